@@ -1,0 +1,34 @@
+# Shared settings of every kite target, and kite_add_library() for engine libraries.
+include_guard(GLOBAL)
+
+set(KITE_ENGINE_DIR ${CMAKE_CURRENT_LIST_DIR}/../engine)
+cmake_path(NORMAL_PATH KITE_ENGINE_DIR)
+
+add_library(kite_options INTERFACE)
+add_library(kite::options ALIAS kite_options)
+target_compile_features(kite_options INTERFACE cxx_std_20)
+target_compile_options(kite_options INTERFACE
+  $<BUILD_INTERFACE:-Wall -Wextra $<$<BOOL:${KITE_WERROR}>:-Werror>>)
+if(KITE_SANITIZE)
+  target_compile_options(kite_options INTERFACE
+    $<BUILD_INTERFACE:-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer>)
+  target_link_options(kite_options INTERFACE
+    $<BUILD_INTERFACE:-fsanitize=address,undefined>)
+endif()
+set_property(GLOBAL PROPERTY KITE_ENGINE_LIBRARIES "")
+
+# kite_add_library(<module> SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
+# Builds the static library kite_<module> (alias kite::<module>) from engine/<module>/,
+# and adds it to the umbrella target kite::engine.
+function(kite_add_library module)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  set(target kite_${module})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  add_library(kite::${module} ALIAS ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${module} POSITION_INDEPENDENT_CODE ON)
+  target_include_directories(${target} PUBLIC
+    $<BUILD_INTERFACE:${KITE_ENGINE_DIR}>
+    $<INSTALL_INTERFACE:include/kite>)
+  target_link_libraries(${target} PUBLIC kite_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  set_property(GLOBAL APPEND PROPERTY KITE_ENGINE_LIBRARIES ${target})
+endfunction()

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+namespace kite {
+
+// Root of every shared engine object. A new object holds one reference, owned by its
+// creator; the last release() deletes it.
+class Ref {
+public:
+    Ref();
+    Ref(const Ref&) = delete;
+    Ref& operator=(const Ref&) = delete;
+    virtual ~Ref();
+
+    void retain() { ++_referenceCount; }
+    // No guard against over-release: that is a caller error.
+    void release() {
+        if (--_referenceCount == 0) delete this;
+    }
+    // Hands one reference to the current autorelease pool; the count is unchanged.
+    Ref* autorelease();
+
+    uint32_t getReferenceCount() const { return _referenceCount; }
+    uint32_t getObjectId() const { return _id; }
+
+    // Script host bookkeeping.
+    int32_t _scriptId = 0;
+    void* _scriptObject = nullptr;
+
+protected:
+    uint32_t _referenceCount = 1;
+    uint32_t _id;
+};
+
+} // namespace kite

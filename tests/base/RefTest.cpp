@@ -1,0 +1,3 @@
+#include "base/AutoreleasePool.h"
+
+#include <gtest/gtest.h>
