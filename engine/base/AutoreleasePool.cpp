@@ -51,7 +51,9 @@ void PoolManager::destroyInstance() {
     s_singleInstance = nullptr;
 }
 
-PoolManager::PoolManager() { _poolStack.reserve(kStackReserve); }
+PoolManager::PoolManager() {
+    _poolStack.reserve(kStackReserve);
+}
 
 PoolManager::~PoolManager() {
     while (!_poolStack.empty()) delete _poolStack.back(); // each pool pops itself

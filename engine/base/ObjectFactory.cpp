@@ -25,11 +25,17 @@ void ObjectFactory::destroyInstance() {
     s_factory = nullptr;
 }
 
-ObjectFactory::ObjectFactory() { _typeMap.max_load_factor(1.0f); }
+ObjectFactory::ObjectFactory() {
+    _typeMap.max_load_factor(1.0f);
+}
 
-ObjectFactory::~ObjectFactory() { _typeMap.clear(); }
+ObjectFactory::~ObjectFactory() {
+    _typeMap.clear();
+}
 
-void ObjectFactory::registerType(const TInfo& t) { _typeMap.emplace(t._class, t); }
+void ObjectFactory::registerType(const TInfo& t) {
+    _typeMap.emplace(t._class, t);
+}
 
 Ref* ObjectFactory::createObject(const std::string& name) const {
     // A lookup, not an insertion: a miss must not block a later registration.

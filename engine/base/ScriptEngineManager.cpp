@@ -20,7 +20,9 @@ ScriptEngineProtocol* ScriptEngineManager::currentEngine() {
     return s_manager ? s_manager->_scriptEngine : nullptr;
 }
 
-ScriptEngineManager::~ScriptEngineManager() { removeScriptEngine(); }
+ScriptEngineManager::~ScriptEngineManager() {
+    removeScriptEngine();
+}
 
 void ScriptEngineManager::setScriptEngine(ScriptEngineProtocol* engine) {
     if (engine == _scriptEngine) return;

@@ -2,6 +2,8 @@
 
 namespace kite {
 
-const char* engineVersion() { return "kite 3.2"; }
+const char* engineVersion() {
+    return "kite 3.2";
+}
 
 } // namespace kite

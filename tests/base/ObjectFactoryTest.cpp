@@ -1,0 +1,51 @@
+#include "base/ObjectFactory.h"
+#include "CountedRef.h"
+
+#include <gtest/gtest.h>
+
+namespace kite {
+namespace {
+
+struct First : test::CountedRef {};
+struct Second : test::CountedRef {};
+Ref* createFirst() {
+    return new First();
+}
+Ref* createSecond() {
+    return new Second();
+}
+
+// Registered before main, as the widget and reader classes register themselves.
+const ObjectFactory::TInfo kStaticEntry("StaticWidget", &createFirst);
+
+TEST(ObjectFactory, StaticEntryRegistersBeforeMain) {
+    Ref* object = ObjectFactory::getInstance()->createObject("StaticWidget");
+    ASSERT_NE(object, nullptr);
+    EXPECT_NE(dynamic_cast<First*>(object), nullptr);
+    object->release();
+}
+
+TEST(ObjectFactory, FirstRegistrationOfANameStays) {
+    ObjectFactory::TInfo first("Twice", &createFirst);
+    ObjectFactory::TInfo second("Twice", &createSecond);
+    Ref* object = ObjectFactory::getInstance()->createObject("Twice");
+    EXPECT_NE(dynamic_cast<First*>(object), nullptr);
+    object->release();
+}
+
+TEST(ObjectFactory, UnknownNameGivesNullAndDoesNotBlockALaterRegistration) {
+    EXPECT_EQ(ObjectFactory::getInstance()->createObject("Late"), nullptr);
+    EXPECT_FALSE(ObjectFactory::getInstance()->isRegistered("Late"));
+    ObjectFactory::TInfo late("Late", &createSecond);
+    Ref* object = ObjectFactory::getInstance()->createObject("Late");
+    EXPECT_NE(dynamic_cast<Second*>(object), nullptr);
+    object->release();
+}
+
+TEST(ObjectFactory, EntryWithoutCreatorGivesNull) {
+    ObjectFactory::TInfo empty("NoCreator", nullptr);
+    EXPECT_EQ(ObjectFactory::getInstance()->createObject("NoCreator"), nullptr);
+}
+
+} // namespace
+} // namespace kite

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs the whole test suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer. Extra arguments go to ctest (e.g. -L base, -R Value).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KITE_TEST_BUILD_DIR:-$root/build/test}
+jobs=${KITE_JOBS:-$(nproc)}
+
+bash "$root/tools/setup.sh"
+
+launcher=()
+command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON -DKITE_WERROR=ON \
+  -DKITE_BUILD_TESTS=ON -DKITE_BUILD_BENCH=ON -DKITE_BUILD_TOOLS=ON "${launcher[@]}"
+
+start=$(date +%s)
+cmake --build "$build" -j "$jobs"
+echo "test.sh: build took $(( $(date +%s) - start )) s"
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+start=$(date +%s)
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+echo "test.sh: tests took $(( $(date +%s) - start )) s"
