@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace kite {
 
@@ -20,13 +21,14 @@ bool resizeStorage(T*& storage, ssize_t capacity) {
     return true;
 }
 
-} // namespace
-
-ccArray* ccArrayNew(ssize_t capacity) {
+// Both array kinds: count, capacity (0 or less becomes 7) and zero-filled storage.
+template <class Array>
+Array* newArray(ssize_t capacity) {
     if (capacity < 1) capacity = kDefaultCapacity;
-    auto* arr = static_cast<ccArray*>(malloc(sizeof(ccArray)));
+    auto* arr = static_cast<Array*>(malloc(sizeof(Array)));
     if (arr == nullptr) return nullptr;
-    arr->items = static_cast<Ref**>(calloc(static_cast<size_t>(capacity), sizeof(Ref*)));
+    using Item = std::remove_pointer_t<decltype(arr->items)>;
+    arr->items = static_cast<decltype(arr->items)>(calloc(static_cast<size_t>(capacity), sizeof(Item)));
     if (arr->items == nullptr) {
         free(arr);
         return nullptr;
@@ -34,6 +36,12 @@ ccArray* ccArrayNew(ssize_t capacity) {
     arr->count = 0;
     arr->capacity = capacity;
     return arr;
+}
+
+} // namespace
+
+ccArray* ccArrayNew(ssize_t capacity) {
+    return newArray<ccArray>(capacity);
 }
 
 void ccArrayFree(ccArray*& arr) {
@@ -111,17 +119,7 @@ void ccArrayRemoveObject(ccArray* arr, Ref* object, bool releaseObject) {
 }
 
 ccCArray* ccCArrayNew(ssize_t capacity) {
-    if (capacity < 1) capacity = kDefaultCapacity;
-    auto* arr = static_cast<ccCArray*>(malloc(sizeof(ccCArray)));
-    if (arr == nullptr) return nullptr;
-    arr->items = static_cast<void**>(calloc(static_cast<size_t>(capacity), sizeof(void*)));
-    if (arr->items == nullptr) {
-        free(arr);
-        return nullptr;
-    }
-    arr->count = 0;
-    arr->capacity = capacity;
-    return arr;
+    return newArray<ccCArray>(capacity);
 }
 
 void ccCArrayFree(ccCArray* arr) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 #include <utility>
 
 namespace kite {
@@ -32,6 +33,9 @@ Map* newMapCopy(const Map& source) {
     map->max_load_factor(source.max_load_factor());
     return map;
 }
+
+template <class T>
+constexpr bool kIsMap = std::is_same_v<T, ValueMap> || std::is_same_v<T, ValueMapIntKey>;
 
 template <class Map>
 void assignMap(Map& target, const Map& source) {
@@ -308,89 +312,48 @@ Value& Value::operator=(const char* v) {
 }
 
 Value& Value::operator=(const std::string& v) {
-    if (_type == Type::STRING) {
-        *_field.strVal = v;
-    } else {
-        Field field;
-        field.strVal = new std::string(v);
-        adopt(field, Type::STRING);
-    }
-    return *this;
+    return assignHeld(Type::STRING, &Field::strVal, v);
 }
-
 Value& Value::operator=(std::string&& v) {
-    if (_type == Type::STRING) {
-        *_field.strVal = std::move(v);
-    } else {
-        Field field;
-        field.strVal = new std::string(std::move(v));
-        adopt(field, Type::STRING);
-    }
-    return *this;
+    return assignHeld(Type::STRING, &Field::strVal, std::move(v));
 }
-
 Value& Value::operator=(const ValueVector& v) {
-    if (_type == Type::VECTOR) {
-        *_field.vectorVal = v; // std::vector copes with assignment to itself
-    } else {
-        Field field;
-        field.vectorVal = new ValueVector(v);
-        adopt(field, Type::VECTOR);
-    }
-    return *this;
+    return assignHeld(Type::VECTOR, &Field::vectorVal, v);
 }
-
 Value& Value::operator=(ValueVector&& v) {
-    if (_type == Type::VECTOR) {
-        if (&v != _field.vectorVal) *_field.vectorVal = std::move(v);
-    } else {
-        Field field;
-        field.vectorVal = new ValueVector(std::move(v));
-        adopt(field, Type::VECTOR);
-    }
-    return *this;
+    return assignHeld(Type::VECTOR, &Field::vectorVal, std::move(v));
 }
-
 Value& Value::operator=(const ValueMap& v) {
-    if (_type == Type::MAP) {
-        assignMap(*_field.mapVal, v);
-    } else {
-        Field field;
-        field.mapVal = newMapCopy(v);
-        adopt(field, Type::MAP);
-    }
-    return *this;
+    return assignHeld(Type::MAP, &Field::mapVal, v);
 }
-
 Value& Value::operator=(ValueMap&& v) {
-    if (_type == Type::MAP) {
-        if (&v != _field.mapVal) *_field.mapVal = std::move(v);
-    } else {
-        Field field;
-        field.mapVal = new ValueMap(std::move(v));
-        adopt(field, Type::MAP);
-    }
-    return *this;
+    return assignHeld(Type::MAP, &Field::mapVal, std::move(v));
 }
-
 Value& Value::operator=(const ValueMapIntKey& v) {
-    if (_type == Type::INT_KEY_MAP) {
-        assignMap(*_field.intKeyMapVal, v);
-    } else {
-        Field field;
-        field.intKeyMapVal = newMapCopy(v);
-        adopt(field, Type::INT_KEY_MAP);
-    }
-    return *this;
+    return assignHeld(Type::INT_KEY_MAP, &Field::intKeyMapVal, v);
+}
+Value& Value::operator=(ValueMapIntKey&& v) {
+    return assignHeld(Type::INT_KEY_MAP, &Field::intKeyMapVal, std::move(v));
 }
 
-Value& Value::operator=(ValueMapIntKey&& v) {
-    if (_type == Type::INT_KEY_MAP) {
-        if (&v != _field.intKeyMapVal) *_field.intKeyMapVal = std::move(v);
+// Stores a string or container: into the one already held when the type matches (reusing its
+// storage), otherwise into a new heap object that replaces the old payload.
+template <class T, class U>
+Value& Value::assignHeld(Type type, T* Field::*slot, U&& v) {
+    if (_type == type) {
+        T& held = *(_field.*slot);
+        if (&held == &v) return *this;
+        if constexpr (std::is_lvalue_reference_v<U> && kIsMap<T>)
+            assignMap(held, v);
+        else
+            held = std::forward<U>(v);
     } else {
         Field field;
-        field.intKeyMapVal = new ValueMapIntKey(std::move(v));
-        adopt(field, Type::INT_KEY_MAP);
+        if constexpr (std::is_lvalue_reference_v<U> && kIsMap<T>)
+            field.*slot = newMapCopy(v);
+        else
+            field.*slot = new T(std::forward<U>(v));
+        adopt(field, type);
     }
     return *this;
 }
