@@ -4,6 +4,7 @@
 #include "base/Value.h"
 
 #include <string>
+#include <sys/types.h>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace kite {
 // Turns resource names into files through search paths x resolution orders, an optional
 // filename lookup dictionary and a cache of resolved paths, and reads them.
 // Search paths and resolution orders are stored empty or ending in "/".
+// Writes, renames and removals refuse paths outside the data root, with a log line.
 class FileUtils {
 public:
     static FileUtils* getInstance();
@@ -24,6 +26,7 @@ public:
     virtual Data getDataFromFile(const std::string& filename);
     // malloc'd buffer the caller frees, or null with size 0.
     virtual unsigned char* getFileData(const std::string& filename, const char* mode, ssize_t* size);
+    // The member's bytes (malloc'd), or null with size 0; a short read or a CRC error is a failure.
     virtual unsigned char* getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
                                               ssize_t* size);
     virtual std::string fullPathForFilename(const std::string& filename);
@@ -78,6 +81,10 @@ protected:
     mutable std::unordered_map<std::string, std::string> _fullPathCache;
 
     static FileUtils* s_sharedFileUtils;
+
+private:
+    // createDirectory without the data-root check; createDirectories checks its target once.
+    bool makeDirectory(const std::string& dirPath) const;
 };
 
 } // namespace kite

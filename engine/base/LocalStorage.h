@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace kite {
+
+// A persistent string-to-string store in one SQLite table. Process-wide, main thread only.
+
+// Opens the store at `fullpath` (empty: an in-memory database) and prepares its statements.
+// Once the store is open, later calls do nothing until localStorageFree. When the open or a
+// preparation fails, the store stays closed and a later call may try again.
+void localStorageInit(const std::string& fullpath);
+// Closes the store; a later localStorageInit opens one again.
+void localStorageFree();
+
+// On a closed store these log a line and do nothing; getItem then returns "".
+void localStorageSetItem(const std::string& key, const std::string& value);
+// The value stored under `key`, or "" when there is none.
+std::string localStorageGetItem(const std::string& key);
+void localStorageRemoveItem(const std::string& key);
+
+} // namespace kite

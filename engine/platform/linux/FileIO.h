@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kite::platform {
+
+// Appends the whole file to `bytes`. False when it cannot be opened or read.
+bool readWholeFile(const std::string& path, std::string& bytes);
+
+// Replaces the file only once the new contents are on disk: a temp file beside it, fsync,
+// rename, then fsync of the folder. 0 on success, else the errno of the failure (the temp
+// file is removed then).
+int writeFileAtomically(const std::string& path, std::string_view bytes);
+
+} // namespace kite::platform
