@@ -22,6 +22,7 @@
 #include "base/PropertyList.h"
 #include "base/Ref.h"
 #include "base/SAXParser.h"
+#include "base/Scheduler.h"
 #include "base/ScriptEngineManager.h"
 #include "base/ScriptEngineProtocol.h"
 #include "base/StringUtils.h"

@@ -1,0 +1,1 @@
+// Node and the scene graph core.

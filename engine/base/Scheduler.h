@@ -1,0 +1,108 @@
+#pragma once
+
+#include "base/Ref.h"
+#include "base/Timer.h"
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kite {
+
+struct SchedulerListEntry;
+struct SchedulerUpdateRecord;
+struct SchedulerTimerElement;
+
+// Runs, once per frame on the main thread: per-frame updates of targets by ascending priority
+// (negative, then zero, then positive), the interval timers of targets, and then the functions
+// that other threads queued. Targets are never retained: unschedule a target before it dies.
+class Scheduler : public Ref {
+public:
+    Scheduler();
+    ~Scheduler() override;
+
+    float getTimeScale() const { return _timeScale; }
+    // Multiplies every time step given to update.
+    void setTimeScale(float timeScale) { _timeScale = timeScale; }
+
+    // The frame tick; main thread only.
+    void update(float dt);
+
+    // Interval timers. `repeat` counts the firings after the first one (kRepeatForever: until
+    // unscheduled); the first firing waits for `delay` when it is positive, else for `interval`.
+    // A target that already has a timer for the selector (or key) only gets its interval changed.
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, uint32_t repeat, float delay,
+                  bool paused);
+    void schedule(SEL_SCHEDULE selector, Ref* target, float interval, bool paused);
+    void schedule(const SchedulerFunc& callback, void* target, float interval, uint32_t repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused,
+                  const std::string& key);
+    void unschedule(SEL_SCHEDULE selector, Ref* target);
+    void unschedule(const std::string& key, void* target);
+    bool isScheduled(SEL_SCHEDULE selector, const Ref* target) const;
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    // Per-frame updates: one per target. Lower priorities run first; equal priorities in the
+    // order they were registered.
+    template <class T>
+    void scheduleUpdate(T* target, int priority, bool paused) {
+        schedulePerFrame([target](float dt) { target->update(dt); }, target, priority, paused);
+    }
+    void schedulePerFrame(const SchedulerFunc& callback, void* target, int priority, bool paused);
+    void unscheduleUpdate(void* target);
+
+    // Every timer and the per-frame update of the target.
+    void unscheduleAllForTarget(void* target);
+    // Every timer of every target, and the per-frame updates with priority >= minPriority.
+    void unscheduleAllWithMinPriority(int minPriority);
+    void unscheduleAll();
+
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+    // Pauses every target with timers and every per-frame update with priority >= minPriority;
+    // returns the targets this call paused, for resumeTargets.
+    std::set<void*> pauseAllTargets();
+    std::set<void*> pauseAllTargetsWithMinPriority(int minPriority);
+    void resumeTargets(const std::set<void*>& targets);
+
+    // Any thread. The function runs on the main thread at the end of the next update.
+    void performFunctionInMainThread(std::function<void()> function);
+
+protected:
+    SchedulerTimerElement* findTimerElement(const void* target) const;
+    SchedulerUpdateRecord* findUpdateRecord(const void* target) const;
+    // Finds or makes the target's element and makes room for one more timer.
+    SchedulerTimerElement* prepareTimerElement(void* target, bool paused);
+    void addTimer(SchedulerTimerElement* element, Timer* timer);
+    void removeTimerAt(SchedulerTimerElement* element, ssize_t index);
+    void removeHashElement(SchedulerTimerElement* element);
+    void removeUpdateFromHash(SchedulerListEntry* entry);
+    void appendIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target, bool paused);
+    void priorityIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target, int priority,
+                    bool paused);
+    void runPerFrameList(SchedulerListEntry* list, float dt);
+    void runTimers(float dt);
+    void removeMarkedEntries(SchedulerListEntry* list);
+    void performQueuedFunctions();
+
+    float _timeScale = 1.0f;
+    SchedulerListEntry* _updatesNegList = nullptr;
+    SchedulerListEntry* _updates0List = nullptr;
+    SchedulerListEntry* _updatesPosList = nullptr;
+    SchedulerUpdateRecord* _hashForUpdates = nullptr;
+    SchedulerTimerElement* _hashForTimers = nullptr;
+    SchedulerTimerElement* _currentTarget = nullptr;
+    bool _currentTargetSalvaged = false;
+    bool _updateHashLocked = false;
+    std::vector<std::function<void()>> _functionsToPerform;
+    std::mutex _performMutex;
+    // Set under the mutex while the queue is not empty, so an empty queue costs no lock.
+    std::atomic<bool> _hasFunctionsToPerform{false};
+};
+
+} // namespace kite
