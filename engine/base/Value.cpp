@@ -263,47 +263,29 @@ Value& Value::operator=(Value&& other) noexcept {
 }
 
 Value& Value::operator=(unsigned char v) {
-    if (_type != Type::BYTE) {
-        clear();
-        _type = Type::BYTE;
-    }
-    _field.byteVal = v;
-    return *this;
+    return assignScalar(Type::BYTE, &Field::byteVal, v);
 }
-
 Value& Value::operator=(int v) {
-    if (_type != Type::INTEGER) {
-        clear();
-        _type = Type::INTEGER;
-    }
-    _field.intVal = v;
-    return *this;
+    return assignScalar(Type::INTEGER, &Field::intVal, v);
 }
-
 Value& Value::operator=(float v) {
-    if (_type != Type::FLOAT) {
-        clear();
-        _type = Type::FLOAT;
-    }
-    _field.floatVal = v;
-    return *this;
+    return assignScalar(Type::FLOAT, &Field::floatVal, v);
 }
-
 Value& Value::operator=(double v) {
-    if (_type != Type::DOUBLE) {
-        clear();
-        _type = Type::DOUBLE;
-    }
-    _field.doubleVal = v;
-    return *this;
+    return assignScalar(Type::DOUBLE, &Field::doubleVal, v);
+}
+Value& Value::operator=(bool v) {
+    return assignScalar(Type::BOOLEAN, &Field::boolVal, v);
 }
 
-Value& Value::operator=(bool v) {
-    if (_type != Type::BOOLEAN) {
+// A scalar replaces whatever was held (a held string or container is freed first).
+template <class T>
+Value& Value::assignScalar(Type type, T Field::*slot, T v) {
+    if (_type != type) {
         clear();
-        _type = Type::BOOLEAN;
+        _type = type;
     }
-    _field.boolVal = v;
+    _field.*slot = v;
     return *this;
 }
 

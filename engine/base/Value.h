@@ -136,6 +136,8 @@ private:
 
     // Frees the current payload and takes the given one (of the given type).
     void adopt(Field field, Type type) noexcept;
+    template <class T>
+    Value& assignScalar(Type type, T Field::*slot, T v);
     template <class T, class U>
     Value& assignHeld(Type type, T* Field::*slot, U&& v);
 

@@ -236,10 +236,11 @@ TEST(ZipUtilsSignatures, RecogniseCCZAndGZip) {
 // A container: signature, type, version, reserved, declared length, zlib stream.
 Bytes makeCCZ(const Bytes& payload, char kind, uint16_t type, uint16_t version, uint32_t declared) {
     Bytes container = {'C', 'C', 'Z', static_cast<unsigned char>(kind)};
-    auto put16 = [&](uint16_t v) { container.insert(container.end(), {uint8_t(v >> 8), uint8_t(v)}); };
-    auto put32 = [&](uint32_t v) {
-        container.insert(container.end(), {uint8_t(v >> 24), uint8_t(v >> 16), uint8_t(v >> 8), uint8_t(v)});
+    auto putBigEndian = [&](uint32_t v, int bytes) {
+        for (int shift = 8 * (bytes - 1); shift >= 0; shift -= 8) container.push_back(uint8_t(v >> shift));
     };
+    auto put16 = [&](uint16_t v) { putBigEndian(v, 2); };
+    auto put32 = [&](uint32_t v) { putBigEndian(v, 4); };
     put16(type);
     put16(version);
     put32(0xDEADBEEF);

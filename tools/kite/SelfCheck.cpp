@@ -3,6 +3,7 @@
 #include "kite.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace kite::cli {
@@ -72,11 +73,113 @@ int checkText() {
                  "text: UTF-8/UTF-16 round trip, Base64");
 }
 
+// Counts the frames it is stepped through and remembers the last normalised time.
+class CountingAction : public ActionInterval {
+public:
+    static CountingAction* create(float duration) {
+        auto* action = new CountingAction();
+        action->initWithDuration(duration);
+        action->autorelease();
+        return action;
+    }
+    CountingAction* clone() const override { return create(_duration); }
+    CountingAction* reverse() const override { return create(_duration); }
+    void update(float time) override {
+        ++updates;
+        lastTime = time;
+    }
+
+    int updates = 0;
+    float lastTime = 0.0f;
+};
+
+class TickingNode : public Node {
+public:
+    void update(float delta) override {
+        ++updates;
+        Node::update(delta);
+    }
+    int updates = 0;
+};
+
+// A scene with a node that schedules its update and runs an action, stepped through frames
+// of 1/60 s on a clock that only the loop moves.
+// Works in a scratch data root, so the user's own sandbox is never touched.
+int checkFiles() {
+    namespace fs = std::filesystem;
+    std::string scratch = (fs::temp_directory_path() / "kite-self-check-XXXXXX").string();
+    if (mkdtemp(scratch.data()) == nullptr) return check(false, "files: scratch folder");
+    platform::setFolders(scratch + "/data", scratch + "/bundle");
+    FileUtils* files = FileUtils::getInstance();
+
+    ValueMap saved;
+    saved["level"] = Value(3);
+    std::string path = files->getWritablePath() + "save.plist";
+    bool plist = files->writeToFile(saved, path) && files->getValueMapFromFile(path)["level"].asInt() == 3;
+
+    localStorageInit(files->getWritablePath() + "jsb.sqlite");
+    localStorageSetItem("best", "42");
+    bool store = localStorageGetItem("best") == "42";
+    localStorageFree();
+
+    FileUtils::destroyInstance();
+    fs::remove_all(scratch);
+    return check(plist && store, "files: property list written and read back, local store round trip");
+}
+
+int checkFrameLoop() {
+    constexpr int kTicks = 10;
+    constexpr long kFrameMicroseconds = 16667;
+    long clock = 0;
+    Director* director = Director::getInstance();
+    director->setFrameClock([&clock](FrameTime* now) {
+        now->seconds = clock / 1000000;
+        now->microseconds = clock % 1000000;
+        return true;
+    });
+
+    Scene* scene = Scene::create();
+    auto* node = new TickingNode();
+    node->autorelease();
+    scene->addChild(node);
+    node->scheduleUpdate();
+    CountingAction* action = CountingAction::create(0.05f);
+    action->retain();
+    node->runAction(action);
+
+    director->runWithScene(scene);
+    for (int i = 0; i < kTicks; ++i) {
+        clock += kFrameMicroseconds;
+        director->mainLoop();
+    }
+    const bool entered = director->getRunningScene() == scene && node->isRunning();
+    const unsigned frames = director->getTotalFrames();
+    const bool actionDone =
+        action->isDone() && director->getActionManager()->getNumberOfRunningActionsInTarget(node) == 0;
+    kite::log("frame loop: %d ticks, %u frames drawn, node updated %d times, action stepped %d times "
+              "(last time %.2f)",
+              kTicks, frames, node->updates, action->updates, static_cast<double>(action->lastTime));
+    // The first tick after the start has no time step; the scene enters after the second
+    // tick's scheduler update.
+    int failures = check(entered && frames == kTicks - 1 && node->updates == kTicks - 2,
+                         "frame loop: the scene runs and its node updates once per drawn frame");
+    failures += check(actionDone && action->updates > 1 && action->lastTime == 1.0f,
+                      "frame loop: the action ran to its end and left the action manager");
+    action->release();
+
+    director->end();
+    director->mainLoop();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    failures += check(!Director::hasInstance(), "frame loop: end purges the Director at the next tick");
+    return failures;
+}
+
 } // namespace
 
 int runSelfCheck() {
     kite::log("%s self-check", engineVersion());
-    int failures = checkObjects() + checkValues() + checkGeometry() + checkText();
+    int failures =
+        checkObjects() + checkValues() + checkGeometry() + checkText() + checkFiles() + checkFrameLoop();
     kite::log("self-check done: %d failure(s)", failures);
     return failures;
 }

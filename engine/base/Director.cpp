@@ -1,0 +1,642 @@
+#include "base/Director.h"
+
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "actions/ActionManager.h"
+#include "base/AutoreleasePool.h"
+#include "base/Configuration.h"
+#include "base/Console.h"
+#include "base/EventCustom.h"
+#include "base/EventDispatcher.h"
+#include "base/FileUtils.h"
+#include "base/Scheduler.h"
+#include "base/UserDefault.h"
+
+#include <cfloat>
+#include <climits>
+#include <string>
+#include <sys/time.h>
+
+namespace kite {
+
+const char* const Director::EVENT_PROJECTION_CHANGED = "director_projection_changed";
+const char* const Director::EVENT_AFTER_DRAW = "director_after_draw";
+const char* const Director::EVENT_AFTER_VISIT = "director_after_visit";
+const char* const Director::EVENT_AFTER_UPDATE = "director_after_update";
+const char* const Director::EVENT_RESET = "director_reset";
+
+Director* Director::s_sharedDirector = nullptr;
+
+namespace {
+
+// Stand-ins for the graphics steps, which arrive with the renderer and the GL view.
+void setDefaultTexturePixelFormat(const std::string&) {}
+void setPVRImagesHavePremultipliedAlpha(bool) {}
+void clearColorAndDepthBuffers() {}
+void notifyProjectionMatrixChanged() {}
+void programAnimationInterval(double) {}
+
+bool readWallClock(FrameTime* now) {
+    timeval tv;
+    if (gettimeofday(&tv, nullptr) != 0) return false;
+    now->seconds = tv.tv_sec;
+    now->microseconds = tv.tv_usec;
+    return true;
+}
+
+float secondsBetween(const FrameTime& from, const FrameTime& to) {
+    return static_cast<float>(to.seconds - from.seconds) +
+           static_cast<float>(to.microseconds - from.microseconds) / 1000000.0f;
+}
+
+// The Director sends the enter and exit calls itself unless a transition scene drives them.
+bool isTransitionScene(const Scene*) {
+    return false;
+}
+
+template <class T>
+void retainIfSet(T* object) {
+    if (object) object->retain();
+}
+
+template <class T>
+void releaseAndNull(T*& object) {
+    if (object) object->release();
+    object = nullptr;
+}
+
+// The statistics labels, the renderer and the texture cache come with the graphics work;
+// until then they are never made, and their pointers stay null.
+template <class T>
+void dropGraphicsObject(T*& object) {
+    object = nullptr;
+}
+
+} // namespace
+
+Director* Director::getInstance() {
+    if (!s_sharedDirector) {
+        s_sharedDirector = new DisplayLinkDirector();
+        s_sharedDirector->init();
+    }
+    return s_sharedDirector;
+}
+
+bool Director::hasInstance() {
+    return s_sharedDirector != nullptr;
+}
+
+Director::Director() = default;
+
+bool Director::init() {
+    setDefaultValues();
+
+    _notificationNode = nullptr;
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+    _scenesStack.reserve(15);
+    _accumDt = 0.0f;
+    _frameRate = 0.0f;
+    _FPSLabel = nullptr;
+    _drawnBatchesLabel = nullptr;
+    _drawnVerticesLabel = nullptr;
+    _totalFrames = 0;
+    _frames = 0;
+    _lastUpdate = new FrameTime();
+    _paused = false;
+    _purgeDirectorInNextLoop = false;
+    _winSizeInPoints = Size::ZERO;
+    _openGLView = nullptr;
+    _contentScaleFactor = 1.0f;
+
+    _scheduler = new Scheduler();
+    _actionManager = new ActionManager();
+    // Actions step before every other per-frame update.
+    _scheduler->scheduleUpdate(_actionManager, INT_MIN, false);
+
+    _eventDispatcher = new EventDispatcher();
+    _eventProjectionChanged = new EventCustom(EVENT_PROJECTION_CHANGED);
+    _eventProjectionChanged->setUserData(this);
+    _eventAfterDraw = new EventCustom(EVENT_AFTER_DRAW);
+    _eventAfterDraw->setUserData(this);
+    _eventAfterVisit = new EventCustom(EVENT_AFTER_VISIT);
+    _eventAfterVisit->setUserData(this);
+    _eventAfterUpdate = new EventCustom(EVENT_AFTER_UPDATE);
+    _eventAfterUpdate->setUserData(this);
+    _eventResetDirector = new EventCustom(EVENT_RESET);
+
+    _textureCache = nullptr;
+    resetMatrixStack();
+    _renderer = nullptr;
+    _console = new Console();
+    return true;
+}
+
+Director::~Director() {
+    dropGraphicsObject(_FPSLabel);
+    dropGraphicsObject(_drawnBatchesLabel);
+    dropGraphicsObject(_drawnVerticesLabel);
+    releaseAndNull(_runningScene);
+    releaseAndNull(_notificationNode);
+    releaseAndNull(_scheduler);
+    releaseAndNull(_actionManager);
+
+    releaseAndNull(_eventAfterUpdate);
+    releaseAndNull(_eventAfterDraw);
+    releaseAndNull(_eventAfterVisit);
+    releaseAndNull(_eventProjectionChanged);
+    releaseAndNull(_eventResetDirector);
+
+    dropGraphicsObject(_renderer);
+    releaseAndNull(_console);
+    releaseAndNull(_eventDispatcher);
+
+    delete _lastUpdate;
+    _lastUpdate = nullptr;
+
+    Configuration::destroyInstance();
+    if (s_sharedDirector == this) s_sharedDirector = nullptr;
+
+    for (Scene* scene : _scenesStack) scene->release();
+    _scenesStack.clear();
+}
+
+void Director::setDefaultValues() {
+    Configuration* config = Configuration::getInstance();
+
+    const double fps = config->getValue("kite.fps", Value(60)).asInt();
+    _oldAnimationInterval = _animationInterval = 1.0 / fps;
+
+    _displayStats = config->getValue("kite.display_fps", Value(false)).asBool();
+
+    const std::string projection = config->getValue("kite.gl.projection", Value("3d")).asString();
+    if (projection == "3d")
+        _projection = Projection::THREE_D;
+    else if (projection == "2d")
+        _projection = Projection::TWO_D;
+    else if (projection == "custom")
+        _projection = Projection::CUSTOM;
+
+    setDefaultTexturePixelFormat(
+        config->getValue("kite.texture.pixel_format_for_png", Value("rgba8888")).asString());
+    setPVRImagesHavePremultipliedAlpha(
+        config->getValue("kite.texture.pvrv2_has_alpha_premultiplied", Value(false)).asBool());
+}
+
+void Director::setScheduler(Scheduler* scheduler) {
+    if (_scheduler == scheduler) return;
+    retainIfSet(scheduler);
+    releaseAndNull(_scheduler);
+    _scheduler = scheduler;
+}
+
+void Director::setActionManager(ActionManager* actionManager) {
+    if (_actionManager == actionManager) return;
+    retainIfSet(actionManager);
+    releaseAndNull(_actionManager);
+    _actionManager = actionManager;
+}
+
+void Director::setEventDispatcher(EventDispatcher* dispatcher) {
+    if (_eventDispatcher == dispatcher) return;
+    retainIfSet(dispatcher);
+    releaseAndNull(_eventDispatcher);
+    _eventDispatcher = dispatcher;
+}
+
+void Director::setFrameClock(FrameClock clock) {
+    _clock = std::move(clock);
+    // A new clock starts a new time base.
+    FrameTime now;
+    if (_lastUpdate && readClock(&now)) *_lastUpdate = now;
+}
+
+bool Director::readClock(FrameTime* now) const {
+    return _clock ? _clock(now) : readWallClock(now);
+}
+
+void Director::dispatchDirectorEvent(EventCustom* event) {
+    if (_eventDispatcher) _eventDispatcher->dispatchEvent(event);
+}
+
+// Scenes
+
+void Director::runWithScene(Scene* scene) {
+    pushScene(scene);
+    startAnimation();
+}
+
+void Director::pushScene(Scene* scene) {
+    _sendCleanupToScene = false;
+    scene->retain();
+    _scenesStack.push_back(scene);
+    _nextScene = scene;
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (scene == _nextScene) return;
+
+    if (_nextScene) {
+        if (_nextScene->isRunning()) _nextScene->onExit();
+        _nextScene->cleanup();
+        _nextScene = nullptr;
+    }
+
+    _sendCleanupToScene = true;
+    scene->retain();
+    if (_scenesStack.empty()) {
+        _scenesStack.push_back(scene);
+    } else {
+        _scenesStack.back()->release();
+        _scenesStack.back() = scene;
+    }
+    _nextScene = scene;
+}
+
+void Director::popScene() {
+    if (_scenesStack.empty()) return;
+
+    _scenesStack.back()->release();
+    _scenesStack.pop_back();
+    if (_scenesStack.empty()) {
+        end();
+    } else {
+        _sendCleanupToScene = true;
+        _nextScene = _scenesStack.back();
+    }
+}
+
+void Director::popToRootScene() {
+    popToSceneStackLevel(1);
+}
+
+void Director::popToSceneStackLevel(int level) {
+    if (level == 0) {
+        end();
+        return;
+    }
+    auto count = static_cast<int>(_scenesStack.size());
+    if (level < 0 || level >= count) return;
+
+    if (_scenesStack.back() == _runningScene) {
+        _scenesStack.back()->release();
+        _scenesStack.pop_back();
+        --count;
+    }
+
+    while (count > level) {
+        Scene* current = _scenesStack.back();
+        if (current->isRunning()) current->onExit();
+        current->cleanup();
+        _scenesStack.pop_back();
+        current->release();
+        --count;
+    }
+
+    _nextScene = _scenesStack.back();
+    _sendCleanupToScene = true;
+}
+
+void Director::setNextScene() {
+    const bool runningIsTransition = isTransitionScene(_runningScene);
+    const bool newIsTransition = isTransitionScene(_nextScene);
+
+    if (!newIsTransition) {
+        if (_runningScene) {
+            _runningScene->onExitTransitionDidStart();
+            _runningScene->onExit();
+        }
+        if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
+    }
+
+    releaseAndNull(_runningScene);
+    _runningScene = _nextScene;
+    retainIfSet(_runningScene);
+    _nextScene = nullptr;
+
+    if (!runningIsTransition && _runningScene) {
+        _runningScene->onEnter();
+        _runningScene->onEnterTransitionDidFinish();
+    }
+}
+
+void Director::setNotificationNode(Node* node) {
+    // Retain first: the node may be the one already held, by its last reference.
+    retainIfSet(node);
+    releaseAndNull(_notificationNode);
+    _notificationNode = node;
+}
+
+void Director::end() {
+    _purgeDirectorInNextLoop = true;
+}
+
+// Frame loop
+
+void Director::calculateDeltaTime() {
+    FrameTime now;
+    if (!readClock(&now)) {
+        _deltaTime = 0.0f;
+        return;
+    }
+
+    if (_nextDeltaTimeZero) {
+        _deltaTime = 0.0f;
+        _nextDeltaTimeZero = false;
+    } else {
+        _deltaTime = secondsBetween(*_lastUpdate, now);
+        if (_deltaTime < 0.0f) _deltaTime = 0.0f;
+    }
+    *_lastUpdate = now;
+}
+
+void Director::drawScene() {
+    calculateDeltaTime();
+    if (_deltaTime < FLT_EPSILON) return;
+
+    if (!_paused) {
+        _scheduler->update(_deltaTime);
+        dispatchDirectorEvent(_eventAfterUpdate);
+    }
+
+    clearColorAndDepthBuffers();
+
+    if (_nextScene) setNextScene();
+
+    pushMatrix(MatrixStackType::MODELVIEW);
+
+    if (_runningScene) {
+        _runningScene->visit(_renderer, Mat4::IDENTITY, 0);
+        dispatchDirectorEvent(_eventAfterVisit);
+    }
+    if (_notificationNode) _notificationNode->visit(_renderer, Mat4::IDENTITY, 0);
+
+    if (_displayStats) showStats();
+
+    dispatchDirectorEvent(_eventAfterDraw);
+
+    popMatrix(MatrixStackType::MODELVIEW);
+
+    ++_totalFrames;
+
+    if (_displayStats) {
+        FrameTime now;
+        if (readClock(&now)) _secondsPerFrame = secondsBetween(*_lastUpdate, now);
+    }
+}
+
+void Director::showStats() {
+    ++_frames;
+    _accumDt += _deltaTime;
+
+    if (!(_displayStats && _FPSLabel && _drawnBatchesLabel && _drawnVerticesLabel)) return;
+    if (_accumDt > 0.1f) {
+        _frameRate = static_cast<float>(_frames) / _accumDt;
+        _frames = 0;
+        _accumDt = 0.0f;
+    }
+}
+
+void Director::pause() {
+    if (_paused) return;
+    _oldAnimationInterval = _animationInterval;
+    setAnimationInterval(0.25);
+    _paused = true;
+}
+
+void Director::resume() {
+    if (!_paused) return;
+    setAnimationInterval(_oldAnimationInterval);
+    _paused = false;
+    _deltaTime = 0.0f;
+    setNextDeltaTimeZero(true);
+}
+
+// Projection and matrices
+
+void Director::setViewport() {}
+
+void Director::setGLDefaultValues() {
+    setAlphaBlending(true);
+    setDepthTest(false);
+    setProjection(_projection);
+}
+
+void Director::setAlphaBlending(bool) {}
+
+void Director::setDepthTest(bool) {}
+
+void Director::setProjection(Projection projection) {
+    const Size& size = _winSizeInPoints;
+    setViewport();
+
+    switch (projection) {
+    case Projection::THREE_D: {
+        const float zEye = getZEye();
+        Mat4 perspective, lookAt;
+        Mat4::createPerspective(60.0f, size.width / size.height, 10.0f, zEye + size.height / 2.0f,
+                                &perspective);
+        Vec3 eye(size.width / 2.0f, size.height / 2.0f, zEye);
+        Vec3 center(size.width / 2.0f, size.height / 2.0f, 0.0f);
+        Vec3 up(0.0f, 1.0f, 0.0f);
+        Mat4::createLookAt(eye, center, up, &lookAt);
+        loadIdentityMatrix(MatrixStackType::PROJECTION);
+        multiplyMatrix(MatrixStackType::PROJECTION, perspective);
+        multiplyMatrix(MatrixStackType::PROJECTION, lookAt);
+        loadIdentityMatrix(MatrixStackType::MODELVIEW);
+        break;
+    }
+    case Projection::TWO_D: {
+        Mat4 orthographic;
+        Mat4::createOrthographicOffCenter(0.0f, size.width, 0.0f, size.height, -1024.0f, 1024.0f,
+                                          &orthographic);
+        loadIdentityMatrix(MatrixStackType::PROJECTION);
+        multiplyMatrix(MatrixStackType::PROJECTION, orthographic);
+        loadIdentityMatrix(MatrixStackType::MODELVIEW);
+        break;
+    }
+    case Projection::CUSTOM:
+        break;
+    }
+
+    _projection = projection;
+    notifyProjectionMatrixChanged();
+    dispatchDirectorEvent(_eventProjectionChanged);
+}
+
+namespace {
+
+std::vector<Mat4>* stackFor(MatrixStackType type, std::vector<Mat4>& modelView, std::vector<Mat4>& projection,
+                            std::vector<Mat4>& texture) {
+    switch (type) {
+    case MatrixStackType::MODELVIEW:
+        return &modelView;
+    case MatrixStackType::PROJECTION:
+        return &projection;
+    case MatrixStackType::TEXTURE:
+        return &texture;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void Director::pushMatrix(MatrixStackType type) {
+    auto* stack = stackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack && !stack->empty()) stack->push_back(stack->back());
+}
+
+void Director::popMatrix(MatrixStackType type) {
+    auto* stack = stackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack && !stack->empty()) stack->pop_back();
+}
+
+void Director::loadIdentityMatrix(MatrixStackType type) {
+    loadMatrix(type, Mat4::IDENTITY);
+}
+
+void Director::loadMatrix(MatrixStackType type, const Mat4& mat) {
+    auto* stack = stackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack && !stack->empty()) stack->back() = mat;
+}
+
+void Director::multiplyMatrix(MatrixStackType type, const Mat4& mat) {
+    auto* stack = stackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
+    if (stack && !stack->empty()) stack->back().multiply(mat);
+}
+
+Mat4 Director::getMatrix(MatrixStackType type) const {
+    const std::vector<Mat4>* stack = &_modelViewMatrixStack;
+    if (type == MatrixStackType::PROJECTION) stack = &_projectionMatrixStack;
+    if (type == MatrixStackType::TEXTURE) stack = &_textureMatrixStack;
+    return stack->empty() ? Mat4::IDENTITY : stack->back();
+}
+
+void Director::resetMatrixStack() {
+    for (auto* stack : {&_modelViewMatrixStack, &_projectionMatrixStack, &_textureMatrixStack}) {
+        stack->clear();
+        stack->push_back(Mat4::IDENTITY);
+    }
+}
+
+// Window geometry
+
+float Director::getZEye() const {
+    return _winSizeInPoints.height / 1.1566f;
+}
+
+Size Director::getWinSizeInPixels() const {
+    return Size(_winSizeInPoints.width * _contentScaleFactor, _winSizeInPoints.height * _contentScaleFactor);
+}
+
+Size Director::getVisibleSize() const {
+    return Size::ZERO;
+}
+
+Vec2 Director::getVisibleOrigin() const {
+    return Vec2::ZERO;
+}
+
+Vec2 Director::convertToGL(const Vec2& uiPoint) const {
+    // The window size is the GL view's design resolution size.
+    const Size& design = _winSizeInPoints;
+    if (design.width == 0.0f || design.height == 0.0f) return uiPoint;
+
+    const Mat4 transform = getMatrix(MatrixStackType::PROJECTION) * getMatrix(MatrixStackType::MODELVIEW);
+    const float zClip = transform.m[14] / transform.m[15];
+    const Vec4 clip(2.0f * uiPoint.x / design.width - 1.0f, 1.0f - 2.0f * uiPoint.y / design.height, zClip,
+                    1.0f);
+    const Vec4 glPoint = transform.getInversed() * clip;
+    return Vec2(glPoint.x / glPoint.w, glPoint.y / glPoint.w);
+}
+
+Vec2 Director::convertToUI(const Vec2& glPoint) const {
+    const Size& design = _winSizeInPoints;
+    if (design.width == 0.0f || design.height == 0.0f) return glPoint;
+
+    const Mat4 transform = getMatrix(MatrixStackType::PROJECTION) * getMatrix(MatrixStackType::MODELVIEW);
+    Vec4 clip = transform * Vec4(glPoint.x, glPoint.y, 0.0f, 1.0f);
+    clip.x /= clip.w;
+    clip.y /= clip.w;
+    clip.z /= clip.w;
+    return Vec2(design.width * (clip.x * 0.5f + 0.5f), design.height * (0.5f - clip.y * 0.5f));
+}
+
+void Director::setContentScaleFactor(float scaleFactor) {
+    if (scaleFactor == _contentScaleFactor) return;
+    _contentScaleFactor = scaleFactor;
+    createStatsLabel();
+}
+
+void Director::createStatsLabel() {
+    // The labels need the texture cache; until it exists there is nothing to build.
+}
+
+// Teardown
+
+void Director::purgeCachedData() {
+    FileUtils::getInstance()->purgeCachedEntries();
+}
+
+void Director::purgeDirector() {
+    _scheduler->unscheduleAll();
+    if (_eventDispatcher) _eventDispatcher->setEnabled(false);
+
+    if (_runningScene) {
+        _runningScene->onExit();
+        _runningScene->cleanup();
+        _runningScene->release();
+    }
+    _runningScene = nullptr;
+    _nextScene = nullptr;
+
+    for (Scene* scene : _scenesStack) scene->release();
+    _scenesStack.clear();
+
+    stopAnimation();
+
+    dropGraphicsObject(_FPSLabel);
+    dropGraphicsObject(_drawnBatchesLabel);
+    dropGraphicsObject(_drawnVerticesLabel);
+
+    FileUtils::destroyInstance();
+    UserDefault::destroyInstance();
+
+    dropGraphicsObject(_textureCache);
+
+    release();
+}
+
+// DisplayLinkDirector
+
+void DisplayLinkDirector::startAnimation() {
+    FrameTime now;
+    if (readClock(&now)) *_lastUpdate = now;
+    _invalid = false;
+    programAnimationInterval(_animationInterval);
+    setNextDeltaTimeZero(true);
+}
+
+void DisplayLinkDirector::stopAnimation() {
+    _invalid = true;
+}
+
+void DisplayLinkDirector::setAnimationInterval(double interval) {
+    _animationInterval = interval;
+    if (!_invalid) {
+        stopAnimation();
+        startAnimation();
+    }
+}
+
+void DisplayLinkDirector::mainLoop() {
+    if (_purgeDirectorInNextLoop) {
+        _purgeDirectorInNextLoop = false;
+        purgeDirector();
+    } else if (!_invalid) {
+        drawScene();
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+}
+
+} // namespace kite
