@@ -31,6 +31,7 @@
 #include "base/EventTouch.h"
 #include "base/FileUtils.h"
 #include "base/GLInfoProvider.h"
+#include "base/GLView.h"
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "base/LegacyArray.h"
@@ -75,7 +76,15 @@
 #include "math/Vec4.h"
 #include "math/VertexHelpers.h"
 
+// renderer
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLProgramStateCache.h"
+#include "renderer/GLStateCache.h"
+
 // platform
+#include "platform/linux/EGLView.h"
 #include "platform/linux/FileUtilsLinux.h"
 #include "platform/linux/Folders.h"
 #include "platform/linux/UserDefaultsStore.h"

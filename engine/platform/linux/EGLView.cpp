@@ -1,0 +1,339 @@
+#include "platform/linux/EGLView.h"
+
+#include "base/Director.h"
+#include "base/GLView.h"
+#include "base/IMEDelegate.h"
+#include "base/IMEDispatcher.h"
+#include "base/Log.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace kite {
+
+namespace {
+
+// Every view shares the one display. It stays initialised for the life of the process:
+// terminating it unloads the driver, which leaves driver allocations behind.
+EGLDisplay s_display = EGL_NO_DISPLAY;
+
+bool hasExtension(const char* list, const char* name) {
+    if (!list) return false;
+    const size_t length = std::strlen(name);
+    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += length) {
+        if ((p == list || p[-1] == ' ') && (p[length] == ' ' || p[length] == '\0')) return true;
+    }
+    return false;
+}
+
+EGLDisplay acquireDisplay() {
+    if (s_display != EGL_NO_DISPLAY) return s_display;
+    EGLDisplay display = EGL_NO_DISPLAY;
+    if (hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
+        display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    }
+    if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return EGL_NO_DISPLAY;
+    s_display = display;
+    return s_display;
+}
+
+void checkGLError(const char* operation, int line) {
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR) std::printf("OpenGL error 0x%04X in %s %d\n", error, operation, line);
+}
+
+} // namespace
+
+EGLView* EGLView::create(const Rect& frame, float contentScaleFactor) {
+    auto* view = new EGLView();
+    if (!view->init(frame, contentScaleFactor)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
+EGLView::~EGLView() {
+    destroy();
+}
+
+bool EGLView::init(const Rect& frame, float contentScaleFactor) {
+    _frame = frame;
+    _contentScaleFactor = contentScaleFactor;
+    _width = getWidth();
+    _height = getHeight();
+    if (_width <= 0 || _height <= 0) return false;
+    if (!createContext()) {
+        log("OpenGL ES 2.O is required.");
+        return false;
+    }
+    return createFramebuffer();
+}
+
+int EGLView::getWidth() const {
+    return static_cast<int>(static_cast<float>(static_cast<int>(_frame.size.width)) * _contentScaleFactor);
+}
+
+int EGLView::getHeight() const {
+    return static_cast<int>(static_cast<float>(static_cast<int>(_frame.size.height)) * _contentScaleFactor);
+}
+
+bool EGLView::createContext() {
+    EGLDisplay display = acquireDisplay();
+    if (display == EGL_NO_DISPLAY) return false;
+    _display = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
+
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
+                                       EGL_NONE};
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) return false;
+
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    if (context == EGL_NO_CONTEXT) return false;
+    _context = context;
+
+    if (!hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
+        const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
+        EGLSurface surface = eglCreatePbufferSurface(display, config, pbufferAttributes);
+        if (surface == EGL_NO_SURFACE) return false;
+        _surface = surface;
+    }
+    return eglMakeCurrent(display, _surface, _surface, context) == EGL_TRUE;
+}
+
+bool EGLView::createFramebuffer() {
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (_width > maxSize || _height > maxSize) return false;
+
+    glGenFramebuffers(1, &_framebuffer);
+    if (!_framebuffer) log("Can't create default frame buffer");
+    glGenRenderbuffers(1, &_colorRenderbuffer);
+    if (!_colorRenderbuffer) log("Can't create default render buffer");
+    glGenRenderbuffers(1, &_depthStencilRenderbuffer);
+    if (!_depthStencilRenderbuffer) log("Can't create depth buffer");
+    if (!_framebuffer || !_colorRenderbuffer || !_depthStencilRenderbuffer) return false;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colorRenderbuffer);
+    checkGLError("createFramebuffer", __LINE__);
+
+    glBindRenderbuffer(GL_RENDERBUFFER, _depthStencilRenderbuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, _width, _height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              _depthStencilRenderbuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              _depthStencilRenderbuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colorRenderbuffer);
+    checkGLError("createFramebuffer", __LINE__);
+
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glViewport(0, 0, _width, _height);
+    return true;
+}
+
+void EGLView::destroy() {
+    if (!_display) return;
+    auto display = static_cast<EGLDisplay>(_display);
+    if (_context && makeCurrent()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (_framebuffer) glDeleteFramebuffers(1, &_framebuffer);
+        if (_colorRenderbuffer) glDeleteRenderbuffers(1, &_colorRenderbuffer);
+        if (_depthStencilRenderbuffer) glDeleteRenderbuffers(1, &_depthStencilRenderbuffer);
+    }
+    _framebuffer = _colorRenderbuffer = _depthStencilRenderbuffer = 0;
+    if (_context && eglGetCurrentContext() == static_cast<EGLContext>(_context)) {
+        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    }
+    if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
+    if (_context) eglDestroyContext(display, static_cast<EGLContext>(_context));
+    _surface = nullptr;
+    _context = nullptr;
+    _display = nullptr;
+}
+
+bool EGLView::makeCurrent() {
+    if (!_context) return false;
+    auto surface = static_cast<EGLSurface>(_surface);
+    if (!eglMakeCurrent(static_cast<EGLDisplay>(_display), surface, surface,
+                        static_cast<EGLContext>(_context))) {
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    return true;
+}
+
+void EGLView::swapBuffers() {
+    if (!_context) return;
+    glFlush();
+    checkGLError("swapBuffers", __LINE__);
+}
+
+std::vector<uint8_t> EGLView::readPixels(int x, int y, int width, int height) {
+    std::vector<uint8_t> pixels;
+    if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > _width - width || y > _height - height)
+        return pixels;
+    if (!makeCurrent()) return pixels;
+    pixels.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    checkGLError("readPixels", __LINE__);
+    return pixels;
+}
+
+GLViewProtocol* EGLView::getGLView() const {
+    if (_glView) return _glView;
+    if (Director::hasInstance()) return Director::getInstance()->getOpenGLView();
+    return nullptr;
+}
+
+void EGLView::injectTouches(TouchPhase phase, int count, const intptr_t ids[], const float xs[],
+                            const float ys[]) {
+    GLViewProtocol* glView = getGLView();
+    if (!glView || count <= 0) return;
+    const int passed = count < MAX_TOUCHES_PER_CALL ? count : MAX_TOUCHES_PER_CALL;
+    intptr_t touchIds[MAX_TOUCHES_PER_CALL];
+    float pixelXs[MAX_TOUCHES_PER_CALL];
+    float pixelYs[MAX_TOUCHES_PER_CALL];
+    for (int i = 0; i < passed; ++i) {
+        touchIds[i] = ids[i];
+        pixelXs[i] = xs[i] * _contentScaleFactor;
+        pixelYs[i] = ys[i] * _contentScaleFactor;
+    }
+    switch (phase) {
+    case TouchPhase::BEGAN:
+        glView->handleTouchesBegin(passed, touchIds, pixelXs, pixelYs);
+        break;
+    case TouchPhase::MOVED:
+        glView->handleTouchesMove(passed, touchIds, pixelXs, pixelYs);
+        break;
+    case TouchPhase::ENDED:
+        glView->handleTouchesEnd(passed, touchIds, pixelXs, pixelYs);
+        break;
+    case TouchPhase::CANCELLED:
+        glView->handleTouchesCancel(passed, touchIds, pixelXs, pixelYs);
+        break;
+    }
+}
+
+bool EGLView::canBecomeFirstResponder() {
+    _markedText.clear();
+    return !_useUITextField;
+}
+
+bool EGLView::becomeFirstResponder() {
+    _useUITextField = false;
+    _firstResponder = canBecomeFirstResponder();
+    return _firstResponder;
+}
+
+bool EGLView::resignFirstResponder() {
+    _useUITextField = true;
+    _firstResponder = false;
+    return true;
+}
+
+void EGLView::insertText(const std::string& text) {
+    _markedText.clear();
+    if (text.empty()) return;
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
+}
+
+void EGLView::deleteBackward() {
+    _markedText.clear();
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+}
+
+void EGLView::setMarkedText(const std::string& text) {
+    _markedText = text;
+}
+
+void EGLView::unmarkText() {
+    if (_markedText.empty()) return;
+    const std::string text = std::move(_markedText);
+    _markedText.clear();
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
+}
+
+namespace {
+enum KeyboardNotice { WILL_SHOW, DID_SHOW, WILL_HIDE, DID_HIDE };
+} // namespace
+
+void EGLView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, float duration) {
+    IMEKeyboardNotificationInfo info;
+    info.begin = begin;
+    info.end = end;
+    info.duration = duration;
+    if (GLViewProtocol* glView = getGLView()) {
+        const float originY = glView->getViewPortRect().origin.y;
+        if (originY < 0.0f) {
+            info.begin.origin.y += originY;
+            info.begin.size.height -= originY;
+            info.end.size.height -= originY;
+        }
+        const float sx = 1.0f / glView->getScaleX();
+        const float sy = 1.0f / glView->getScaleY();
+        for (Rect* rect : {&info.begin, &info.end}) {
+            rect->setRect(rect->origin.x * sx, rect->origin.y * sy, rect->size.width * sx,
+                          rect->size.height * sy);
+        }
+    }
+    IMEDispatcher* dispatcher = IMEDispatcher::sharedDispatcher();
+    switch (kind) {
+    case WILL_SHOW:
+        dispatcher->dispatchKeyboardWillShow(info);
+        break;
+    case DID_SHOW:
+        dispatcher->dispatchKeyboardDidShow(info);
+        _keyboardShown = true;
+        break;
+    case WILL_HIDE:
+        dispatcher->dispatchKeyboardWillHide(info);
+        break;
+    default:
+        dispatcher->dispatchKeyboardDidHide(info);
+        _keyboardShown = false;
+        break;
+    }
+}
+
+void EGLView::injectKeyboardWillShow(const Rect& begin, const Rect& end, float duration) {
+    dispatchKeyboard(WILL_SHOW, begin, end, duration);
+}
+
+void EGLView::injectKeyboardDidShow(const Rect& begin, const Rect& end, float duration) {
+    dispatchKeyboard(DID_SHOW, begin, end, duration);
+}
+
+void EGLView::injectKeyboardWillHide(const Rect& begin, const Rect& end, float duration) {
+    dispatchKeyboard(WILL_HIDE, begin, end, duration);
+}
+
+void EGLView::injectKeyboardDidHide(const Rect& begin, const Rect& end, float duration) {
+    dispatchKeyboard(DID_HIDE, begin, end, duration);
+}
+
+} // namespace kite

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "base/Ref.h"
+#include "math/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kite {
+
+class GLViewProtocol;
+
+// The platform view on Linux: a headless EGL display and GLES 2.0 context (surfaceless when
+// the driver offers it, else a 1x1 pbuffer) drawing into its own framebuffer object with an
+// RGBA8 colour and a 24/8 depth-stencil renderbuffer. It also takes injected touches, text and
+// keyboard notifications and passes them on as a window system would. Main thread only.
+class EGLView : public Ref {
+public:
+    // Touch phases of the injection API.
+    enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+
+    // A touch callback passes at most this many touches on.
+    static constexpr int MAX_TOUCHES_PER_CALL = 10;
+
+    // Autoreleased; null when no context or framebuffer could be made. The frame is in points;
+    // the surface is frame size x content scale factor pixels.
+    static EGLView* create(const Rect& frame, float contentScaleFactor = 1.0f);
+
+    ~EGLView() override;
+    EGLView(const EGLView&) = delete;
+    EGLView& operator=(const EGLView&) = delete;
+
+    // Surface size in pixels: int(int(points) x content scale factor).
+    int getWidth() const;
+    int getHeight() const;
+    Size surfaceSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    const Rect& getFrame() const { return _frame; }
+    float getContentScaleFactor() const { return _contentScaleFactor; }
+
+    // Makes the context current and binds the view's framebuffer.
+    bool makeCurrent();
+    // Ends the frame; headless there is nothing to show, so the frame is only flushed.
+    void swapBuffers();
+    unsigned int getFramebuffer() const { return _framebuffer; }
+    unsigned int getColorRenderbuffer() const { return _colorRenderbuffer; }
+    unsigned int getDepthStencilRenderbuffer() const { return _depthStencilRenderbuffer; }
+    // Whether the context renders without any EGL surface.
+    bool isSurfaceless() const { return _surface == nullptr; }
+
+    // The rectangle (pixels, origin bottom left) as RGBA bytes, bottom row first; empty when the
+    // rectangle leaves the surface or has no area.
+    std::vector<uint8_t> readPixels(int x, int y, int width, int height);
+
+    // The GL view that gets touches and converts keyboard rectangles; null (the default) means
+    // the Director's GL view. Not retained.
+    void setGLView(GLViewProtocol* view) { _glView = view; }
+    GLViewProtocol* getGLView() const;
+
+    // Touches: positions in view points (origin top left), passed on in pixels to the
+    // Director's GL view. At most MAX_TOUCHES_PER_CALL are passed on; the rest are dropped.
+    void injectTouches(TouchPhase phase, int count, const intptr_t ids[], const float xs[], const float ys[]);
+
+    // First responder: the keyboard is asked for only through these.
+    bool canBecomeFirstResponder();
+    bool becomeFirstResponder();
+    bool resignFirstResponder();
+    bool isFirstResponder() const { return _firstResponder; }
+
+    // Text input, as the keyboard would deliver it.
+    void insertText(const std::string& text);
+    void deleteBackward();
+    void setMarkedText(const std::string& text);
+    void unmarkText();
+    const std::string& getMarkedText() const { return _markedText; }
+
+    // Keyboard notifications. Rectangles are in surface pixels, origin bottom left; duration in
+    // seconds. They are turned into design coordinates through the Director's GL view.
+    void injectKeyboardWillShow(const Rect& begin, const Rect& end, float duration);
+    void injectKeyboardDidShow(const Rect& begin, const Rect& end, float duration);
+    void injectKeyboardWillHide(const Rect& begin, const Rect& end, float duration);
+    void injectKeyboardDidHide(const Rect& begin, const Rect& end, float duration);
+    bool isKeyboardShown() const { return _keyboardShown; }
+
+private:
+    EGLView() = default;
+    bool init(const Rect& frame, float contentScaleFactor);
+    bool createContext();
+    bool createFramebuffer();
+    void destroy();
+    void dispatchKeyboard(int kind, const Rect& begin, const Rect& end, float duration);
+
+    Rect _frame;
+    float _contentScaleFactor = 1.0f;
+    int _width = 0;
+    int _height = 0;
+    void* _display = nullptr;
+    void* _context = nullptr;
+    void* _surface = nullptr;
+    unsigned int _framebuffer = 0;
+    unsigned int _colorRenderbuffer = 0;
+    unsigned int _depthStencilRenderbuffer = 0;
+    bool _useUITextField = true;
+    bool _firstResponder = false;
+    bool _keyboardShown = false;
+    std::string _markedText;
+    GLViewProtocol* _glView = nullptr;
+};
+
+} // namespace kite

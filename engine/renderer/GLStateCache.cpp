@@ -1,0 +1,123 @@
+#include "renderer/GLStateCache.h"
+
+#include "base/Configuration.h"
+#include "base/Director.h"
+
+#include <EGL/egl.h>
+#include <GLES2/gl2ext.h>
+
+namespace kite::GL {
+
+namespace {
+
+constexpr GLuint kUnknown = 0xFFFFFFFFu;
+
+GLuint s_currentProgram = kUnknown;
+GLuint s_boundTextures[MAX_ACTIVE_TEXTURE] = {kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
+                                              kUnknown, kUnknown, kUnknown, kUnknown, kUnknown, kUnknown,
+                                              kUnknown, kUnknown, kUnknown, kUnknown};
+GLenum s_blendSource = kUnknown;
+GLenum s_blendDestination = kUnknown;
+GLenum s_activeTexture = kUnknown;
+GLuint s_attributeFlags = 0;
+GLuint s_vao = 0;
+
+// The OES entry point is not exported by every GLES library; it is looked up once.
+void bindVertexArrayOES(GLuint vao) {
+    static const auto bind =
+        reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(eglGetProcAddress("glBindVertexArrayOES"));
+    if (bind) bind(vao);
+}
+
+} // namespace
+
+void invalidateStateCache() {
+    if (Director::hasInstance()) Director::getInstance()->resetMatrixStack();
+    s_attributeFlags = 0;
+    s_currentProgram = kUnknown;
+    for (auto& texture : s_boundTextures) texture = kUnknown;
+    s_blendSource = kUnknown;
+    s_blendDestination = kUnknown;
+    s_vao = 0;
+}
+
+void useProgram(GLuint program) {
+    if (program == s_currentProgram) return;
+    s_currentProgram = program;
+    glUseProgram(program);
+}
+
+void deleteProgram(GLuint program) {
+    if (program == s_currentProgram) s_currentProgram = kUnknown;
+    glDeleteProgram(program);
+}
+
+void blendFunc(GLenum sfactor, GLenum dfactor) {
+    if (sfactor == s_blendSource && dfactor == s_blendDestination) return;
+    s_blendSource = sfactor;
+    s_blendDestination = dfactor;
+    setBlending(sfactor, dfactor);
+}
+
+void setBlending(GLenum sfactor, GLenum dfactor) {
+    if (sfactor == GL_ONE && dfactor == GL_ZERO) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(sfactor, dfactor);
+}
+
+void bindTexture2D(GLuint textureId) {
+    bindTexture2DN(0, textureId);
+}
+
+void bindTexture2DN(GLuint textureUnit, GLuint textureId) {
+    const GLenum unit = GL_TEXTURE0 + textureUnit;
+    if (textureUnit >= MAX_ACTIVE_TEXTURE) {
+        // Outside the cache: bound as asked, without remembering it.
+        s_activeTexture = unit;
+        glActiveTexture(unit);
+        glBindTexture(GL_TEXTURE_2D, textureId);
+        return;
+    }
+    if (s_boundTextures[textureUnit] == textureId) return;
+    s_boundTextures[textureUnit] = textureId;
+    if (unit != s_activeTexture) {
+        s_activeTexture = unit;
+        glActiveTexture(unit);
+    }
+    glBindTexture(GL_TEXTURE_2D, textureId);
+}
+
+void deleteTexture(GLuint textureId) {
+    for (auto& texture : s_boundTextures) {
+        if (texture == textureId) texture = kUnknown;
+    }
+    glDeleteTextures(1, &textureId);
+}
+
+void bindVAO(GLuint vaoId) {
+    if (!Configuration::getInstance()->supportsShareableVAO()) return;
+    if (vaoId == s_vao) return;
+    s_vao = vaoId;
+    bindVertexArrayOES(vaoId);
+}
+
+void enableVertexAttribs(GLuint flags) {
+    bindVAO(0);
+    for (GLuint n = 0; n < 16; ++n) {
+        const GLuint bit = 1u << n;
+        if ((flags & bit) == (s_attributeFlags & bit)) continue;
+        if (flags & bit) {
+            glEnableVertexAttribArray(n);
+        } else {
+            glDisableVertexAttribArray(n);
+        }
+    }
+    s_attributeFlags = flags;
+}
+
+void setProjectionMatrixDirty() {}
+
+} // namespace kite::GL
