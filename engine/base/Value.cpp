@@ -438,23 +438,9 @@ int Value::asInt() const {
     }
 }
 
+// Every source converts exactly to double first, so narrowing once gives the direct result.
 float Value::asFloat() const {
-    switch (_type) {
-    case Type::BYTE:
-        return _field.byteVal;
-    case Type::INTEGER:
-        return static_cast<float>(_field.intVal);
-    case Type::FLOAT:
-        return _field.floatVal;
-    case Type::DOUBLE:
-        return static_cast<float>(_field.doubleVal);
-    case Type::BOOLEAN:
-        return _field.boolVal ? 1.0f : 0.0f;
-    case Type::STRING:
-        return static_cast<float>(utils::atof(_field.strVal->c_str()));
-    default:
-        return 0.0f;
-    }
+    return static_cast<float>(asDouble());
 }
 
 double Value::asDouble() const {
