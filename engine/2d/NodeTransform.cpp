@@ -541,6 +541,7 @@ void Node::updatePhysicsBodyTransform(Scene* scene) {
 }
 
 void Node::updatePhysicsBodyPosition(Scene* scene) {
+    if (!physics::anyBodies()) return;
     if (_physicsBody) {
         const bool inWorld = scene && scene->getPhysicsWorld();
         if (inWorld && _parent && _parent != scene)
@@ -553,6 +554,7 @@ void Node::updatePhysicsBodyPosition(Scene* scene) {
 }
 
 void Node::updatePhysicsBodyRotation(Scene* scene) {
+    if (!physics::anyBodies()) return;
     if (_physicsBody) {
         float rotation = _rotationZ_X;
         if (scene && scene->getPhysicsWorld())
@@ -568,6 +570,7 @@ void Node::updatePhysicsBodyRotation(Scene* scene) {
 }
 
 void Node::updatePhysicsBodyScale(Scene* scene) {
+    if (!physics::anyBodies()) return;
     if (_physicsBody) {
         float scaleX = _scaleX / _physicsScaleStartX;
         float scaleY = _scaleY / _physicsScaleStartY;

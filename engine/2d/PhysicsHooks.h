@@ -11,6 +11,10 @@ class Vec2;
 // no world is ever made and no node holds a body, so these do nothing.
 namespace physics {
 
+// Whether any node holds a body; the transform setters skip their subtree walk when none does.
+inline bool anyBodies() {
+    return false;
+}
 inline PhysicsWorld* constructWorld(Scene* /*scene*/) {
     return nullptr;
 }
