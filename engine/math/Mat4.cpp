@@ -138,34 +138,27 @@ void Mat4::createScale(float x, float y, float z, Mat4* dst) {
     dst->m[10] = z;
 }
 
+namespace {
+// The identity with a rotation in the plane of axes a and b (cosine and sine in double precision).
+void createAxisRotation(float angle, int a, int b, Mat4* dst) {
+    *dst = Mat4::IDENTITY;
+    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
+    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
+    dst->m[a * 4 + a] = c;
+    dst->m[a * 4 + b] = s;
+    dst->m[b * 4 + a] = -s;
+    dst->m[b * 4 + b] = c;
+}
+} // namespace
+
 void Mat4::createRotationX(float angle, Mat4* dst) {
-    *dst = IDENTITY;
-    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    dst->m[5] = c;
-    dst->m[6] = s;
-    dst->m[9] = -s;
-    dst->m[10] = c;
+    createAxisRotation(angle, 1, 2, dst);
 }
-
 void Mat4::createRotationY(float angle, Mat4* dst) {
-    *dst = IDENTITY;
-    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    dst->m[0] = c;
-    dst->m[2] = -s;
-    dst->m[8] = s;
-    dst->m[10] = c;
+    createAxisRotation(angle, 2, 0, dst);
 }
-
 void Mat4::createRotationZ(float angle, Mat4* dst) {
-    *dst = IDENTITY;
-    const float c = static_cast<float>(std::cos(static_cast<double>(angle)));
-    const float s = static_cast<float>(std::sin(static_cast<double>(angle)));
-    dst->m[0] = c;
-    dst->m[1] = s;
-    dst->m[4] = -s;
-    dst->m[5] = c;
+    createAxisRotation(angle, 0, 1, dst);
 }
 
 void Mat4::createOrthographicOffCenter(float left, float right, float bottom, float top, float zNearPlane,

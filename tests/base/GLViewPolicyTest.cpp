@@ -1,6 +1,7 @@
 #include "base/GLView.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
+#include "support/PlainGLView.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
@@ -8,14 +9,7 @@
 namespace kite {
 namespace {
 
-// The protocol's geometry on its own, without a platform view.
-class PlainGLView : public GLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
-};
+using test::PlainGLView;
 
 constexpr float kNear = 0.01f;
 

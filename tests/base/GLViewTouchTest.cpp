@@ -6,6 +6,7 @@
 #include "base/Touch.h"
 #include "platform/linux/EGLView.h"
 #include "support/FrameStepper.h"
+#include "support/PlainGLView.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,7 @@
 namespace kite {
 namespace {
 
-class PlainGLView : public GLViewProtocol {
-public:
-    void end() override {}
-    bool isOpenGLReady() override { return true; }
-    void swapBuffers() override {}
-    void setIMEKeyboardState(bool) override {}
-};
+using test::PlainGLView;
 
 // Hears every touch event of the Director's dispatcher as "<code>:<ids>".
 class GLViewTouchTest : public ::testing::Test {
