@@ -75,6 +75,40 @@ void Configuration::gatherGPUInfo() {
                        "GL_EXT_discard_framebuffer");
     // Any vendor's vertex-array-object extension.
     storeExtensionFlag(_supportsShareableVAO, "gl.supports_vertex_array_object", "vertex_array_object");
+    storeExtensionFlag(_supportsMapBuffer, "gl.supports_map_buffer", "GL_OES_mapbuffer");
+    // What the driver says is kept for clearCapabilityOverrides; the forced values stand.
+    for (auto& [capability, on] : _driverValues) on = *capabilityFlag(capability);
+    applyOverrides();
+}
+
+bool* Configuration::capabilityFlag(GLCapability capability) {
+    switch (capability) {
+    case GLCapability::VAO:
+        return &_supportsShareableVAO;
+    case GLCapability::MAP_BUFFER:
+        return &_supportsMapBuffer;
+    case GLCapability::S3TC:
+        return &_supportsS3TC;
+    case GLCapability::BGRA8888:
+        return &_supportsBGRA8888;
+    }
+    return nullptr;
+}
+
+void Configuration::applyOverrides() {
+    for (const auto& [capability, on] : _overrides) *capabilityFlag(capability) = on;
+}
+
+void Configuration::overrideCapability(GLCapability capability, bool on) {
+    _driverValues.try_emplace(capability, *capabilityFlag(capability));
+    _overrides[capability] = on;
+    applyOverrides();
+}
+
+void Configuration::clearCapabilityOverrides() {
+    for (const auto& [capability, on] : _driverValues) *capabilityFlag(capability) = on;
+    _overrides.clear();
+    _driverValues.clear();
 }
 
 void Configuration::storeExtensionFlag(bool& flag, const char* key, const char* extension) {

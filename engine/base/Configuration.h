@@ -3,12 +3,16 @@
 #include "base/Ref.h"
 #include "base/Value.h"
 
+#include <map>
 #include <optional>
 #include <string>
 
 namespace kite {
 
 class GLInfoProvider;
+
+// Capabilities that tests and tools can force on or off, whatever the driver says.
+enum class GLCapability { VAO, MAP_BUFFER, S3TC, BGRA8888 };
 
 // The process-wide store of GL capabilities and dotted-key settings ("kite.fps", "gl.vendor",
 // ...). The GL facts are zero and false until gatherGPUInfo has run.
@@ -54,11 +58,20 @@ public:
     bool supportsBGRA8888() const { return _supportsBGRA8888; }
     bool supportsDiscardFramebuffer() const { return _supportsDiscardFramebuffer; }
     bool supportsShareableVAO() const { return _supportsShareableVAO; }
+    // GL_OES_mapbuffer: vertex data can be written through a mapping.
+    bool supportsMapBuffer() const { return _supportsMapBuffer; }
+
+    // Forces a capability; it holds through later gatherGPUInfo runs until cleared.
+    void overrideCapability(GLCapability capability, bool on);
+    // Drops every forced capability, back to what the driver said.
+    void clearCapabilityOverrides();
 
 private:
     Configuration();
     // Sets the flag from the extension text and stores it under the key.
     void storeExtensionFlag(bool& flag, const char* key, const char* extension);
+    void applyOverrides();
+    bool* capabilityFlag(GLCapability capability);
 
     int _maxTextureSize = 0;
     int _maxModelviewStackDepth = 0;
@@ -70,6 +83,9 @@ private:
     bool _supportsBGRA8888 = false;
     bool _supportsDiscardFramebuffer = false;
     bool _supportsShareableVAO = false;
+    bool _supportsMapBuffer = false;
+    std::map<GLCapability, bool> _overrides;
+    std::map<GLCapability, bool> _driverValues;
     int _maxSamplesAllowed = 0;
     int _maxTextureUnits = 0;
     // A copy of the driver's extension text; empty until read.

@@ -9,8 +9,18 @@
 #include "base/EventCustom.h"
 #include "base/EventDispatcher.h"
 #include "base/FileUtils.h"
+#include "base/GLView.h"
 #include "base/Scheduler.h"
 #include "base/UserDefault.h"
+#include "platform/linux/Application.h"
+#include "renderer/DrawPrimitives.h"
+#include "renderer/DriverGLInfo.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramStateCache.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+
+#include <GLES2/gl2.h>
 
 #include <cfloat>
 #include <climits>
@@ -32,9 +42,10 @@ namespace {
 // Stand-ins for the graphics steps, which arrive with the renderer and the GL view.
 void setDefaultTexturePixelFormat(const std::string&) {}
 void setPVRImagesHavePremultipliedAlpha(bool) {}
-void clearColorAndDepthBuffers() {}
-void notifyProjectionMatrixChanged() {}
-void programAnimationInterval(double) {}
+// The application object reprograms the frame driver; without one nothing drives frames.
+void programAnimationInterval(double interval) {
+    if (Application* application = Application::getInstance()) application->setAnimationInterval(interval);
+}
 
 bool readWallClock(FrameTime* now) {
     timeval tv;
@@ -127,7 +138,7 @@ bool Director::init() {
 
     _textureCache = nullptr;
     resetMatrixStack();
-    _renderer = nullptr;
+    _renderer = new Renderer();
     _console = new Console();
     return true;
 }
@@ -147,8 +158,10 @@ Director::~Director() {
     releaseAndNull(_eventProjectionChanged);
     releaseAndNull(_eventResetDirector);
 
-    dropGraphicsObject(_renderer);
+    delete _renderer;
+    _renderer = nullptr;
     releaseAndNull(_console);
+    releaseAndNull(_openGLView);
     releaseAndNull(_eventDispatcher);
 
     delete _lastUpdate;
@@ -354,12 +367,14 @@ void Director::drawScene() {
     calculateDeltaTime();
     if (_deltaTime < FLT_EPSILON) return;
 
+    if (_openGLView) _openGLView->pollInputEvents();
+
     if (!_paused) {
         _scheduler->update(_deltaTime);
         dispatchDirectorEvent(_eventAfterUpdate);
     }
 
-    clearColorAndDepthBuffers();
+    if (_openGLView) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     if (_nextScene) setNextScene();
 
@@ -373,11 +388,15 @@ void Director::drawScene() {
 
     if (_displayStats) showStats();
 
+    _renderer->render();
+
     dispatchDirectorEvent(_eventAfterDraw);
 
     popMatrix(MatrixStackType::MODELVIEW);
 
     ++_totalFrames;
+
+    if (_openGLView) _openGLView->swapBuffers();
 
     if (_displayStats) {
         FrameTime now;
@@ -414,17 +433,54 @@ void Director::resume() {
 
 // Projection and matrices
 
-void Director::setViewport() {}
+void Director::setOpenGLView(GLView* view) {
+    if (view == _openGLView) return;
+
+    Configuration* configuration = Configuration::getInstance();
+    if (view) {
+        configuration->setGLInfoProvider(DriverGLInfo::getInstance());
+        configuration->gatherGPUInfo();
+    }
+
+    retainIfSet(view);
+    releaseAndNull(_openGLView);
+    _openGLView = view;
+    if (!view) return;
+
+    _winSizeInPoints = view->getDesignResolutionSize();
+    createStatsLabel();
+    setGLDefaultValues();
+    _renderer->initGLView();
+    if (_eventDispatcher) _eventDispatcher->setEnabled(true);
+}
+
+void Director::setViewport() {
+    if (_openGLView) _openGLView->setViewPortInPoints(0, 0, _winSizeInPoints.width, _winSizeInPoints.height);
+}
 
 void Director::setGLDefaultValues() {
     setAlphaBlending(true);
     setDepthTest(false);
     setProjection(_projection);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 }
 
-void Director::setAlphaBlending(bool) {}
+void Director::setAlphaBlending(bool on) {
+    if (on)
+        GL::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+        GL::blendFunc(GL_ONE, GL_ZERO);
+}
 
-void Director::setDepthTest(bool) {}
+void Director::setDepthTest(bool on) {
+    if (on) {
+        glClearDepthf(1.0f);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
 
 void Director::setProjection(Projection projection) {
     const Size& size = _winSizeInPoints;
@@ -460,7 +516,7 @@ void Director::setProjection(Projection projection) {
     }
 
     _projection = projection;
-    notifyProjectionMatrixChanged();
+    GL::setProjectionMatrixDirty();
     dispatchDirectorEvent(_eventProjectionChanged);
 }
 
@@ -530,11 +586,11 @@ Size Director::getWinSizeInPixels() const {
 }
 
 Size Director::getVisibleSize() const {
-    return Size::ZERO;
+    return _openGLView ? _openGLView->getVisibleSize() : Size::ZERO;
 }
 
 Vec2 Director::getVisibleOrigin() const {
-    return Vec2::ZERO;
+    return _openGLView ? _openGLView->getVisibleOrigin() : Vec2::ZERO;
 }
 
 Vec2 Director::convertToGL(const Vec2& uiPoint) const {
@@ -599,10 +655,19 @@ void Director::purgeDirector() {
     dropGraphicsObject(_drawnBatchesLabel);
     dropGraphicsObject(_drawnVerticesLabel);
 
+    DrawPrimitives::free();
+    GLProgramCache::destroyInstance();
+    GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();
     UserDefault::destroyInstance();
+    GL::invalidateStateCache();
 
     dropGraphicsObject(_textureCache);
+
+    if (_openGLView) {
+        _openGLView->end();
+        releaseAndNull(_openGLView);
+    }
 
     release();
 }

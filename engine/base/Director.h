@@ -88,6 +88,9 @@ public:
     Renderer* getRenderer() const { return _renderer; }
     Console* getConsole() const { return _console; }
     GLView* getOpenGLView() const { return _openGLView; }
+    // Retains the view, reads the driver's facts, sets the GL defaults and the window size
+    // (the view's design resolution) and makes the renderer's GL objects.
+    void setOpenGLView(GLView* view);
 
     // Where the time step comes from; an empty clock restores the wall clock. The new clock's
     // present time becomes the last update.

@@ -5,6 +5,7 @@
 #include "base/EventTouch.h"
 #include "base/Touch.h"
 #include "platform/linux/EGLView.h"
+#include "platform/linux/FrameDriver.h"
 
 #include <GLES2/gl2.h>
 
@@ -270,6 +271,8 @@ GLView::~GLView() {
 }
 
 void GLView::end() {
+    // The view's end also ends what drives its frames.
+    FrameDriver::destroy();
     if (!_eglView) return;
     if (_eglView->getGLView() == this) _eglView->setGLView(nullptr);
     _eglView->release();

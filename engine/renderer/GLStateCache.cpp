@@ -2,9 +2,7 @@
 
 #include "base/Configuration.h"
 #include "base/Director.h"
-
-#include <EGL/egl.h>
-#include <GLES2/gl2ext.h>
+#include "renderer/GLExtensions.h"
 
 namespace kite::GL {
 
@@ -21,13 +19,6 @@ GLenum s_blendDestination = kUnknown;
 GLenum s_activeTexture = kUnknown;
 GLuint s_attributeFlags = 0;
 GLuint s_vao = 0;
-
-// The OES entry point is not exported by every GLES library; it is looked up once.
-void bindVertexArrayOES(GLuint vao) {
-    static const auto bind =
-        reinterpret_cast<PFNGLBINDVERTEXARRAYOESPROC>(eglGetProcAddress("glBindVertexArrayOES"));
-    if (bind) bind(vao);
-}
 
 } // namespace
 
@@ -101,7 +92,7 @@ void bindVAO(GLuint vaoId) {
     if (!Configuration::getInstance()->supportsShareableVAO()) return;
     if (vaoId == s_vao) return;
     s_vao = vaoId;
-    bindVertexArrayOES(vaoId);
+    glext::bindVertexArray(vaoId);
 }
 
 void enableVertexAttribs(GLuint flags) {

@@ -11,7 +11,7 @@
 namespace kite::test {
 
 // One surfaceless GLES 2 context for the whole test process, current on the main thread,
-// drawing into a small RGBA framebuffer object. Torn down after the last test.
+// drawing into a small RGBA framebuffer object. The context goes after the last test.
 class HeadlessGL : public ::testing::Environment {
 public:
     static bool available() { return s_instance && s_instance->_context != EGL_NO_CONTEXT; }
@@ -58,9 +58,8 @@ public:
             eglDestroyContext(_display, _context);
             _context = EGL_NO_CONTEXT;
         }
-        if (_display != EGL_NO_DISPLAY) eglTerminate(_display);
-        _display = EGL_NO_DISPLAY;
-        eglReleaseThread();
+        // The display stays initialised: terminating it unloads the driver before the leak
+        // check, which then cannot see the driver's own bookkeeping.
     }
 
 private:

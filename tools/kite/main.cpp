@@ -1,31 +1,30 @@
+#include "Demo.h"
+#include "RunOptions.h"
 #include "SelfCheck.h"
 #include "kite.h"
 
 #include <cstdio>
-#include <cstring>
-
-namespace {
-
-void printUsage() {
-    std::printf("usage: kite [--version | --help]\n"
-                "  with no arguments, runs a self-check of the engine core\n");
-}
-
-} // namespace
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    kite::cli::RunOptions options;
+    std::string error;
+    if (!kite::cli::parseRunOptions(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "kite: %s\n", error.c_str());
+        std::fputs(kite::cli::usageText(), stdout);
+        return 2;
+    }
+    switch (options.mode) {
+    case kite::cli::RunOptions::Mode::VERSION:
         std::printf("%s\n", kite::engineVersion());
         return 0;
-    }
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        printUsage();
+    case kite::cli::RunOptions::Mode::HELP:
+        std::fputs(kite::cli::usageText(), stdout);
         return 0;
-    }
-    if (argc > 1) {
-        std::fprintf(stderr, "kite: unknown argument '%s'\n", argv[1]);
-        printUsage();
-        return 2;
+    case kite::cli::RunOptions::Mode::DEMO:
+        return kite::cli::runDemo(options);
+    case kite::cli::RunOptions::Mode::SELF_CHECK:
+        break;
     }
     return kite::cli::runSelfCheck() == 0 ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "base/Log.h"
+#include "platform/linux/Application.h"
+#include "platform/linux/EGLWindow.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -48,6 +50,22 @@ void checkGLError(const char* operation, int line) {
     if (error != GL_NO_ERROR) std::printf("OpenGL error 0x%04X in %s %d\n", error, operation, line);
 }
 
+// A GLES 2 context on an RGBA8 config for the surface type; the window's own framebuffer
+// also needs depth and stencil.
+EGLContext createGLES2Context(EGLDisplay display, EGLint surfaceType, bool depthStencil, EGLConfig* config) {
+    const EGLint depthBits = depthStencil ? 24 : 0;
+    const EGLint stencilBits = depthStencil ? 8 : 0;
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, surfaceType, EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
+                                       EGL_RED_SIZE,     8,           EGL_GREEN_SIZE,      8,
+                                       EGL_BLUE_SIZE,    8,           EGL_ALPHA_SIZE,      8,
+                                       EGL_DEPTH_SIZE,   depthBits,   EGL_STENCIL_SIZE,    stencilBits,
+                                       EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(display, configAttributes, config, 1, &count) || count < 1) return EGL_NO_CONTEXT;
+    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+    return eglCreateContext(display, *config, EGL_NO_CONTEXT, contextAttributes);
+}
+
 } // namespace
 
 EGLView* EGLView::create(const Rect& frame, float contentScaleFactor) {
@@ -60,8 +78,19 @@ EGLView* EGLView::create(const Rect& frame, float contentScaleFactor) {
     return view;
 }
 
+EGLView* EGLView::createWindowed(const Rect& frame, float contentScaleFactor, const std::string& title) {
+    auto* view = new EGLView();
+    if (!view->initWindowed(frame, contentScaleFactor, title)) {
+        view->release();
+        return nullptr;
+    }
+    view->autorelease();
+    return view;
+}
+
 EGLView::~EGLView() {
     destroy();
+    destroyWindow();
 }
 
 bool EGLView::init(const Rect& frame, float contentScaleFactor) {
@@ -75,6 +104,27 @@ bool EGLView::init(const Rect& frame, float contentScaleFactor) {
         return false;
     }
     return createFramebuffer();
+}
+
+bool EGLView::initWindowed(const Rect& frame, float contentScaleFactor, const std::string& title) {
+    _frame = frame;
+    _contentScaleFactor = contentScaleFactor;
+    _width = getWidth();
+    _height = getHeight();
+    if (_width <= 0 || _height <= 0) return false;
+    std::string error;
+    _window = EGLWindow::open(_width, _height, title, &error);
+    if (!_window) {
+        log("EGLView: cannot open a window: %s", error.c_str());
+        return false;
+    }
+    if (!createWindowContext()) {
+        log("EGLView: no GLES 2.0 context for a window on this display");
+        log("OpenGL ES 2.O is required.");
+        return false;
+    }
+    glViewport(0, 0, _width, _height);
+    return true;
 }
 
 int EGLView::getWidth() const {
@@ -91,25 +141,8 @@ bool EGLView::createContext() {
     _display = display;
     if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
 
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT,
-                                       EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES2_BIT,
-                                       EGL_RED_SIZE,
-                                       8,
-                                       EGL_GREEN_SIZE,
-                                       8,
-                                       EGL_BLUE_SIZE,
-                                       8,
-                                       EGL_ALPHA_SIZE,
-                                       8,
-                                       EGL_NONE};
     EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) return false;
-
-    const EGLint contextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    EGLContext context = createGLES2Context(display, EGL_PBUFFER_BIT, false, &config);
     if (context == EGL_NO_CONTEXT) return false;
     _context = context;
 
@@ -120,6 +153,28 @@ bool EGLView::createContext() {
         _surface = surface;
     }
     return eglMakeCurrent(display, _surface, _surface, context) == EGL_TRUE;
+}
+
+bool EGLView::createWindowContext() {
+    if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_KHR_platform_x11") &&
+        !hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_EXT_platform_x11")) {
+        return false;
+    }
+    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, _window->nativeDisplay(), nullptr);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    _display = display;
+    if (!eglBindAPI(EGL_OPENGL_ES_API)) return false;
+
+    EGLConfig config = nullptr;
+    EGLContext context = createGLES2Context(display, EGL_WINDOW_BIT, true, &config);
+    if (context == EGL_NO_CONTEXT) return false;
+    _context = context;
+
+    EGLSurface surface = eglCreatePlatformWindowSurface(display, config, _window->nativeWindow(), nullptr);
+    if (surface == EGL_NO_SURFACE) return false;
+    _surface = surface;
+    // The window surface is the drawable: framebuffer 0.
+    return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
 }
 
 bool EGLView::createFramebuffer() {
@@ -173,6 +228,14 @@ void EGLView::destroy() {
     _surface = nullptr;
     _context = nullptr;
     _display = nullptr;
+    // A window has a display of its own, which goes with it.
+    if (_window) eglTerminate(display);
+    destroyWindow();
+}
+
+void EGLView::destroyWindow() {
+    delete _window;
+    _window = nullptr;
 }
 
 bool EGLView::makeCurrent() {
@@ -188,8 +251,57 @@ bool EGLView::makeCurrent() {
 
 void EGLView::swapBuffers() {
     if (!_context) return;
-    glFlush();
+    if (_window) {
+        eglSwapBuffers(static_cast<EGLDisplay>(_display), static_cast<EGLSurface>(_surface));
+    } else {
+        glFlush();
+    }
     checkGLError("swapBuffers", __LINE__);
+}
+
+bool EGLView::processWindowEvents() {
+    if (!_window) return true;
+    EGLWindow::Event event;
+    while (!_windowClosed && _window->nextEvent(&event)) {
+        // The mouse is one finger; window pixels to view points.
+        const intptr_t id = 1;
+        const float x = event.x / _contentScaleFactor;
+        const float y = event.y / _contentScaleFactor;
+        switch (event.kind) {
+        case EGLWindow::Event::Kind::MOUSE_DOWN:
+            injectTouches(TouchPhase::BEGAN, 1, &id, &x, &y);
+            break;
+        case EGLWindow::Event::Kind::MOUSE_MOVE:
+            injectTouches(TouchPhase::MOVED, 1, &id, &x, &y);
+            break;
+        case EGLWindow::Event::Kind::MOUSE_UP:
+            injectTouches(TouchPhase::ENDED, 1, &id, &x, &y);
+            break;
+        case EGLWindow::Event::Kind::TEXT:
+            insertText(event.text);
+            break;
+        case EGLWindow::Event::Kind::DELETE_BACKWARD:
+            deleteBackward();
+            break;
+        case EGLWindow::Event::Kind::HIDDEN:
+            if (!_windowHidden) {
+                _windowHidden = true;
+                if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+            }
+            break;
+        case EGLWindow::Event::Kind::SHOWN:
+            // The first map is the window appearing, not a return to the foreground.
+            if (_windowHidden) {
+                _windowHidden = false;
+                if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+            }
+            break;
+        case EGLWindow::Event::Kind::CLOSE:
+            _windowClosed = true;
+            break;
+        }
+    }
+    return !_windowClosed;
 }
 
 std::vector<uint8_t> EGLView::readPixels(int x, int y, int width, int height) {

@@ -10,12 +10,16 @@
 
 namespace kite {
 
+class EGLWindow;
 class GLViewProtocol;
 
 // The platform view on Linux: a headless EGL display and GLES 2.0 context (surfaceless when
 // the driver offers it, else a 1x1 pbuffer) drawing into its own framebuffer object with an
 // RGBA8 colour and a 24/8 depth-stencil renderbuffer. It also takes injected touches, text and
-// keyboard notifications and passes them on as a window system would. Main thread only.
+// keyboard notifications and passes them on as a window system would.
+// Windowed, it draws into the window surface of an X window instead (RGBA8, 24/8 depth-stencil,
+// framebuffer 0), presents by swapping, and turns mouse and keyboard input into touches and
+// text. Main thread only.
 class EGLView : public Ref {
 public:
     // Touch phases of the injection API.
@@ -27,6 +31,10 @@ public:
     // Autoreleased; null when no context or framebuffer could be made. The frame is in points;
     // the surface is frame size x content scale factor pixels.
     static EGLView* create(const Rect& frame, float contentScaleFactor = 1.0f);
+    // Autoreleased view in a window of the X display ($DISPLAY) of the surface's size; null, with
+    // a log line saying why, when there is no display or no window or context could be made.
+    static EGLView* createWindowed(const Rect& frame, float contentScaleFactor = 1.0f,
+                                   const std::string& title = "kite");
 
     ~EGLView() override;
     EGLView(const EGLView&) = delete;
@@ -41,8 +49,15 @@ public:
 
     // Makes the context current and binds the view's framebuffer.
     bool makeCurrent();
-    // Ends the frame; headless there is nothing to show, so the frame is only flushed.
+    // Ends the frame: windowed, presents it by swapping; headless there is nothing to show, so
+    // the frame is only flushed.
     void swapBuffers();
+    bool isWindowed() const { return _window != nullptr; }
+    // Handles the window's pending input: the left mouse button is touch 1 (down, drag, up),
+    // keys give insertText (Return gives "\n") and deleteBackward (BackSpace), hiding and
+    // showing the window reach the application's background and foreground hooks. False once
+    // the window was closed; true (and nothing done) headless.
+    bool processWindowEvents();
     unsigned int getFramebuffer() const { return _framebuffer; }
     unsigned int getColorRenderbuffer() const { return _colorRenderbuffer; }
     unsigned int getDepthStencilRenderbuffer() const { return _depthStencilRenderbuffer; }
@@ -86,9 +101,12 @@ public:
 private:
     EGLView() = default;
     bool init(const Rect& frame, float contentScaleFactor);
+    bool initWindowed(const Rect& frame, float contentScaleFactor, const std::string& title);
     bool createContext();
+    bool createWindowContext();
     bool createFramebuffer();
     void destroy();
+    void destroyWindow();
     void dispatchKeyboard(int kind, const Rect& begin, const Rect& end, float duration);
 
     Rect _frame;
@@ -106,6 +124,9 @@ private:
     bool _keyboardShown = false;
     std::string _markedText;
     GLViewProtocol* _glView = nullptr;
+    EGLWindow* _window = nullptr;
+    bool _windowHidden = false;
+    bool _windowClosed = false;
 };
 
 } // namespace kite

@@ -1,0 +1,13 @@
+#include "platform/linux/ApplicationProtocol.h"
+
+#include "base/AutoreleasePool.h"
+#include "base/ScriptEngineManager.h"
+
+namespace kite {
+
+ApplicationProtocol::~ApplicationProtocol() {
+    ScriptEngineManager::destroyInstance();
+    PoolManager::destroyInstance();
+}
+
+} // namespace kite

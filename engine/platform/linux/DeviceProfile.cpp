@@ -1,0 +1,204 @@
+#include "platform/linux/DeviceProfile.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace kite::platform {
+
+namespace {
+
+std::string trim(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    return text.substr(begin, end - begin);
+}
+
+bool fail(std::string* error, const std::string& message) {
+    if (error) *error = message;
+    return false;
+}
+
+// A whole positive decimal integer.
+bool parsePositiveInt(const std::string& text, int* out) {
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value <= 0 || value > 1000000) return false;
+    *out = static_cast<int>(value);
+    return true;
+}
+
+bool parseFloat(const std::string& text, float* out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(value)) return false;
+    *out = value;
+    return true;
+}
+
+bool parseScreen(const std::string& text, int* width, int* height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parsePositiveInt(text.substr(0, x), width) && parsePositiveInt(text.substr(x + 1), height);
+}
+
+bool parseLanguages(const std::string& text, std::vector<std::string>* out) {
+    std::vector<std::string> languages;
+    std::stringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, ',')) {
+        item = trim(item);
+        if (item.empty()) return false;
+        languages.push_back(item);
+    }
+    if (languages.empty()) return false;
+    *out = std::move(languages);
+    return true;
+}
+
+bool parseOrientation(const std::string& text, DeviceOrientation* out) {
+    static const struct {
+        const char* name;
+        DeviceOrientation orientation;
+    } kNames[] = {
+        {"portrait", DeviceOrientation::PORTRAIT},
+        {"portrait-upside-down", DeviceOrientation::PORTRAIT_UPSIDE_DOWN},
+        {"landscape-left", DeviceOrientation::LANDSCAPE_LEFT},
+        {"landscape-right", DeviceOrientation::LANDSCAPE_RIGHT},
+    };
+    for (const auto& entry : kNames) {
+        if (text == entry.name) {
+            *out = entry.orientation;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string lowerLanguagePart(const std::string& identifier) {
+    std::string language = identifier.substr(0, identifier.find_first_of("-_.@"));
+    for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return language;
+}
+
+// "C", "POSIX" and their variants ("C.UTF-8") name no language.
+bool isPosixLocale(const std::string& identifier) {
+    const std::string language = lowerLanguagePart(identifier);
+    return language == "c" || language == "posix";
+}
+
+DeviceProfile& profileInForce() {
+    static DeviceProfile profile = DeviceProfile::defaults();
+    return profile;
+}
+
+} // namespace
+
+std::string languageOfLocale(const std::string& identifier) {
+    if (isPosixLocale(identifier)) return "en";
+    std::string language = lowerLanguagePart(identifier);
+    return language.empty() ? "en" : language;
+}
+
+DeviceProfile DeviceProfile::defaults() {
+    DeviceProfile profile;
+    const char* lang = std::getenv("LANG");
+    if (lang && *lang && !isPosixLocale(lang)) profile.preferredLanguages = {lang};
+    return profile;
+}
+
+bool DeviceProfile::set(const std::string& key, const std::string& value, std::string* error) {
+    const std::string bad = "bad value '" + value + "' for " + key;
+    if (key == "screen") {
+        int width = 0;
+        int height = 0;
+        if (!parseScreen(value, &width, &height)) return fail(error, bad + " (want WIDTHxHEIGHT)");
+        screenWidth = width;
+        screenHeight = height;
+    } else if (key == "scale") {
+        float scale = 0.0f;
+        if (!parseFloat(value, &scale) || scale <= 0.0f) return fail(error, bad + " (want a number above 0)");
+        contentScale = scale;
+    } else if (key == "idiom") {
+        if (value == "phone")
+            idiom = DeviceIdiom::PHONE;
+        else if (value == "pad")
+            idiom = DeviceIdiom::PAD;
+        else
+            return fail(error, bad + " (want phone or pad)");
+    } else if (key == "languages") {
+        if (!parseLanguages(value, &preferredLanguages))
+            return fail(error, bad + " (want a comma-separated list of locales)");
+    } else if (key == "orientation") {
+        if (!parseOrientation(value, &orientation))
+            return fail(error,
+                        bad + " (want landscape-right, landscape-left, portrait or portrait-upside-down)");
+    } else if (key == "battery") {
+        float level = 0.0f;
+        if (!parseFloat(value, &level) || level < 0.0f || level > 1.0f)
+            return fail(error, bad + " (want a number from 0 to 1)");
+        batteryLevel = level;
+    } else if (key == "network") {
+        if (value == "up")
+            networkUp = true;
+        else if (value == "down")
+            networkUp = false;
+        else
+            return fail(error, bad + " (want up or down)");
+    } else {
+        return fail(error, "unknown key '" + key + "'");
+    }
+    return true;
+}
+
+bool DeviceProfile::parse(const std::string& text, std::string* error, const std::string& source) {
+    DeviceProfile updated = *this;
+    std::stringstream stream(text);
+    std::string line;
+    for (int number = 1; std::getline(stream, line); ++number) {
+        line = trim(line);
+        if (line.empty() || line[0] == '#') continue;
+        const size_t equals = line.find('=');
+        std::string message;
+        if (equals == std::string::npos) {
+            message = "expected key = value";
+        } else if (updated.set(trim(line.substr(0, equals)), trim(line.substr(equals + 1)), &message)) {
+            continue;
+        }
+        return fail(error, source + ":" + std::to_string(number) + ": " + message);
+    }
+    *this = std::move(updated);
+    return true;
+}
+
+bool DeviceProfile::loadFile(const std::string& path, std::string* error) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return fail(error, "cannot read the profile file '" + path + "'");
+    std::stringstream contents;
+    contents << file.rdbuf();
+    if (file.bad()) return fail(error, "cannot read the profile file '" + path + "'");
+    return parse(contents.str(), error, path);
+}
+
+const DeviceProfile& deviceProfile() {
+    return profileInForce();
+}
+
+void setDeviceProfile(const DeviceProfile& profile) {
+    profileInForce() = profile;
+}
+
+void resetDeviceProfile() {
+    setDeviceProfile(DeviceProfile::defaults());
+}
+
+} // namespace kite::platform

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kite::platform {
+
+enum class DeviceIdiom { PHONE, PAD };
+
+enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, LANDSCAPE_RIGHT };
+
+// What the simulated device answers: its screen, idiom, languages, orientation, battery and
+// network. It comes from defaults, then an optional profile file, then the runner's flags;
+// tests set it in code with setDeviceProfile.
+//
+// Profile file: one "key = value" per line; blank lines and lines starting with "#" are
+// ignored; spaces around keys and values are dropped. Keys and values:
+//   screen      = 1136x640          screen size in pixels, both above 0
+//   scale       = 2                 content scale factor, above 0
+//   idiom       = phone | pad
+//   languages   = zh-Hans_CN, en    preferred languages, first is the current one
+//   orientation = landscape-right | landscape-left | portrait | portrait-upside-down
+//   battery     = 0.8               battery level from 0 to 1
+//   network     = up | down
+// The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
+struct DeviceProfile {
+    int screenWidth = 1136;
+    int screenHeight = 640;
+    float contentScale = 2.0f;
+    DeviceIdiom idiom = DeviceIdiom::PHONE;
+    // Locale identifiers ("zh-Hans_CN", "en_GB.UTF-8"); never empty in a profile from
+    // defaults() or one that set() accepted.
+    std::vector<std::string> preferredLanguages{"en"};
+    DeviceOrientation orientation = DeviceOrientation::LANDSCAPE_RIGHT;
+    float batteryLevel = 1.0f;
+    bool networkUp = true;
+
+    // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
+    // "C" or "POSIX").
+    static DeviceProfile defaults();
+
+    // Sets one setting from its text. False, with a message in *error and the profile
+    // unchanged, for an unknown key or a value that does not parse.
+    bool set(const std::string& key, const std::string& value, std::string* error = nullptr);
+    // Applies the lines of a profile file (see above). All or nothing: on the first bad line
+    // the profile stays as it was and *error names the line.
+    bool parse(const std::string& text, std::string* error = nullptr, const std::string& source = "profile");
+    // parse() of a file's contents; false when it cannot be read.
+    bool loadFile(const std::string& path, std::string* error = nullptr);
+};
+
+// The profile in force; defaults() until setDeviceProfile is called. Main thread only.
+const DeviceProfile& deviceProfile();
+void setDeviceProfile(const DeviceProfile& profile);
+// Back to defaults().
+void resetDeviceProfile();
+
+// The language component of a locale identifier: the text before the first "-", "_", "."
+// or "@", in lower case. "zh-Hans_CN" and "zh_CN.UTF-8" give "zh"; "C", "POSIX" (with any
+// codeset) and an identifier without a language give "en".
+std::string languageOfLocale(const std::string& identifier);
+
+} // namespace kite::platform

@@ -1,0 +1,335 @@
+#include "renderer/Renderer.h"
+
+#include "base/Configuration.h"
+#include "base/Director.h"
+#include "renderer/BatchCommand.h"
+#include "renderer/CustomCommand.h"
+#include "renderer/GLExtensions.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/GroupCommand.h"
+#include "renderer/MeshCommand.h"
+#include "renderer/QuadCommand.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+namespace kite {
+
+namespace {
+
+constexpr GLsizeiptr kQuadBufferBytes = Renderer::VBO_SIZE * sizeof(TexturedQuad);
+constexpr GLsizeiptr kIndexBufferBytes = Renderer::INDEX_VBO_SIZE * sizeof(GLushort);
+
+bool supportsVAO() {
+    return Configuration::getInstance()->supportsShareableVAO();
+}
+
+// The first three components of mv x (x, y, z, 1).
+void transformVertex(const float* m, Vec3* position) {
+    const float x = position->x, y = position->y, z = position->z;
+    position->x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    position->y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    position->z = m[2] * x + m[6] * y + m[10] * z + m[14];
+}
+
+} // namespace
+
+Renderer::Renderer()
+    : _quads(VBO_SIZE), _indices(INDEX_VBO_SIZE, 0), _groupCommandManager(new GroupCommandManager(this)) {
+    _commandGroupStack.push(0);
+    _renderGroups.emplace_back();
+    _batchedQuadCommands.reserve(64);
+}
+
+Renderer::~Renderer() {
+    _renderGroups.clear();
+    _groupCommandManager->release();
+    // GL objects exist only once initGLView has run.
+    if (!_glViewAssigned) return;
+    glDeleteBuffers(2, _buffersVBO);
+    if (_quadVAO) {
+        glext::deleteVertexArrays(1, &_quadVAO);
+        GL::bindVAO(0);
+    }
+}
+
+void Renderer::initGLView() {
+    setupIndices();
+    setupBuffer();
+    _glViewAssigned = true;
+}
+
+void Renderer::setupIndices() {
+    for (int i = 0; i < VBO_SIZE; ++i) {
+        const auto base = static_cast<GLushort>(i * 4);
+        GLushort* index = &_indices[static_cast<size_t>(i) * 6];
+        index[0] = base;
+        index[1] = base + 1;
+        index[2] = base + 2;
+        index[3] = base + 3;
+        index[4] = base + 2;
+        index[5] = base + 1;
+    }
+}
+
+void Renderer::setupBuffer() {
+    if (supportsVAO()) {
+        setupVBOAndVAO();
+    } else {
+        glGenBuffers(2, _buffersVBO);
+        setupVBO();
+    }
+}
+
+void Renderer::setupVBOAndVAO() {
+    glext::genVertexArrays(1, &_quadVAO);
+    GL::bindVAO(_quadVAO);
+
+    glGenBuffers(2, _buffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, kQuadBufferBytes, _quads.data(), GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    setQuadVertexAttribPointers();
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes, _indices.data(), GL_STATIC_DRAW);
+
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void Renderer::setupVBO() {
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, kQuadBufferBytes, _quads.data(), GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexBufferBytes, _indices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void Renderer::addCommand(RenderCommand* command) {
+    _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
+}
+
+void Renderer::pushGroup(int renderQueueID) {
+    _commandGroupStack.push(renderQueueID);
+}
+
+void Renderer::popGroup() {
+    if (_commandGroupStack.size() > 1) _commandGroupStack.pop();
+}
+
+int Renderer::createRenderQueue() {
+    _renderGroups.emplace_back();
+    return static_cast<int>(_renderGroups.size()) - 1;
+}
+
+void Renderer::render() {
+    if (_glViewAssigned) {
+        _drawnBatches = 0;
+        _drawnVertices = 0;
+        for (RenderQueue& queue : _renderGroups) queue.sort();
+        visitRenderQueue(0);
+        flush();
+    }
+    clean();
+}
+
+void Renderer::clean() {
+    for (RenderQueue& queue : _renderGroups) queue.clear();
+    _batchedQuadCommands.clear();
+    _numQuads = 0;
+    _lastMaterialID = 0;
+    _lastBatchedMeshCommand = nullptr;
+}
+
+void Renderer::flush() {
+    drawBatchedQuads();
+    _lastMaterialID = 0;
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+}
+
+// The queue is looked up by index at every step: a command may create queues while it runs.
+void Renderer::visitRenderQueue(int queueIndex) {
+    if (queueIndex < 0 || queueIndex >= static_cast<int>(_renderGroups.size())) return;
+    const ssize_t size = _renderGroups[static_cast<size_t>(queueIndex)].size();
+    for (ssize_t i = 0; i < size; ++i) {
+        RenderCommand* command = _renderGroups[static_cast<size_t>(queueIndex)][i];
+        switch (command->getType()) {
+        case RenderCommand::Type::QUAD:
+            queueQuads(static_cast<QuadCommand*>(command));
+            break;
+        case RenderCommand::Type::CUSTOM:
+            flush();
+            static_cast<CustomCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::BATCH:
+            flush();
+            static_cast<BatchCommand*>(command)->execute();
+            break;
+        case RenderCommand::Type::GROUP:
+            flush();
+            visitRenderQueue(static_cast<GroupCommand*>(command)->getRenderQueueID());
+            break;
+        case RenderCommand::Type::MESH:
+            drawMesh(static_cast<MeshCommand*>(command));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Renderer::queueQuads(QuadCommand* command) {
+    if (_lastBatchedMeshCommand) {
+        _lastBatchedMeshCommand->postBatchDraw();
+        _lastBatchedMeshCommand = nullptr;
+    }
+    ssize_t remaining = command->getQuadCount();
+    if (_numQuads + remaining > VBO_SIZE) drawBatchedQuads();
+    // More quads than one buffer fill: the command is drawn in parts, one fill each.
+    ssize_t first = 0;
+    while (remaining > 0) {
+        if (_numQuads == VBO_SIZE) drawBatchedQuads();
+        const ssize_t part = std::min<ssize_t>(remaining, VBO_SIZE - _numQuads);
+        _batchedQuadCommands.push_back({command, part});
+        copyQuads(command, first, part);
+        _numQuads += static_cast<int>(part);
+        first += part;
+        remaining -= part;
+    }
+}
+
+void Renderer::copyQuads(QuadCommand* command, ssize_t first, ssize_t count) {
+    TexturedQuad* target = &_quads[static_cast<size_t>(_numQuads)];
+    std::memcpy(target, command->getQuads() + first, static_cast<size_t>(count) * sizeof(TexturedQuad));
+    const float* m = command->getModelView().m;
+    for (ssize_t q = 0; q < count; ++q) {
+        TexturedQuad& quad = target[q];
+        transformVertex(m, &quad.tl.vertices);
+        transformVertex(m, &quad.bl.vertices);
+        transformVertex(m, &quad.tr.vertices);
+        transformVertex(m, &quad.br.vertices);
+    }
+}
+
+void Renderer::drawMesh(MeshCommand* command) {
+    drawBatchedQuads();
+    _lastMaterialID = 0;
+    if (!_lastBatchedMeshCommand || _lastBatchedMeshCommand->getMaterialID() != command->getMaterialID()) {
+        if (_lastBatchedMeshCommand) _lastBatchedMeshCommand->postBatchDraw();
+        command->preBatchDraw();
+        _lastBatchedMeshCommand = command;
+    }
+    command->batchDraw();
+    addDrawnBatches(1);
+    addDrawnVertices(command->getIndexCount());
+}
+
+void Renderer::uploadQuads(bool useVAO) {
+    const auto bytes = static_cast<GLsizeiptr>(_numQuads) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    if (useVAO) {
+        // A write-only mapping of a fresh store needs GL_OES_mapbuffer; without it, or when the
+        // mapping fails, the store is specified with the quads as its data.
+        bool uploaded = false;
+        if (Configuration::getInstance()->supportsMapBuffer()) {
+            glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+            if (void* mapped = glext::mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES)) {
+                std::memcpy(mapped, _quads.data(), static_cast<size_t>(bytes));
+                glext::unmapBuffer(GL_ARRAY_BUFFER);
+                uploaded = true;
+            }
+        }
+        if (!uploaded) glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        GL::bindVAO(_quadVAO);
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, bytes, _quads.data(), GL_DYNAMIC_DRAW);
+        GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        setQuadVertexAttribPointers();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    }
+}
+
+// A program state with attribute arrays of its own sets them in useMaterial (and unbinds the
+// VAO); the quads are drawn from the renderer's buffer all the same.
+void Renderer::restoreVertexFormat(const QuadCommand* command, bool useVAO) {
+    const GLProgramState* state = command->getGLProgramState();
+    if (!state || state->getVertexAttribsFlags() == 0) return;
+    if (useVAO) {
+        GL::bindVAO(_quadVAO);
+        return;
+    }
+    GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    setQuadVertexAttribPointers();
+}
+
+void Renderer::drawBatchedQuads() {
+    if (_numQuads <= 0 || _batchedQuadCommands.empty()) return;
+
+    // The VAO is used only when it was made at initGLView and is still supported.
+    const bool useVAO = _quadVAO != 0 && supportsVAO();
+    uploadQuads(useVAO);
+
+    ssize_t start = 0;
+    ssize_t pending = 0;
+    auto drawPending = [&] {
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(pending * 6), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const GLvoid*>(start * 6 * sizeof(GLushort)));
+        ++_drawnBatches;
+        _drawnVertices += pending * 6;
+        start += pending;
+        pending = 0;
+    };
+    for (const BatchedQuads& batched : _batchedQuadCommands) {
+        const uint32_t materialID = batched.command->getMaterialID();
+        if (materialID != _lastMaterialID || materialID == 0) {
+            if (pending > 0) drawPending();
+            batched.command->useMaterial();
+            restoreVertexFormat(batched.command, useVAO);
+            _lastMaterialID = materialID;
+        }
+        pending += batched.quadCount;
+    }
+    if (pending > 0) drawPending();
+
+    if (useVAO) {
+        GL::bindVAO(0);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    _batchedQuadCommands.clear();
+    _numQuads = 0;
+}
+
+bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
+    const Size& winSize = Director::getInstance()->getWinSize();
+    const float W = winSize.width / 2, H = winSize.height / 2;
+    const float w = size.width / 2, h = size.height / 2;
+    const float* m = transform.m;
+    const float px = m[0] * w + m[4] * h + m[12];
+    const float py = m[1] * w + m[5] * h + m[13];
+    const float dx = px - W, dy = py - H;
+    const float ex = std::max(std::fabs(w * m[0] + h * m[4]), std::fabs(w * m[0] - h * m[4]));
+    const float ey = std::max(std::fabs(w * m[1] + h * m[5]), std::fabs(w * m[1] - h * m[5]));
+    return std::fabs(dx) - ex < W && std::fabs(dy) - ey < H;
+}
+
+} // namespace kite

@@ -1,0 +1,321 @@
+#include "renderer/TextureAtlas.h"
+
+#include "base/Configuration.h"
+#include "base/Director.h"
+#include "renderer/GLExtensions.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TexturedQuad.h"
+
+#include <GLES2/gl2ext.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace kite {
+
+namespace {
+
+constexpr ssize_t kIndicesPerQuad = 6;
+// Quad k uses the indices 4k to 4k + 3, which must fit in 16 bits.
+constexpr ssize_t kMaxCapacity = 65536 / 4;
+
+GLsizeiptr quadBytes(ssize_t count) {
+    return static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
+}
+
+GLsizeiptr indexBytes(ssize_t count) {
+    return static_cast<GLsizeiptr>(count) * kIndicesPerQuad * static_cast<GLsizeiptr>(sizeof(GLushort));
+}
+
+} // namespace
+
+TextureAtlas* TextureAtlas::create(Texture2D* texture, ssize_t capacity) {
+    auto* atlas = new (std::nothrow) TextureAtlas();
+    if (atlas && atlas->initWithTexture(texture, capacity)) {
+        atlas->autorelease();
+        return atlas;
+    }
+    delete atlas;
+    return nullptr;
+}
+
+TextureAtlas::~TextureAtlas() {
+    freeArrays();
+    if (_buffersVBO[0] || _buffersVBO[1]) glDeleteBuffers(2, _buffersVBO);
+    if (_usesVAO) {
+        glext::deleteVertexArrays(1, &_VAOname);
+        GL::bindVAO(0);
+    }
+    if (_texture) _texture->release();
+}
+
+std::string TextureAtlas::getDescription() const {
+    char text[64];
+    std::snprintf(text, sizeof(text), "<TextureAtlas | totalQuads = %d>", static_cast<int>(_totalQuads));
+    return text;
+}
+
+void TextureAtlas::freeArrays() {
+    delete[] _quads;
+    delete[] _indices;
+    _quads = nullptr;
+    _indices = nullptr;
+}
+
+bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
+    // Past the 16-bit index range the quads could not be addressed.
+    if (capacity < 0 || capacity > kMaxCapacity) return false;
+    _capacity = capacity;
+    _totalQuads = 0;
+
+    if (texture) texture->retain();
+    if (_texture) _texture->release();
+    _texture = texture;
+
+    freeArrays();
+    _quads = new (std::nothrow) TexturedQuad[static_cast<size_t>(capacity)]();
+    _indices = new (std::nothrow) GLushort[static_cast<size_t>(capacity * kIndicesPerQuad)]();
+    if (!_quads || !_indices) {
+        freeArrays();
+        if (_texture) _texture->release();
+        _texture = nullptr;
+        _capacity = 0;
+        return false;
+    }
+
+    setupIndices();
+    _usesVAO = Configuration::getInstance()->supportsShareableVAO();
+    if (_usesVAO) {
+        setupVBOandVAO();
+    } else {
+        glGenBuffers(2, _buffersVBO);
+        mapBuffers();
+    }
+    _dirty = true;
+    return true;
+}
+
+void TextureAtlas::setTexture(Texture2D* texture) {
+    if (texture) texture->retain();
+    if (_texture) _texture->release();
+    _texture = texture;
+}
+
+TexturedQuad* TextureAtlas::getQuads() {
+    _dirty = true;
+    return _quads;
+}
+
+void TextureAtlas::setupIndices() {
+    for (ssize_t k = 0; k < _capacity; ++k) {
+        GLushort* six = _indices + k * kIndicesPerQuad;
+        const auto first = static_cast<GLushort>(k * 4);
+        six[0] = first;
+        six[1] = static_cast<GLushort>(first + 1);
+        six[2] = static_cast<GLushort>(first + 2);
+        six[3] = static_cast<GLushort>(first + 3);
+        six[4] = static_cast<GLushort>(first + 2);
+        six[5] = static_cast<GLushort>(first + 1);
+    }
+}
+
+void TextureAtlas::setupVBOandVAO() {
+    glext::genVertexArrays(1, &_VAOname);
+    GL::bindVAO(_VAOname);
+
+    glGenBuffers(2, _buffersVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, quadBytes(_capacity), _quads, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
+    glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
+    setQuadVertexAttribPointers();
+
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(_capacity), _indices, GL_STATIC_DRAW);
+
+    GL::bindVAO(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    _uploadedQuads = _capacity;
+}
+
+void TextureAtlas::mapBuffers() {
+    GL::bindVAO(0);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+    glBufferData(GL_ARRAY_BUFFER, quadBytes(_capacity), _quads, GL_DYNAMIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(_capacity), _indices, GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    _uploadedQuads = _capacity;
+}
+
+bool TextureAtlas::insideCapacity(ssize_t index, ssize_t amount) const {
+    return index >= 0 && amount >= 0 && index <= _capacity && amount <= _capacity - index;
+}
+
+void TextureAtlas::updateQuad(TexturedQuad* quad, ssize_t index) {
+    if (!quad || index < 0 || index >= _capacity) return;
+    _totalQuads = std::max(index + 1, _totalQuads);
+    _quads[index] = *quad;
+    _dirty = true;
+}
+
+void TextureAtlas::insertQuad(TexturedQuad* quad, ssize_t index) {
+    // A quad inserted past the end would land outside the quads in use.
+    if (!quad || _totalQuads >= _capacity || index < 0 || index > _totalQuads) return;
+    std::copy_backward(_quads + index, _quads + _totalQuads, _quads + _totalQuads + 1);
+    ++_totalQuads;
+    _quads[index] = *quad;
+    _dirty = true;
+}
+
+void TextureAtlas::removeQuadAtIndex(ssize_t index) {
+    removeQuadsAtIndex(index, 1);
+}
+
+void TextureAtlas::removeQuadsAtIndex(ssize_t index, ssize_t amount) {
+    if (index < 0 || amount < 0 || index > _totalQuads || amount > _totalQuads - index) return;
+    std::copy(_quads + index + amount, _quads + _totalQuads, _quads + index);
+    _totalQuads -= amount;
+    _dirty = true;
+}
+
+void TextureAtlas::removeAllQuads() {
+    _totalQuads = 0;
+}
+
+bool TextureAtlas::resizeCapacity(ssize_t capacity) {
+    if (capacity < 0 || capacity > kMaxCapacity) return false;
+    if (capacity == _capacity) return true;
+
+    const ssize_t oldCapacity = _capacity;
+    auto* quads = new (std::nothrow) TexturedQuad[static_cast<size_t>(capacity)]();
+    auto* indices = new (std::nothrow) GLushort[static_cast<size_t>(capacity * kIndicesPerQuad)]();
+    if (!quads || !indices) {
+        delete[] quads;
+        delete[] indices;
+        freeArrays();
+        _totalQuads = 0;
+        _capacity = 0;
+        return false;
+    }
+    const ssize_t kept = std::min(oldCapacity, capacity);
+    if (_quads) std::copy(_quads, _quads + kept, quads);
+    freeArrays();
+    _quads = quads;
+    _indices = indices;
+    _totalQuads = std::min(_totalQuads, capacity);
+    _capacity = capacity;
+
+    setupIndices();
+    mapBuffers();
+    _dirty = true;
+    return true;
+}
+
+void TextureAtlas::increaseTotalQuadsWith(ssize_t amount) {
+    if (amount < -_totalQuads || amount > _capacity - _totalQuads) return;
+    _totalQuads += amount;
+}
+
+void TextureAtlas::moveQuadsFromIndex(ssize_t oldIndex, ssize_t amount, ssize_t newIndex) {
+    if (!insideCapacity(oldIndex, amount) || !insideCapacity(newIndex, amount)) return;
+    if (oldIndex == newIndex || amount == 0) return;
+
+    const std::vector<TexturedQuad> block(_quads + oldIndex, _quads + oldIndex + amount);
+    if (newIndex < oldIndex) {
+        // The quads from newIndex to oldIndex - 1 move up by amount.
+        std::copy_backward(_quads + newIndex, _quads + oldIndex, _quads + oldIndex + amount);
+    } else {
+        // The quads that follow the block move down to oldIndex.
+        std::copy(_quads + oldIndex + amount, _quads + newIndex + amount, _quads + oldIndex);
+    }
+    std::copy(block.begin(), block.end(), _quads + newIndex);
+    _dirty = true;
+}
+
+void TextureAtlas::moveQuadsFromIndex(ssize_t index, ssize_t newIndex) {
+    if (index < 0 || index > _totalQuads) return;
+    const ssize_t amount = _totalQuads - index;
+    if (!insideCapacity(newIndex, amount)) return;
+    if (index == newIndex) return;
+    std::memmove(static_cast<void*>(_quads + newIndex), static_cast<const void*>(_quads + index),
+                 static_cast<size_t>(amount) * sizeof(TexturedQuad));
+}
+
+void TextureAtlas::fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount) {
+    if (!insideCapacity(index, amount)) return;
+    std::fill(_quads + index, _quads + index + amount, TexturedQuad());
+}
+
+void TextureAtlas::drawQuads() {
+    drawNumberOfQuads(_totalQuads, 0);
+}
+
+void TextureAtlas::uploadWholeBuffer(ssize_t quadCount) {
+    glBufferData(GL_ARRAY_BUFFER, quadBytes(quadCount), nullptr, GL_DYNAMIC_DRAW);
+    void* mapped = glext::mapBuffer(GL_ARRAY_BUFFER, GL_WRITE_ONLY_OES);
+    if (mapped) {
+        std::memcpy(mapped, static_cast<const void*>(_quads), static_cast<size_t>(quadBytes(quadCount)));
+        glext::unmapBuffer(GL_ARRAY_BUFFER);
+    } else {
+        // No mapping offered: the same bytes as plain data.
+        glBufferData(GL_ARRAY_BUFFER, quadBytes(quadCount), _quads, GL_DYNAMIC_DRAW);
+    }
+    _uploadedQuads = quadCount;
+}
+
+void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
+    if (numberOfQuads == 0 || !insideCapacity(start, numberOfQuads)) return;
+
+    GL::bindTexture2D(_texture ? _texture->getName() : 0);
+
+    const auto indexOffset =
+        reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * kIndicesPerQuad * sizeof(GLushort));
+    const auto indexCount = static_cast<GLsizei>(numberOfQuads * kIndicesPerQuad);
+
+    if (_usesVAO) {
+        // The store holds the first _uploadedQuads quads; a longer range is uploaded too.
+        if (_dirty || start + numberOfQuads > _uploadedQuads) {
+            glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+            uploadWholeBuffer(start + numberOfQuads);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            _dirty = false;
+        }
+        GL::bindVAO(_VAOname);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indexOffset);
+    } else {
+        glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+        if (_dirty) {
+            glBufferSubData(GL_ARRAY_BUFFER, quadBytes(start), quadBytes(numberOfQuads), _quads + start);
+            // Quads in use outside the drawn range still wait for their upload.
+            if (start == 0 && numberOfQuads >= _totalQuads) _dirty = false;
+        }
+        GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        setQuadVertexAttribPointers();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indexOffset);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    if (Director::hasInstance()) {
+        Renderer* renderer = Director::getInstance()->getRenderer();
+        if (renderer) {
+            renderer->addDrawnBatches(1);
+            renderer->addDrawnVertices(indexCount);
+        }
+    }
+}
+
+} // namespace kite

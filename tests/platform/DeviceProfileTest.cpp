@@ -1,0 +1,156 @@
+#include "platform/linux/DeviceProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace kite::platform {
+namespace {
+
+TEST(DeviceProfileTest, LanguageComponentOfLocaleIdentifiers) {
+    const struct {
+        const char* identifier;
+        const char* language;
+    } kCases[] = {
+        {"zh-Hans_CN", "zh"}, {"zh_CN.UTF-8", "zh"}, {"zh-Hant", "zh"}, {"en_GB", "en"},
+        {"pt-BR", "pt"},      {"sr@latin", "sr"},    {"de", "de"},      {"FR_fr", "fr"},
+        {"C", "en"},          {"POSIX", "en"},       {"C.UTF-8", "en"}, {"", "en"},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(languageOfLocale(c.identifier), c.language) << c.identifier;
+}
+
+// Sets LANG for one test and puts the old value back.
+class ScopedLang {
+public:
+    explicit ScopedLang(const char* value) {
+        if (const char* old = std::getenv("LANG")) _old = old;
+        if (value)
+            setenv("LANG", value, 1);
+        else
+            unsetenv("LANG");
+    }
+    ~ScopedLang() {
+        if (_old)
+            setenv("LANG", _old->c_str(), 1);
+        else
+            unsetenv("LANG");
+    }
+
+private:
+    std::optional<std::string> _old;
+};
+
+TEST(DeviceProfileTest, DefaultsTakeThePreferredLanguageFromLang) {
+    const struct {
+        const char* lang;
+        const char* preferred;
+    } kCases[] = {
+        {"zh_CN.UTF-8", "zh_CN.UTF-8"},
+        {"de_DE.UTF-8", "de_DE.UTF-8"},
+        {nullptr, "en"},
+        {"", "en"},
+        {"C", "en"},
+        {"C.UTF-8", "en"},
+    };
+    for (const auto& c : kCases) {
+        ScopedLang lang(c.lang);
+        const DeviceProfile profile = DeviceProfile::defaults();
+        ASSERT_EQ(profile.preferredLanguages.size(), 1u);
+        EXPECT_EQ(profile.preferredLanguages[0], c.preferred) << (c.lang ? c.lang : "(unset)");
+        EXPECT_EQ(profile.screenWidth, 1136);
+        EXPECT_EQ(profile.screenHeight, 640);
+        EXPECT_EQ(profile.contentScale, 2.0f);
+        EXPECT_EQ(profile.idiom, DeviceIdiom::PHONE);
+        EXPECT_EQ(profile.orientation, DeviceOrientation::LANDSCAPE_RIGHT);
+    }
+}
+
+TEST(DeviceProfileTest, ProfileTextSetsEveryKey) {
+    DeviceProfile profile;
+    std::string error;
+    ASSERT_TRUE(profile.parse("# an iPad in portrait\n"
+                              "\n"
+                              "screen = 2048x1536\n"
+                              "  scale=1.5  \n"
+                              "idiom = pad\n"
+                              "languages = zh-Hans_CN, en\n"
+                              "orientation = portrait-upside-down\n"
+                              "battery = 0.25\n"
+                              "network = down\n",
+                              &error))
+        << error;
+    EXPECT_EQ(profile.screenWidth, 2048);
+    EXPECT_EQ(profile.screenHeight, 1536);
+    EXPECT_EQ(profile.contentScale, 1.5f);
+    EXPECT_EQ(profile.idiom, DeviceIdiom::PAD);
+    EXPECT_EQ(profile.preferredLanguages, (std::vector<std::string>{"zh-Hans_CN", "en"}));
+    EXPECT_EQ(profile.orientation, DeviceOrientation::PORTRAIT_UPSIDE_DOWN);
+    EXPECT_EQ(profile.batteryLevel, 0.25f);
+    EXPECT_FALSE(profile.networkUp);
+}
+
+TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
+    const struct {
+        const char* line;
+        const char* message;
+    } kCases[] = {
+        {"screen = 1136", "bad value '1136' for screen"},
+        {"screen = 0x640", "bad value '0x640' for screen"},
+        {"screen = 1136x640px", "bad value '1136x640px' for screen"},
+        {"screen = -5x640", "bad value '-5x640' for screen"},
+        {"scale = 0", "bad value '0' for scale"},
+        {"scale = two", "bad value 'two' for scale"},
+        {"idiom = watch", "bad value 'watch' for idiom"},
+        {"languages = en,,fr", "bad value 'en,,fr' for languages"},
+        {"languages =", "bad value '' for languages"},
+        {"orientation = sideways", "bad value 'sideways' for orientation"},
+        {"battery = 1.5", "bad value '1.5' for battery"},
+        {"network = maybe", "bad value 'maybe' for network"},
+        {"colour = blue", "unknown key 'colour'"},
+        {"screen 1136x640", "expected key = value"},
+    };
+    for (const auto& c : kCases) {
+        DeviceProfile profile;
+        std::string error;
+        EXPECT_FALSE(profile.parse(std::string("idiom = pad\n") + c.line + "\n", &error, "device.txt"))
+            << c.line;
+        EXPECT_EQ(error.rfind(std::string("device.txt:2: ") + c.message, 0), 0u) << error;
+        // The good first line is not applied either.
+        EXPECT_EQ(profile.idiom, DeviceIdiom::PHONE) << c.line;
+        EXPECT_EQ(profile.screenWidth, 1136) << c.line;
+    }
+}
+
+TEST(DeviceProfileTest, LoadFileReadsTheProfileOrSaysItCannot) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("kite-profile-" + std::to_string(getpid()) + ".txt");
+    std::ofstream(path) << "idiom = pad\nlanguages = ja_JP\n";
+
+    DeviceProfile profile;
+    std::string error;
+    EXPECT_TRUE(profile.loadFile(path.string(), &error)) << error;
+    EXPECT_EQ(profile.idiom, DeviceIdiom::PAD);
+    EXPECT_EQ(profile.preferredLanguages, (std::vector<std::string>{"ja_JP"}));
+    fs::remove(path);
+
+    EXPECT_FALSE(profile.loadFile(path.string(), &error));
+    EXPECT_NE(error.find("cannot read the profile file"), std::string::npos);
+    EXPECT_EQ(profile.idiom, DeviceIdiom::PAD);
+}
+
+TEST(DeviceProfileTest, SetDeviceProfileReplacesTheProfileInForce) {
+    DeviceProfile pad;
+    pad.idiom = DeviceIdiom::PAD;
+    setDeviceProfile(pad);
+    EXPECT_EQ(deviceProfile().idiom, DeviceIdiom::PAD);
+    resetDeviceProfile();
+    EXPECT_EQ(deviceProfile().idiom, DeviceIdiom::PHONE);
+}
+
+} // namespace
+} // namespace kite::platform

@@ -1,0 +1,125 @@
+#include "Demo.h"
+
+#include "DemoScene.h"
+#include "RunOptions.h"
+
+#include "base/AutoreleasePool.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/GLView.h"
+#include "base/Log.h"
+#include "platform/linux/Application.h"
+#include "platform/linux/EGLView.h"
+#include "platform/linux/FrameDriver.h"
+#include "platform/linux/PngWriter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace kite::cli {
+
+namespace {
+
+// The demo's application: a design resolution 640 points high at the screen's aspect ratio,
+// 60 frames a second, the demo scene; while the window is hidden the animation stops.
+class DemoApplication : public Application {
+public:
+    // Keeps the pixels of drawn frame number captureFrame (from 1; 0 keeps none).
+    explicit DemoApplication(unsigned captureFrame) : _captureFrame(captureFrame) {}
+
+    bool applicationDidFinishLaunching() override {
+        Director* director = Director::getInstance();
+        GLView* glView = director->getOpenGLView();
+        const Size& frame = glView->getFrameSize();
+        glView->setDesignResolutionSize(
+            static_cast<float>(static_cast<int>(frame.width / frame.height * 640.0f)), 640.0f,
+            ResolutionPolicy::SHOW_ALL);
+        director->setAnimationInterval(1.0 / 60.0);
+        if (_captureFrame > 0) {
+            // After the render and before the swap, while the frame is still in the buffer.
+            director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
+                                                                   [this](EventCustom*) { capture(); });
+        }
+        Scene* scene = createDemoScene();
+        if (!scene) return false;
+        director->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
+
+    const std::vector<uint8_t>& capturedPixels() const { return _pixels; }
+    int capturedWidth() const { return _width; }
+    int capturedHeight() const { return _height; }
+
+private:
+    void capture() {
+        Director* director = Director::getInstance();
+        // The frame count grows after this event.
+        if (director->getTotalFrames() + 1 != _captureFrame) return;
+        EGLView* view = director->getOpenGLView()->getEGLView();
+        _width = view->getWidth();
+        _height = view->getHeight();
+        _pixels = view->readPixels(0, 0, _width, _height);
+    }
+
+    unsigned _captureFrame = 0;
+    std::vector<uint8_t> _pixels;
+    int _width = 0;
+    int _height = 0;
+};
+
+void shutDown() {
+    if (Director::hasInstance()) {
+        Director* director = Director::getInstance();
+        director->end();
+        director->mainLoop();
+    }
+    FrameDriver::destroy();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+}
+
+} // namespace
+
+int runDemo(const RunOptions& options) {
+    platform::setDeviceProfile(options.profile);
+    int status = 0;
+    {
+        DemoApplication app(options.screenshot.empty() ? 0u : static_cast<unsigned>(options.frames));
+        ApplicationRunOptions run;
+        // The first tick after the start has no time step and draws nothing.
+        run.frames = options.frames > 0 ? options.frames + 1 : 0;
+        run.windowed = options.windowed;
+        if (app.run(run) != 0) {
+            std::fprintf(stderr, "kite: %s\n",
+                         options.windowed ? "--window needs a display; none could be opened (see above)"
+                                          : "no headless GL view could be made");
+            shutDown();
+            return 1;
+        }
+        const unsigned drawn = Director::hasInstance() ? Director::getInstance()->getTotalFrames() : 0;
+        kite::log("demo: drew %u frame(s) of %dx%d pixels", drawn, options.profile.screenWidth,
+                  options.profile.screenHeight);
+        if (!options.screenshot.empty()) {
+            std::string error;
+            if (app.capturedPixels().empty()) {
+                std::fprintf(stderr, "kite: frame %d was not drawn; no screenshot written\n", options.frames);
+                status = 1;
+            } else if (!platform::writePng(options.screenshot, app.capturedPixels().data(),
+                                           app.capturedWidth(), app.capturedHeight(),
+                                           platform::RowOrder::BOTTOM_FIRST, &error)) {
+                std::fprintf(stderr, "kite: cannot write the screenshot: %s\n", error.c_str());
+                status = 1;
+            } else {
+                kite::log("demo: wrote %s (%dx%d)", options.screenshot.c_str(), app.capturedWidth(),
+                          app.capturedHeight());
+            }
+        }
+        shutDown();
+    }
+    return status;
+}
+
+} // namespace kite::cli

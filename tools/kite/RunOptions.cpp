@@ -1,0 +1,107 @@
+#include "RunOptions.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace kite::cli {
+
+namespace {
+
+// Flags that set a device-profile key of the same name.
+const char* const kProfileKeys[] = {"screen",      "scale",   "idiom",  "languages",
+                                    "orientation", "battery", "network"};
+
+bool isProfileKey(const std::string& name) {
+    for (const char* key : kProfileKeys)
+        if (name == key) return true;
+    return false;
+}
+
+bool fail(std::string* error, const std::string& message) {
+    *error = message;
+    return false;
+}
+
+bool parseFrames(const std::string& text, int* frames) {
+    if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value < 1 || value > 1000000) return false;
+    *frames = static_cast<int>(value);
+    return true;
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: kite [--version | --help]\n"
+           "       kite [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
+           "  with no arguments, runs a self-check of the engine core\n"
+           "  --frames N          draw N frames of the demo scene (headless default 60; windowed,\n"
+           "                      the default runs until the window is closed)\n"
+           "  --screenshot FILE   write the last frame as a PNG\n"
+           "  --window            show the demo in a window (needs a display)\n"
+           "device flags (applied over --profile FILE, a file of key = value lines):\n"
+           "  --screen WxH  --scale S  --idiom phone|pad  --languages L1,L2\n"
+           "  --orientation landscape-right|landscape-left|portrait|portrait-upside-down\n"
+           "  --battery 0..1  --network up|down\n";
+}
+
+bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {
+    *options = RunOptions();
+    options->profile = platform::DeviceProfile::defaults();
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        options->mode = RunOptions::Mode::VERSION;
+        return true;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        options->mode = RunOptions::Mode::HELP;
+        return true;
+    }
+    if (argc <= 1) return true;
+
+    options->mode = RunOptions::Mode::DEMO;
+    std::string profileFile;
+    std::vector<std::pair<std::string, std::string>> deviceFlags;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--window") {
+            options->windowed = true;
+            continue;
+        }
+        if (arg.rfind("--", 0) != 0) return fail(error, "unknown argument '" + arg + "'");
+        const std::string name = arg.substr(2);
+        if (name != "frames" && name != "screenshot" && name != "profile" && !isProfileKey(name))
+            return fail(error, "unknown argument '" + arg + "'");
+        if (i + 1 >= argc) return fail(error, arg + " needs a value");
+        const std::string value = argv[++i];
+        if (name == "frames") {
+            if (!parseFrames(value, &options->frames))
+                return fail(error, "bad value '" + value + "' for --frames (want a whole number from 1)");
+            options->framesGiven = true;
+        } else if (name == "screenshot") {
+            if (value.empty()) return fail(error, "--screenshot needs a file name");
+            options->screenshot = value;
+        } else if (name == "profile") {
+            profileFile = value;
+        } else {
+            deviceFlags.emplace_back(name, value);
+        }
+    }
+
+    if (!profileFile.empty() && !options->profile.loadFile(profileFile, error)) return false;
+    for (const auto& [key, value] : deviceFlags) {
+        std::string message;
+        if (!options->profile.set(key, value, &message)) return fail(error, "--" + key + ": " + message);
+    }
+    if (!options->framesGiven) options->frames = options->windowed ? 0 : 60;
+    if (!options->screenshot.empty() && options->frames == 0)
+        return fail(error, "--screenshot with --window needs --frames");
+    return true;
+}
+
+} // namespace kite::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/linux/DeviceProfile.h"
+
+#include <string>
+
+namespace kite::cli {
+
+// What the runner was asked to do.
+struct RunOptions {
+    enum class Mode { SELF_CHECK, VERSION, HELP, DEMO };
+    Mode mode = Mode::SELF_CHECK;
+    // Frames the demo draws; 0 runs until the window closes (windowed only).
+    int frames = 0;
+    bool framesGiven = false;
+    std::string screenshot;
+    bool windowed = false;
+    // Defaults, then the --profile file, then the device flags, whatever their order.
+    platform::DeviceProfile profile;
+};
+
+// Parses the command line. False, with the message in *error, for an unknown argument, a
+// missing or bad value, or a combination that cannot run.
+bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error);
+
+// The usage text.
+const char* usageText();
+
+} // namespace kite::cli
