@@ -42,6 +42,7 @@ void UniformValue::apply() {
         _program->setUniformLocationWithMatrix4fv(location, _value.matrixValue, 1);
         break;
     case GL_SAMPLER_2D:
+        if (!_textureSet) break;
         _program->setUniformLocationWith1i(location, static_cast<GLint>(_value.tex.textureUnit));
         GL::bindTexture2DN(_value.tex.textureUnit, _value.tex.textureId);
         break;
@@ -95,6 +96,7 @@ void UniformValue::setTexture(GLuint textureId, GLuint textureUnit) {
     dropCallback();
     _value.tex.textureId = textureId;
     _value.tex.textureUnit = textureUnit;
+    _textureSet = true;
 }
 
 // VertexAttribValue

@@ -44,6 +44,9 @@ private:
     Uniform* _uniform = nullptr;
     GLProgram* _program = nullptr;
     bool _useCallback = false;
+    // A sampler that no one gave a texture is left alone: binding texture 0 on unit 0 would
+    // take away the texture the draw just bound there.
+    bool _textureSet = false;
     union {
         int intValue;
         float floatValue;

@@ -52,6 +52,40 @@ TEST_F(GLProgramStateTest, ApplySendsAUniformOnlyWhenItChanged) {
     EXPECT_EQ(readColor(state).x, 0.5f) << "an unchanged value was sent again";
 }
 
+TEST_F(GLProgramStateTest, ASamplerIsAppliedOnlyOnceGivenATexture) {
+    const char* vertex = "attribute vec4 a_position; void main() { gl_Position = a_position; }";
+    const char* fragment =
+        "uniform sampler2D u_mask; void main() { gl_FragColor = texture2D(u_mask, vec2(0.5)); }";
+    GLProgram* program = GLProgram::createWithByteArrays(vertex, fragment);
+    ASSERT_NE(program, nullptr);
+    GLProgramState* state = GLProgramState::getOrCreateWithGLProgram(program);
+    ASSERT_NE(state->getUniformValue("u_mask"), nullptr);
+    GLuint textures[2] = {};
+    glGenTextures(2, textures);
+    auto boundOn = [](GLenum unit) {
+        glActiveTexture(unit);
+        GLint name = -1;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+        return name;
+    };
+
+    // What a quad draw binds on unit 0 before it applies its state stays bound.
+    GL::bindTexture2D(textures[0]);
+    state->apply(Mat4::IDENTITY);
+    EXPECT_EQ(boundOn(GL_TEXTURE0), static_cast<GLint>(textures[0]));
+
+    state->getUniformValue("u_mask")->setTexture(textures[1], 1);
+    state->apply(Mat4::IDENTITY);
+    EXPECT_EQ(boundOn(GL_TEXTURE1), static_cast<GLint>(textures[1]));
+    EXPECT_EQ(boundOn(GL_TEXTURE0), static_cast<GLint>(textures[0]));
+    GLint unit = -1;
+    glGetUniformiv(program->getProgram(), program->getUniformLocationForName("u_mask"), &unit);
+    EXPECT_EQ(unit, 1);
+
+    GL::invalidateStateCache();
+    glDeleteTextures(2, textures);
+}
+
 TEST_F(GLProgramStateTest, AVectorReplacesACallback) {
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTexture_uColor");
     ASSERT_NE(state, nullptr);

@@ -160,6 +160,8 @@ bool EGLView::createWindowContext() {
         !hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_EXT_platform_x11")) {
         return false;
     }
+    // The EGL display stays for the process, so its X connection must too.
+    _window->keepDisplayOpen();
     EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, _window->nativeDisplay(), nullptr);
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
     _display = display;
@@ -228,8 +230,8 @@ void EGLView::destroy() {
     _surface = nullptr;
     _context = nullptr;
     _display = nullptr;
-    // A window has a display of its own, which goes with it.
-    if (_window) eglTerminate(display);
+    // The window's EGL display stays initialised for the process, as the headless one does:
+    // terminating it unloads driver state that is still in use at exit.
     destroyWindow();
 }
 

@@ -53,6 +53,8 @@ public:
     // the frame is only flushed.
     void swapBuffers();
     bool isWindowed() const { return _window != nullptr; }
+    // The window of a windowed view; null headless.
+    EGLWindow* getWindow() const { return _window; }
     // Handles the window's pending input: the left mouse button is touch 1 (down, drag, up),
     // keys give insertText (Return gives "\n") and deleteBackward (BackSpace), hiding and
     // showing the window reach the application's background and foreground hooks. False once

@@ -80,7 +80,11 @@ EGLWindow::~EGLWindow() {
     Display* display = displayOf(_display);
     if (!display) return;
     if (_window) XDestroyWindow(display, _window);
-    XCloseDisplay(display);
+    if (_keepDisplayOpen) {
+        XFlush(display);
+    } else {
+        XCloseDisplay(display);
+    }
 }
 
 bool EGLWindow::nextEvent(Event* event) {

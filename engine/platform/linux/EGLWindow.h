@@ -31,6 +31,9 @@ public:
 
     // Takes the next pending event; false when none is pending.
     bool nextEvent(Event* event);
+    // Keeps the display connection open past the window's end, for the process: an EGL display
+    // made on it lives that long. Otherwise the window closes its connection.
+    void keepDisplayOpen() { _keepDisplayOpen = true; }
 
 private:
     EGLWindow() = default;
@@ -39,6 +42,7 @@ private:
     unsigned long _window = 0;
     unsigned long _deleteAtom = 0;
     bool _buttonDown = false;
+    bool _keepDisplayOpen = false;
 };
 
 } // namespace kite
