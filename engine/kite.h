@@ -57,8 +57,10 @@
 #include "base/ZipUtils.h"
 
 // 2d
+#include "2d/AtlasNode.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "2d/TextureProtocol.h"
 
 // actions
 #include "actions/Action.h"
@@ -77,10 +79,12 @@
 #include "math/VertexHelpers.h"
 
 // renderer
+#include "renderer/AtitcDecoder.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/DrawPrimitives.h"
+#include "renderer/Etc1Decoder.h"
 #include "renderer/GLExtensions.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -88,23 +92,30 @@
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/GroupCommand.h"
+#include "renderer/Image.h"
 #include "renderer/MeshCommand.h"
 #include "renderer/QuadCommand.h"
 #include "renderer/RenderCommand.h"
 #include "renderer/RenderQueue.h"
 #include "renderer/Renderer.h"
+#include "renderer/S3tcDecoder.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
+#include "renderer/TextureCache.h"
 #include "renderer/TexturedQuad.h"
 
 // platform
+#include "platform/linux/Accelerometer.h"
 #include "platform/linux/Application.h"
 #include "platform/linux/ApplicationProtocol.h"
+#include "platform/linux/Device.h"
 #include "platform/linux/DeviceProfile.h"
 #include "platform/linux/EGLView.h"
 #include "platform/linux/EGLWindow.h"
 #include "platform/linux/FileUtilsLinux.h"
 #include "platform/linux/Folders.h"
+#include "platform/linux/FontDefinition.h"
+#include "platform/linux/FontTable.h"
 #include "platform/linux/FrameDriver.h"
 #include "platform/linux/PngWriter.h"
 #include "platform/linux/UserDefaultsStore.h"

@@ -10,6 +10,7 @@
 #include "base/EventDispatcher.h"
 #include "base/FileUtils.h"
 #include "base/GLView.h"
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/UserDefault.h"
 #include "platform/linux/Application.h"
@@ -19,6 +20,8 @@
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
 
 #include <GLES2/gl2.h>
 
@@ -39,9 +42,18 @@ Director* Director::s_sharedDirector = nullptr;
 
 namespace {
 
-// Stand-ins for the graphics steps, which arrive with the renderer and the GL view.
-void setDefaultTexturePixelFormat(const std::string&) {}
-void setPVRImagesHavePremultipliedAlpha(bool) {}
+// "kite.texture.pixel_format_for_png": other text leaves the default format as it is.
+void setDefaultTexturePixelFormat(const std::string& name) {
+    if (name == "rgba8888")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA8888);
+    else if (name == "rgba4444")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    else if (name == "rgba5551")
+        Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGB5A1);
+}
+void setPVRImagesHavePremultipliedAlpha(bool premultiplied) {
+    Texture2D::PVRImagesHavePremultipliedAlpha(premultiplied);
+}
 // The application object reprograms the frame driver; without one nothing drives frames.
 void programAnimationInterval(double interval) {
     if (Application* application = Application::getInstance()) application->setAnimationInterval(interval);
@@ -76,8 +88,8 @@ void releaseAndNull(T*& object) {
     object = nullptr;
 }
 
-// The statistics labels, the renderer and the texture cache come with the graphics work;
-// until then they are never made, and their pointers stay null.
+// The statistics labels come with the graphics work; until then they are never made, and
+// their pointers stay null.
 template <class T>
 void dropGraphicsObject(T*& object) {
     object = nullptr;
@@ -136,7 +148,7 @@ bool Director::init() {
     _eventAfterUpdate->setUserData(this);
     _eventResetDirector = new EventCustom(EVENT_RESET);
 
-    _textureCache = nullptr;
+    _textureCache = new TextureCache();
     resetMatrixStack();
     _renderer = new Renderer();
     _console = new Console();
@@ -157,6 +169,10 @@ Director::~Director() {
     releaseAndNull(_eventAfterVisit);
     releaseAndNull(_eventProjectionChanged);
     releaseAndNull(_eventResetDirector);
+
+    // Without a purge the loader thread may still run.
+    if (_textureCache) _textureCache->waitForQuit();
+    releaseAndNull(_textureCache);
 
     delete _renderer;
     _renderer = nullptr;
@@ -631,6 +647,10 @@ void Director::createStatsLabel() {
 // Teardown
 
 void Director::purgeCachedData() {
+    if (_openGLView && _textureCache) {
+        _textureCache->removeUnusedTextures();
+        log("%s\n", _textureCache->getCachedTextureInfo().c_str());
+    }
     FileUtils::getInstance()->purgeCachedEntries();
 }
 
@@ -655,6 +675,9 @@ void Director::purgeDirector() {
     dropGraphicsObject(_drawnBatchesLabel);
     dropGraphicsObject(_drawnVerticesLabel);
 
+    // The loader thread reads files: it ends before the file utilities go.
+    if (_textureCache) _textureCache->waitForQuit();
+
     DrawPrimitives::free();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
@@ -662,7 +685,7 @@ void Director::purgeDirector() {
     UserDefault::destroyInstance();
     GL::invalidateStateCache();
 
-    dropGraphicsObject(_textureCache);
+    releaseAndNull(_textureCache);
 
     if (_openGLView) {
         _openGLView->end();

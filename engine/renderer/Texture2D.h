@@ -13,6 +13,10 @@
 namespace kite {
 
 class GLProgram;
+class Image;
+struct FontDefinition;
+enum class TextHAlignment;
+enum class TextVAlignment;
 
 // One level of a mipmap chain: the first byte of the level and its length. Does not own the bytes.
 struct MipmapLevel {
@@ -60,10 +64,28 @@ public:
     };
     using PixelFormatInfoMap = std::map<PixelFormat, const PixelFormatInfo>;
 
+    // The four parameters of setTexParameters, in GL's enum values.
+    struct TexParams {
+        GLuint minFilter;
+        GLuint magFilter;
+        GLuint wrapS;
+        GLuint wrapT;
+    };
+
     Texture2D();
     ~Texture2D() override;
 
     virtual std::string getDescription() const;
+
+    // Uploads the image's pixels in the default alpha pixel format.
+    bool initWithImage(Image* image);
+    // Converts the pixels to the format (AUTO or NONE: the image's own) and uploads them. Mipmapped
+    // and compressed images are uploaded in their own format.
+    bool initWithImage(Image* image, PixelFormat format);
+    // Renders the text with the device's system fonts; null or empty text fails.
+    bool initWithString(const char* text, const FontDefinition& textDefinition);
+    bool initWithString(const char* text, const std::string& fontName, float fontSize, const Size& dimensions,
+                        TextHAlignment hAlignment, TextVAlignment vAlignment);
 
     // One level; the content size argument is ignored (the content size becomes the pixel size).
     bool initWithData(const void* data, ssize_t dataLen, PixelFormat pixelFormat, int pixelsWide,
@@ -72,8 +94,26 @@ public:
     bool initWithMipmaps(MipmapLevel* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide,
                          int pixelsHigh);
 
+    // Replaces a rectangle of level 0, in the texture's own GL format and type; false without a GL
+    // object or for a rectangle outside the texture.
+    bool updateWithData(const void* data, int offsetX, int offsetY, int width, int height);
+
     // Deletes the GL object through the state cache; size and format are kept.
     void releaseGLTexture();
+
+    // Binds the texture and sets the four parameters.
+    void setTexParameters(const TexParams& texParams);
+    // Linear filtering (mipmapped: GL_LINEAR_MIPMAP_NEAREST); nothing when already on.
+    void setAntiAliasTexParameters();
+    // Nearest filtering (mipmapped: GL_NEAREST_MIPMAP_NEAREST); nothing when already off.
+    void setAliasTexParameters();
+    bool isAntiAlias() const { return _antialiasEnabled; }
+    // Lets GL build the mipmap chain of level 0; the filters are left as they are.
+    void generateMipmap();
+
+    // Draws the texture by itself with immediate GL calls, outside the render queue.
+    void drawAtPoint(const Vec2& point);
+    void drawInRect(const Rect& rect);
 
     PixelFormat getPixelFormat() const { return _pixelFormat; }
     int getPixelsWide() const { return _pixelsWide; }
@@ -97,6 +137,23 @@ public:
     int getBitsPerPixelForFormat() const { return getBitsPerPixelForFormat(_pixelFormat); }
     // The rows of the formats this build uploads.
     static const PixelFormatInfoMap& getPixelFormatTable();
+    // The texture's format as text; null for BGRA8888, the PVRTC alpha formats and formats without
+    // a row.
+    const char* getStringForFormat() const;
+
+    // Converts pixels from one format to another. Returns the format of *outData: the target, with
+    // a new malloc'ed buffer the caller frees; or the source, with *outData = data unchanged, when
+    // the target is the source, AUTO, or a conversion the source does not offer.
+    static PixelFormat convertDataToFormat(const unsigned char* data, ssize_t dataLen,
+                                           PixelFormat originFormat, PixelFormat format,
+                                           unsigned char** outData, ssize_t* outDataLen);
+
+    // The format that initWithImage(Image*) and text textures convert to; AUTO at start.
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+    // Whether PVR files that cannot tell are taken as premultiplied; false at start.
+    static void PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied);
+    static bool getPVRImagesHavePremultipliedAlpha();
 
 private:
     PixelFormat _pixelFormat = PixelFormat::AUTO;
@@ -110,6 +167,12 @@ private:
     bool _hasMipmaps = false;
     GLProgram* _shaderProgram = nullptr;
     bool _antialiasEnabled = true;
+
+    // Sets both filters for the antialias flag and the mipmap state.
+    void applyFilters();
+    // The one-level upload of pixels in the source format, converted to the target first.
+    bool uploadConverted(const unsigned char* data, ssize_t dataLen, PixelFormat sourceFormat,
+                         PixelFormat targetFormat, int width, int height);
 };
 
 // The smallest power of two >= x; 0 gives 0.

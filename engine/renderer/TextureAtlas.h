@@ -21,6 +21,8 @@ class TextureAtlas : public Ref {
 public:
     // Null when initWithTexture fails.
     static TextureAtlas* create(Texture2D* texture, ssize_t capacity);
+    // The texture is the Director's texture cache's for the file; null when it cannot be loaded.
+    static TextureAtlas* createWithFile(const std::string& file, ssize_t capacity);
 
     TextureAtlas() = default;
     ~TextureAtlas() override;
@@ -28,6 +30,8 @@ public:
     virtual std::string getDescription() const;
 
     bool initWithTexture(Texture2D* texture, ssize_t capacity);
+    // initWithTexture with the texture cache's texture for the file; false when it cannot be loaded.
+    bool initWithFile(const std::string& file, ssize_t capacity);
 
     ssize_t getTotalQuads() const { return _totalQuads; }
     ssize_t getCapacity() const { return _capacity; }

@@ -46,9 +46,9 @@ TEST(DirectorLifecycle, InitMakesTheServicesWithoutGraphics) {
     // The GL view enables the dispatcher; there is none yet.
     EXPECT_FALSE(director->getEventDispatcher()->isEnabled());
     EXPECT_EQ(director->getOpenGLView(), nullptr);
-    // The renderer exists but touches GL only once a view arrives.
+    // The renderer and the texture cache exist but touch GL only once a view arrives.
     EXPECT_NE(director->getRenderer(), nullptr);
-    EXPECT_EQ(director->getTextureCache(), nullptr);
+    EXPECT_NE(director->getTextureCache(), nullptr);
     EXPECT_EQ(director->getWinSize(), Size::ZERO);
     EXPECT_EQ(director->getVisibleSize(), Size::ZERO);
     for (auto type : {MatrixStackType::MODELVIEW, MatrixStackType::PROJECTION, MatrixStackType::TEXTURE})

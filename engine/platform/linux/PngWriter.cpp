@@ -23,7 +23,8 @@ std::string systemError(const std::string& what, const std::string& path) {
 }
 
 // libpng reports errors through longjmp; this keeps the jump inside one plain C-style frame.
-bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int height, std::string* error) {
+bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int height, PngChannels channels,
+            std::string* error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return fail(error, "cannot start the PNG encoder");
     png_infop info = png_create_info_struct(png);
@@ -37,8 +38,8 @@ bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int heigh
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+                 channels == PngChannels::RGB ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, nullptr);
@@ -49,11 +50,11 @@ bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int heigh
 } // namespace
 
 bool writePng(const std::string& path, const uint8_t* rgba, int width, int height, RowOrder order,
-              std::string* error) {
+              std::string* error, PngChannels channels) {
     if (!rgba || width <= 0 || height <= 0) return fail(error, "no pixels to write");
     if (path.empty()) return fail(error, "no path to write to");
 
-    const size_t stride = static_cast<size_t>(width) * 4;
+    const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(channels);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         const int source = order == RowOrder::TOP_FIRST ? y : height - 1 - y;
@@ -70,7 +71,7 @@ bool writePng(const std::string& path, const uint8_t* rgba, int width, int heigh
         unlink(temp.c_str());
         return fail(error, message);
     }
-    bool ok = encode(file, rows, width, height, error);
+    bool ok = encode(file, rows, width, height, channels, error);
     if (ok && (std::fflush(file) != 0 || fsync(fileno(file)) != 0))
         ok = fail(error, systemError("cannot write", temp));
     if (std::fclose(file) != 0 && ok) ok = fail(error, systemError("cannot write", temp));

@@ -1,0 +1,154 @@
+// 200 asynchronous PNG loads (128 x 128 RGBA, each file different) through the texture cache,
+// with the main thread stepping 60 Hz frames: the frames until every callback ran, the longest
+// main-thread time of one frame (scheduler update, where the cache makes at most one texture) and
+// the main thread's time per texture, against the baseline of one synchronous load (read, decode
+// and upload on the main thread).
+#include "Targets.h"
+#include "base/AutoreleasePool.h"
+#include "base/Configuration.h"
+#include "base/Director.h"
+#include "base/FileUtils.h"
+#include "base/Scheduler.h"
+#include "platform/linux/EGLView.h"
+#include "platform/linux/PngWriter.h"
+#include "renderer/DriverGLInfo.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TextureCache.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kFiles = 200;
+constexpr int kSide = 128;
+constexpr auto kFrame = std::chrono::microseconds(16667);
+
+using Clock = std::chrono::steady_clock;
+
+// The headless context and a folder of kFiles PNG files, made once.
+struct Fixture {
+    kite::EGLView* view = nullptr;
+    std::filesystem::path folder;
+    std::vector<std::string> paths;
+
+    static Fixture& get() {
+        static Fixture fixture;
+        return fixture;
+    }
+
+    bool ready() const { return view && paths.size() == kFiles; }
+
+private:
+    Fixture() {
+        view = kite::EGLView::create(kite::Rect(0, 0, 64, 64));
+        if (!view) return;
+        view->retain();
+        kite::Configuration* configuration = kite::Configuration::getInstance();
+        configuration->setGLInfoProvider(kite::DriverGLInfo::getInstance());
+        configuration->gatherGPUInfo();
+        // The program every texture gets is compiled once per process: not the cache's cost.
+        kite::GLProgramCache::getInstance()->getGLProgram(kite::GLProgram::SHADER_NAME_POSITION_TEXTURE);
+        folder = std::filesystem::temp_directory_path() / ("kite-texture-bench-" + std::to_string(getpid()));
+        std::filesystem::create_directories(folder);
+        std::vector<uint8_t> rgba(kSide * kSide * 4);
+        for (int f = 0; f < kFiles; ++f) {
+            for (size_t i = 0; i < rgba.size(); ++i)
+                rgba[i] = static_cast<uint8_t>((i * 7 + f * 13) ^ (i >> 9));
+            const std::string path = (folder / ("t" + std::to_string(f) + ".png")).string();
+            if (kite::platform::writePng(path, rgba.data(), kSide, kSide)) paths.push_back(path);
+        }
+    }
+    ~Fixture() { std::filesystem::remove_all(folder); }
+};
+
+// What one run of kFiles asynchronous loads cost the main thread.
+struct AsyncRun {
+    int64_t frames = 0;
+    double longestFrame = 0; // seconds
+    double mainThread = 0;   // seconds, all frames
+};
+
+AsyncRun runAsyncLoads(const Fixture& fixture) {
+    kite::Scheduler* scheduler = kite::Director::getInstance()->getScheduler();
+    auto* cache = new kite::TextureCache();
+    int answered = 0;
+    AsyncRun run;
+    for (const std::string& path : fixture.paths)
+        cache->addImageAsync(path, [&answered](kite::Texture2D*) { ++answered; });
+    while (answered < kFiles && run.frames < 100000) {
+        const auto start = Clock::now();
+        scheduler->update(1.0f / 60.0f);
+        kite::PoolManager::getInstance()->getCurrentPool()->clear();
+        const auto spent = Clock::now() - start;
+        const double seconds = std::chrono::duration<double>(spent).count();
+        run.longestFrame = std::max(run.longestFrame, seconds);
+        run.mainThread += seconds;
+        ++run.frames;
+        std::this_thread::sleep_for(kFrame - std::min<Clock::duration>(spent, kFrame));
+    }
+    cache->release();
+    return run;
+}
+
+// The time is the longest frame.
+void BM_TextureCacheAsync200(benchmark::State& state) {
+    Fixture& fixture = Fixture::get();
+    if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
+    AsyncRun run;
+    for (auto _ : state) {
+        run = runAsyncLoads(fixture);
+        state.SetIterationTime(run.longestFrame);
+    }
+    state.counters["frames"] = static_cast<double>(run.frames);
+    state.counters["longest_frame_ms"] = run.longestFrame * 1000.0;
+    state.counters["main_ms_per_texture"] = run.mainThread * 1000.0 / kFiles;
+}
+BENCHMARK(BM_TextureCacheAsync200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The time is the main thread's share per texture.
+void BM_TextureCacheAsyncMainThreadPerTexture(benchmark::State& state) {
+    Fixture& fixture = Fixture::get();
+    if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
+    for (auto _ : state) state.SetIterationTime(runAsyncLoads(fixture).mainThread / kFiles);
+}
+BENCHMARK(BM_TextureCacheAsyncMainThreadPerTexture)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TextureCacheSyncLoadOne(benchmark::State& state) {
+    Fixture& fixture = Fixture::get();
+    if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
+    auto* cache = new kite::TextureCache();
+    size_t next = 0;
+    for (auto _ : state) {
+        cache->addImage(fixture.paths[next]);
+        if (++next == fixture.paths.size()) {
+            state.PauseTiming();
+            cache->removeAllTextures();
+            next = 0;
+            state.ResumeTiming();
+        }
+    }
+    cache->release();
+}
+BENCHMARK(BM_TextureCacheSyncLoadOne)->Unit(benchmark::kMillisecond);
+
+// Decoding is off the main thread: per texture the main thread spends less than one synchronous
+// load (read, decode and upload). The longest frame is printed as a figure only: it is a maximum
+// over 200 frames and carries the machine's scheduling noise.
+const bool kTarget = kite::bench::addRatioTarget(
+    {"BM_TextureCacheAsyncMainThreadPerTexture/iterations:1/manual_time", "BM_TextureCacheSyncLoadOne", 1.0});
+
+} // namespace

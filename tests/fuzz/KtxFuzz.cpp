@@ -1,0 +1,6 @@
+// KTX files from memory, seeded with the ktx corpus.
+#include "FuzzImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return kite::fuzz::decodeImage(data, size);
+}

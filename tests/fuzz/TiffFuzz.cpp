@@ -1,0 +1,6 @@
+// TIFF files from memory, seeded with the tiff corpus.
+#include "FuzzImage.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return kite::fuzz::decodeImage(data, size);
+}

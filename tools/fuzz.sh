@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the image fuzz targets with clang and libFuzzer and runs each for a bounded time.
+#   tools/fuzz.sh [seconds per target (default 60)] [target ...]
+# Build folder: $KITE_FUZZ_DIR (default /work/build-fuzz). Seeds: files written by
+# kite_fuzz_seeds plus tests/fuzz/corpus/<format>/ where present. Crashes are left in
+# <build>/crashes/<target>/; the script exits non-zero when any target found one.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KITE_FUZZ_DIR:-/work/build-fuzz}"
+seconds="${1:-60}"
+shift || true
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DKITE_FUZZ=ON -DKITE_SANITIZE=ON \
+  -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF -DKITE_BUILD_TOOLS=OFF >/dev/null
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for source in "$root"/tests/fuzz/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
+fi
+ninja -C "$build" kite_fuzz_seeds "${targets[@]}"
+
+rm -rf "$build/seeds"
+"$build/tests/fuzz/kite_fuzz_seeds" "$build/seeds"
+
+failed=0
+for target in "${targets[@]}"; do
+  format="$(echo "${target%Fuzz}" | tr '[:upper:]' '[:lower:]')"
+  corpus="$build/corpus/$target"
+  crashes="$build/crashes/$target"
+  mkdir -p "$corpus" "$crashes"
+  seeds=()
+  [ -d "$build/seeds/$format" ] && seeds+=("$build/seeds/$format")
+  [ -d "$root/tests/fuzz/corpus/$format" ] && seeds+=("$root/tests/fuzz/corpus/$format")
+  echo "== $target: ${seconds}s"
+  if ! "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 \
+      -rss_limit_mb=4096 -malloc_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$crashes/" "$corpus" "${seeds[@]}" >"$build/$target.log" 2>&1; then
+    echo "!! $target found a fault: see $build/$target.log and $crashes/"
+    failed=1
+  fi
+  grep -E "^stat::number_of_executed_units|^stat::new_units_added" "$build/$target.log" || true
+done
+exit "$failed"
