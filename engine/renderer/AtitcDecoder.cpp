@@ -70,8 +70,7 @@ size_t atitcBlockSize(ATITCKind kind) {
 }
 
 size_t atitcEncodedSize(uint32_t width, uint32_t height, ATITCKind kind) {
-    return ((static_cast<size_t>(width) + 3) / 4) * ((static_cast<size_t>(height) + 3) / 4) *
-           atitcBlockSize(kind);
+    return blockImageBytes(width, height, atitcBlockSize(kind));
 }
 
 void decodeATITCImage(const uint8_t* blocks, uint8_t* rgba, uint32_t width, uint32_t height, ATITCKind kind) {

@@ -120,11 +120,6 @@ public:
     bool hasAlpha() const;
     int getBitPerPixel() const;
 
-protected:
-    // Multiplies the colour channels of an RGBA8888 block by alpha and sets the flag.
-    void premultiplyAlpha();
-    // Frees the pixel block and forgets the levels.
-    void releaseData();
     // One level of block-compressed pixels, at an offset into a file's level data.
     struct BlockLevel {
         uint32_t width;
@@ -132,6 +127,12 @@ protected:
         size_t encodedOffset;
         size_t encodedSize;
     };
+
+protected:
+    // Multiplies the colour channels of an RGBA8888 block by alpha and sets the flag.
+    void premultiplyAlpha();
+    // Frees the pixel block and forgets the levels.
+    void releaseData();
     using BlockDecoder =
         std::function<void(const uint8_t* blocks, uint8_t* rgba, uint32_t width, uint32_t height)>;
     // Takes the levels: their blocks as they are when the driver draws the format, else each

@@ -107,8 +107,7 @@ uint64_t saturatingMultiply(uint64_t a, uint64_t b) {
 // The levels a walk over length bytes finds; false when it needs more than MIPMAP_MAX levels.
 // Each level is at least 2 x 2 blocks and never longer than what is left of the bytes.
 struct LevelWalk {
-    size_t offsets[Image::MIPMAP_MAX];
-    size_t lengths[Image::MIPMAP_MAX];
+    Image::BlockLevel levels[Image::MIPMAP_MAX];
     int count = 0;
 };
 
@@ -168,33 +167,17 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
     for (size_t offset = 0; offset < pixelBytes;) {
         if (walk.count == MIPMAP_MAX) return false;
         const size_t length = std::min<size_t>(levelSize(w, h, shape, bitsPerPixel), pixelBytes - offset);
-        walk.offsets[walk.count] = offset;
-        walk.lengths[walk.count] = length;
-        ++walk.count;
+        walk.levels[walk.count++] = {w, h, offset, length};
         offset += length;
         w = std::max<uint32_t>(w >> 1, 1);
         h = std::max<uint32_t>(h >> 1, 1);
     }
 
-    unsigned char* block = nullptr;
-    if (available > 0) {
-        block = static_cast<unsigned char*>(std::malloc(available));
-        if (!block) return false;
-        std::memcpy(block, data + kHeaderSize, available);
-    }
-    releaseData();
-    _data = block;
-    _dataLen = static_cast<ssize_t>(available);
-    _width = static_cast<int>(width);
-    _height = static_cast<int>(height);
-    _renderFormat = format;
-    _hasPremultipliedAlpha = false;
+    // The levels stay as stored: the driver draws them, or BGRA was swizzled in place.
+    if (!adoptBlockLevels(data + kHeaderSize, available, walk.levels, walk.count, width, height, true, format,
+                          0, {}))
+        return false;
     _isPremultipliedAlphaKnown = false;
-    for (int i = 0; i < walk.count; ++i) {
-        _mipmaps[i].address = _data ? _data + walk.offsets[i] : nullptr;
-        _mipmaps[i].len = static_cast<int32_t>(walk.lengths[i]);
-    }
-    _numberOfMipmaps = walk.count;
     return true;
 }
 
@@ -235,32 +218,17 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
     size_t offset = 0;
     for (uint32_t i = 0; i < mipmapCount; ++i) {
         const size_t length = std::min<size_t>(levelSize(w, h, shape, bitsPerPixel), available - offset);
-        walk.offsets[walk.count] = offset;
-        walk.lengths[walk.count] = length;
-        ++walk.count;
+        walk.levels[walk.count++] = {w, h, offset, length};
         offset += length;
         w = std::max<uint32_t>(w >> 1, 1);
         h = std::max<uint32_t>(h >> 1, 1);
     }
 
-    unsigned char* block = nullptr;
-    if (available > 0) {
-        block = static_cast<unsigned char*>(std::malloc(available));
-        if (!block) return false;
-        std::memcpy(block, data + start, available);
-    }
-    releaseData();
-    _data = block;
-    _dataLen = static_cast<ssize_t>(available);
-    _width = static_cast<int>(width);
-    _height = static_cast<int>(height);
-    _renderFormat = format;
+    // The levels stay as stored: the driver draws them, or BGRA was swizzled in place.
+    if (!adoptBlockLevels(data + start, available, walk.levels, walk.count, width, height, true, format, 0,
+                          {}))
+        return false;
     _hasPremultipliedAlpha = (flags & 2) != 0;
-    for (int i = 0; i < walk.count; ++i) {
-        _mipmaps[i].address = _data ? _data + walk.offsets[i] : nullptr;
-        _mipmaps[i].len = static_cast<int32_t>(walk.lengths[i]);
-    }
-    _numberOfMipmaps = walk.count;
     return true;
 }
 

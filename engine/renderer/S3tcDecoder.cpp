@@ -93,9 +93,12 @@ size_t s3tcBlockSize(S3TCKind kind) {
     return kind == S3TCKind::DXT1 ? 8 : 16;
 }
 
+size_t blockImageBytes(uint32_t width, uint32_t height, size_t blockSize) {
+    return ((static_cast<size_t>(width) + 3) / 4) * ((static_cast<size_t>(height) + 3) / 4) * blockSize;
+}
+
 size_t s3tcEncodedSize(uint32_t width, uint32_t height, S3TCKind kind) {
-    return ((static_cast<size_t>(width) + 3) / 4) * ((static_cast<size_t>(height) + 3) / 4) *
-           s3tcBlockSize(kind);
+    return blockImageBytes(width, height, s3tcBlockSize(kind));
 }
 
 void decodeS3TCImage(const uint8_t* blocks, uint8_t* rgba, uint32_t width, uint32_t height, S3TCKind kind) {

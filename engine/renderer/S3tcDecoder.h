@@ -13,6 +13,8 @@ size_t s3tcBlockSize(S3TCKind kind);
 
 // Bytes of the blocks of a width x height level: ((width + 3) / 4) x ((height + 3) / 4) blocks.
 size_t s3tcEncodedSize(uint32_t width, uint32_t height, S3TCKind kind);
+// Bytes of a width x height image stored as 4 x 4 blocks of blockSize bytes, partial blocks whole.
+size_t blockImageBytes(uint32_t width, uint32_t height, size_t blockSize);
 
 // Decodes the whole 4 x 4 blocks of a level (width / 4 across, height / 4 down) into RGBA8888
 // pixels, width pixels a row. Blocks are read where the level stores them (rows of
