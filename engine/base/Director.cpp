@@ -1,7 +1,14 @@
 #include "base/Director.h"
 
+#include "2d/AnimationCache.h"
+#include "2d/FontAtlasCache.h"
+#include "2d/FontFNT.h"
+#include "2d/FontFreeType.h"
+#include "2d/LabelAtlas.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
+#include "2d/SpriteFrameCache.h"
+#include "2d/StatsGlyphs.h"
 #include "actions/ActionManager.h"
 #include "base/AutoreleasePool.h"
 #include "base/Configuration.h"
@@ -12,6 +19,7 @@
 #include "base/GLView.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
+#include "base/StringUtils.h"
 #include "base/UserDefault.h"
 #include "platform/linux/Application.h"
 #include "renderer/DrawPrimitives.h"
@@ -19,6 +27,7 @@
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -27,6 +36,7 @@
 
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <sys/time.h>
 
@@ -88,12 +98,17 @@ void releaseAndNull(T*& object) {
     object = nullptr;
 }
 
-// The statistics labels come with the graphics work; until then they are never made, and
-// their pointers stay null.
+// The statistics labels.
 template <class T>
 void dropGraphicsObject(T*& object) {
-    object = nullptr;
+    releaseAndNull(object);
 }
+
+// Texture-cache key of the statistics glyphs.
+const char* const kStatsTextureKey = "/cc_fps_images";
+// The counts the draw-call and vertex labels show; the labels are made showing 0.
+unsigned long s_shownDrawnBatches = 0;
+unsigned long s_shownDrawnVertices = 0;
 
 } // namespace
 
@@ -429,7 +444,23 @@ void Director::showStats() {
         _frameRate = static_cast<float>(_frames) / _accumDt;
         _frames = 0;
         _accumDt = 0.0f;
+        _FPSLabel->setString(StringUtils::format("%.1f / %.3f", _frameRate, _secondsPerFrame));
     }
+
+    const auto batches = static_cast<unsigned long>(_renderer->getDrawnBatches());
+    const auto vertices = static_cast<unsigned long>(_renderer->getDrawnVertices());
+    if (batches != s_shownDrawnBatches) {
+        _drawnBatchesLabel->setString(StringUtils::format("GL calls:%6lu", batches));
+        s_shownDrawnBatches = batches;
+    }
+    if (vertices != s_shownDrawnVertices) {
+        _drawnVerticesLabel->setString(StringUtils::format("GL verts:%6lu", vertices));
+        s_shownDrawnVertices = vertices;
+    }
+
+    _drawnVerticesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    _drawnBatchesLabel->visit(_renderer, Mat4::IDENTITY, 0);
+    _FPSLabel->visit(_renderer, Mat4::IDENTITY, 0);
 }
 
 void Director::pause() {
@@ -641,13 +672,65 @@ void Director::setContentScaleFactor(float scaleFactor) {
 }
 
 void Director::createStatsLabel() {
-    // The labels need the texture cache; until it exists there is nothing to build.
+    // The glyph texture needs the GL view's context; setOpenGLView builds the labels.
+    if (!_textureCache || !_openGLView) return;
+    if (_FPSLabel) {
+        dropGraphicsObject(_FPSLabel);
+        dropGraphicsObject(_drawnBatchesLabel);
+        dropGraphicsObject(_drawnVerticesLabel);
+        _textureCache->removeTextureForKey(kStatsTextureKey);
+        FileUtils::getInstance()->purgeCachedEntries();
+    }
+
+    const Texture2D::PixelFormat previousFormat = Texture2D::getDefaultAlphaPixelFormat();
+    Texture2D::setDefaultAlphaPixelFormat(Texture2D::PixelFormat::RGBA4444);
+    Image* image = createStatsGlyphImage();
+    Texture2D* texture = image ? _textureCache->addImage(image, kStatsTextureKey) : nullptr;
+    if (image) image->release();
+    if (!texture) {
+        Texture2D::setDefaultAlphaPixelFormat(previousFormat);
+        return;
+    }
+
+    // Fresh labels show 0 for both counts.
+    s_shownDrawnBatches = 0;
+    s_shownDrawnVertices = 0;
+    const float scale = 1.0f / _contentScaleFactor;
+    auto makeLabel = [&](const char* text) {
+        auto* label = new LabelAtlas();
+        label->setIgnoreContentScaleFactor(true);
+        if (!label->initWithString(text, texture, kStatsGlyphWidth, kStatsGlyphHeight, kStatsGlyphFirst)) {
+            label->release();
+            return static_cast<LabelAtlas*>(nullptr);
+        }
+        label->setScale(scale);
+        return label;
+    };
+    _FPSLabel = makeLabel("00.0");
+    _drawnBatchesLabel = makeLabel("000");
+    _drawnVerticesLabel = makeLabel("00000");
+    Texture2D::setDefaultAlphaPixelFormat(previousFormat);
+    if (!(_FPSLabel && _drawnBatchesLabel && _drawnVerticesLabel)) {
+        dropGraphicsObject(_FPSLabel);
+        dropGraphicsObject(_drawnBatchesLabel);
+        dropGraphicsObject(_drawnVerticesLabel);
+        return;
+    }
+
+    const float step = std::floor(22.0f / _contentScaleFactor);
+    const Vec2 origin = getVisibleOrigin();
+    _drawnVerticesLabel->setPosition(origin + Vec2(0.0f, step * 2.0f));
+    _drawnBatchesLabel->setPosition(origin + Vec2(0.0f, step));
+    _FPSLabel->setPosition(origin);
 }
 
 // Teardown
 
 void Director::purgeCachedData() {
+    FontFNT::purgeCachedData();
+    FontAtlasCache::purgeCachedData();
     if (_openGLView && _textureCache) {
+        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
         _textureCache->removeUnusedTextures();
         log("%s\n", _textureCache->getCachedTextureInfo().c_str());
     }
@@ -678,7 +761,11 @@ void Director::purgeDirector() {
     // The loader thread reads files: it ends before the file utilities go.
     if (_textureCache) _textureCache->waitForQuit();
 
+    FontFNT::purgeCachedData();
+    FontFreeType::releaseLibrary();
     DrawPrimitives::free();
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
     GLProgramCache::destroyInstance();
     GLProgramStateCache::destroyInstance();
     FileUtils::destroyInstance();

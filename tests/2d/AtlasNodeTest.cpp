@@ -10,6 +10,7 @@
 #include "renderer/TextureCache.h"
 
 #include "renderer/DrawingTestFixture.h"
+#include "support/RawTexture.h"
 
 #include <filesystem>
 #include <string>
@@ -29,14 +30,8 @@ protected:
 
     // A texture of width x height pixels, premultiplied or not.
     Texture2D* texture(int width, int height, bool premultiplied) {
-        auto* image = new Image();
-        const std::vector<unsigned char> rgba(static_cast<size_t>(width * height * 4), 255);
-        EXPECT_TRUE(image->initWithRawData(rgba.data(), static_cast<ssize_t>(rgba.size()), width, height, 8,
-                                           premultiplied));
-        auto* made = new Texture2D();
-        EXPECT_TRUE(made->initWithImage(image, Texture2D::PixelFormat::RGBA8888));
-        image->release();
-        owned.push_back(made);
+        Texture2D* made = test::whiteTexture(width, height, premultiplied);
+        if (made) owned.push_back(made);
         return made;
     }
 

@@ -6,6 +6,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
+#include "base/FileUtils.h"
 #include "base/GLView.h"
 #include "base/Log.h"
 #include "platform/linux/Application.h"
@@ -42,7 +43,8 @@ public:
             director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
                                                                    [this](EventCustom*) { capture(); });
         }
-        Scene* scene = createDemoScene();
+        // The sprite sheet is made afresh on every run, in the app's writable folder.
+        Scene* scene = createDemoScene(FileUtils::getInstance()->getWritablePath() + "demo/");
         if (!scene) return false;
         director->runWithScene(scene);
         return true;

@@ -1,7 +1,10 @@
 #include "DemoScene.h"
 
+#include "DemoSprites.h"
+
 #include "2d/Scene.h"
 #include "base/Director.h"
+#include "base/Log.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/Renderer.h"
 
@@ -59,7 +62,7 @@ void ShapeNode::onDraw() {
     director->popMatrix(MatrixStackType::MODELVIEW);
 }
 
-Scene* createDemoScene() {
+Scene* createDemoScene(const std::string& sheetFolder) {
     Scene* scene = Scene::create();
     if (!scene) return nullptr;
     const Size window = Director::getInstance()->getWinSize();
@@ -83,6 +86,8 @@ Scene* createDemoScene() {
         node->setPosition(window.width * s.x, window.height * s.y);
         scene->addChild(node);
     }
+    std::string error;
+    if (!addDemoSprites(scene, sheetFolder, &error)) kite::log("demo: no sprites: %s", error.c_str());
     return scene;
 }
 

@@ -5,6 +5,8 @@
 #include "math/Mat4.h"
 #include "renderer/CustomCommand.h"
 
+#include <string>
+
 namespace kite {
 class Scene;
 } // namespace kite
@@ -36,7 +38,9 @@ private:
 };
 
 // The runner's demo: a few coloured shapes on the clear colour, laid out over the Director's
-// window. Autoreleased.
-Scene* createDemoScene();
+// window, and sprites of the demo sheet written into sheetFolder (a writable folder), two of
+// them walking. Autoreleased; null when the scene cannot be made. Without sprite frames (the
+// sheet could not be written or read) it shows the shapes alone and logs why.
+Scene* createDemoScene(const std::string& sheetFolder);
 
 } // namespace kite::cli

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace kite {
+class EGLView;
+}
+
+namespace kite::bench {
+
+// A headless GL target of a fixed size with the built-in programs, made on first use. Other
+// benchmarks make contexts of their own, so each benchmark makes its target current again with
+// `use`, which also gives the Director an orthographic projection of the target's size (the
+// state-cache reset clears the Director's matrix stacks).
+class HeadlessTarget {
+public:
+    HeadlessTarget(int width, int height);
+    HeadlessTarget(const HeadlessTarget&) = delete;
+    HeadlessTarget& operator=(const HeadlessTarget&) = delete;
+
+    // False without a context.
+    bool use();
+    EGLView* getView() const { return _view; }
+
+private:
+    EGLView* _view = nullptr;
+    int _width;
+    int _height;
+};
+
+} // namespace kite::bench
