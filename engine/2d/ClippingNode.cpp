@@ -1,0 +1,229 @@
+#include "2d/ClippingNode.h"
+
+#include "base/Director.h"
+#include "base/Log.h"
+#include "base/ScriptEngineManager.h"
+#include "renderer/DrawPrimitives.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
+
+#include <algorithm>
+
+namespace kite {
+
+namespace {
+
+int s_layer = -1;
+// Stencil bits of the current framebuffer; read once, on the first clipping node drawn.
+GLint s_stencilBits = -1;
+bool s_overflowLogged = false;
+
+GLint stencilBits() {
+    if (s_stencilBits < 0) glGetIntegerv(GL_STENCIL_BITS, &s_stencilBits);
+    return s_stencilBits;
+}
+
+// Would give the node and its descendants the alpha-test program; nodes cannot take another
+// program state yet, so the stencil keeps its own program and its whole quad clips.
+void setProgramRecursively(Node* node, GLProgramState* state) {
+    (void)state;
+    for (Node* child : node->getChildren()) setProgramRecursively(child, state);
+}
+
+} // namespace
+
+ClippingNode* ClippingNode::create() {
+    return create(nullptr);
+}
+
+ClippingNode* ClippingNode::create(Node* stencil) {
+    auto* node = new ClippingNode();
+    if (node->init(stencil)) {
+        node->autorelease();
+        return node;
+    }
+    delete node;
+    return nullptr;
+}
+
+ClippingNode::ClippingNode() = default;
+
+ClippingNode::~ClippingNode() {
+    if (_stencil) {
+        _stencil->stopAllActions();
+        _stencil->release();
+    }
+}
+
+bool ClippingNode::init() {
+    return init(nullptr);
+}
+
+bool ClippingNode::init(Node* stencil) {
+    setStencil(stencil);
+    _alphaThreshold = 1.0f;
+    _inverted = false;
+    return true;
+}
+
+void ClippingNode::setStencil(Node* stencil) {
+    if (stencil) stencil->retain();
+    if (_stencil) _stencil->release();
+    _stencil = stencil;
+}
+
+int ClippingNode::getCurrentStencilLayer() {
+    return s_layer;
+}
+
+void ClippingNode::onEnter() {
+    if (_scriptType == kScriptTypeJavascript &&
+        ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
+        return;
+    Node::onEnter();
+    if (_stencil) _stencil->onEnter();
+}
+
+void ClippingNode::onEnterTransitionDidFinish() {
+    Node::onEnterTransitionDidFinish();
+    if (_stencil) _stencil->onEnterTransitionDidFinish();
+}
+
+void ClippingNode::onExitTransitionDidStart() {
+    if (_stencil) _stencil->onExitTransitionDidStart();
+    Node::onExitTransitionDidStart();
+}
+
+void ClippingNode::onExit() {
+    if (_stencil) _stencil->onExit();
+    Node::onExit();
+}
+
+void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    if (!_visible) return;
+
+    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
+    Director* director = Director::getInstance();
+    director->pushMatrix(MatrixStackType::MODELVIEW);
+    director->loadMatrix(MatrixStackType::MODELVIEW, _modelViewTransform);
+
+    _groupCommand.init(_globalZOrder);
+    renderer->addCommand(&_groupCommand);
+    renderer->pushGroup(_groupCommand.getRenderQueueID());
+
+    _beforeVisitCmd.init(_globalZOrder);
+    _beforeVisitCmd.func = [this] { onBeforeVisit(); };
+    renderer->addCommand(&_beforeVisitCmd);
+
+    if (_stencil) {
+        if (_alphaThreshold < 1.0f) {
+            GLProgram* program = GLProgramCache::getInstance()->getGLProgram(
+                GLProgram::SHADER_NAME_POSITION_TEXTURE_ALPHA_TEST_NO_MV);
+            if (program) {
+                const GLint location = program->getUniformLocationForName("CC_alpha_value");
+                program->use();
+                program->setUniformLocationWith1f(location, _alphaThreshold);
+                setProgramRecursively(_stencil, GLProgramState::getOrCreateWithGLProgram(program));
+            }
+        }
+        _stencil->visit(renderer, _modelViewTransform, flags);
+    }
+
+    _afterDrawStencilCmd.init(_globalZOrder);
+    _afterDrawStencilCmd.func = [this] { onAfterDrawStencil(); };
+    renderer->addCommand(&_afterDrawStencilCmd);
+
+    if (_children.empty()) {
+        draw(renderer, _modelViewTransform, flags);
+    } else {
+        sortAllChildren();
+        size_t i = 0;
+        for (; i < _children.size() && _children.at(i)->getLocalZOrder() < 0; ++i)
+            _children.at(i)->visit(renderer, _modelViewTransform, flags);
+        draw(renderer, _modelViewTransform, flags);
+        for (; i < _children.size(); ++i) _children.at(i)->visit(renderer, _modelViewTransform, flags);
+    }
+
+    _afterVisitCmd.init(_globalZOrder);
+    _afterVisitCmd.func = [this] { onAfterVisit(); };
+    renderer->addCommand(&_afterVisitCmd);
+
+    renderer->popGroup();
+    director->popMatrix(MatrixStackType::MODELVIEW);
+}
+
+void ClippingNode::onBeforeVisit() {
+    ++s_layer;
+    // Without a stencil, or without a free stencil bit, the children draw unclipped rather
+    // than through a mask of no bits or a shifted-out bit.
+    _clippingSkipped = _stencil == nullptr || s_layer >= stencilBits() || s_layer >= 32;
+    if (_clippingSkipped) {
+        if (_stencil && !s_overflowLogged) {
+            s_overflowLogged = true;
+            log("Nesting more than %d stencils is not supported. Everything will be drawn without "
+                "stencil for this node and its children.",
+                static_cast<int>(stencilBits()));
+        }
+        return;
+    }
+
+    const GLuint bit = 1u << s_layer;
+    _layerMask = bit | (bit - 1);
+
+    _currentStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
+    GLint value = 0;
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &value);
+    _currentStencilWriteMask = static_cast<GLuint>(value);
+    glGetIntegerv(GL_STENCIL_FUNC, &value);
+    _currentStencilFunc = static_cast<GLenum>(value);
+    glGetIntegerv(GL_STENCIL_REF, &_currentStencilRef);
+    glGetIntegerv(GL_STENCIL_VALUE_MASK, &value);
+    _currentStencilValueMask = static_cast<GLuint>(value);
+    glGetIntegerv(GL_STENCIL_FAIL, &value);
+    _currentStencilFail = static_cast<GLenum>(value);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
+    _currentStencilPassDepthFail = static_cast<GLenum>(value);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
+    _currentStencilPassDepthPass = static_cast<GLenum>(value);
+
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(bit);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &_currentDepthWriteMask);
+    glDepthMask(GL_FALSE);
+
+    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
+    glStencilOp(_inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
+
+    Director* director = Director::getInstance();
+    director->pushMatrix(MatrixStackType::MODELVIEW);
+    director->loadIdentityMatrix(MatrixStackType::MODELVIEW);
+    director->pushMatrix(MatrixStackType::PROJECTION);
+    director->loadIdentityMatrix(MatrixStackType::PROJECTION);
+    DrawPrimitives::drawSolidRect(Vec2(-1, -1), Vec2(1, 1), Color4F(1, 1, 1, 1));
+    director->popMatrix(MatrixStackType::PROJECTION);
+    director->popMatrix(MatrixStackType::MODELVIEW);
+
+    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
+    glStencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+}
+
+void ClippingNode::onAfterDrawStencil() {
+    if (_clippingSkipped) return;
+    glDepthMask(_currentDepthWriteMask);
+    glStencilFunc(GL_EQUAL, static_cast<GLint>(_layerMask), _layerMask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+}
+
+void ClippingNode::onAfterVisit() {
+    if (!_clippingSkipped) {
+        glStencilFunc(_currentStencilFunc, _currentStencilRef, _currentStencilValueMask);
+        glStencilOp(_currentStencilFail, _currentStencilPassDepthFail, _currentStencilPassDepthPass);
+        glStencilMask(_currentStencilWriteMask);
+        if (!_currentStencilEnabled) glDisable(GL_STENCIL_TEST);
+    }
+    --s_layer;
+}
+
+} // namespace kite

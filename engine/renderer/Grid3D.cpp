@@ -1,0 +1,125 @@
+#include "renderer/Grid3D.h"
+
+#include "renderer/GridMeshDraw.h"
+#include "renderer/Texture2D.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kite {
+
+Grid3D* Grid3D::create(const Size& gridSize) {
+    auto* grid = new Grid3D();
+    if (!grid->initWithSize(gridSize)) {
+        delete grid;
+        return nullptr;
+    }
+    grid->autorelease();
+    return grid;
+}
+
+Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
+    auto* grid = new Grid3D();
+    grid->initWithSize(gridSize, texture, flipped);
+    grid->autorelease();
+    return grid;
+}
+
+Grid3D::~Grid3D() {
+    std::free(_texCoordinates);
+    std::free(_vertices);
+    std::free(_originalVertices);
+    std::free(_indices);
+}
+
+namespace {
+
+size_t pointIndex(const Vec2& pos, const Size& gridSize) {
+    return static_cast<size_t>(pos.x * (gridSize.height + 1) + pos.y);
+}
+
+} // namespace
+
+Vec3 Grid3D::getVertex(const Vec2& pos) const {
+    const GLfloat* v = _vertices + pointIndex(pos, _gridSize) * 3;
+    return Vec3(v[0], v[1], v[2]);
+}
+
+Vec3 Grid3D::getInitialVertex(const Vec2& pos) const {
+    const GLfloat* v = _originalVertices + pointIndex(pos, _gridSize) * 3;
+    return Vec3(v[0], v[1], v[2]);
+}
+
+void Grid3D::setVertex(const Vec2& pos, const Vec3& vertex) {
+    GLfloat* v = _vertices + pointIndex(pos, _gridSize) * 3;
+    v[0] = vertex.x;
+    v[1] = vertex.y;
+    v[2] = vertex.z;
+}
+
+void Grid3D::blit() {
+    const auto cells = static_cast<size_t>(_gridSize.width * _gridSize.height);
+    drawGridMesh(_shaderProgram, _vertices, _texCoordinates, _indices, cells * 6);
+}
+
+void Grid3D::reuse() {
+    if (_reuseGrid <= 0) return;
+    const auto points = static_cast<size_t>((_gridSize.width + 1) * (_gridSize.height + 1));
+    std::memcpy(_originalVertices, _vertices, points * 3 * sizeof(GLfloat));
+    --_reuseGrid;
+}
+
+void Grid3D::calculateVertexPoints() {
+    const float width = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
+    const float height = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
+    const float contentHeight = _texture ? _texture->getContentSizeInPixels().height : 0.0f;
+
+    std::free(_texCoordinates);
+    std::free(_vertices);
+    std::free(_originalVertices);
+    std::free(_indices);
+
+    const auto columns = static_cast<int>(_gridSize.width);
+    const auto rows = static_cast<int>(_gridSize.height);
+    const auto points = static_cast<size_t>((columns + 1) * (rows + 1));
+    const auto cells = static_cast<size_t>(columns * rows);
+    _vertices = static_cast<GLfloat*>(std::malloc(points * 3 * sizeof(GLfloat)));
+    _originalVertices = static_cast<GLfloat*>(std::malloc(points * 3 * sizeof(GLfloat)));
+    _texCoordinates = static_cast<GLfloat*>(std::malloc(points * 2 * sizeof(GLfloat)));
+    _indices = static_cast<GLushort*>(std::malloc(cells * 6 * sizeof(GLushort)));
+
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
+            const float x1 = static_cast<float>(x) * _step.x;
+            const float x2 = x1 + _step.x;
+            const float y1 = static_cast<float>(y) * _step.y;
+            const float y2 = y1 + _step.y;
+
+            const auto a = static_cast<GLushort>(x * (rows + 1) + y);
+            const auto b = static_cast<GLushort>((x + 1) * (rows + 1) + y);
+            const auto c = static_cast<GLushort>((x + 1) * (rows + 1) + (y + 1));
+            const auto d = static_cast<GLushort>(x * (rows + 1) + (y + 1));
+
+            GLushort* idx = _indices + 6 * (x + y * columns);
+            const GLushort cell[6] = {a, b, d, b, c, d};
+            std::memcpy(idx, cell, sizeof(cell));
+
+            const GLushort corner[4] = {a, b, c, d};
+            const float px[4] = {x1, x2, x2, x1};
+            const float py[4] = {y1, y1, y2, y2};
+            for (int i = 0; i < 4; ++i) {
+                GLfloat* vertex = _vertices + corner[i] * 3;
+                vertex[0] = px[i];
+                vertex[1] = py[i];
+                vertex[2] = 0;
+                GLfloat* tex = _texCoordinates + corner[i] * 2;
+                tex[0] = px[i] / width;
+                tex[1] = (_isTextureFlipped ? contentHeight - py[i] : py[i]) / height;
+            }
+        }
+    }
+
+    std::memcpy(_originalVertices, _vertices, points * 3 * sizeof(GLfloat));
+}
+
+} // namespace kite

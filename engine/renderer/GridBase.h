@@ -1,0 +1,68 @@
+#pragma once
+
+#include "base/Ref.h"
+#include "math/Geometry.h"
+#include "math/Vec2.h"
+
+namespace kite {
+
+class Grabber;
+class GLProgram;
+class Node;
+class Texture2D;
+enum class Projection : int;
+
+// A subtree drawn into a texture, then drawn back as a mesh of cells whose vertices an effect
+// moves. Inactive after initialisation.
+class GridBase : public Ref {
+public:
+    // Null when the texture cannot be made.
+    static GridBase* create(const Size& gridSize);
+    static GridBase* create(const Size& gridSize, Texture2D* texture, bool flipped);
+    ~GridBase() override;
+
+    // A zero-filled RGBA8888 texture of the window's pixel size rounded up to powers of two.
+    bool initWithSize(const Size& gridSize);
+    // Retains the texture; always succeeds.
+    bool initWithSize(const Size& gridSize, Texture2D* texture, bool flipped);
+
+    bool isActive() const { return _active; }
+    // Switching off sets the Director's current projection again.
+    void setActive(bool active);
+
+    int getReuseGrid() const { return _reuseGrid; }
+    void setReuseGrid(int reuseGrid) { _reuseGrid = reuseGrid; }
+    const Size& getGridSize() const { return _gridSize; }
+    void setGridSize(const Size& gridSize) { _gridSize = gridSize; }
+    const Vec2& getStep() const { return _step; }
+    void setStep(const Vec2& step) { _step = step; }
+    bool isTextureFlipped() const { return _isTextureFlipped; }
+    // Recalculates the vertex points when the flag changes.
+    void setTextureFlipped(bool flipped);
+    Texture2D* getTexture() const { return _texture; }
+    Grabber* getGrabber() const { return _grabber; }
+
+    // Viewport and orthographic projection of the window in pixels, identity model-view.
+    void set2DProjection();
+    // Everything drawn until afterDraw goes into the texture.
+    void beforeDraw();
+    // Restores the frame buffer and projection, then draws the mesh.
+    void afterDraw(Node* target);
+
+    virtual void blit();
+    virtual void reuse();
+    virtual void calculateVertexPoints();
+
+protected:
+    bool _active = false;
+    int _reuseGrid = 0;
+    Size _gridSize;
+    Texture2D* _texture = nullptr;
+    Vec2 _step;
+    Grabber* _grabber = nullptr;
+    bool _isTextureFlipped = false;
+    GLProgram* _shaderProgram = nullptr;
+    int _directorProjection = 0;
+};
+
+} // namespace kite

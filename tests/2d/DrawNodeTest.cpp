@@ -1,0 +1,128 @@
+#include "2d/DrawNode.h"
+
+#include "2d/SpriteDrawingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace kite::test {
+namespace {
+
+const Color4F kRed(1, 0, 0, 1);
+const Color4F kNoBorder(0, 0, 0, 0);
+
+class DrawNodeTest : public SpriteDrawingTest {
+protected:
+    DrawNode* node() { return keep(DrawNode::create()); }
+
+    static Pixel at(const std::vector<uint8_t>& frame, int x, int y) {
+        const size_t i = (static_cast<size_t>(y) * kSize + static_cast<size_t>(x)) * 4;
+        return {frame[i], frame[i + 1], frame[i + 2], frame[i + 3]};
+    }
+};
+
+void expectPositions(const DrawNode* node, int first, const std::vector<Vec2>& expected) {
+    ASSERT_GE(node->getBufferCount(), first + static_cast<int>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const Vec2& p = node->getBuffer()[first + static_cast<int>(i)].position;
+        EXPECT_NEAR(p.x, expected[i].x, 1e-4f) << "vertex " << i;
+        EXPECT_NEAR(p.y, expected[i].y, 1e-4f) << "vertex " << i;
+    }
+}
+
+TEST_F(DrawNodeTest, DotIsTwoTrianglesOverItsSquare) {
+    DrawNode* dots = node();
+    dots->drawDot(Vec2(10, 10), 5, kRed);
+    EXPECT_EQ(dots->getBufferCount(), 6);
+    expectPositions(dots, 0, {{5, 5}, {5, 15}, {15, 15}, {5, 5}, {15, 15}, {15, 5}});
+    EXPECT_EQ(dots->getBuffer()[0].color, Color4B(255, 0, 0, 255));
+}
+
+TEST_F(DrawNodeTest, SegmentSpansItsRadiusBeyondTheEnds) {
+    DrawNode* segment = node();
+    segment->drawSegment(Vec2(0, 0), Vec2(10, 0), 1, kRed);
+    ASSERT_EQ(segment->getBufferCount(), 18);
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int i = 0; i < 18; ++i) {
+        const Vec2& p = segment->getBuffer()[i].position;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    EXPECT_FLOAT_EQ(minX, -1);
+    EXPECT_FLOAT_EQ(maxX, 11);
+    EXPECT_FLOAT_EQ(minY, -1);
+    EXPECT_FLOAT_EQ(maxY, 1);
+}
+
+TEST_F(DrawNodeTest, PolygonFillAndBorderFollowTheMiters) {
+    const Vec2 square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    DrawNode* bordered = node();
+    bordered->drawPolygon(square, 4, kRed, 1, kRed);
+    EXPECT_EQ(bordered->getBufferCount(), 30);
+    expectPositions(bordered, 0, {{0, 0}, {10, 0}, {10, 10}, {0, 0}, {10, 10}, {0, 10}});
+    // First edge: outside (-1, -1), (11, -1); inside (1, 1), (9, 1).
+    expectPositions(bordered, 6, {{-1, -1}, {11, -1}, {9, 1}, {-1, -1}, {1, 1}, {9, 1}});
+
+    DrawNode* plain = node();
+    plain->drawPolygon(square, 4, kRed, 1, kNoBorder);
+    expectPositions(plain, 0, {{-0.5f, -0.5f}, {10.5f, -0.5f}, {10.5f, 10.5f}});
+}
+
+TEST_F(DrawNodeTest, VertexCountsAndGrowth) {
+    DrawNode* shapes = node();
+    EXPECT_EQ(shapes->getBufferCapacity(), 512);
+    shapes->drawTriangle(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), kRed);
+    EXPECT_EQ(shapes->getBufferCount(), 3);
+    shapes->drawQuadraticBezier(Vec2(0, 0), Vec2(5, 10), Vec2(10, 0), 10, kRed);
+    EXPECT_EQ(shapes->getBufferCount(), 36);
+    const Vec2& end = shapes->getBuffer()[35].position;
+    EXPECT_NEAR(end.x, 10, 1e-4f);
+    EXPECT_NEAR(end.y, 0, 1e-4f);
+    shapes->drawCubicBezier(Vec2(0, 0), Vec2(0, 10), Vec2(10, 10), Vec2(10, 0), 0, kRed);
+    EXPECT_EQ(shapes->getBufferCount(), 36);
+
+    shapes->clear();
+    for (int i = 0; i < 85; ++i) shapes->drawDot(Vec2(1, 1), 1, kRed);
+    EXPECT_EQ(shapes->getBufferCapacity(), 512);
+    shapes->drawDot(Vec2(1, 1), 1, kRed);
+    EXPECT_EQ(shapes->getBufferCapacity(), 1024);
+    shapes->clear();
+    EXPECT_EQ(shapes->getBufferCount(), 0);
+    EXPECT_EQ(shapes->getBufferCapacity(), 1024);
+}
+
+TEST_F(DrawNodeTest, DotIsCutToADisc) {
+    DrawNode* dot = node();
+    dot->drawDot(Vec2(32, 32), 16, kRed);
+    render(dot);
+    const auto pixels = frame();
+    EXPECT_EQ(at(pixels, 32, 32), kRedPixel);
+    EXPECT_EQ(at(pixels, 40, 32), kRedPixel);
+    // Inside the square, outside the disc.
+    EXPECT_EQ(at(pixels, 18, 18), kClearPixel);
+    EXPECT_EQ(at(pixels, 45, 45), kClearPixel);
+}
+
+TEST_F(DrawNodeTest, TrianglesAndSegmentsReachTheFrame) {
+    DrawNode* shapes = node();
+    shapes->drawTriangle(Vec2(0, 0), Vec2(30, 0), Vec2(0, 30), kRed);
+    shapes->drawSegment(Vec2(40, 10), Vec2(60, 10), 3, Color4F(0, 0, 1, 1));
+    render(shapes);
+    const auto pixels = frame();
+    EXPECT_EQ(at(pixels, 5, 5), kRedPixel);
+    EXPECT_EQ(at(pixels, 25, 25), kClearPixel);
+    EXPECT_EQ(at(pixels, 50, 10), kBluePixel);
+    EXPECT_EQ(at(pixels, 50, 20), kClearPixel);
+    // Redrawn after clear: the old shapes are gone.
+    shapes->clear();
+    shapes->drawTriangle(Vec2(34, 34), Vec2(64, 34), Vec2(34, 64), kRed);
+    render(shapes);
+    const auto again = frame();
+    EXPECT_EQ(at(again, 5, 5), kClearPixel);
+    EXPECT_EQ(at(again, 40, 40), kRedPixel);
+}
+
+} // namespace
+} // namespace kite::test
