@@ -126,6 +126,7 @@
 #include "renderer/Grabber.h"
 #include "renderer/Grid3D.h"
 #include "renderer/GridBase.h"
+#include "renderer/GridMesh.h"
 #include "renderer/GroupCommand.h"
 #include "renderer/Image.h"
 #include "renderer/MeshCommand.h"

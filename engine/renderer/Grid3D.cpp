@@ -9,27 +9,11 @@
 namespace kite {
 
 Grid3D* Grid3D::create(const Size& gridSize) {
-    auto* grid = new Grid3D();
-    if (!grid->initWithSize(gridSize)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return createGrid<Grid3D>(gridSize);
 }
 
 Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
-    auto* grid = new Grid3D();
-    grid->initWithSize(gridSize, texture, flipped);
-    grid->autorelease();
-    return grid;
-}
-
-Grid3D::~Grid3D() {
-    std::free(_texCoordinates);
-    std::free(_vertices);
-    std::free(_originalVertices);
-    std::free(_indices);
+    return createGrid<Grid3D>(gridSize, texture, flipped);
 }
 
 namespace {

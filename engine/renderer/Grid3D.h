@@ -1,7 +1,7 @@
 #pragma once
 
 #include "math/Vec3.h"
-#include "renderer/GridBase.h"
+#include "renderer/GridMesh.h"
 
 #include <GLES2/gl2.h>
 
@@ -9,11 +9,10 @@ namespace kite {
 
 // A mesh whose neighbouring cells share vertices: (W + 1) x (H + 1) points, point (i, j) at
 // entry i x (H + 1) + j.
-class Grid3D : public GridBase {
+class Grid3D : public GridMesh {
 public:
     static Grid3D* create(const Size& gridSize);
     static Grid3D* create(const Size& gridSize, Texture2D* texture, bool flipped);
-    ~Grid3D() override;
 
     // pos holds the point's whole-number indices.
     Vec3 getVertex(const Vec2& pos) const;
@@ -23,16 +22,6 @@ public:
     void blit() override;
     void reuse() override;
     void calculateVertexPoints() override;
-
-    const GLfloat* getTexCoordinates() const { return _texCoordinates; }
-    const GLfloat* getVertices() const { return _vertices; }
-    const GLushort* getIndices() const { return _indices; }
-
-protected:
-    GLfloat* _texCoordinates = nullptr;
-    GLfloat* _vertices = nullptr;
-    GLfloat* _originalVertices = nullptr;
-    GLushort* _indices = nullptr;
 };
 
 } // namespace kite

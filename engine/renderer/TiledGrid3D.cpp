@@ -9,27 +9,11 @@
 namespace kite {
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize) {
-    auto* grid = new TiledGrid3D();
-    if (!grid->initWithSize(gridSize)) {
-        delete grid;
-        return nullptr;
-    }
-    grid->autorelease();
-    return grid;
+    return createGrid<TiledGrid3D>(gridSize);
 }
 
 TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
-    auto* grid = new TiledGrid3D();
-    grid->initWithSize(gridSize, texture, flipped);
-    grid->autorelease();
-    return grid;
-}
-
-TiledGrid3D::~TiledGrid3D() {
-    std::free(_texCoordinates);
-    std::free(_vertices);
-    std::free(_originalVertices);
-    std::free(_indices);
+    return createGrid<TiledGrid3D>(gridSize, texture, flipped);
 }
 
 namespace {

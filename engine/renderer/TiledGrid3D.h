@@ -1,7 +1,7 @@
 #pragma once
 
 #include "math/Vec3.h"
-#include "renderer/GridBase.h"
+#include "renderer/GridMesh.h"
 
 #include <GLES2/gl2.h>
 
@@ -16,11 +16,10 @@ struct Quad3 {
 };
 
 // A mesh of separate tiles with four vertices each; tile (x, y) is entry x x H + y.
-class TiledGrid3D : public GridBase {
+class TiledGrid3D : public GridMesh {
 public:
     static TiledGrid3D* create(const Size& gridSize);
     static TiledGrid3D* create(const Size& gridSize, Texture2D* texture, bool flipped);
-    ~TiledGrid3D() override;
 
     // pos holds the tile's whole-number indices.
     Quad3 getTile(const Vec2& pos) const;
@@ -30,16 +29,6 @@ public:
     void blit() override;
     void reuse() override;
     void calculateVertexPoints() override;
-
-    const GLfloat* getTexCoordinates() const { return _texCoordinates; }
-    const GLfloat* getVertices() const { return _vertices; }
-    const GLushort* getIndices() const { return _indices; }
-
-protected:
-    GLfloat* _texCoordinates = nullptr;
-    GLfloat* _vertices = nullptr;
-    GLfloat* _originalVertices = nullptr;
-    GLushort* _indices = nullptr;
 };
 
 } // namespace kite

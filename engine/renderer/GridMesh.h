@@ -1,0 +1,45 @@
+#pragma once
+
+#include "renderer/GridBase.h"
+
+#include <GLES2/gl2.h>
+
+namespace kite {
+
+// The arrays of a grid drawn as a mesh, and the creators both meshes share; the arrays are
+// allocated with malloc by calculateVertexPoints and freed here.
+class GridMesh : public GridBase {
+public:
+    ~GridMesh() override;
+
+    const GLfloat* getTexCoordinates() const { return _texCoordinates; }
+    const GLfloat* getVertices() const { return _vertices; }
+    const GLushort* getIndices() const { return _indices; }
+
+protected:
+    // Null when the grid cannot be set up for the window.
+    template <class Grid>
+    static Grid* createGrid(const Size& gridSize) {
+        auto* grid = new Grid();
+        if (!grid->initWithSize(gridSize)) {
+            delete grid;
+            return nullptr;
+        }
+        grid->autorelease();
+        return grid;
+    }
+    template <class Grid>
+    static Grid* createGrid(const Size& gridSize, Texture2D* texture, bool flipped) {
+        auto* grid = new Grid();
+        grid->initWithSize(gridSize, texture, flipped);
+        grid->autorelease();
+        return grid;
+    }
+
+    GLfloat* _texCoordinates = nullptr;
+    GLfloat* _vertices = nullptr;
+    GLfloat* _originalVertices = nullptr;
+    GLushort* _indices = nullptr;
+};
+
+} // namespace kite
