@@ -4,6 +4,7 @@
 #include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "HeadlessTarget.h"
+#include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "base/Director.h"
 #include "math/Mat4.h"
@@ -75,5 +76,8 @@ void BM_NestedClippingNodes(benchmark::State& state) {
     texture->release();
 }
 BENCHMARK(BM_NestedClippingNodes)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The frame fits a 60 Hz frame.
+const bool frameTarget =
+    kite::bench::addRatioTarget({"BM_NestedClippingNodes/real_time", "", 1.0, kite::bench::kFrameBudgetNs});
 
 } // namespace

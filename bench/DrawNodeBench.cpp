@@ -2,6 +2,7 @@
 // 1136 x 640 headless target: the frame time of refilling, uploading and drawing its buffer.
 #include "2d/DrawNode.h"
 #include "HeadlessTarget.h"
+#include "Targets.h"
 #include "base/Director.h"
 #include "math/Color.h"
 #include "math/Mat4.h"
@@ -51,5 +52,8 @@ void BM_DrawNodeSegmentsRedrawn(benchmark::State& state) {
     node->release();
 }
 BENCHMARK(BM_DrawNodeSegmentsRedrawn)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The frame fits a 60 Hz frame.
+const bool frameTarget = kite::bench::addRatioTarget(
+    {"BM_DrawNodeSegmentsRedrawn/real_time", "", 1.0, kite::bench::kFrameBudgetNs});
 
 } // namespace

@@ -6,11 +6,16 @@ namespace kite::bench {
 
 // A figure printed after the run beside the floor it must meet:
 // the candidate's time per item divided by the baseline's, at most `maxRatio`.
+// With an empty baseline name the baseline is the fixed `budgetNs` per item (a frame budget).
 struct RatioTarget {
     std::string candidate;
     std::string baseline;
     double maxRatio;
+    double budgetNs = 0;
 };
+
+// One frame at 60 frames per second.
+inline constexpr double kFrameBudgetNs = 1e9 / 60;
 
 // Registers a target; call from a static initialiser in the benchmark's file.
 bool addRatioTarget(RatioTarget target);

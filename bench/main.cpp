@@ -48,12 +48,17 @@ int main(int argc, char** argv) {
     std::printf("\n%-44s %12s %12s %8s %8s\n", "target", "ns/item", "baseline", "ratio", "floor");
     for (const auto& t : kite::bench::targets()) {
         auto c = reporter.nsPerItem.find(t.candidate), b = reporter.nsPerItem.find(t.baseline);
-        if (c == reporter.nsPerItem.end() || b == reporter.nsPerItem.end()) continue; // filtered out
-        double ratio = c->second / b->second;
+        if (c == reporter.nsPerItem.end()) continue; // filtered out
+        double baseline = t.budgetNs;
+        if (!t.baseline.empty()) {
+            if (b == reporter.nsPerItem.end()) continue;
+            baseline = b->second;
+        }
+        double ratio = c->second / baseline;
         bool met = ratio <= t.maxRatio;
         missed += met ? 0 : 1;
-        std::printf("%-44s %12.2f %12.2f %8.2f %7s%.1f %s\n", t.candidate.c_str(), c->second, b->second,
-                    ratio, "<=", t.maxRatio, met ? "met" : "MISSED");
+        std::printf("%-44s %12.2f %12.2f %8.2f %7s%.1f %s\n", t.candidate.c_str(), c->second, baseline, ratio,
+                    "<=", t.maxRatio, met ? "met" : "MISSED");
     }
     return missed == 0 ? 0 : 1;
 }

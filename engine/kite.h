@@ -75,6 +75,7 @@
 #include "2d/LabelProtocol.h"
 #include "2d/LabelTTF.h"
 #include "2d/Layer.h"
+#include "2d/MotionStreak.h"
 #include "2d/Node.h"
 #include "2d/NodeGrid.h"
 #include "2d/ParallaxNode.h"

@@ -27,8 +27,6 @@ AtlasNode::AtlasNode() = default;
 AtlasNode::~AtlasNode() {
     if (_textureAtlas) _textureAtlas->release();
     _textureAtlas = nullptr;
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = nullptr;
 }
 
 bool AtlasNode::initWithTileFile(const std::string& tile, int tileWidth, int tileHeight, int itemsToRender) {
@@ -65,9 +63,7 @@ bool AtlasNode::initWithTexture(Texture2D* texture, int tileWidth, int tileHeigh
 
 void AtlasNode::setGLProgramStateByName(const std::string& name) {
     GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(name);
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
+    setGLProgramState(state);
 }
 
 void AtlasNode::calculateMaxItems() {

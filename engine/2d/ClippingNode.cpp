@@ -25,10 +25,9 @@ GLint stencilBits() {
     return s_stencilBits;
 }
 
-// Would give the node and its descendants the alpha-test program; nodes cannot take another
-// program state yet, so the stencil keeps its own program and its whole quad clips.
+// Gives the node and its descendants the alpha-test program.
 void setProgramRecursively(Node* node, GLProgramState* state) {
-    (void)state;
+    node->setGLProgramState(state);
     for (Node* child : node->getChildren()) setProgramRecursively(child, state);
 }
 

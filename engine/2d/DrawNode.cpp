@@ -53,8 +53,6 @@ DrawNode::~DrawNode() {
         GL::bindVAO(0);
     }
     _vao = 0;
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = nullptr;
 }
 
 bool DrawNode::init() {
@@ -62,9 +60,7 @@ bool DrawNode::init() {
 
     GLProgramState* state =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_LENGTH_TEXTURE_COLOR);
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
+    setGLProgramState(state);
 
     ensureCapacity(kInitialCapacity);
 

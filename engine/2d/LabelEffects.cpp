@@ -37,11 +37,7 @@ void Label::updateShaderProgram() {
 
     if (name) {
         GLProgramState* state = GLProgramState::getOrCreateWithGLProgramName(name);
-        if (state && state != _glProgramState) {
-            state->retain();
-            if (_glProgramState) _glProgramState->release();
-            _glProgramState = state;
-        }
+        if (state) setGLProgramState(state);
     }
 
     GLProgram* program = _glProgramState ? _glProgramState->getGLProgram() : nullptr;

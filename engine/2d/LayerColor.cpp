@@ -14,10 +14,7 @@ LayerColor::LayerColor() {
     _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
 }
 
-LayerColor::~LayerColor() {
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = nullptr;
-}
+LayerColor::~LayerColor() = default;
 
 LayerColor* LayerColor::create() {
     auto* layer = new LayerColor();
@@ -72,9 +69,7 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
 
     GLProgramState* state =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_COLOR_NO_MVP);
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
+    setGLProgramState(state);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "base/Scheduler.h"
 #include "base/ScriptEngineManager.h"
 #include "base/StringUtils.h"
+#include "renderer/GLProgramState.h"
 
 #include <algorithm>
 #include <functional>
@@ -106,6 +107,18 @@ Node::~Node() {
         _eventDispatcher->removeEventListenersForTarget(this, false);
         _eventDispatcher->release();
     }
+    if (_glProgramState) _glProgramState->release();
+}
+
+void Node::setGLProgramState(GLProgramState* state) {
+    if (state == _glProgramState) return;
+    if (state) state->retain();
+    if (_glProgramState) _glProgramState->release();
+    _glProgramState = state;
+}
+
+void Node::setGLProgram(GLProgram* program) {
+    setGLProgramState(program ? GLProgramState::getOrCreateWithGLProgram(program) : nullptr);
 }
 
 bool Node::init() {

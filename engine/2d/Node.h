@@ -21,6 +21,7 @@ class ActionManager;
 class Component;
 class ComponentContainer;
 class EventDispatcher;
+class GLProgram;
 class GLProgramState;
 class PhysicsBody;
 class Renderer;
@@ -270,8 +271,12 @@ public:
     void setOrderOfArrival(int orderOfArrival) { _orderOfArrival = orderOfArrival; }
     int getOrderOfArrival() const { return _orderOfArrival; }
 
-    // Null until programs and their states arrive with the renderer.
+    // The program state the node draws with; null for nodes that draw nothing themselves.
     GLProgramState* getGLProgramState() const { return _glProgramState; }
+    // Retains the state and releases the one it replaces; the node releases its own when it goes.
+    virtual void setGLProgramState(GLProgramState* state);
+    // Draws with the program's shared state.
+    void setGLProgram(GLProgram* program);
 
     // Actions run while the node runs; an action added to a node that is not running waits.
     Action* runAction(Action* action);

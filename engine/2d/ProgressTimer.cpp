@@ -33,8 +33,6 @@ ProgressTimer::ProgressTimer() = default;
 ProgressTimer::~ProgressTimer() {
     freeVertexData();
     if (_sprite) _sprite->release();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = nullptr;
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
@@ -48,9 +46,7 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
     setSprite(sprite);
     GLProgramState* state =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
+    setGLProgramState(state);
     return true;
 }
 

@@ -100,7 +100,6 @@ Sprite::Sprite() = default;
 Sprite::~Sprite() {
     if (_texture) _texture->release();
     _texture = nullptr;
-    setProgramState(nullptr);
 }
 
 // Initialisers
@@ -137,7 +136,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
         const Color4B white(255, 255, 255, 255);
         _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = white;
 
-        setProgramState(GLProgramState::getOrCreateWithGLProgramName(
+        setGLProgramState(GLProgramState::getOrCreateWithGLProgramName(
             GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR_NO_MVP));
         setTexture(texture);
         setTextureRect(rect, rotated, rect.size);
@@ -211,12 +210,6 @@ void Sprite::setBlendFunc(const BlendFunc& blendFunc) {
 
 const BlendFunc& Sprite::getBlendFunc() const {
     return _blendFunc;
-}
-
-void Sprite::setProgramState(GLProgramState* state) {
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
 }
 
 // Texture rectangle

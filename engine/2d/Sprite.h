@@ -164,8 +164,6 @@ public:
 protected:
     // Vertex positions in local space, from the offset position and the rectangle size.
     void setSelfRenderingVertices();
-    // Retains the new state, releases the old one.
-    void setProgramState(GLProgramState* state);
     // Runs after each of the transform setters.
     void markTransformChanged();
 

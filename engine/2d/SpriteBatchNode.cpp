@@ -51,8 +51,6 @@ SpriteBatchNode::~SpriteBatchNode() {
     _descendants.clear();
     if (_textureAtlas) _textureAtlas->release();
     _textureAtlas = nullptr;
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = nullptr;
 }
 
 bool SpriteBatchNode::initWithTexture(Texture2D* texture, ssize_t capacity) {
@@ -76,9 +74,7 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, ssize_t capacity) {
 
     GLProgramState* state =
         GLProgramState::getOrCreateWithGLProgramName(GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-    if (state) state->retain();
-    if (_glProgramState) _glProgramState->release();
-    _glProgramState = state;
+    setGLProgramState(state);
     return true;
 }
 

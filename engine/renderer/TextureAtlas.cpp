@@ -24,8 +24,6 @@ namespace kite {
 namespace {
 
 constexpr ssize_t kIndicesPerQuad = 6;
-// Quad k uses the indices 4k to 4k + 3, which must fit in 16 bits.
-constexpr ssize_t kMaxCapacity = 65536 / 4;
 
 GLsizeiptr quadBytes(ssize_t count) {
     return static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
@@ -72,7 +70,7 @@ void TextureAtlas::freeArrays() {
 
 bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
     // Past the 16-bit index range the quads could not be addressed.
-    if (capacity < 0 || capacity > kMaxCapacity) return false;
+    if (capacity < 0 || capacity > MAX_CAPACITY) return false;
     _capacity = capacity;
     _totalQuads = 0;
 
@@ -195,7 +193,7 @@ void TextureAtlas::removeAllQuads() {
 }
 
 bool TextureAtlas::resizeCapacity(ssize_t capacity) {
-    if (capacity < 0 || capacity > kMaxCapacity) return false;
+    if (capacity < 0 || capacity > MAX_CAPACITY) return false;
     if (capacity == _capacity) return true;
 
     const ssize_t oldCapacity = _capacity;

@@ -19,6 +19,9 @@ struct TexturedQuad;
 // use, are refused: the call changes nothing.
 class TextureAtlas : public Ref {
 public:
+    // The most quads an atlas holds: their indices must fit 16 bits.
+    static constexpr ssize_t MAX_CAPACITY = 65536 / 4;
+
     // Null when initWithTexture fails.
     static TextureAtlas* create(Texture2D* texture, ssize_t capacity);
     // The texture is the Director's texture cache's for the file; null when it cannot be loaded.

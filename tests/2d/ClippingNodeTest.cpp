@@ -79,6 +79,27 @@ TEST_F(ClippingNodeTest, WithoutAStencilDrawsChildrenUnclipped) {
     EXPECT_EQ(pixel(60, 60), kRedPixel);
 }
 
+TEST_F(ClippingNodeTest, AlphaThresholdClipsToTheStencilsOpaqueTexels) {
+    // The stencil's left half is transparent, its right half opaque.
+    struct Case {
+        float threshold;
+        Pixel left;
+    };
+    for (const Case& c : {Case{1.0f, kRedPixel}, Case{0.5f, kClearPixel}}) {
+        SCOPED_TRACE(c.threshold);
+        Sprite* stencil = Sprite::createWithTexture(texture(2, 1, {kClearPixel, kWhitePixel}));
+        stencil->setAnchorPoint(Vec2::ZERO);
+        stencil->setScale(32);
+        ClippingNode* node = keep(ClippingNode::create(stencil));
+        node->addChild(solid(kRedPixel, 0, 0, kSize, kSize));
+        node->setAlphaThreshold(c.threshold);
+        render(node);
+        EXPECT_EQ(pixel(10, 10), c.left);
+        EXPECT_EQ(pixel(50, 10), kRedPixel);
+        EXPECT_EQ(pixel(50, 50), kClearPixel); // above the stencil
+    }
+}
+
 TEST_F(ClippingNodeTest, NestingBeyondTheStencilBitsLogsOnceAndDrawsUnclipped) {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
