@@ -4,6 +4,7 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Log.h"
 
 namespace kite::extension {
@@ -13,53 +14,48 @@ namespace {
 // How many quads a batch node of nine pieces needs.
 constexpr ssize_t kSliceCapacity = 9;
 
-template <typename Init>
-Scale9Sprite* createWith(Init&& init) {
-    auto* sprite = new Scale9Sprite();
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
-
 } // namespace
 
 Scale9Sprite* Scale9Sprite::create() {
-    return createWith([](Scale9Sprite* s) { return s->init(); });
+    return createAutoreleased<Scale9Sprite>([](Scale9Sprite* s) { return s->init(); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect, const Rect& capInsets) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
+    return createAutoreleased<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithFile(file, rect, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file, const Rect& rect) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithFile(file, rect); });
+    return createAutoreleased<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file, rect); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const Rect& capInsets, const std::string& file) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithFile(capInsets, file); });
+    return createAutoreleased<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithFile(capInsets, file); });
 }
 
 Scale9Sprite* Scale9Sprite::create(const std::string& file) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithFile(file); });
+    return createAutoreleased<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithFile(file); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame, const Rect& capInsets) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame, capInsets); });
+    return createAutoreleased<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame); });
+    return createAutoreleased<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithSpriteFrame(spriteFrame); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
-    return createWith([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
+    return createAutoreleased<Scale9Sprite>(
+        [&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name, capInsets); });
 }
 
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name) {
-    Scale9Sprite* sprite = createWith([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name); });
+    Scale9Sprite* sprite =
+        createAutoreleased<Scale9Sprite>([&](Scale9Sprite* s) { return s->initWithSpriteFrameName(name); });
     if (sprite == nullptr) kite::log("Could not allocate Scale9Sprite()");
     return sprite;
 }
@@ -77,7 +73,7 @@ Scale9Sprite* Scale9Sprite::resizableSpriteWithCapInsets(const Rect& capInsets) 
     SpriteBatchNode* batchNode = nullptr;
     if (_sliceBatchNode != nullptr)
         batchNode = SpriteBatchNode::createWithTexture(_sliceBatchNode->getTexture(), kSliceCapacity);
-    return createWith([&](Scale9Sprite* s) {
+    return createAutoreleased<Scale9Sprite>([&](Scale9Sprite* s) {
         return s->initWithBatchNode(batchNode, _sourceRect, _sourceRotated, capInsets);
     });
 }

@@ -5,6 +5,7 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Director.h"
 #include "base/StringUtils.h"
 #include "renderer/GLProgram.h"
@@ -20,19 +21,6 @@
 namespace kite {
 
 namespace {
-
-// Runs the initialiser on a new sprite: autoreleased on success, deleted on failure.
-template <typename Init>
-Sprite* makeSprite(Init&& init) {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (!sprite) return nullptr;
-    if (init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
-}
 
 TextureCache* textureCache() {
     return Director::getInstance()->getTextureCache();
@@ -67,28 +55,30 @@ Texture2D* whiteTexture() {
 // Creators
 
 Sprite* Sprite::create() {
-    return makeSprite([](Sprite* sprite) { return sprite->init(); });
+    return createAutoreleased<Sprite>([](Sprite* sprite) { return sprite->init(); });
 }
 
 Sprite* Sprite::create(const std::string& filename) {
-    return makeSprite([&](Sprite* sprite) { return sprite->initWithFile(filename); });
+    return createAutoreleased<Sprite>([&](Sprite* sprite) { return sprite->initWithFile(filename); });
 }
 
 Sprite* Sprite::create(const std::string& filename, const Rect& rect) {
-    return makeSprite([&](Sprite* sprite) { return sprite->initWithFile(filename, rect); });
+    return createAutoreleased<Sprite>([&](Sprite* sprite) { return sprite->initWithFile(filename, rect); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
-    return makeSprite([&](Sprite* sprite) { return sprite->initWithTexture(texture); });
+    return createAutoreleased<Sprite>([&](Sprite* sprite) { return sprite->initWithTexture(texture); });
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    return makeSprite([&](Sprite* sprite) { return sprite->initWithTexture(texture, rect, rotated); });
+    return createAutoreleased<Sprite>(
+        [&](Sprite* sprite) { return sprite->initWithTexture(texture, rect, rotated); });
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* spriteFrame) {
     if (!spriteFrame) return nullptr;
-    return makeSprite([&](Sprite* sprite) { return sprite->initWithSpriteFrame(spriteFrame); });
+    return createAutoreleased<Sprite>(
+        [&](Sprite* sprite) { return sprite->initWithSpriteFrame(spriteFrame); });
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& spriteFrameName) {

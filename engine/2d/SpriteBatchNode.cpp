@@ -2,6 +2,7 @@
 
 #include "2d/Sprite.h"
 #include "2d/SpriteOrder.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Director.h"
 #include "base/StringUtils.h"
 #include "renderer/GLProgram.h"
@@ -18,29 +19,15 @@
 
 namespace kite {
 
-namespace {
-
-template <typename Init>
-SpriteBatchNode* makeBatchNode(Init&& init) {
-    auto* node = new (std::nothrow) SpriteBatchNode();
-    if (!node) return nullptr;
-    if (init(node)) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
-}
-
-} // namespace
-
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, ssize_t capacity) {
-    return makeBatchNode([&](SpriteBatchNode* node) { return node->initWithTexture(texture, capacity); });
+    return createAutoreleased<SpriteBatchNode>(
+        [&](SpriteBatchNode* node) { return node->initWithTexture(texture, capacity); });
 }
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& fileImage, ssize_t capacity) {
     // A missing image gives no batch node rather than one without texture.
-    return makeBatchNode([&](SpriteBatchNode* node) { return node->initWithFile(fileImage, capacity); });
+    return createAutoreleased<SpriteBatchNode>(
+        [&](SpriteBatchNode* node) { return node->initWithFile(fileImage, capacity); });
 }
 
 SpriteBatchNode::SpriteBatchNode() = default;
@@ -151,7 +138,8 @@ void SpriteBatchNode::appendChild(Sprite* sprite) {
 }
 
 void SpriteBatchNode::increaseAtlasCapacity() {
-    const ssize_t quantity = (_textureAtlas->getCapacity() + 1) * 4 / 3;
+    // Grows by a third, up to what an atlas can hold.
+    const ssize_t quantity = std::min((_textureAtlas->getCapacity() + 1) * 4 / 3, TextureAtlas::MAX_CAPACITY);
     _textureAtlas->resizeCapacity(quantity);
 }
 

@@ -24,6 +24,11 @@ namespace kite {
 namespace {
 
 constexpr ssize_t kIndicesPerQuad = 6;
+constexpr ssize_t kChunk = TextureAtlas::QUADS_PER_CHUNK;
+
+// Byte sizes and offsets of a full atlas stay inside GLsizeiptr, even a 32-bit one.
+static_assert(TextureAtlas::MAX_CAPACITY <= INT32_MAX / static_cast<ssize_t>(sizeof(TexturedQuad)));
+static_assert(kChunk * 4 <= 65536, "a chunk's vertices are addressed by 16-bit indices");
 
 GLsizeiptr quadBytes(ssize_t count) {
     return static_cast<GLsizeiptr>(count) * static_cast<GLsizeiptr>(sizeof(TexturedQuad));
@@ -31,6 +36,30 @@ GLsizeiptr quadBytes(ssize_t count) {
 
 GLsizeiptr indexBytes(ssize_t count) {
     return static_cast<GLsizeiptr>(count) * kIndicesPerQuad * static_cast<GLsizeiptr>(sizeof(GLushort));
+}
+
+// The quads whose indices the index array holds: one chunk at most, since it repeats.
+ssize_t indexedQuads(ssize_t capacity) {
+    return std::min(capacity, kChunk);
+}
+
+// Points the attributes at the bound array buffer from the chunk's first quad on.
+void pointAttributesAtChunk(ssize_t chunk) {
+    constexpr GLsizei stride = sizeof(QuadVertex);
+    const auto base = static_cast<uintptr_t>(chunk) * static_cast<uintptr_t>(kChunk) * sizeof(TexturedQuad);
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const GLvoid*>(base + offsetof(QuadVertex, vertices)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const GLvoid*>(base + offsetof(QuadVertex, colors)));
+    glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const GLvoid*>(base + offsetof(QuadVertex, texCoords)));
+}
+
+// Draws the chunk's local quads [first, first + count) with the bound element buffer.
+void drawLocalQuads(ssize_t first, ssize_t count) {
+    glDrawElements(
+        GL_TRIANGLES, static_cast<GLsizei>(count * kIndicesPerQuad), GL_UNSIGNED_SHORT,
+        reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(first) * kIndicesPerQuad * sizeof(GLushort)));
 }
 
 } // namespace
@@ -69,7 +98,6 @@ void TextureAtlas::freeArrays() {
 }
 
 bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
-    // Past the 16-bit index range the quads could not be addressed.
     if (capacity < 0 || capacity > MAX_CAPACITY) return false;
     _capacity = capacity;
     _totalQuads = 0;
@@ -80,7 +108,7 @@ bool TextureAtlas::initWithTexture(Texture2D* texture, ssize_t capacity) {
 
     freeArrays();
     _quads = new (std::nothrow) TexturedQuad[static_cast<size_t>(capacity)]();
-    _indices = new (std::nothrow) GLushort[static_cast<size_t>(capacity * kIndicesPerQuad)]();
+    _indices = new (std::nothrow) GLushort[static_cast<size_t>(indexedQuads(capacity) * kIndicesPerQuad)]();
     if (!_quads || !_indices) {
         freeArrays();
         if (_texture) _texture->release();
@@ -113,7 +141,7 @@ TexturedQuad* TextureAtlas::getQuads() {
 }
 
 void TextureAtlas::setupIndices() {
-    for (ssize_t k = 0; k < _capacity; ++k) {
+    for (ssize_t k = 0; k < indexedQuads(_capacity); ++k) {
         GLushort* six = _indices + k * kIndicesPerQuad;
         const auto first = static_cast<GLushort>(k * 4);
         six[0] = first;
@@ -135,10 +163,11 @@ void TextureAtlas::setupVBOandVAO() {
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_TEX_COORD);
-    setQuadVertexAttribPointers();
+    pointAttributesAtChunk(0);
+    _vaoChunk = 0;
 
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(_capacity), _indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(indexedQuads(_capacity)), _indices, GL_STATIC_DRAW);
 
     GL::bindVAO(0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
@@ -152,7 +181,7 @@ void TextureAtlas::mapBuffers() {
     glBufferData(GL_ARRAY_BUFFER, quadBytes(_capacity), _quads, GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(_capacity), _indices, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indexBytes(indexedQuads(_capacity)), _indices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     _uploadedQuads = _capacity;
 }
@@ -198,13 +227,12 @@ bool TextureAtlas::resizeCapacity(ssize_t capacity) {
 
     const ssize_t oldCapacity = _capacity;
     auto* quads = new (std::nothrow) TexturedQuad[static_cast<size_t>(capacity)]();
-    auto* indices = new (std::nothrow) GLushort[static_cast<size_t>(capacity * kIndicesPerQuad)]();
+    auto* indices =
+        new (std::nothrow) GLushort[static_cast<size_t>(indexedQuads(capacity) * kIndicesPerQuad)]();
     if (!quads || !indices) {
+        // Out of memory: the atlas stays as it was.
         delete[] quads;
         delete[] indices;
-        freeArrays();
-        _totalQuads = 0;
-        _capacity = 0;
         return false;
     }
     const ssize_t kept = std::min(oldCapacity, capacity);
@@ -278,20 +306,35 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
 
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
 
-    const auto indexOffset =
-        reinterpret_cast<const GLvoid*>(static_cast<uintptr_t>(start) * kIndicesPerQuad * sizeof(GLushort));
-    const auto indexCount = static_cast<GLsizei>(numberOfQuads * kIndicesPerQuad);
+    const ssize_t end = start + numberOfQuads;
+    const ssize_t firstChunk = start / kChunk;
+    const ssize_t lastChunk = (end - 1) / kChunk;
+    // Each chunk's quads, in its own index range [0, kChunk).
+    const auto drawChunk = [start, end](ssize_t chunk) {
+        const ssize_t from = std::max(start, chunk * kChunk);
+        const ssize_t to = std::min(end, (chunk + 1) * kChunk);
+        drawLocalQuads(from - chunk * kChunk, to - from);
+    };
 
     if (_usesVAO) {
         // The store holds the first _uploadedQuads quads; a longer range is uploaded too.
-        if (_dirty || start + numberOfQuads > _uploadedQuads) {
+        if (_dirty || end > _uploadedQuads) {
             glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
-            uploadWholeBuffer(start + numberOfQuads);
+            uploadWholeBuffer(end);
             glBindBuffer(GL_ARRAY_BUFFER, 0);
             _dirty = false;
         }
         GL::bindVAO(_VAOname);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indexOffset);
+        for (ssize_t chunk = firstChunk; chunk <= lastChunk; ++chunk) {
+            // The VAO keeps the attributes of its last chunk; only another chunk re-points them.
+            if (chunk != _vaoChunk) {
+                glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
+                pointAttributesAtChunk(chunk);
+                _vaoChunk = chunk;
+            }
+            drawChunk(chunk);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
     } else {
         glBindBuffer(GL_ARRAY_BUFFER, _buffersVBO[0]);
         if (_dirty) {
@@ -300,9 +343,11 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
             if (start == 0 && numberOfQuads >= _totalQuads) _dirty = false;
         }
         GL::enableVertexAttribs(GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
-        setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _buffersVBO[1]);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indexOffset);
+        for (ssize_t chunk = firstChunk; chunk <= lastChunk; ++chunk) {
+            pointAttributesAtChunk(chunk);
+            drawChunk(chunk);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -310,8 +355,8 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
     if (Director::hasInstance()) {
         Renderer* renderer = Director::getInstance()->getRenderer();
         if (renderer) {
-            renderer->addDrawnBatches(1);
-            renderer->addDrawnVertices(indexCount);
+            renderer->addDrawnBatches(lastChunk - firstChunk + 1);
+            renderer->addDrawnVertices(numberOfQuads * kIndicesPerQuad);
         }
     }
 }

@@ -12,15 +12,21 @@ namespace kite {
 class Texture2D;
 struct TexturedQuad;
 
-// An array of quads that share one texture, with their indices and GL buffers, drawn with one
-// glDrawElements. Owners edit the quads in place; a dirty flag makes the next draw upload them.
+// An array of quads that share one texture, with their indices and GL buffers. Owners edit the
+// quads in place; a dirty flag makes the next draw upload them.
+//
+// Indices are 16 bits, so one glDrawElements reaches QUADS_PER_CHUNK quads. The index array
+// repeats with that period, and a range is drawn chunk by chunk, each with the vertex
+// attributes pointed at its chunk's first quad.
 //
 // Indices and amounts that would reach outside the capacity, or removals outside the quads in
 // use, are refused: the call changes nothing.
 class TextureAtlas : public Ref {
 public:
-    // The most quads an atlas holds: their indices must fit 16 bits.
-    static constexpr ssize_t MAX_CAPACITY = 65536 / 4;
+    // The quads one draw call addresses with 16-bit indices.
+    static constexpr ssize_t QUADS_PER_CHUNK = 65536 / 4;
+    // The most quads an atlas holds.
+    static constexpr ssize_t MAX_CAPACITY = 1 << 20;
 
     // Null when initWithTexture fails.
     static TextureAtlas* create(Texture2D* texture, ssize_t capacity);
@@ -60,7 +66,8 @@ public:
     void fillWithEmptyQuadsFromIndex(ssize_t index, ssize_t amount);
 
     void drawQuads();
-    // Draws quads start to start + numberOfQuads - 1. The caller has set up program and blending.
+    // Draws quads start to start + numberOfQuads - 1, one draw call per chunk it touches. The
+    // caller has set up program and blending.
     void drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start = 0);
 
 private:
@@ -85,6 +92,8 @@ private:
     bool _usesVAO = false;
     // How many quads from 0 the vertex buffer's store holds.
     ssize_t _uploadedQuads = 0;
+    // The chunk whose first quad the VAO's attributes point at.
+    ssize_t _vaoChunk = 0;
 };
 
 } // namespace kite

@@ -9,8 +9,10 @@
 #include "support/CapabilityOverride.h"
 #include "support/GLCallRecorder.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -44,11 +46,15 @@ TexturedQuad flatQuad(float x0, float y0, float x1, float y1, float u, float v) 
     return quad;
 }
 
-// Quad i covers x from 16 i to 16 i + 12, y from 4 to 16.
+// Slot i (0 to 7) covers x from 16 (i % 4) to 16 (i % 4) + 12, y from 4 to 16 in the first row,
+// 24 to 36 in the second.
 TexturedQuad slotQuad(int slot, float u, float v) {
-    const auto x = static_cast<float>(16 * slot);
-    return flatQuad(x, 4, x + 12, 16, u, v);
+    const auto x = static_cast<float>(16 * (slot % 4));
+    const auto y = static_cast<float>(20 * (slot / 4));
+    return flatQuad(x, y + 4, x + 12, y + 16, u, v);
 }
+
+constexpr ssize_t kChunk = TextureAtlas::QUADS_PER_CHUNK;
 
 // Runs with and without vertex array objects.
 class TextureAtlasDrawTest : public test::DrawingTest, public ::testing::WithParamInterface<bool> {
@@ -83,13 +89,16 @@ protected:
         return *atlas;
     }
 
-    void add(int slot, float u, float v) {
+    void add(int slot, float u, float v) { put(slot, slot, u, v); }
+
+    // The quad at index shows in the slot.
+    void put(ssize_t index, int slot, float u, float v) {
         TexturedQuad quad = slotQuad(slot, u, v);
-        atlas->updateQuad(&quad, slot);
+        atlas->updateQuad(&quad, index);
     }
 
     // The centre pixel of quad slot i.
-    Pixel slotPixel(int slot) const { return pixel(16 * slot + 6, 10); }
+    Pixel slotPixel(int slot) const { return pixel(16 * (slot % 4) + 6, 20 * (slot / 4) + 10); }
 
     void clearFrame() const { glClear(GL_COLOR_BUFFER_BIT); }
 
@@ -219,6 +228,115 @@ TEST_P(TextureAtlasDrawTest, DestructorDeletesTheBuffers) {
     atlas = nullptr;
     EXPECT_EQ(gl.count("glDeleteBuffers"), 1) << gl.format();
     EXPECT_EQ(gl.count("glDeleteVertexArraysOES"), GetParam() ? 1 : 0) << gl.format();
+}
+
+TEST_P(TextureAtlasDrawTest, QuadsPastTheFirstChunkAreDrawn) {
+    makeAtlas(2 * kChunk + 8);
+    put(0, 0, kLow, kLow);
+    put(kChunk - 1, 1, kHigh, kLow);
+    put(kChunk, 2, kLow, kHigh);
+    put(2 * kChunk + 7, 3, kHigh, kHigh);
+    ASSERT_EQ(atlas->getTotalQuads(), 2 * kChunk + 8);
+
+    const ssize_t batches = renderer()->getDrawnBatches();
+    GLCallRecorder gl;
+    atlas->drawQuads();
+    EXPECT_EQ(gl.count("glDrawElements"), 3) << "one per chunk";
+    EXPECT_EQ(renderer()->getDrawnBatches(), batches + 3);
+    EXPECT_EQ(slotPixel(0), kRed);
+    EXPECT_EQ(slotPixel(1), kGreen);
+    EXPECT_EQ(slotPixel(2), kBlue);
+    EXPECT_EQ(slotPixel(3), kWhite);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(TextureAtlasDrawTest, RangeAcrossAChunkBoundaryDrawsItsQuadsOnly) {
+    makeAtlas(kChunk + 8);
+    put(0, 4, kHigh, kHigh);
+    put(kChunk - 3, 5, kHigh, kHigh);
+    put(kChunk - 2, 0, kLow, kLow);
+    put(kChunk - 1, 1, kHigh, kLow);
+    put(kChunk, 2, kLow, kHigh);
+    put(kChunk + 1, 3, kHigh, kHigh);
+    put(kChunk + 2, 6, kHigh, kHigh);
+
+    GLCallRecorder gl;
+    atlas->drawNumberOfQuads(4, kChunk - 2);
+    ASSERT_EQ(gl.count("glDrawElements"), 2) << gl.format();
+    // The last two quads of the first chunk, then the first two of the second in its own indices.
+    EXPECT_EQ(gl.callsNamed("glDrawElements").front().args,
+              (std::vector<int64_t>{GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, (kChunk - 2) * 12}));
+    EXPECT_EQ(gl.last("glDrawElements")->args,
+              (std::vector<int64_t>{GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, 0}));
+    EXPECT_EQ(slotPixel(0), kRed);
+    EXPECT_EQ(slotPixel(1), kGreen);
+    EXPECT_EQ(slotPixel(2), kBlue);
+    EXPECT_EQ(slotPixel(3), kWhite);
+    for (int outside : {4, 5, 6}) EXPECT_EQ(slotPixel(outside), kClear) << "slot " << outside;
+
+    // The next draw of the first chunk finds its attributes again.
+    clearFrame();
+    atlas->drawNumberOfQuads(1, 0);
+    EXPECT_EQ(slotPixel(4), kWhite);
+    EXPECT_EQ(slotPixel(2), kClear);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+// An edit of an atlas that spans two chunks, and the slots drawn after it (clear elsewhere).
+struct ChunkEditStep {
+    const char* name;
+    std::function<void(TextureAtlas&)> edit;
+    std::vector<std::pair<int, Pixel>> drawn;
+};
+
+TEST_P(TextureAtlasDrawTest, EditsAcrossTheChunkBoundaryKeepTheRightQuadsDrawn) {
+    // Empty quads up to the boundary, then red in chunk 0's last quad and green in chunk 1's first.
+    makeAtlas(kChunk + 4);
+    put(kChunk - 1, 0, kLow, kLow);
+    put(kChunk, 1, kHigh, kLow);
+    TexturedQuad blue = slotQuad(2, kLow, kHigh);
+    TexturedQuad white = slotQuad(3, kHigh, kHigh);
+    TexturedQuad empty;
+
+    const ChunkEditStep steps[] = {
+        {"as made", [](TextureAtlas&) {}, {{0, kRed}, {1, kGreen}}},
+        {"insert at the front pushes red over the boundary",
+         [&](TextureAtlas& a) { a.insertQuad(&empty, 0); },
+         {{0, kRed}, {1, kGreen}}},
+        {"update red, the first quad of chunk 1",
+         [&](TextureAtlas& a) { a.updateQuad(&blue, kChunk); },
+         {{1, kGreen}, {2, kBlue}}},
+        {"remove two at the front pulls green back over the boundary",
+         [](TextureAtlas& a) { a.removeQuadsAtIndex(0, 2); },
+         {{1, kGreen}, {2, kBlue}}},
+        {"remove blue, green takes its place",
+         [](TextureAtlas& a) { a.removeQuadAtIndex(kChunk - 2); },
+         {{1, kGreen}}},
+        {"grow and add past the old capacity",
+         [&](TextureAtlas& a) {
+             ASSERT_TRUE(a.resizeCapacity(3 * kChunk));
+             // Removals leave their old quads past the end; clear them before the update takes them in.
+             a.fillWithEmptyQuadsFromIndex(a.getTotalQuads(), a.getCapacity() - a.getTotalQuads());
+             a.updateQuad(&white, 2 * kChunk + 5);
+         },
+         {{1, kGreen}, {3, kWhite}}},
+        {"shrink into one chunk",
+         [](TextureAtlas& a) { ASSERT_TRUE(a.resizeCapacity(kChunk)); },
+         {{1, kGreen}}},
+    };
+    for (const ChunkEditStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.edit(*atlas);
+        clearFrame();
+        atlas->drawQuads();
+        for (int slot = 0; slot < 4; ++slot) {
+            Pixel expected = kClear;
+            for (const auto& [drawnSlot, colour] : step.drawn)
+                if (drawnSlot == slot) expected = colour;
+            EXPECT_EQ(slotPixel(slot), expected) << "slot " << slot;
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 INSTANTIATE_TEST_SUITE_P(VAO, TextureAtlasDrawTest, ::testing::Bool(),

@@ -186,18 +186,20 @@ TEST_F(TextureAtlasQuadsTest, ResizeKeepsTheQuadsThatFit) {
     EXPECT_EQ(quadIds(a), (Ids{9, 9, 1, 2, 9}));
 }
 
-TEST_F(TextureAtlasQuadsTest, CapacityMustFitTheSixteenBitIndices) {
+TEST_F(TextureAtlasQuadsTest, CapacityStopsAtTheLimit) {
+    constexpr ssize_t tooMany = TextureAtlas::MAX_CAPACITY + 1;
     TextureAtlas& a = makeAtlas(2, {1, 2});
     EXPECT_FALSE(a.resizeCapacity(-1));
-    EXPECT_FALSE(a.resizeCapacity(16385));
+    EXPECT_FALSE(a.resizeCapacity(tooMany));
     EXPECT_EQ(a.getCapacity(), 2);
     EXPECT_EQ(quadIds(a), (Ids{1, 2}));
 
-    EXPECT_EQ(TextureAtlas::create(nullptr, 16385), nullptr);
+    EXPECT_EQ(TextureAtlas::create(nullptr, tooMany), nullptr);
     EXPECT_EQ(TextureAtlas::create(nullptr, -1), nullptr);
-    TextureAtlas* largest = TextureAtlas::create(nullptr, 16384);
-    ASSERT_NE(largest, nullptr);
-    EXPECT_EQ(largest->getCapacity(), 16384);
+    // Past the quads one draw call can index.
+    TextureAtlas* large = TextureAtlas::create(nullptr, TextureAtlas::QUADS_PER_CHUNK * 2 + 1);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->getCapacity(), TextureAtlas::QUADS_PER_CHUNK * 2 + 1);
 }
 
 TEST_F(TextureAtlasQuadsTest, HoldsItsTextureAndDescribesItself) {
