@@ -121,6 +121,16 @@
 #include "math/Vec4.h"
 #include "math/VertexHelpers.h"
 
+// physics
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsContact.h"
+#include "physics/PhysicsDebugDraw.h"
+#include "physics/PhysicsDebugNode.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsSprite.h"
+#include "physics/PhysicsWorld.h"
+
 // renderer
 #include "renderer/AtitcDecoder.h"
 #include "renderer/BatchCommand.h"

@@ -338,7 +338,9 @@ public:
     Vec2 convertTouchToNodeSpace(Touch* touch) const;
     Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
 
-    // Null until physics bodies arrive with the physics world.
+    // Attaches the body (retained), taking it from its former node; null detaches. A body under
+    // a scene with physics joins its world; the anchor point becomes (0.5, 0.5).
+    virtual void setPhysicsBody(PhysicsBody* body);
     PhysicsBody* getPhysicsBody() const { return _physicsBody; }
 
 protected:

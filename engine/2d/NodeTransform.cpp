@@ -534,6 +534,37 @@ Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const {
 
 // Physics bodies
 
+void Node::setPhysicsBody(PhysicsBody* body) {
+    if (body == _physicsBody) return;
+    if (body) {
+        if (Node* owner = physics::bodyNode(body)) owner->setPhysicsBody(nullptr);
+        physics::attachBody(body, this);
+        if (!_anchorPoint.equals(Vec2::ANCHOR_MIDDLE)) setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    }
+    if (_physicsBody) {
+        PhysicsWorld* oldWorld = physics::bodyWorld(_physicsBody);
+        physics::detachBody(_physicsBody);
+        if (body && oldWorld) physics::addBodyToWorld(oldWorld, body);
+    }
+    _physicsBody = body;
+    _physicsScaleStartX = _scaleX;
+    _physicsScaleStartY = _scaleY;
+    if (!body) return;
+
+    Scene* scene = nullptr;
+    for (Node* ancestor = _parent; ancestor; ancestor = ancestor->_parent) {
+        auto* candidate = dynamic_cast<Scene*>(ancestor);
+        if (candidate && candidate->getPhysicsWorld()) {
+            physics::addBodyToWorld(candidate->getPhysicsWorld(), body);
+            scene = candidate;
+            break;
+        }
+    }
+    updatePhysicsBodyScale(scene);
+    updatePhysicsBodyPosition(scene);
+    updatePhysicsBodyRotation(scene);
+}
+
 void Node::updatePhysicsBodyTransform(Scene* scene) {
     updatePhysicsBodyScale(scene);
     updatePhysicsBodyPosition(scene);

@@ -2,31 +2,38 @@
 
 namespace kite {
 
+class Node;
 class PhysicsBody;
 class PhysicsWorld;
 class Scene;
 class Vec2;
 
-// Where nodes and scenes reach physics bodies and worlds. No body or world type exists yet:
-// no world is ever made and no node holds a body, so these do nothing.
+// Where nodes and scenes reach physics bodies and worlds (defined in the physics library).
 namespace physics {
 
-// Whether any node holds a body; the transform setters skip their subtree walk when none does.
-inline bool anyBodies() {
-    return false;
-}
-inline PhysicsWorld* constructWorld(Scene* /*scene*/) {
-    return nullptr;
-}
-inline void deleteWorld(PhysicsWorld* /*world*/) {}
-inline void stepWorld(PhysicsWorld* /*world*/, float /*delta*/) {}
-inline void addBodyToWorld(PhysicsWorld* /*world*/, PhysicsBody* /*body*/) {}
-inline void removeBodyFromWorld(PhysicsBody* /*body*/) {}
+// Whether any body exists; the transform setters skip their subtree walk when none does.
+bool anyBodies();
+// A new world for the scene, which owns it; deleteWorld deletes it.
+PhysicsWorld* constructWorld(Scene* scene);
+void deleteWorld(PhysicsWorld* world);
+void stepWorld(PhysicsWorld* world, float delta);
+void addBodyToWorld(PhysicsWorld* world, PhysicsBody* body);
+// The body's world, or null.
+PhysicsWorld* bodyWorld(const PhysicsBody* body);
+void removeBodyFromWorld(PhysicsBody* body);
+// The node the body drives, or null.
+Node* bodyNode(const PhysicsBody* body);
+// Makes the node the body's owner and retains the body.
+void attachBody(PhysicsBody* body, Node* node);
 // Removes the body from its world, clears its owner and releases it.
-inline void detachBody(PhysicsBody* /*body*/) {}
-inline void setBodyPosition(PhysicsBody* /*body*/, const Vec2& /*position*/) {}
-inline void setBodyRotation(PhysicsBody* /*body*/, float /*degrees*/) {}
-inline void setBodyScale(PhysicsBody* /*body*/, float /*scaleX*/, float /*scaleY*/) {}
+void detachBody(PhysicsBody* body);
+// Set while the world moves the node: the node must not push the value back to the body.
+bool isResettingPosition(const PhysicsBody* body);
+bool isResettingRotation(const PhysicsBody* body);
+// The body's own setters; position in the coordinates of the world's scene, degrees clockwise.
+void setBodyPosition(PhysicsBody* body, const Vec2& position);
+void setBodyRotation(PhysicsBody* body, float degrees);
+void setBodyScale(PhysicsBody* body, float scaleX, float scaleY);
 
 } // namespace physics
 

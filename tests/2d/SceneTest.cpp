@@ -52,9 +52,5 @@ TEST_F(SceneTest, AddingChildrenWithoutPhysicsIsOrdinary) {
     EXPECT_NE(scene->getChildByTag(7), nullptr);
 }
 
-TEST_F(SceneTest, PhysicsSceneCannotBeMadeWithoutAPhysicsWorld) {
-    EXPECT_EQ(Scene::createWithPhysics(), nullptr);
-}
-
 } // namespace
 } // namespace kite

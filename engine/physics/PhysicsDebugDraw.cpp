@@ -1,0 +1,114 @@
+#include "physics/PhysicsDebugDraw.h"
+
+#include "2d/DrawNode.h"
+#include "2d/Scene.h"
+#include "physics/ChipmunkAdapter.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsJoint.h"
+#include "physics/PhysicsShape.h"
+#include "physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <vector>
+
+namespace kite {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kCircleSegments = 12;
+
+Vec2 toVec2(cpVect v) {
+    return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
+}
+
+} // namespace
+
+PhysicsDebugDraw::PhysicsDebugDraw(PhysicsWorld& world) : _drawNode(DrawNode::create()), _world(world) {
+    _drawNode->retain();
+    if (Scene* scene = world.getScene()) scene->addChild(_drawNode);
+}
+
+PhysicsDebugDraw::~PhysicsDebugDraw() {
+    _drawNode->removeFromParent();
+    _drawNode->release();
+    _drawNode = nullptr;
+}
+
+bool PhysicsDebugDraw::begin() {
+    _drawNode->clear();
+    return true;
+}
+
+void PhysicsDebugDraw::drawShape(PhysicsShape& shape) {
+    const Color4F fill(1, 0, 0, 0.3f);
+    const Color4F outline(1, 0, 0, 1);
+    for (cpShape* s : shape.getInfo()->getShapes()) {
+        const cpBody* body = cpShapeGetBody(s);
+        switch (chipmunk::shapeGetKind(s)) {
+        case chipmunk::ShapeKind::CIRCLE: {
+            const Vec2 centre = toVec2(cpvadd(chipmunk::bodyGetPos(body), cpCircleShapeGetOffset(s)));
+            const auto radius = static_cast<float>(cpCircleShapeGetRadius(s));
+            Vec2 points[kCircleSegments];
+            for (int i = 0; i < kCircleSegments; ++i) {
+                const auto t = static_cast<float>(i * kPi / kCircleSegments * 2);
+                points[i] = centre + Vec2(radius * std::cos(t), radius * std::sin(t));
+            }
+            _drawNode->drawPolygon(points, kCircleSegments, fill, 1, outline);
+            break;
+        }
+        case chipmunk::ShapeKind::SEGMENT: {
+            const Vec2 a = toVec2(chipmunk::bodyLocal2World(body, cpSegmentShapeGetA(s)));
+            const Vec2 b = toVec2(chipmunk::bodyLocal2World(body, cpSegmentShapeGetB(s)));
+            const auto radius = static_cast<float>(cpSegmentShapeGetRadius(s));
+            _drawNode->drawSegment(a, b, radius == 0 ? 1 : radius, outline);
+            break;
+        }
+        case chipmunk::ShapeKind::POLYGON: {
+            const int count = chipmunk::polyShapeGetNumVerts(s);
+            std::vector<Vec2> points;
+            for (int i = 0; i < count; ++i)
+                points.push_back(toVec2(chipmunk::bodyLocal2World(body, cpPolyShapeGetVert(s, i))));
+            _drawNode->drawPolygon(points.data(), count, fill, 1, outline);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void PhysicsDebugDraw::drawJoint(PhysicsJoint& joint) {
+    const Color4F line(0, 0, 1, 1);
+    const Color4F point(0, 1, 0, 1);
+    for (cpConstraint* c : joint.getInfo()->getConstraints()) {
+        const cpBody* a = cpConstraintGetBodyA(c);
+        const cpBody* b = cpConstraintGetBodyB(c);
+        const Vec2 anchorA = toVec2(chipmunk::bodyLocal2World(a, chipmunk::constraintGetAnchr1(c)));
+        const Vec2 anchorB = toVec2(chipmunk::bodyLocal2World(b, chipmunk::constraintGetAnchr2(c)));
+        switch (chipmunk::constraintGetKind(c)) {
+        case chipmunk::ConstraintKind::PIN:
+        case chipmunk::ConstraintKind::SLIDE:
+        case chipmunk::ConstraintKind::DAMPED_SPRING:
+            _drawNode->drawSegment(anchorA, anchorB, 1, line);
+            _drawNode->drawDot(anchorA, 2, point);
+            _drawNode->drawDot(anchorB, 2, point);
+            break;
+        case chipmunk::ConstraintKind::PIVOT:
+            _drawNode->drawDot(anchorA, 2, point);
+            _drawNode->drawDot(anchorB, 2, point);
+            break;
+        case chipmunk::ConstraintKind::GROOVE: {
+            const Vec2 grooveA = toVec2(chipmunk::bodyLocal2World(a, chipmunk::grooveJointGetGrooveA(c)));
+            const Vec2 grooveB = toVec2(chipmunk::bodyLocal2World(a, chipmunk::grooveJointGetGrooveB(c)));
+            _drawNode->drawSegment(grooveA, grooveB, 1, line);
+            _drawNode->drawDot(anchorB, 2, point);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace kite
