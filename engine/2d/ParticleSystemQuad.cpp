@@ -99,16 +99,7 @@ void ParticleSystemQuad::freeQuads() {
 
 void ParticleSystemQuad::initIndices() {
     // The own quads and indices hold allocatedCount entries.
-    for (int i = 0; i < _allocatedCount; ++i) {
-        GLushort* six = _indices + 6 * i;
-        const auto first = static_cast<GLushort>(4 * i);
-        six[0] = first;
-        six[1] = static_cast<GLushort>(first + 1);
-        six[2] = static_cast<GLushort>(first + 2);
-        six[3] = static_cast<GLushort>(first + 3);
-        six[4] = static_cast<GLushort>(first + 2);
-        six[5] = static_cast<GLushort>(first + 1);
-    }
+    fillQuadIndices(_indices, static_cast<size_t>(_allocatedCount));
 }
 
 void ParticleSystemQuad::deleteBuffers() {

@@ -3,7 +3,6 @@
 #include "renderer/GridMeshDraw.h"
 #include "renderer/Texture2D.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace kite {
@@ -58,19 +57,11 @@ void Grid3D::calculateVertexPoints() {
     const float height = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
     const float contentHeight = _texture ? _texture->getContentSizeInPixels().height : 0.0f;
 
-    std::free(_texCoordinates);
-    std::free(_vertices);
-    std::free(_originalVertices);
-    std::free(_indices);
-
     const auto columns = static_cast<int>(_gridSize.width);
     const auto rows = static_cast<int>(_gridSize.height);
     const auto points = static_cast<size_t>((columns + 1) * (rows + 1));
     const auto cells = static_cast<size_t>(columns * rows);
-    _vertices = static_cast<GLfloat*>(std::malloc(points * 3 * sizeof(GLfloat)));
-    _originalVertices = static_cast<GLfloat*>(std::malloc(points * 3 * sizeof(GLfloat)));
-    _texCoordinates = static_cast<GLfloat*>(std::malloc(points * 2 * sizeof(GLfloat)));
-    _indices = static_cast<GLushort*>(std::malloc(cells * 6 * sizeof(GLushort)));
+    allocateArrays(points, cells * 6);
 
     for (int x = 0; x < columns; ++x) {
         for (int y = 0; y < rows; ++y) {

@@ -4,6 +4,8 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstddef>
+
 namespace kite {
 
 // The arrays of a grid drawn as a mesh, and the creators both meshes share; the arrays are
@@ -35,6 +37,10 @@ protected:
         grid->autorelease();
         return grid;
     }
+
+    // Replaces the arrays with room for the vertices (x, y, z and u, v each) and the indices.
+    void allocateArrays(size_t vertexCount, size_t indexCount);
+    void freeArrays();
 
     GLfloat* _texCoordinates = nullptr;
     GLfloat* _vertices = nullptr;

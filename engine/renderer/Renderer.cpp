@@ -66,16 +66,7 @@ void Renderer::initGLView() {
 }
 
 void Renderer::setupIndices() {
-    for (int i = 0; i < VBO_SIZE; ++i) {
-        const auto base = static_cast<GLushort>(i * 4);
-        GLushort* index = &_indices[static_cast<size_t>(i) * 6];
-        index[0] = base;
-        index[1] = base + 1;
-        index[2] = base + 2;
-        index[3] = base + 3;
-        index[4] = base + 2;
-        index[5] = base + 1;
-    }
+    fillQuadIndices(_indices.data(), VBO_SIZE);
 }
 
 void Renderer::setupBuffer() {

@@ -141,16 +141,7 @@ TexturedQuad* TextureAtlas::getQuads() {
 }
 
 void TextureAtlas::setupIndices() {
-    for (ssize_t k = 0; k < indexedQuads(_capacity); ++k) {
-        GLushort* six = _indices + k * kIndicesPerQuad;
-        const auto first = static_cast<GLushort>(k * 4);
-        six[0] = first;
-        six[1] = static_cast<GLushort>(first + 1);
-        six[2] = static_cast<GLushort>(first + 2);
-        six[3] = static_cast<GLushort>(first + 3);
-        six[4] = static_cast<GLushort>(first + 2);
-        six[5] = static_cast<GLushort>(first + 1);
-    }
+    fillQuadIndices(_indices, static_cast<size_t>(indexedQuads(_capacity)));
 }
 
 void TextureAtlas::setupVBOandVAO() {

@@ -6,6 +6,19 @@
 
 namespace kite {
 
+void fillQuadIndices(unsigned short* indices, size_t quadCount) {
+    for (size_t k = 0; k < quadCount; ++k) {
+        unsigned short* six = indices + k * 6;
+        const auto first = static_cast<unsigned short>(k * 4);
+        six[0] = first;
+        six[1] = static_cast<unsigned short>(first + 1);
+        six[2] = static_cast<unsigned short>(first + 2);
+        six[3] = static_cast<unsigned short>(first + 3);
+        six[4] = static_cast<unsigned short>(first + 2);
+        six[5] = static_cast<unsigned short>(first + 1);
+    }
+}
+
 void setQuadVertexAttribPointers() {
     constexpr GLsizei stride = sizeof(QuadVertex);
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,

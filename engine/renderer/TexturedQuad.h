@@ -35,4 +35,8 @@ static_assert(sizeof(TexturedQuad) == 96, "a quad is 96 bytes without padding");
 // Points vertex attributes 0, 1 and 2 at the bound array buffer, laid out as QuadVertex.
 void setQuadVertexAttribPointers();
 
+// Six indices per quad, the triangles (0, 1, 2) and (3, 2, 1) of quad k's vertices 4k to 4k + 3;
+// 16-bit, so k stays below 16384.
+void fillQuadIndices(unsigned short* indices, size_t quadCount);
+
 } // namespace kite

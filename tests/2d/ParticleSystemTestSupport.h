@@ -2,6 +2,7 @@
 
 #include "2d/ParticleSystem.h"
 #include "base/Base64.h"
+#include "support/Deflate.h"
 
 #include <zlib.h>
 
@@ -61,21 +62,6 @@ inline void appendPngChunk(Bytes& out, const char* type, const Bytes& data) {
     appendBigEndian(out, static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
 }
 
-// A zlib (or gzip) stream of the bytes.
-inline Bytes deflateBytes(const Bytes& in, bool gzip) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 31 : 15, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&stream, static_cast<uLong>(in.size())) + 32);
-    stream.next_in = const_cast<Bytef*>(in.data());
-    stream.avail_in = static_cast<uInt>(in.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 // An RGBA8 PNG file of width x height copies of one texel.
 inline Bytes solidPng(int width, int height, const Bytes& rgba) {
     Bytes raw;
@@ -89,7 +75,7 @@ inline Bytes solidPng(int width, int height, const Bytes& rgba) {
     appendBigEndian(header, static_cast<uint32_t>(height));
     header.insert(header.end(), {8, 6, 0, 0, 0});
     appendPngChunk(png, "IHDR", header);
-    appendPngChunk(png, "IDAT", deflateBytes(raw, false));
+    appendPngChunk(png, "IDAT", deflateBytes(raw, 15));
     appendPngChunk(png, "IEND", {});
     return png;
 }
@@ -104,7 +90,7 @@ inline std::string base64(const Bytes& in) {
 
 // What a property list's "textureImageData" holds: the file gzipped, then Base64.
 inline std::string embeddedImage(const Bytes& file, bool gzip = true) {
-    return base64(deflateBytes(file, gzip));
+    return base64(deflateBytes(file, gzip ? 31 : 15));
 }
 
 } // namespace kite::test

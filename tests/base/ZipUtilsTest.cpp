@@ -1,5 +1,7 @@
 #include "base/ZipUtils.h"
 
+#include "support/Deflate.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -12,6 +14,8 @@
 
 namespace kite {
 namespace {
+
+using test::deflateBytes;
 
 using Bytes = std::vector<unsigned char>;
 
@@ -36,26 +40,6 @@ Bytes randomBytes(size_t size, unsigned seed) {
     Bytes data(size);
     for (unsigned char& b : data) b = static_cast<unsigned char>(random());
     return data;
-}
-
-// windowBits 15: zlib header; 31: gzip header.
-Bytes deflateBytes(const Bytes& data, int windowBits, const Bytes& dictionary = {}) {
-    z_stream stream{};
-    EXPECT_EQ(deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY),
-              Z_OK);
-    if (!dictionary.empty()) {
-        EXPECT_EQ(deflateSetDictionary(&stream, dictionary.data(), static_cast<uInt>(dictionary.size())),
-                  Z_OK);
-    }
-    Bytes out(deflateBound(&stream, data.size()));
-    stream.next_in = const_cast<Bytef*>(data.data());
-    stream.avail_in = static_cast<uInt>(data.size());
-    stream.next_out = out.data();
-    stream.avail_out = static_cast<uInt>(out.size());
-    EXPECT_EQ(deflate(&stream, Z_FINISH), Z_STREAM_END);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
 }
 
 Bytes zlibStream(const Bytes& data) {
