@@ -11,6 +11,7 @@ build="${KITE_FUZZ_DIR:-/work/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 
+bash "$root/tools/setup.sh" --fuzz
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DKITE_FUZZ=ON -DKITE_SANITIZE=ON \

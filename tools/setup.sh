@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, tests and tools need. Safe to run again:
 # the package lists are refreshed once, then only missing packages are installed.
+#   tools/setup.sh [--fuzz]   (--fuzz adds clang and libFuzzer for tools/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -9,7 +10,12 @@ packages=(
   uthash-dev zlib1g-dev libminizip-dev libtinyxml2-dev libsqlite3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev libxxhash-dev libx11-dev xvfb xauth libchipmunk-dev
   libjpeg-dev libtiff-dev libwebp-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
+  libmozjs-102-dev libcurl4-openssl-dev libwebsockets-dev libssl-dev openssl rapidjson-dev libjsoncpp-dev
+  libopenal-dev libsndfile1-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
