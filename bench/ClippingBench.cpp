@@ -1,12 +1,12 @@
 // A frame of 8 nested clipping nodes, each with a sprite stencil and 100 sprites of 16 x 16
 // pixels, in a 1136 x 640 headless target: frame time.
 #include "2d/ClippingNode.h"
-#include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "HeadlessTarget.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "core/Director.h"
+#include "core/Node.h"
 #include "math/Mat4.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"

@@ -1,14 +1,14 @@
 // Touch dispatch to 1,000 scene-graph listeners on 1,000 nodes of a running scene, per listener:
 // with a stable scene, and with a z-order change (so a re-sort) before every dispatch. A
 // fixed-priority run of the same size shows the cost of the walk alone.
-#include "2d/Node.h"
-#include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerTouch.h"
 #include "base/EventTouch.h"
 #include "base/Touch.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 
 #include <benchmark/benchmark.h>
 

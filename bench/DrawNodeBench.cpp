@@ -3,7 +3,7 @@
 #include "2d/DrawNode.h"
 #include "HeadlessTarget.h"
 #include "Targets.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "math/Color.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"

@@ -1,7 +1,7 @@
 #include "HeadlessTarget.h"
 
 #include "base/Configuration.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "math/Mat4.h"
 #include "platform/linux/EGLView.h"
 #include "renderer/DriverGLInfo.h"

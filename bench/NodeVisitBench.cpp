@@ -1,8 +1,8 @@
 // The drawing traversal of a tree of 10,000 nodes, per node: with unchanged transforms (the
 // common frame) against a floor of 100 ns per node, and with the root moved every frame.
-#include "2d/Node.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
+#include "core/Node.h"
 
 #include <benchmark/benchmark.h>
 

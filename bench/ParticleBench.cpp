@@ -8,14 +8,14 @@
 // The renderer draws a self-drawing system's quads from client memory; its own vertex buffer is
 // never drawn from. Two more figures show what the per-frame upload into that buffer costs:
 // uploading the whole buffer every frame, and no upload at all.
-#include "2d/Node.h"
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleBuiltinTexture.h"
 #include "2d/ParticleSystemQuad.h"
 #include "HeadlessTarget.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "core/Director.h"
+#include "core/Node.h"
 #include "math/Mat4.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/GLProgramState.h"

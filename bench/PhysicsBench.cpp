@@ -2,12 +2,12 @@
 // iteration: the time per frame of a physics scene's update (the world's step, its collision
 // callbacks and the 1,000 node updates) beside the same space stepped by Chipmunk alone. A third
 // run has every shape report its contacts, each dispatched as an event (no target: what it costs).
-#include "2d/Node.h"
-#include "2d/PhysicsHooks.h"
-#include "2d/Scene.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "core/Director.h"
+#include "core/Node.h"
+#include "core/PhysicsHooks.h"
+#include "core/Scene.h"
 #include "math/Geometry.h"
 #include "math/Vec2.h"
 #include "physics/PhysicsBody.h"

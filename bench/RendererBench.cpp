@@ -4,7 +4,7 @@
 // of queueing and rendering, whole and as the renderer's own share, against 40 ns per quad.
 #include "Targets.h"
 #include "base/Configuration.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "math/Mat4.h"
 #include "platform/linux/EGLView.h"
 #include "renderer/DriverGLInfo.h"

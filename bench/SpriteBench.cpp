@@ -2,14 +2,14 @@
 // 1136 x 640 headless target: self-rendering sprites (one quad command each, merged by the
 // renderer) and the same sprites in one sprite batch node, each against the floor of the same
 // quads, moved and written into one buffer on the CPU and drawn by one glDrawElements.
-#include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "HeadlessTarget.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "base/Configuration.h"
-#include "base/Director.h"
+#include "core/Director.h"
+#include "core/Node.h"
 #include "math/Mat4.h"
 #include "platform/linux/EGLView.h"
 #include "renderer/BlendFunc.h"

@@ -9,7 +9,7 @@
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "base/Base64.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "math/Mat4.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/GLProgram.h"

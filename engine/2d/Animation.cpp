@@ -1,8 +1,8 @@
 #include "2d/Animation.h"
 
 #include "2d/SpriteFrame.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 

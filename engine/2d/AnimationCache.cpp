@@ -6,8 +6,17 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Vector.h"
+#include "core/Director.h"
 
 namespace kite {
+
+namespace {
+
+// The Director destroys the cache at its end.
+[[maybe_unused]] const bool s_cacheHandlerAdded =
+    Director::addCacheHandler({nullptr, &AnimationCache::destroyInstance});
+
+} // namespace
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "2d/AtlasNode.h"
 
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"

@@ -1,8 +1,8 @@
 #include "2d/ClippingNode.h"
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
+#include "core/Director.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"

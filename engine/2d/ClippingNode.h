@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/Node.h"
+#include "core/Node.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GroupCommand.h"
 

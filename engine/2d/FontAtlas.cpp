@@ -2,8 +2,8 @@
 
 #include "2d/Font.h"
 #include "2d/FontFreeType.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "renderer/Texture2D.h"
 
 #include <algorithm>

@@ -4,14 +4,21 @@
 #include "2d/FontCharMap.h"
 #include "2d/FontFNT.h"
 #include "2d/FontFreeType.h"
-#include "base/Director.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
 #include "renderer/Texture2D.h"
 
 #include <unordered_map>
 #include <vector>
 
 namespace kite {
+
+namespace {
+
+[[maybe_unused]] const bool s_cacheHandlerAdded =
+    Director::addCacheHandler({[](Director*) { FontAtlasCache::purgeCachedData(); }, nullptr});
+
+} // namespace
 namespace {
 
 // The font size of distance-field labels, which scale the field instead.

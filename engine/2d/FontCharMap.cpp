@@ -1,9 +1,9 @@
 #include "2d/FontCharMap.h"
 
 #include "2d/FontAtlas.h"
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/Value.h"
+#include "core/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 

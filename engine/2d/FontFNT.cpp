@@ -2,11 +2,18 @@
 
 #include "2d/BMFontConfiguration.h"
 #include "2d/FontAtlas.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
 namespace kite {
+
+namespace {
+
+[[maybe_unused]] const bool s_cacheHandlerAdded =
+    Director::addCacheHandler({[](Director*) { FontFNT::purgeCachedData(); }, &FontFNT::purgeCachedData});
+
+} // namespace
 
 FontFNT* FontFNT::create(const std::string& fntFilePath, const Vec2& imageOffset) {
     BMFontConfiguration* configuration = loadBMFontConfiguration(fntFilePath);

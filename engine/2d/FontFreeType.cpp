@@ -2,9 +2,9 @@
 
 #include "2d/FontAtlas.h"
 #include "base/Data.h"
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,6 +18,14 @@
 #include <vector>
 
 namespace kite {
+
+namespace {
+
+// FreeType is released when the Director ends.
+[[maybe_unused]] const bool s_cacheHandlerAdded =
+    Director::addCacheHandler({nullptr, &FontFreeType::releaseLibrary});
+
+} // namespace
 namespace {
 
 constexpr int kPageWidth = FontAtlas::kPageWidth;

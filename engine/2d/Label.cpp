@@ -2,12 +2,12 @@
 
 #include "2d/FontAtlasCache.h"
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/EventCustom.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
 #include "base/FileUtils.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "renderer/TextureAtlas.h"
 
 #include <new>

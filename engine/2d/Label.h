@@ -1,9 +1,9 @@
 #pragma once
 
 #include "2d/FontAtlas.h"
-#include "2d/LabelProtocol.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/TTFConfig.h"
+#include "core/LabelProtocol.h"
 #include "math/Color.h"
 #include "math/Geometry.h"
 #include "math/Mat4.h"

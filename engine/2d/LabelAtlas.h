@@ -1,7 +1,7 @@
 #pragma once
 
 #include "2d/AtlasNode.h"
-#include "2d/LabelProtocol.h"
+#include "core/LabelProtocol.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "2d/Label.h"
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"

@@ -2,9 +2,9 @@
 
 #include "2d/Font.h"
 #include "2d/Sprite.h"
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
 #include "renderer/TextureAtlas.h"
 
 #include <algorithm>

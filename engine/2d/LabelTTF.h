@@ -1,9 +1,9 @@
 #pragma once
 
 #include "2d/Label.h"
-#include "2d/LabelProtocol.h"
-#include "2d/Node.h"
 #include "2d/TextureProtocol.h"
+#include "core/LabelProtocol.h"
+#include "core/Node.h"
 #include "math/Color.h"
 #include "math/Geometry.h"
 #include "platform/linux/FontDefinition.h"

@@ -1,13 +1,13 @@
 #include "2d/Layer.h"
 
-#include "base/Director.h"
 #include "base/EventAcceleration.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerAcceleration.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerTouch.h"
 #include "base/ScriptEngineManager.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "platform/linux/Device.h"
 
 namespace kite {

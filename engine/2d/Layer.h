@@ -1,9 +1,9 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "2d/TextureProtocol.h"
 #include "base/EventKeyboard.h"
 #include "base/Vector.h"
+#include "core/Node.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
 #include "math/Vec3.h"

@@ -1,7 +1,7 @@
 #include "2d/Layer.h"
 
-#include "base/Director.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
 #include "math/Vec4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"

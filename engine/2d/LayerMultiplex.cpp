@@ -1,8 +1,8 @@
 #include "2d/Layer.h"
 
-#include "base/Director.h"
 #include "base/Log.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
 
 namespace kite {
 

@@ -1,6 +1,6 @@
 #include "2d/MotionStreak.h"
 
-#include "base/Director.h"
+#include "core/Director.h"
 #include "math/VertexHelpers.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "2d/TextureProtocol.h"
+#include "core/Node.h"
 #include "renderer/CustomCommand.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "2d/NodeGrid.h"
 
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/GridBase.h"
 #include "renderer/Renderer.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "base/CArray.h"
 #include "base/Ref.h"
+#include "core/Node.h"
 #include "math/Vec2.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "2d/ParticleSystem.h"
 #include "base/CreateAutoreleased.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Renderer.h"

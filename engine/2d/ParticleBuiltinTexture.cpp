@@ -1,6 +1,6 @@
 #include "2d/ParticleBuiltinTexture.h"
 
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 

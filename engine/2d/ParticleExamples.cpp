@@ -1,7 +1,7 @@
 #include "2d/ParticleExamples.h"
 
 #include "2d/ParticleBuiltinTexture.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "math/Geometry.h"
 
 #include <new>

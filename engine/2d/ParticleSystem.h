@@ -1,8 +1,8 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "2d/TextureProtocol.h"
 #include "base/Value.h"
+#include "core/Node.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
 #include "renderer/BlendFunc.h"

@@ -2,9 +2,9 @@
 #include "2d/ParticleSystem.h"
 
 #include "base/Base64.h"
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/ZipUtils.h"
+#include "core/Director.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 

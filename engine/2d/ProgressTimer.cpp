@@ -1,7 +1,7 @@
 #include "2d/ProgressTimer.h"
 
 #include "2d/Sprite.h"
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GLStateCache.h"

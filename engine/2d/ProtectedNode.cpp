@@ -1,9 +1,9 @@
 #include "2d/ProtectedNode.h"
 
-#include "2d/PhysicsHooks.h"
-#include "2d/Scene.h"
-#include "base/Director.h"
 #include "base/ScriptEngineManager.h"
+#include "core/Director.h"
+#include "core/PhysicsHooks.h"
+#include "core/Scene.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include "2d/Sprite.h"
 #include "base/Configuration.h"
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/Renderer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/Node.h"
+#include "core/Node.h"
 #include "math/Color.h"
 #include "math/Geometry.h"
 #include "math/Mat4.h"

@@ -1,8 +1,8 @@
 #include "2d/RenderTexture.h"
 
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "renderer/Renderer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "2d/TextureProtocol.h"
+#include "core/Node.h"
 #include "math/Geometry.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"

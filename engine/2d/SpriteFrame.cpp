@@ -1,6 +1,6 @@
 #include "2d/SpriteFrame.h"
 
-#include "base/Director.h"
+#include "core/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 

@@ -1,9 +1,9 @@
 #include "2d/SpriteFrameCache.h"
 
 #include "2d/SpriteFrame.h"
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "math/GeometryStrings.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -12,6 +12,18 @@
 #include <vector>
 
 namespace kite {
+
+namespace {
+
+// The Director drops unused frames with its unused textures, and the cache at its end.
+[[maybe_unused]] const bool s_cacheHandlerAdded =
+    Director::addCacheHandler({[](Director* director) {
+                                   if (director->getOpenGLView() && director->getTextureCache())
+                                       SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
+                               },
+                               &SpriteFrameCache::destroyInstance});
+
+} // namespace
 
 namespace {
 

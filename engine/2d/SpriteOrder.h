@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "base/Vector.h"
+#include "core/Node.h"
 
 #include <algorithm>
 

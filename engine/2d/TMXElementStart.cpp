@@ -2,7 +2,7 @@
 #include "2d/TMXXMLParser.h"
 
 #include "2d/TMXAttributes.h"
-#include "base/Director.h"
+#include "core/Director.h"
 
 #include <cstdlib>
 #include <sstream>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "2d/TMXObjectGroup.h"
 #include "base/Value.h"
 #include "base/Vector.h"
+#include "core/Node.h"
 #include "math/Geometry.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "2d/TextFieldTTF.h"
 
-#include "base/Director.h"
-#include "base/GLView.h"
+#include "core/Director.h"
+#include "core/GLView.h"
 
 namespace kite {
 

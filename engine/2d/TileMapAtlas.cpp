@@ -1,7 +1,7 @@
 #include "2d/TileMapAtlas.h"
 
-#include "base/Director.h"
 #include "base/FileUtils.h"
+#include "core/Director.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

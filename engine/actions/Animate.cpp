@@ -3,9 +3,9 @@
 #include "2d/Animation.h"
 #include "2d/SpriteFrame.h"
 #include "actions/SpriteTarget.h"
-#include "base/Director.h"
 #include "base/EventCustom.h"
-#include "base/EventDispatcher.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 
 #include <algorithm>
 #include <cmath>

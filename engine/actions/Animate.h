@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/Action.h"
 #include "base/Value.h"
+#include "core/Action.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "base/FileUtils.h"
 
 #include "base/Log.h"
-#include "platform/linux/Folders.h"
+#include "base/linux/Folders.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -2,7 +2,7 @@
 
 #include "base/DataVisitor.h"
 #include "base/StringUtils.h"
-#include "base/Utils.h"
+#include "math/DecimalText.h"
 
 #include <cstdarg>
 #include <cstdlib>

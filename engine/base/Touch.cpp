@@ -1,8 +1,20 @@
 #include "base/Touch.h"
 
-#include "base/Director.h"
-
 namespace kite {
+
+namespace {
+
+Touch::ViewToGL s_viewToGL = nullptr;
+
+Vec2 toGL(const Vec2& point) {
+    return s_viewToGL ? s_viewToGL(point) : point;
+}
+
+} // namespace
+
+void Touch::setViewToGL(ViewToGL convert) {
+    s_viewToGL = convert;
+}
 
 void Touch::setTouchInfo(int32_t id, float x, float y) {
     _id = id;
@@ -16,15 +28,15 @@ void Touch::setTouchInfo(int32_t id, float x, float y) {
 }
 
 Vec2 Touch::getLocation() const {
-    return Director::getInstance()->convertToGL(_point);
+    return toGL(_point);
 }
 
 Vec2 Touch::getPreviousLocation() const {
-    return Director::getInstance()->convertToGL(_previousPoint);
+    return toGL(_previousPoint);
 }
 
 Vec2 Touch::getStartLocation() const {
-    return Director::getInstance()->convertToGL(_startPoint);
+    return toGL(_startPoint);
 }
 
 Vec2 Touch::getDelta() const {

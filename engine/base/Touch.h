@@ -23,12 +23,16 @@ public:
     Vec2 getPreviousLocationInView() const { return _previousPoint; }
     Vec2 getStartLocationInView() const { return _startPoint; }
 
-    // Through the Director's convertToGL.
+    // Through the view-to-GL conversion the Director installs (unchanged without one).
     Vec2 getLocation() const;
     Vec2 getPreviousLocation() const;
     Vec2 getStartLocation() const;
     // getLocation minus getPreviousLocation.
     Vec2 getDelta() const;
+
+    // The conversion from view to GL coordinates; null leaves points as they are.
+    using ViewToGL = Vec2 (*)(const Vec2& point);
+    static void setViewToGL(ViewToGL convert);
 
 private:
     int32_t _id = 0;

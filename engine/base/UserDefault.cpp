@@ -3,8 +3,8 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Value.h"
-#include "platform/linux/Folders.h"
-#include "platform/linux/UserDefaultsStore.h"
+#include "base/linux/Folders.h"
+#include "base/linux/UserDefaultsStore.h"
 
 #include <cstdio>
 #include <cstdlib>

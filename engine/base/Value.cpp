@@ -1,6 +1,6 @@
 #include "base/Value.h"
 
-#include "base/Utils.h"
+#include "math/DecimalText.h"
 
 #include <charconv>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "math/GeometryStrings.h"
 
-#include "base/Utils.h"
+#include "math/DecimalText.h"
 
 namespace kite {
 

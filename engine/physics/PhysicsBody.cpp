@@ -1,10 +1,11 @@
 #include "physics/PhysicsBody.h"
 
-#include "2d/Node.h"
-#include "2d/Scene.h"
 #include "base/Log.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 #include "math/Geometry.h"
 #include "physics/ChipmunkAdapter.h"
+#include "physics/PhysicsHooksInstall.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
 #include "physics/PhysicsWorld.h"
@@ -13,6 +14,12 @@
 #include <cmath>
 
 namespace kite {
+
+namespace {
+
+[[maybe_unused]] const bool s_hooksInstalled = physics::installHooks();
+
+} // namespace
 
 namespace {
 

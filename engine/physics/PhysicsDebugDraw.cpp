@@ -1,7 +1,7 @@
 #include "physics/PhysicsDebugDraw.h"
 
 #include "2d/DrawNode.h"
-#include "2d/Scene.h"
+#include "core/Scene.h"
 #include "physics/ChipmunkAdapter.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsJoint.h"

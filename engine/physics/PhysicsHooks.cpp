@@ -1,10 +1,13 @@
 // The physics side of the hooks in 2d/PhysicsHooks.h.
-#include "2d/PhysicsHooks.h"
+#include "core/PhysicsHooks.h"
+#include "physics/PhysicsHooksInstall.h"
 
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsWorld.h"
 
 namespace kite::physics {
+
+namespace hooked {
 
 bool anyBodies() {
     return PhysicsBody::getLiveCount() > 0;
@@ -69,6 +72,29 @@ void setBodyRotation(PhysicsBody* body, float degrees) {
 
 void setBodyScale(PhysicsBody* body, float scaleX, float scaleY) {
     if (body) body->setScale(scaleX, scaleY);
+}
+
+} // namespace hooked
+
+bool installHooks() {
+    PhysicsHooks hooks;
+    hooks.anyBodies = &hooked::anyBodies;
+    hooks.constructWorld = &hooked::constructWorld;
+    hooks.deleteWorld = &hooked::deleteWorld;
+    hooks.stepWorld = &hooked::stepWorld;
+    hooks.addBodyToWorld = &hooked::addBodyToWorld;
+    hooks.bodyWorld = &hooked::bodyWorld;
+    hooks.removeBodyFromWorld = &hooked::removeBodyFromWorld;
+    hooks.bodyNode = &hooked::bodyNode;
+    hooks.attachBody = &hooked::attachBody;
+    hooks.detachBody = &hooked::detachBody;
+    hooks.isResettingPosition = &hooked::isResettingPosition;
+    hooks.isResettingRotation = &hooked::isResettingRotation;
+    hooks.setBodyPosition = &hooked::setBodyPosition;
+    hooks.setBodyRotation = &hooked::setBodyRotation;
+    hooks.setBodyScale = &hooked::setBodyScale;
+    setPhysicsHooks(hooks);
+    return true;
 }
 
 } // namespace kite::physics

@@ -1,14 +1,21 @@
 #include "physics/PhysicsWorld.h"
 
-#include "2d/Scene.h"
+#include "core/Scene.h"
 #include "physics/ChipmunkAdapter.h"
 #include "physics/PhysicsDebugDraw.h"
+#include "physics/PhysicsHooksInstall.h"
 #include "physics/PhysicsJoint.h"
 #include "physics/PhysicsShape.h"
 
 #include <algorithm>
 
 namespace kite {
+
+namespace {
+
+[[maybe_unused]] const bool s_hooksInstalled = physics::installHooks();
+
+} // namespace
 
 namespace {
 

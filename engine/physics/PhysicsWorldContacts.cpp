@@ -1,8 +1,8 @@
 // The world's collision handlers and contact rules.
 #include "physics/PhysicsWorld.h"
 
-#include "2d/Scene.h"
-#include "base/EventDispatcher.h"
+#include "core/EventDispatcher.h"
+#include "core/Scene.h"
 #include "physics/ChipmunkAdapter.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsJoint.h"

@@ -1,9 +1,9 @@
 #include "renderer/DrawPrimitives.h"
 
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 namespace kite::DrawPrimitives {
@@ -24,7 +24,7 @@ GLfloat s_pointSize = 1.0f;
 void prepare(const Color4F& color) {
     init();
     s_shader->use();
-    s_shader->setUniformsForBuiltins(Director::getInstance()->getMatrix(MatrixStackType::MODELVIEW));
+    s_shader->setUniformsForBuiltins(RenderHost::matrix(MatrixStackType::MODELVIEW));
     s_shader->setUniformLocationWith4fv(s_colorLocation, &color.r, 1);
 }
 
@@ -33,7 +33,7 @@ void draw(GLenum mode, const Vec2* vertices, unsigned int count) {
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, 0, vertices);
     glDrawArrays(mode, 0, static_cast<GLsizei>(count));
 
-    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+    if (Renderer* renderer = RenderHost::renderer()) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(count);
     }
@@ -61,7 +61,7 @@ void setDrawColor4B(GLubyte r, GLubyte g, GLubyte b, GLubyte a) {
 }
 
 void setPointSize(GLfloat pointSize) {
-    s_pointSize = pointSize * Director::getInstance()->getContentScaleFactor();
+    s_pointSize = pointSize * RenderHost::contentScaleFactor();
 }
 
 void drawPoint(const Vec2& point) {

@@ -1,10 +1,10 @@
 #include "renderer/GLProgram.h"
 
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/LegacyString.h"
 #include "base/Log.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 
 #include <cmath>
 #include <cstdio>
@@ -241,12 +241,12 @@ void GLProgram::use() {
 }
 
 void GLProgram::setUniformsForBuiltins() {
-    setUniformsForBuiltins(Director::getInstance()->getMatrix(MatrixStackType::MODELVIEW));
+    setUniformsForBuiltins(RenderHost::matrix(MatrixStackType::MODELVIEW));
 }
 
 void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
-    Director* director = Director::getInstance();
-    const Mat4 projection = director->getMatrix(MatrixStackType::PROJECTION);
+    RenderHost* host = RenderHost::get();
+    const Mat4 projection = host ? host->getMatrix(MatrixStackType::PROJECTION) : Mat4::IDENTITY;
     if (_flags.usesP) setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_P_MATRIX], projection.m, 1);
     if (_flags.usesMV) setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MV_MATRIX], modelView.m, 1);
     if (_flags.usesMVP) {
@@ -254,7 +254,8 @@ void GLProgram::setUniformsForBuiltins(const Mat4& modelView) {
         setUniformLocationWithMatrix4fv(_builtInUniforms[UNIFORM_MVP_MATRIX], mvp.m, 1);
     }
     if (_flags.usesTime) {
-        const auto t = static_cast<float>(director->getTotalFrames() * director->getAnimationInterval());
+        const auto t =
+            host ? static_cast<float>(host->getTotalFrames() * host->getAnimationInterval()) : 0.0f;
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_TIME], t / 10.0f, t, t * 2, t * 4);
         setUniformLocationWith4f(_builtInUniforms[UNIFORM_SIN_TIME], t * 0.125f, t * 0.25f, t * 0.5f,
                                  std::sin(t));

@@ -1,8 +1,8 @@
 #include "renderer/GLStateCache.h"
 
 #include "base/Configuration.h"
-#include "base/Director.h"
 #include "renderer/GLExtensions.h"
+#include "renderer/RenderHost.h"
 
 namespace kite::GL {
 
@@ -23,7 +23,7 @@ GLuint s_vao = 0;
 } // namespace
 
 void invalidateStateCache() {
-    if (Director::hasInstance()) Director::getInstance()->resetMatrixStack();
+    if (RenderHost* host = RenderHost::current()) host->resetMatrixStack();
     s_attributeFlags = 0;
     s_currentProgram = kUnknown;
     for (auto& texture : s_boundTextures) texture = kUnknown;

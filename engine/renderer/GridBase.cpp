@@ -1,11 +1,11 @@
 #include "renderer/GridBase.h"
 
-#include "base/Director.h"
 #include "math/Mat4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Grabber.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Texture2D.h"
 
 #include <cstdlib>
@@ -46,7 +46,9 @@ GridBase::~GridBase() {
 }
 
 bool GridBase::initWithSize(const Size& gridSize) {
-    const Size pixels = Director::getInstance()->getWinSizeInPixels();
+    RenderHost* host = RenderHost::get();
+    if (host == nullptr) return false;
+    const Size pixels = host->getWinSizeInPixels();
     const unsigned long width = nextPowerOfTwo(static_cast<unsigned long>(pixels.width));
     const unsigned long height = nextPowerOfTwo(static_cast<unsigned long>(pixels.height));
 
@@ -91,8 +93,7 @@ bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipp
 void GridBase::setActive(bool active) {
     _active = active;
     if (!active) {
-        Director* director = Director::getInstance();
-        director->setProjection(director->getProjection());
+        if (RenderHost* host = RenderHost::get()) host->setProjection(host->getProjection());
     }
 }
 
@@ -103,7 +104,8 @@ void GridBase::setTextureFlipped(bool flipped) {
 }
 
 void GridBase::set2DProjection() {
-    Director* director = Director::getInstance();
+    RenderHost* director = RenderHost::get();
+    if (director == nullptr) return;
     const Size size = director->getWinSizeInPixels();
 
     glViewport(0, 0, static_cast<GLsizei>(size.width), static_cast<GLsizei>(size.height));
@@ -118,14 +120,16 @@ void GridBase::set2DProjection() {
 }
 
 void GridBase::beforeDraw() {
-    _directorProjection = static_cast<int>(Director::getInstance()->getProjection());
+    RenderHost* host = RenderHost::get();
+    _directorProjection = static_cast<int>(host ? host->getProjection() : Projection::TWO_D);
     set2DProjection();
     _grabber->beforeRender(_texture);
 }
 
 void GridBase::afterDraw(Node* /*target*/) {
     _grabber->afterRender(_texture);
-    Director::getInstance()->setProjection(static_cast<Projection>(_directorProjection));
+    if (RenderHost* host = RenderHost::get())
+        host->setProjection(static_cast<Projection>(_directorProjection));
     GL::bindTexture2D(_texture ? _texture->getName() : 0);
     blit();
 }

@@ -1,8 +1,8 @@
 #include "renderer/GridMeshDraw.h"
 
-#include "base/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 namespace kite {
@@ -22,7 +22,7 @@ void drawGridMesh(GLProgram* program, const GLfloat* vertices, const GLfloat* te
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, 0, texCoordinates);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_SHORT, indices);
 
-    if (Renderer* renderer = Director::getInstance()->getRenderer()) {
+    if (Renderer* renderer = RenderHost::renderer()) {
         renderer->addDrawnBatches(1);
         renderer->addDrawnVertices(static_cast<ssize_t>(count));
     }

@@ -1,6 +1,6 @@
 #include "renderer/GroupCommand.h"
 
-#include "base/Director.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 
 namespace kite {
@@ -8,7 +8,7 @@ namespace kite {
 namespace {
 
 GroupCommandManager* directorManager() {
-    Renderer* renderer = Director::getInstance()->getRenderer();
+    Renderer* renderer = RenderHost::renderer();
     return renderer ? renderer->getGroupCommandManager() : nullptr;
 }
 

@@ -1,6 +1,6 @@
 #include "renderer/Image.h"
 
-#include "platform/linux/FileIO.h"
+#include "base/linux/FileIO.h"
 #include "platform/linux/PngWriter.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "renderer/Renderer.h"
 
 #include "base/Configuration.h"
-#include "base/Director.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLExtensions.h"
@@ -11,6 +10,7 @@
 #include "renderer/GroupCommand.h"
 #include "renderer/MeshCommand.h"
 #include "renderer/QuadCommand.h"
+#include "renderer/RenderHost.h"
 
 #include <GLES2/gl2ext.h>
 
@@ -311,7 +311,9 @@ void Renderer::drawBatchedQuads() {
 }
 
 bool Renderer::checkVisibility(const Mat4& transform, const Size& size) {
-    const Size& winSize = Director::getInstance()->getWinSize();
+    RenderHost* host = RenderHost::get();
+    if (host == nullptr) return true;
+    const Size& winSize = host->getWinSize();
     const float W = winSize.width / 2, H = winSize.height / 2;
     const float w = size.width / 2, h = size.height / 2;
     const float* m = transform.m;

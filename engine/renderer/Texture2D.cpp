@@ -1,13 +1,13 @@
 #include "renderer/Texture2D.h"
 
 #include "base/Configuration.h"
-#include "base/Director.h"
 #include "platform/linux/Device.h"
 #include "platform/linux/FontDefinition.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
 #include "renderer/Image.h"
+#include "renderer/RenderHost.h"
 #include "renderer/TexturePixelConversion.h"
 
 #include <GLES2/gl2ext.h>
@@ -277,7 +277,7 @@ bool Texture2D::initWithString(const char* text, const FontDefinition& textDefin
         horizontal = 0x3;
     const auto align = static_cast<Device::TextAlign>(vertical | horizontal);
 
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = RenderHost::contentScaleFactor();
     FontDefinition scaled = textDefinition;
     scaled._fontSize = static_cast<int>(static_cast<float>(scaled._fontSize) * scale);
     scaled._dimensions.width *= scale;
@@ -392,7 +392,7 @@ void Texture2D::drawInRect(const Rect& rect) {
 }
 
 Size Texture2D::getContentSize() const {
-    const float scale = Director::getInstance()->getContentScaleFactor();
+    const float scale = RenderHost::contentScaleFactor();
     return Size(_contentSize.width / scale, _contentSize.height / scale);
 }
 

@@ -1,10 +1,10 @@
 #include "renderer/TextureAtlas.h"
 
 #include "base/Configuration.h"
-#include "base/Director.h"
 #include "renderer/GLExtensions.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLStateCache.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TexturedQuad.h"
@@ -343,9 +343,8 @@ void TextureAtlas::drawNumberOfQuads(ssize_t numberOfQuads, ssize_t start) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
 
-    if (Director::hasInstance()) {
-        Renderer* renderer = Director::getInstance()->getRenderer();
-        if (renderer) {
+    if (RenderHost* host = RenderHost::current()) {
+        if (Renderer* renderer = host->getRenderer()) {
             renderer->addDrawnBatches(lastChunk - firstChunk + 1);
             renderer->addDrawnVertices(numberOfQuads * kIndicesPerQuad);
         }

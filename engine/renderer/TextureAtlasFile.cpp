@@ -1,6 +1,6 @@
 #include "renderer/TextureAtlas.h"
 
-#include "base/Director.h"
+#include "renderer/RenderHost.h"
 #include "renderer/TextureCache.h"
 
 namespace kite {
@@ -16,7 +16,8 @@ TextureAtlas* TextureAtlas::createWithFile(const std::string& file, ssize_t capa
 }
 
 bool TextureAtlas::initWithFile(const std::string& file, ssize_t capacity) {
-    TextureCache* cache = Director::getInstance()->getTextureCache();
+    RenderHost* host = RenderHost::get();
+    TextureCache* cache = host ? host->getTextureCache() : nullptr;
     Texture2D* texture = cache ? cache->addImage(file) : nullptr;
     if (!texture) return false;
     return initWithTexture(texture, capacity);

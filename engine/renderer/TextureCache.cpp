@@ -1,10 +1,10 @@
 #include "renderer/TextureCache.h"
 
-#include "base/Director.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "renderer/Image.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Texture2D.h"
 
 #include <cstdio>
@@ -118,9 +118,17 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
         }
     }
 
+    RenderHost* host = RenderHost::get();
+    Scheduler* scheduler = host ? host->getScheduler() : nullptr;
+    if (scheduler == nullptr) {
+        // Nothing would deliver the result on the main thread.
+        log("TextureCache: no scheduler delivers %s", fullPath.c_str());
+        if (callback) callback(nullptr);
+        return;
+    }
     if (_asyncRefCount == 0) {
-        Director::getInstance()->getScheduler()->schedule(
-            static_cast<SEL_SCHEDULE>(&TextureCache::addImageAsyncCallBack), this, 0.0f, false);
+        scheduler->schedule(static_cast<SEL_SCHEDULE>(&TextureCache::addImageAsyncCallBack), this, 0.0f,
+                            false);
     }
     ++_asyncRefCount;
 
@@ -223,8 +231,9 @@ size_t TextureCache::getQueuedResultCount() const {
 }
 
 void TextureCache::unscheduleHandler() {
-    if (!Director::hasInstance()) return;
-    if (Scheduler* scheduler = Director::getInstance()->getScheduler())
+    RenderHost* host = RenderHost::current();
+    if (host == nullptr) return;
+    if (Scheduler* scheduler = host->getScheduler())
         scheduler->unschedule(static_cast<SEL_SCHEDULE>(&TextureCache::addImageAsyncCallBack), this);
 }
 

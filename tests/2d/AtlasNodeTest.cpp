@@ -9,7 +9,7 @@
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 #include "support/RawTexture.h"
 
 #include <filesystem>

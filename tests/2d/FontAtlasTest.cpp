@@ -2,11 +2,11 @@
 
 #include "2d/FontCharMap.h"
 #include "2d/FontFreeType.h"
-#include "base/Director.h"
 #include "base/EventCustom.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
 #include "base/StringUtils.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "support/GLCallRecorder.h"

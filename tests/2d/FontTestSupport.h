@@ -1,7 +1,7 @@
 #pragma once
 
 #include "2d/FontAtlas.h"
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "renderer/TextureAtlas.h"
 #include "renderer/TexturedQuad.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 #include "support/RawTexture.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 #include "base/AutoreleasePool.h"
 #include "platform/linux/PngWriter.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 
 #include <filesystem>
 #include <fstream>

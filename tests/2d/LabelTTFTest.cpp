@@ -3,7 +3,7 @@
 #include "2d/Label.h"
 #include "base/AutoreleasePool.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 
 #include <algorithm>
 #include <filesystem>

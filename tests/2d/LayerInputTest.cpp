@@ -1,8 +1,8 @@
 #include "2d/Layer.h"
-#include "2d/Scene.h"
 #include "2d/SpriteDrawingFixture.h"
-#include "base/EventDispatcher.h"
 #include "base/EventKeyboard.h"
+#include "core/EventDispatcher.h"
+#include "core/Scene.h"
 #include "platform/linux/Accelerometer.h"
 #include "support/TouchInjector.h"
 

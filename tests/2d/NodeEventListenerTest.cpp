@@ -1,9 +1,9 @@
-#include "2d/Node.h"
-#include "2d/Scene.h"
 #include "NodeProbe.h"
 #include "base/EventCustom.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
+#include "core/EventDispatcher.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "2d/Node.h"
-#include "2d/Scene.h"
 #include "NodeProbe.h"
-#include "actions/ActionManager.h"
 #include "base/Scheduler.h"
+#include "core/ActionManager.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>

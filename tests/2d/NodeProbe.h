@@ -1,9 +1,9 @@
 #pragma once
 
-#include "2d/Node.h"
-#include "actions/Action.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "core/Action.h"
+#include "core/Director.h"
+#include "core/Node.h"
 
 #include <gtest/gtest.h>
 

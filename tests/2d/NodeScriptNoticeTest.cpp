@@ -1,7 +1,7 @@
-#include "../base/MockScriptEngine.h"
-#include "2d/Node.h"
 #include "NodeProbe.h"
 #include "base/ScriptEngineManager.h"
+#include "core/Node.h"
+#include "support/MockScriptEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

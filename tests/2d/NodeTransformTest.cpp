@@ -1,5 +1,5 @@
-#include "2d/Node.h"
 #include "NodeProbe.h"
+#include "core/Node.h"
 
 #include <gtest/gtest.h>
 

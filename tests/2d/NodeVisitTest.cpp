@@ -1,6 +1,6 @@
-#include "2d/Node.h"
 #include "NodeProbe.h"
-#include "base/Director.h"
+#include "core/Director.h"
+#include "core/Node.h"
 
 #include <gtest/gtest.h>
 

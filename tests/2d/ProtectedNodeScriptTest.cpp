@@ -1,6 +1,6 @@
-#include "../base/MockScriptEngine.h"
 #include "ProtectedNodeProbe.h"
 #include "base/ScriptEngineManager.h"
+#include "support/MockScriptEngine.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "2d/Scene.h"
+#include "core/Scene.h"
 #include "NodeProbe.h"
-#include "base/Director.h"
+#include "core/Director.h"
 
 #include <gtest/gtest.h>
 

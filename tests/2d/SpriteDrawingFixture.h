@@ -1,14 +1,14 @@
 #pragma once
 
-#include "2d/Node.h"
 #include "base/Ref.h"
+#include "core/Node.h"
 #include "math/Color.h"
 #include "math/Mat4.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 #include "support/RawTexture.h"
 
 #include <GLES2/gl2.h>

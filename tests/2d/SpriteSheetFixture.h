@@ -8,7 +8,7 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "2d/TMXXMLParser.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
+#include "core/Director.h"
 
 #include <gtest/gtest.h>
 

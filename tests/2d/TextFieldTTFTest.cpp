@@ -4,7 +4,7 @@
 #include "base/IMEDispatcher.h"
 #include "platform/linux/EGLView.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "ProbeActions.h"
 
-#include "2d/Node.h"
+#include "core/Node.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "ProbeActions.h"
 
-#include "2d/Node.h"
-#include "actions/ActionManager.h"
 #include "base/Log.h"
+#include "core/ActionManager.h"
+#include "core/Node.h"
 
 #include <gtest/gtest.h>
 

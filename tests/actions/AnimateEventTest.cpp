@@ -1,8 +1,8 @@
 #include "AnimateFixture.h"
 
 #include "base/EventCustom.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
+#include "core/EventDispatcher.h"
 
 #include <string>
 #include <vector>

@@ -3,12 +3,12 @@
 #include "2d/Animation.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
-#include "actions/ActionManager.h"
 #include "actions/Animate.h"
+#include "core/ActionManager.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 
-#include "renderer/DrawingTestFixture.h"
+#include "support/DrawingTestFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "actions/Action.h"
+#include "core/Action.h"
 
 #include <functional>
 #include <string>

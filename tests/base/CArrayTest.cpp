@@ -1,6 +1,6 @@
 #include "base/CArray.h"
 
-#include "CountedRef.h"
+#include "support/CountedRef.h"
 
 #include <gtest/gtest.h>
 

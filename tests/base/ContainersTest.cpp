@@ -1,6 +1,6 @@
-#include "CountedRef.h"
 #include "base/Map.h"
 #include "base/Vector.h"
+#include "support/CountedRef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/Folders.h"
+#include "base/linux/Folders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "base/LegacyDictionary.h"
 #include "base/LegacyString.h"
 
-#include "CountedRef.h"
+#include "support/CountedRef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "base/ObjectFactory.h"
-#include "CountedRef.h"
+#include "support/CountedRef.h"
 
 #include <gtest/gtest.h>
 

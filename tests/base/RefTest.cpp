@@ -1,6 +1,6 @@
 #include "base/Ref.h"
-#include "CountedRef.h"
 #include "base/AutoreleasePool.h"
+#include "support/CountedRef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "base/ScriptEngineManager.h"
-#include "CountedRef.h"
-#include "MockScriptEngine.h"
+#include "support/CountedRef.h"
+#include "support/MockScriptEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "base/StringUtils.h"
-#include "base/Utils.h"
+#include "math/DecimalText.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "base/PropertyList.h"
 #include "base/Value.h"
-#include "platform/linux/Folders.h"
-#include "platform/linux/UserDefaultsStore.h"
+#include "base/linux/Folders.h"
+#include "base/linux/UserDefaultsStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "physics/PhysicsDebugNode.h"
 
-#include "2d/Node.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "core/Node.h"
 
 #include <chipmunk/chipmunk.h>
 #include <chipmunk/chipmunk_structs.h>

@@ -1,4 +1,4 @@
-#include "2d/PhysicsHooks.h"
+#include "core/PhysicsHooks.h"
 
 #include "PhysicsTestSupport.h"
 

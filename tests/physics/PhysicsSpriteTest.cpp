@@ -1,8 +1,8 @@
 #include "physics/PhysicsSprite.h"
 
-#include "2d/Node.h"
 #include "2d/SpriteDrawingFixture.h"
 #include "2d/SpriteFrame.h"
+#include "core/Node.h"
 
 #include <chipmunk/chipmunk.h>
 #include <gtest/gtest.h>

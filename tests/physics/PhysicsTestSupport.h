@@ -1,11 +1,11 @@
 #pragma once
 
-#include "2d/Node.h"
-#include "2d/Scene.h"
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/EventListenerCustom.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsContact.h"
 #include "physics/PhysicsShape.h"

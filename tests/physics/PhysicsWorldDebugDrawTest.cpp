@@ -1,6 +1,6 @@
 #include "2d/DrawNode.h"
-#include "2d/Scene.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "core/Scene.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsDebugDraw.h"
 #include "physics/PhysicsJoint.h"

@@ -1,9 +1,9 @@
 #include "support/GLCallRecorder.h"
 
-#include "HeadlessGL.h"
 #include "base/Configuration.h"
 #include "renderer/GLStateCache.h"
 #include "support/CapabilityOverride.h"
+#include "support/HeadlessGL.h"
 
 #include <EGL/egl.h>
 #include <GLES2/gl2ext.h>

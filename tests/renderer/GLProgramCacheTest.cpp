@@ -2,7 +2,7 @@
 
 #include "renderer/GLProgram.h"
 
-#include "HeadlessGL.h"
+#include "support/HeadlessGL.h"
 
 #include <set>
 #include <string>

@@ -5,7 +5,7 @@
 #include "renderer/GLProgramStateCache.h"
 #include "renderer/GLStateCache.h"
 
-#include "HeadlessGL.h"
+#include "support/HeadlessGL.h"
 
 namespace kite {
 namespace {

@@ -3,7 +3,7 @@
 #include "base/AutoreleasePool.h"
 #include "renderer/GLStateCache.h"
 
-#include "HeadlessGL.h"
+#include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 
 #include <gmock/gmock.h>

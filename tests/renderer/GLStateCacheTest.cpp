@@ -1,6 +1,6 @@
 #include "renderer/GLStateCache.h"
 
-#include "HeadlessGL.h"
+#include "support/HeadlessGL.h"
 
 namespace kite {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/Node.h"
-#include "2d/Scene.h"
+#include "core/Node.h"
+#include "core/Scene.h"
 
 #include <string>
 #include <utility>

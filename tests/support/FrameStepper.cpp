@@ -1,7 +1,7 @@
 #include "support/FrameStepper.h"
 
 #include "base/AutoreleasePool.h"
-#include "base/EventDispatcher.h"
+#include "core/EventDispatcher.h"
 
 #include <cmath>
 

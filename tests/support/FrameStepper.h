@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/Director.h"
+#include "core/Director.h"
 
 #include <cstdint>
 #include <memory>

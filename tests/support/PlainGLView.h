@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/GLView.h"
+#include "core/GLView.h"
 
 namespace kite::test {
 

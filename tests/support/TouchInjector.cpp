@@ -1,8 +1,8 @@
 #include "support/TouchInjector.h"
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/Touch.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 
 namespace kite::test {
 

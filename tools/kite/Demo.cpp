@@ -4,14 +4,14 @@
 #include "RunOptions.h"
 
 #include "base/AutoreleasePool.h"
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/FileUtils.h"
-#include "base/GLView.h"
 #include "base/Log.h"
-#include "platform/linux/Application.h"
+#include "core/Application.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/FrameDriver.h"
+#include "core/GLView.h"
 #include "platform/linux/EGLView.h"
-#include "platform/linux/FrameDriver.h"
 #include "platform/linux/PngWriter.h"
 
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "DemoSprites.h"
 
-#include "2d/Scene.h"
-#include "base/Director.h"
 #include "base/Log.h"
+#include "core/Director.h"
+#include "core/Scene.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/Renderer.h"
 

@@ -1,6 +1,7 @@
 #include "DemoSheet.h"
 
 #include "base/FileUtils.h"
+#include "base/StringUtils.h"
 #include "base/Value.h"
 #include "platform/linux/PngWriter.h"
 
@@ -50,12 +51,11 @@ const Color3B& tileColour(int x, int y) {
 }
 
 std::string rectString(int x, int y, int width, int height) {
-    return "{{" + std::to_string(x) + "," + std::to_string(y) + "},{" + std::to_string(width) + "," +
-           std::to_string(height) + "}}";
+    return StringUtils::format("{{%d,%d},{%d,%d}}", x, y, width, height);
 }
 
 std::string pairString(int a, int b) {
-    return "{" + std::to_string(a) + "," + std::to_string(b) + "}";
+    return StringUtils::format("{%d,%d}", a, b);
 }
 
 // A format 2 frame entry; offset and untrimmed size in pixels, offset y pointing up.

@@ -5,12 +5,12 @@
 
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
-#include "2d/Node.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "actions/Animate.h"
+#include "core/Node.h"
 #include "renderer/Texture2D.h"
 
 #include <iterator>

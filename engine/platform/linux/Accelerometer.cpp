@@ -1,9 +1,8 @@
 #include "platform/linux/Accelerometer.h"
 
-#include "base/Director.h"
-#include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
 #include "platform/linux/DeviceProfile.h"
+#include "platform/linux/EngineHooks.h"
 
 namespace kite::platform {
 namespace {
@@ -42,8 +41,8 @@ void AccelerometerDispatcher::setAccelerometerInterval(float interval) {
 }
 
 void AccelerometerDispatcher::startTimer() {
-    if (!Director::hasInstance()) return;
-    _scheduler = Director::getInstance()->getScheduler();
+    auto scheduler = platform::engineHooks().scheduler;
+    _scheduler = scheduler ? scheduler() : nullptr;
     if (_scheduler == nullptr) return;
     _scheduler->retain();
     _scheduler->schedule([this](float) { poll(); }, this, _interval > 0.0f ? _interval : 0.0f, false,
@@ -87,9 +86,10 @@ void AccelerometerDispatcher::accelerometer(const AccelerometerSample& sample) {
         break;
     }
 
-    if (!Director::hasInstance()) return;
+    auto dispatch = platform::engineHooks().dispatchEvent;
+    if (dispatch == nullptr) return;
     EventAcceleration event(_acceleration);
-    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    dispatch(&event);
 }
 
 } // namespace kite::platform

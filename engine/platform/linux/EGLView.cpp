@@ -1,12 +1,11 @@
 #include "platform/linux/EGLView.h"
 
-#include "base/Director.h"
-#include "base/GLView.h"
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "base/Log.h"
-#include "platform/linux/Application.h"
 #include "platform/linux/EGLWindow.h"
+#include "platform/linux/EngineHooks.h"
+#include "platform/linux/PlatformViewClient.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -288,14 +287,14 @@ bool EGLView::processWindowEvents() {
         case EGLWindow::Event::Kind::HIDDEN:
             if (!_windowHidden) {
                 _windowHidden = true;
-                if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+                if (auto hook = platform::engineHooks().didEnterBackground) hook();
             }
             break;
         case EGLWindow::Event::Kind::SHOWN:
             // The first map is the window appearing, not a return to the foreground.
             if (_windowHidden) {
                 _windowHidden = false;
-                if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+                if (auto hook = platform::engineHooks().willEnterForeground) hook();
             }
             break;
         case EGLWindow::Event::Kind::CLOSE:
@@ -318,15 +317,15 @@ std::vector<uint8_t> EGLView::readPixels(int x, int y, int width, int height) {
     return pixels;
 }
 
-GLViewProtocol* EGLView::getGLView() const {
+PlatformViewClient* EGLView::getGLView() const {
     if (_glView) return _glView;
-    if (Director::hasInstance()) return Director::getInstance()->getOpenGLView();
+    if (auto client = platform::engineHooks().viewClient) return client();
     return nullptr;
 }
 
 void EGLView::injectTouches(TouchPhase phase, int count, const intptr_t ids[], const float xs[],
                             const float ys[]) {
-    GLViewProtocol* glView = getGLView();
+    PlatformViewClient* glView = getGLView();
     if (!glView || count <= 0) return;
     const int passed = count < MAX_TOUCHES_PER_CALL ? count : MAX_TOUCHES_PER_CALL;
     intptr_t touchIds[MAX_TOUCHES_PER_CALL];
@@ -401,7 +400,7 @@ void EGLView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, flo
     info.begin = begin;
     info.end = end;
     info.duration = duration;
-    if (GLViewProtocol* glView = getGLView()) {
+    if (PlatformViewClient* glView = getGLView()) {
         const float originY = glView->getViewPortRect().origin.y;
         if (originY < 0.0f) {
             info.begin.origin.y += originY;

@@ -11,7 +11,7 @@
 namespace kite {
 
 class EGLWindow;
-class GLViewProtocol;
+class PlatformViewClient;
 
 // The platform view on Linux: a headless EGL display and GLES 2.0 context (surfaceless when
 // the driver offers it, else a 1x1 pbuffer) drawing into its own framebuffer object with an
@@ -70,10 +70,10 @@ public:
     // rectangle leaves the surface or has no area.
     std::vector<uint8_t> readPixels(int x, int y, int width, int height);
 
-    // The GL view that gets touches and converts keyboard rectangles; null (the default) means
-    // the Director's GL view. Not retained.
-    void setGLView(GLViewProtocol* view) { _glView = view; }
-    GLViewProtocol* getGLView() const;
+    // The view client (the GL view) that gets touches and converts keyboard rectangles; null (the
+    // default) means the running engine's. Not retained.
+    void setGLView(PlatformViewClient* view) { _glView = view; }
+    PlatformViewClient* getGLView() const;
 
     // Touches: positions in view points (origin top left), passed on in pixels to the
     // Director's GL view. At most MAX_TOUCHES_PER_CALL are passed on; the rest are dropped.
@@ -125,7 +125,7 @@ private:
     bool _firstResponder = false;
     bool _keyboardShown = false;
     std::string _markedText;
-    GLViewProtocol* _glView = nullptr;
+    PlatformViewClient* _glView = nullptr;
     EGLWindow* _window = nullptr;
     bool _windowHidden = false;
     bool _windowClosed = false;

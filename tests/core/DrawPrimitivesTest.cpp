@@ -1,0 +1,149 @@
+#include "renderer/DrawPrimitives.h"
+
+#include "renderer/GLProgram.h"
+
+#include "support/DrawingTestFixture.h"
+#include "support/GLCallRecorder.h"
+
+#include <functional>
+#include <vector>
+
+namespace kite {
+namespace {
+
+using test::DrawingTest;
+using test::GLCallRecorder;
+using test::Pixel;
+
+const Pixel kRed = {255, 0, 0, 255};
+const Pixel kGreen = {0, 255, 0, 255};
+const Pixel kClear = {0, 0, 0, 0};
+
+class DrawPrimitivesTest : public DrawingTest {};
+
+TEST_F(DrawPrimitivesTest, SolidRectFillsItsCornersOnlyAndKeepsTheCurrentColour) {
+    DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
+    DrawPrimitives::drawSolidRect(Vec2(8, 4), Vec2(24, 40), Color4F(0, 1, 0, 1));
+
+    EXPECT_EQ(pixel(8, 4), kGreen);
+    EXPECT_EQ(pixel(23, 39), kGreen);
+    EXPECT_EQ(pixel(16, 20), kGreen);
+    EXPECT_EQ(pixel(7, 20), kClear);
+    EXPECT_EQ(pixel(24, 20), kClear);
+    EXPECT_EQ(pixel(16, 3), kClear);
+    EXPECT_EQ(pixel(16, 40), kClear);
+
+    // The line after it is still in the colour set before.
+    DrawPrimitives::drawLine(Vec2(0, 50.5f), Vec2(kSize, 50.5f));
+    EXPECT_EQ(pixel(30, 50), kRed);
+}
+
+TEST_F(DrawPrimitivesTest, LineLightsItsRowOnly) {
+    DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
+    DrawPrimitives::drawLine(Vec2(0, 10.5f), Vec2(kSize, 10.5f));
+
+    for (int x : {0, 20, 63}) EXPECT_EQ(pixel(x, 10), kRed) << x;
+    EXPECT_EQ(pixel(20, 9), kClear);
+    EXPECT_EQ(pixel(20, 11), kClear);
+}
+
+TEST_F(DrawPrimitivesTest, PointSizeIsGivenInPoints) {
+    director()->setContentScaleFactor(2.0f);
+    DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
+    DrawPrimitives::setPointSize(2.0f);
+    DrawPrimitives::drawPoint(Vec2(32, 32));
+    director()->setContentScaleFactor(1.0f);
+    DrawPrimitives::setPointSize(1.0f);
+
+    // Four pixels wide: 30 to 33.
+    EXPECT_EQ(pixel(30, 30), kRed);
+    EXPECT_EQ(pixel(33, 33), kRed);
+    EXPECT_EQ(pixel(29, 32), kClear);
+    EXPECT_EQ(pixel(34, 32), kClear);
+}
+
+TEST_F(DrawPrimitivesTest, PolyClosesBackToTheFirstPointOnlyWhenAsked) {
+    const Vec2 triangle[] = {{10.5f, 10.5f}, {50.5f, 10.5f}, {50.5f, 50.5f}};
+    DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
+
+    DrawPrimitives::drawPoly(triangle, 3, false);
+    EXPECT_EQ(pixel(30, 10), kRed);
+    EXPECT_EQ(pixel(50, 30), kRed);
+    EXPECT_EQ(pixel(30, 30), kClear) << "an open polyline has no closing edge";
+
+    DrawPrimitives::drawPoly(triangle, 3, true);
+    EXPECT_EQ(pixel(30, 30), kRed);
+}
+
+TEST_F(DrawPrimitivesTest, ModelViewOfTheDirectorMovesTheDrawing) {
+    Mat4 shift;
+    Mat4::createTranslation(20, 0, 0, &shift);
+    director()->loadMatrix(MatrixStackType::MODELVIEW, shift);
+    DrawPrimitives::drawSolidRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 0, 0, 1));
+
+    EXPECT_EQ(pixel(5, 5), kClear);
+    EXPECT_EQ(pixel(25, 5), kRed);
+}
+
+struct DrawCase {
+    const char* name;
+    std::function<void()> draw;
+    GLenum mode;
+    int vertices;
+};
+
+void PrintTo(const DrawCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const Vec2 kFive[] = {{1, 1}, {9, 1}, {12, 6}, {5, 12}, {0, 6}};
+
+const DrawCase kDrawCases[] = {
+    {"point", [] { DrawPrimitives::drawPoint(Vec2(3, 3)); }, GL_POINTS, 1},
+    {"line", [] { DrawPrimitives::drawLine(Vec2(0, 0), Vec2(9, 9)); }, GL_LINES, 2},
+    {"open poly", [] { DrawPrimitives::drawPoly(kFive, 3, false); }, GL_LINE_STRIP, 3},
+    {"closed poly", [] { DrawPrimitives::drawPoly(kFive, 3, true); }, GL_LINE_LOOP, 3},
+    {"solid poly", [] { DrawPrimitives::drawSolidPoly(kFive, 5, Color4F(1, 1, 1, 1)); }, GL_TRIANGLE_FAN, 5},
+    {"solid rect", [] { DrawPrimitives::drawSolidRect(Vec2(0, 0), Vec2(10, 20), Color4F(1, 1, 1, 1)); },
+     GL_TRIANGLE_FAN, 4},
+};
+
+class DrawPrimitivesCallTest : public DrawPrimitivesTest, public ::testing::WithParamInterface<DrawCase> {};
+
+TEST_P(DrawPrimitivesCallTest, OneDrawCallOfItsModeCountedInTheStatistics) {
+    const DrawCase& c = GetParam();
+    const ssize_t batches = renderer()->getDrawnBatches();
+    const ssize_t vertices = renderer()->getDrawnVertices();
+
+    GLCallRecorder gl;
+    c.draw();
+
+    ASSERT_EQ(gl.count("glDrawArrays"), 1) << gl.format();
+    const std::vector<int64_t> expected = {static_cast<int64_t>(c.mode), 0, c.vertices};
+    EXPECT_EQ(gl.last("glDrawArrays")->args, expected);
+    ASSERT_EQ(gl.count("glVertexAttribPointer"), 1) << gl.format();
+    const std::vector<int64_t> args = gl.last("glVertexAttribPointer")->args;
+    EXPECT_EQ(std::vector<int64_t>(args.begin(), args.begin() + 5),
+              (std::vector<int64_t>{0, 2, GL_FLOAT, GL_FALSE, 0}));
+    EXPECT_EQ(renderer()->getDrawnBatches(), batches + 1);
+    EXPECT_EQ(renderer()->getDrawnVertices(), vertices + c.vertices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Functions, DrawPrimitivesCallTest, ::testing::ValuesIn(kDrawCases));
+
+TEST_F(DrawPrimitivesTest, FreeDropsTheProgramAndTheNextDrawFetchesItAgain) {
+    DrawPrimitives::drawPoint(Vec2(1, 1));
+    DrawPrimitives::free();
+    GLProgramCache::destroyInstance();
+
+    GLCallRecorder gl;
+    DrawPrimitives::drawPoint(Vec2(1, 1));
+    const GLProgram* program =
+        GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    ASSERT_NE(gl.last("glUseProgram"), nullptr) << gl.format();
+    EXPECT_EQ(gl.last("glUseProgram")->args.at(0), program->getProgram());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+} // namespace
+} // namespace kite
