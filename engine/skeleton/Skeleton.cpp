@@ -76,7 +76,13 @@ void Skeleton::update(float delta) {
 
 void Skeleton::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
     _customCommand.init(_globalZOrder);
-    _customCommand.func = [this, transform, flags]() { onDraw(transform, flags); };
+    _customCommand.func = [this, renderer, transform, flags]() {
+        _drawnBatches = 0;
+        _drawnQuads = 0;
+        onDraw(transform, flags);
+        renderer->addDrawnBatches(_drawnBatches);
+        renderer->addDrawnVertices(_drawnQuads * 4);
+    };
     renderer->addCommand(&_customCommand);
 }
 

@@ -71,6 +71,8 @@ public:
 
 protected:
     void drawDebug(const kite::Mat4& transform);
+    // Draws and empties the atlas's quads.
+    void flush(kite::TextureAtlas* atlas);
 
     // Destroyed in reverse: skeleton, data, atlas.
     std::unique_ptr<spAtlas> _atlas;
@@ -84,6 +86,9 @@ protected:
     kite::BlendFunc _blendFunc = kite::BlendFunc::ALPHA_PREMULTIPLIED;
     bool _ownsSkeletonData = false;
     kite::CustomCommand _customCommand;
+    // What the last onDraw drew, for the renderer's statistics.
+    ssize_t _drawnBatches = 0;
+    ssize_t _drawnQuads = 0;
 };
 
 } // namespace spine

@@ -20,13 +20,15 @@ const spRegionAttachment* regionOf(const spSlot& slot) {
     return static_cast<const spRegionAttachment*>(slot.attachment);
 }
 
-void flush(kite::TextureAtlas* atlas) {
-    if (!atlas) return;
+} // namespace
+
+void Skeleton::flush(kite::TextureAtlas* atlas) {
+    if (!atlas || atlas->getTotalQuads() == 0) return;
+    ++_drawnBatches;
+    _drawnQuads += atlas->getTotalQuads();
     atlas->drawQuads();
     atlas->removeAllQuads();
 }
-
-} // namespace
 
 void Skeleton::onDraw(const kite::Mat4& transform, uint32_t /*flags*/) {
     kite::GLProgram* program = _glProgramState ? _glProgramState->getGLProgram() : nullptr;
