@@ -5,15 +5,28 @@
 #include "skeleton/runtime/Glue.h"
 #include "skeleton/runtime/Names.h"
 
-#include <rapidjson/document.h>
+#include <jsoncpp/json/json.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace spine {
 namespace {
 
-using Json = rapidjson::Value;
+using Json = ::Json::Value;
+
+struct Member {
+    std::string name;
+    const Json& value;
+};
+
+// An object's members, in the document's key order as the parser keeps it.
+std::vector<Member> members(const Json& object) {
+    std::vector<Member> list;
+    for (auto it = object.begin(); it != object.end(); ++it) list.push_back({it.name(), *it});
+    return list;
+}
 
 // Thrown inside the reader only; readSkeletonData turns it into a null result.
 struct Malformed {
@@ -24,16 +37,16 @@ struct Malformed {
     throw Malformed{reason};
 }
 
+// Callers have checked that object is an object.
 const Json* member(const Json& object, const char* key) {
-    auto found = object.FindMember(key);
-    return found == object.MemberEnd() ? nullptr : &found->value;
+    return object.find(key, key + std::strlen(key));
 }
 
 float number(const Json& object, const char* key, float fallback) {
     const Json* value = member(object, key);
     if (!value) return fallback;
-    if (!value->IsNumber()) fail(std::string("not a number: ") + key);
-    const double read = value->GetDouble();
+    if (!value->isDouble()) fail(std::string("not a number: ") + key);
+    const double read = value->asDouble();
     if (!std::isfinite(read) || std::fabs(read) > 1e30) fail(std::string("number out of range: ") + key);
     return static_cast<float>(read);
 }
@@ -41,22 +54,22 @@ float number(const Json& object, const char* key, float fallback) {
 int integer(const Json& object, const char* key, int fallback) {
     const Json* value = member(object, key);
     if (!value) return fallback;
-    if (!value->IsInt()) fail(std::string("not an integer: ") + key);
-    return value->GetInt();
+    if (!value->isInt()) fail(std::string("not an integer: ") + key);
+    return value->asInt();
 }
 
 bool flag(const Json& object, const char* key, bool fallback) {
     const Json* value = member(object, key);
     if (!value) return fallback;
-    if (!value->IsBool()) fail(std::string("not a boolean: ") + key);
-    return value->GetBool();
+    if (!value->isBool()) fail(std::string("not a boolean: ") + key);
+    return value->asBool();
 }
 
 std::string text(const Json& object, const char* key, const std::string& fallback) {
     const Json* value = member(object, key);
-    if (!value || value->IsNull()) return fallback;
-    if (!value->IsString()) fail(std::string("not a string: ") + key);
-    return std::string(value->GetString(), value->GetStringLength());
+    if (!value || value->isNull()) return fallback;
+    if (!value->isString()) fail(std::string("not a string: ") + key);
+    return value->asString();
 }
 
 std::string requiredName(const Json& object) {
@@ -66,12 +79,12 @@ std::string requiredName(const Json& object) {
 }
 
 const Json& objectOf(const Json& value, const char* what) {
-    if (!value.IsObject()) fail(std::string("not an object: ") + what);
+    if (!value.isObject()) fail(std::string("not an object: ") + what);
     return value;
 }
 
 const Json& arrayOf(const Json& value, const char* what) {
-    if (!value.IsArray()) fail(std::string("not an array: ") + what);
+    if (!value.isArray()) fail(std::string("not an array: ") + what);
     return value;
 }
 
@@ -79,8 +92,8 @@ const Json& arrayOf(const Json& value, const char* what) {
 void color(const Json& object, const char* key, float* out) {
     const Json* value = member(object, key);
     if (!value) return;
-    if (!value->IsString() || value->GetStringLength() != 8) fail("bad colour");
-    const char* hex = value->GetString();
+    if (!value->isString() || value->asString().size() != 8) fail("bad colour");
+    const std::string hex = value->asString();
     for (int i = 0; i < 4; ++i) {
         int byte = 0;
         for (int j = 0; j < 2; ++j) {
@@ -102,8 +115,7 @@ void color(const Json& object, const char* key, float* out) {
 
 spCurve curveOf(const Json& frame) {
     const Json* curve = member(frame, "curve");
-    return curve && curve->IsString() && std::string(curve->GetString()) == "stepped" ? spCurve::Stepped
-                                                                                      : spCurve::Linear;
+    return curve && curve->isString() && curve->asString() == "stepped" ? spCurve::Stepped : spCurve::Linear;
 }
 
 class Reader {
@@ -118,14 +130,14 @@ public:
         if (const Json* skins = member(root, "skins")) readSkins(objectOf(*skins, "skins"));
         if (const Json* events = member(root, "events")) readEvents(objectOf(*events, "events"));
         if (const Json* animations = member(root, "animations"))
-            for (const auto& animation : objectOf(*animations, "animations").GetObject())
-                readAnimation(animation.name.GetString(), objectOf(animation.value, "animation"));
+            for (const auto& animation : members(objectOf(*animations, "animations")))
+                readAnimation(animation.name, objectOf(animation.value, "animation"));
         return std::move(_data);
     }
 
 private:
     void readBones(const Json& bones) {
-        for (const Json& entry : bones.GetArray()) {
+        for (const Json& entry : bones) {
             objectOf(entry, "bone");
             auto bone = std::make_unique<spBoneData>();
             bone->name = requiredName(entry);
@@ -150,7 +162,7 @@ private:
     }
 
     void readSlots(const Json& slots) {
-        for (const Json& entry : slots.GetArray()) {
+        for (const Json& entry : slots) {
             objectOf(entry, "slot");
             auto slot = std::make_unique<spSlotData>();
             slot->name = requiredName(entry);
@@ -180,17 +192,16 @@ private:
     }
 
     void readSkins(const Json& skins) {
-        for (const auto& skinEntry : skins.GetObject()) {
+        for (const auto& skinEntry : members(skins)) {
             auto skin = std::make_unique<spSkin>();
-            skin->name = skinEntry.name.GetString();
+            skin->name = skinEntry.name;
             if (_data->findSkin(skin->name)) fail("duplicate skin: " + skin->name);
-            for (const auto& slotEntry : objectOf(skinEntry.value, "skin").GetObject()) {
-                const int slot = slotIndex(slotEntry.name.GetString());
-                for (const auto& attachmentEntry : objectOf(slotEntry.value, "skin slot").GetObject()) {
-                    auto attachment = readAttachment(attachmentEntry.name.GetString(),
-                                                     objectOf(attachmentEntry.value, "attachment"));
-                    if (attachment)
-                        skin->attachments[{slot, attachmentEntry.name.GetString()}] = std::move(attachment);
+            for (const auto& slotEntry : members(objectOf(skinEntry.value, "skin"))) {
+                const int slot = slotIndex(slotEntry.name);
+                for (const auto& attachmentEntry : members(objectOf(slotEntry.value, "skin slot"))) {
+                    auto attachment =
+                        readAttachment(attachmentEntry.name, objectOf(attachmentEntry.value, "attachment"));
+                    if (attachment) skin->attachments[{slot, attachmentEntry.name}] = std::move(attachment);
                 }
             }
             if (skin->name == "default") _data->defaultSkin = skin.get();
@@ -221,10 +232,10 @@ private:
     }
 
     void readEvents(const Json& events) {
-        for (const auto& entry : events.GetObject()) {
+        for (const auto& entry : members(events)) {
             const Json& body = objectOf(entry.value, "event");
             auto event = std::make_unique<spEventData>();
-            event->name = entry.name.GetString();
+            event->name = entry.name;
             if (_data->findEvent(event->name)) fail("duplicate event: " + event->name);
             event->intValue = integer(body, "int", 0);
             event->floatValue = number(body, "float", 0);
@@ -248,7 +259,7 @@ private:
     void readCurveFrames(Timeline& timeline, const Json& frames, int count, const char* const* keys,
                          const float* fallbacks, float valueScale) {
         float last = 0;
-        for (const Json& frame : arrayOf(frames, "frames").GetArray()) {
+        for (const Json& frame : arrayOf(frames, "frames")) {
             const float time = frameTime(frame, last);
             float values[4] = {1, 1, 1, 1};
             if (!keys) color(frame, "color", values);
@@ -263,10 +274,10 @@ private:
         static const char* const kXY[] = {"x", "y"};
         static const float kZero[] = {0, 0};
         static const float kOne[] = {1, 1};
-        for (const auto& boneEntry : objectOf(bones, "bone timelines").GetObject()) {
-            const int bone = boneIndex(boneEntry.name.GetString());
-            for (const auto& timelineEntry : objectOf(boneEntry.value, "bone timeline").GetObject()) {
-                const std::string kind = timelineEntry.name.GetString();
+        for (const auto& boneEntry : members(objectOf(bones, "bone timelines"))) {
+            const int bone = boneIndex(boneEntry.name);
+            for (const auto& timelineEntry : members(objectOf(boneEntry.value, "bone timeline"))) {
+                const std::string kind = timelineEntry.name;
                 std::unique_ptr<spCurveTimeline> timeline;
                 if (kind == "rotate") {
                     auto rotate = std::make_unique<spRotateTimeline>(bone);
@@ -289,10 +300,10 @@ private:
     }
 
     void readSlotTimelines(spAnimation& animation, const Json& slots) {
-        for (const auto& slotEntry : objectOf(slots, "slot timelines").GetObject()) {
-            const int slot = slotIndex(slotEntry.name.GetString());
-            for (const auto& timelineEntry : objectOf(slotEntry.value, "slot timeline").GetObject()) {
-                const std::string kind = timelineEntry.name.GetString();
+        for (const auto& slotEntry : members(objectOf(slots, "slot timelines"))) {
+            const int slot = slotIndex(slotEntry.name);
+            for (const auto& timelineEntry : members(objectOf(slotEntry.value, "slot timeline"))) {
+                const std::string kind = timelineEntry.name;
                 if (kind == "color") {
                     auto timeline = std::make_unique<spColorTimeline>(slot);
                     readCurveFrames(*timeline, timelineEntry.value, 4, nullptr, nullptr, 1);
@@ -300,7 +311,7 @@ private:
                 } else if (kind == "attachment") {
                     auto timeline = std::make_unique<spAttachmentTimeline>(slot);
                     float last = 0;
-                    for (const Json& frame : arrayOf(timelineEntry.value, "frames").GetArray()) {
+                    for (const Json& frame : arrayOf(timelineEntry.value, "frames")) {
                         timeline->times.push_back(frameTime(frame, last));
                         timeline->names.push_back(text(frame, "name", ""));
                     }
@@ -313,7 +324,7 @@ private:
     void readEventFrames(spAnimation& animation, const Json& frames) {
         auto timeline = std::make_unique<spEventTimeline>();
         float last = 0;
-        for (const Json& frame : arrayOf(frames, "event frames").GetArray()) {
+        for (const Json& frame : arrayOf(frames, "event frames")) {
             auto event = std::make_unique<spEvent>();
             event->time = frameTime(frame, last);
             event->data = _data->findEvent(text(frame, "name", ""));
@@ -332,7 +343,7 @@ private:
         std::vector<int> order(static_cast<size_t>(count), -1);
         std::vector<int> unchanged;
         int original = 0;
-        for (const Json& offset : arrayOf(offsets, "offsets").GetArray()) {
+        for (const Json& offset : arrayOf(offsets, "offsets")) {
             objectOf(offset, "offset");
             const int slot = slotIndex(text(offset, "slot", ""));
             if (slot < original) fail("draw-order offsets out of slot order");
@@ -361,7 +372,7 @@ private:
     void readDrawOrderFrames(spAnimation& animation, const Json& frames) {
         auto timeline = std::make_unique<spDrawOrderTimeline>();
         float last = 0;
-        for (const Json& frame : arrayOf(frames, "draw-order frames").GetArray()) {
+        for (const Json& frame : arrayOf(frames, "draw-order frames")) {
             timeline->times.push_back(frameTime(frame, last));
             const Json* offsets = member(frame, "offsets");
             timeline->orders.push_back(offsets ? drawOrder(*offsets) : std::vector<int>());
@@ -410,9 +421,20 @@ std::unique_ptr<spSkeletonData> spSkeletonJson::readSkeletonData(const char* jso
         error = "no data";
         return nullptr;
     }
-    rapidjson::Document document;
-    document.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(json, length);
-    if (document.HasParseError()) {
+    ::Json::CharReaderBuilder builder;
+    builder["collectComments"] = false;
+    builder["stackLimit"] = 200;
+    builder["failIfExtra"] = true;
+    builder["rejectDupKeys"] = true;
+    const std::unique_ptr<::Json::CharReader> parser(builder.newCharReader());
+    ::Json::Value document;
+    std::string parseErrors;
+    try {
+        if (!parser->parse(json, json + length, &document, &parseErrors)) {
+            error = "not JSON";
+            return nullptr;
+        }
+    } catch (const std::exception&) {
         error = "not JSON";
         return nullptr;
     }
@@ -420,6 +442,9 @@ std::unique_ptr<spSkeletonData> spSkeletonJson::readSkeletonData(const char* jso
         return Reader(_atlas, scale).read(document);
     } catch (const Malformed& malformed) {
         error = malformed.reason;
+        return nullptr;
+    } catch (const std::exception& wrongType) {
+        error = wrongType.what();
         return nullptr;
     }
 }
