@@ -2,6 +2,7 @@
 #include "SkeletonNodeFixture.h"
 
 #include "2d/Scene.h"
+#include "base/CreateAutoreleased.h"
 #include "base/ScriptEngineManager.h"
 #include "support/LogCapture.h"
 
@@ -164,6 +165,29 @@ TEST_F(SkeletonAnimationTest, NodeReleasedByItsListenerFinishesTheFrame) {
     node->update(1.5f);
     EXPECT_EQ(dropper->held, nullptr);
     dropper->release();
+}
+
+// Reports reach a subclass through the virtual slot, listener or not.
+class CountingAnimation : public SkeletonAnimation {
+public:
+    static CountingAnimation* createWithFile(const std::string& json, const std::string& atlas, float scale) {
+        return kite::createAutoreleased<CountingAnimation>(
+            [&](CountingAnimation* node) { return node->initWithFile(json, atlas, scale); });
+    }
+    void onAnimationStateEvent(int track, spEventType type, spEvent* event, int loops) override {
+        types.push_back(type);
+        SkeletonAnimation::onAnimationStateEvent(track, type, event, loops);
+    }
+    std::vector<int> types;
+};
+
+TEST_F(SkeletonAnimationTest, ReportsGoThroughTheVirtualSlot) {
+    auto* node = load<CountingAnimation>("animated.json");
+    ASSERT_NE(node, nullptr);
+    node->setAnimation(0, "grow", false);
+    node->update(1);
+    node->update(0.1f);
+    EXPECT_EQ(node->types, (std::vector<int>{SP_ANIMATION_START, SP_ANIMATION_COMPLETE, SP_ANIMATION_END}));
 }
 
 class SkeletonScriptEnterTest : public SkeletonNodeTest, public ::testing::WithParamInterface<bool> {
