@@ -76,10 +76,13 @@ void Skeleton::update(float delta) {
 
 void Skeleton::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
     _customCommand.init(_globalZOrder);
-    _customCommand.func = [this, renderer, transform, flags]() {
+    // Only two pointers captured: the command's function needs no allocation each frame.
+    _drawTransform = transform;
+    _drawFlags = flags;
+    _customCommand.func = [this, renderer]() {
         _drawnBatches = 0;
         _drawnQuads = 0;
-        onDraw(transform, flags);
+        onDraw(_drawTransform, _drawFlags);
         renderer->addDrawnBatches(_drawnBatches);
         renderer->addDrawnVertices(_drawnQuads * 4);
     };

@@ -2,6 +2,7 @@
 
 #include "2d/Node.h"
 #include "2d/TextureProtocol.h"
+#include "math/Mat4.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/CustomCommand.h"
 #include "skeleton/runtime/Atlas.h"
@@ -86,6 +87,8 @@ protected:
     kite::BlendFunc _blendFunc = kite::BlendFunc::ALPHA_PREMULTIPLIED;
     bool _ownsSkeletonData = false;
     kite::CustomCommand _customCommand;
+    kite::Mat4 _drawTransform;
+    uint32_t _drawFlags = 0;
     // What the last onDraw drew, for the renderer's statistics.
     ssize_t _drawnBatches = 0;
     ssize_t _drawnQuads = 0;

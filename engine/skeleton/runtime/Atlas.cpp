@@ -176,6 +176,7 @@ std::unique_ptr<spAtlas> spAtlas::read(const char* text, size_t length, const st
 bool spAtlas::createPageTextures(const std::string& folder) {
     const auto create = glueHooks().createAtlasPageTexture;
     if (!create) return true;
+    _disposePage = glueHooks().disposeAtlasPageTexture;
     for (auto& page : pages) {
         if (!create(*page, folder + page->name)) return false;
         _texturedPages.push_back(page.get());
@@ -200,9 +201,8 @@ bool spAtlas::finishRegions() {
 }
 
 spAtlas::~spAtlas() {
-    const auto dispose = glueHooks().disposeAtlasPageTexture;
-    if (!dispose) return;
-    for (spAtlasPage* page : _texturedPages) dispose(*page);
+    if (!_disposePage) return;
+    for (spAtlasPage* page : _texturedPages) _disposePage(*page);
 }
 
 spAtlasRegion* spAtlas::findRegion(const std::string& name) const {

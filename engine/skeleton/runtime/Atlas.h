@@ -60,6 +60,8 @@ private:
     bool createPageTextures(const std::string& folder);
     bool finishRegions();
     std::vector<spAtlasPage*> _texturedPages;
+    // The hook that made the textures, kept for their disposal.
+    void (*_disposePage)(spAtlasPage&) = nullptr;
 };
 
 } // namespace spine
