@@ -162,6 +162,18 @@
 #include "renderer/TexturedQuad.h"
 #include "renderer/TiledGrid3D.h"
 
+// skeleton
+#include "skeleton/Skeleton.h"
+#include "skeleton/SkeletonAnimation.h"
+#include "skeleton/SkeletonGlue.h"
+#include "skeleton/runtime/Animation.h"
+#include "skeleton/runtime/AnimationState.h"
+#include "skeleton/runtime/Atlas.h"
+#include "skeleton/runtime/Glue.h"
+#include "skeleton/runtime/Pose.h"
+#include "skeleton/runtime/SkeletonData.h"
+#include "skeleton/runtime/SkeletonJson.h"
+
 // platform
 #include "base/linux/FileUtilsLinux.h"
 #include "base/linux/Folders.h"
