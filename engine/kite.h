@@ -177,3 +177,11 @@
 #include "platform/linux/FrameDriver.h"
 #include "platform/linux/PngWriter.h"
 #include "platform/linux/UserDefaultsStore.h"
+
+// network
+#include "network/HttpClient.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+#include "network/SocketIO.h"
+#include "network/WebSocket.h"
+#include "network/WebSocketUrl.h"
