@@ -185,3 +185,6 @@
 #include "network/SocketIO.h"
 #include "network/WebSocket.h"
 #include "network/WebSocketUrl.h"
+
+// update
+#include "update/Downloader.h"

@@ -1,6 +1,6 @@
 #include "network/HttpClient.h"
 
-#include "NetworkFixture.h"
+#include "support/NetworkFixture.h"
 
 #include <atomic>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "network/SocketIO.h"
 
-#include "NetworkFixture.h"
+#include "support/NetworkFixture.h"
 #include "support/LogCapture.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "network/WebSocket.h"
 
-#include "NetworkFixture.h"
+#include "support/NetworkFixture.h"
 #include "base/EventDispatcher.h"
 
 #include <functional>

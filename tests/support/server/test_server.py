@@ -324,6 +324,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             stopping.wait(STALL_SECONDS)
             self.close_connection = True
             return
+        if head == "file":
+            return self.serve_file(int(query.get("size", 1000)), query.get("mode", ""))
         if head == "bytes":
             return self.reply(200, b"x" * int(route[2]))
         if head == "socket.io":
@@ -331,6 +333,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
             answer = record.setting("sio_handshake", "testsid:25:60:websocket")
             return self.reply(status, answer.encode())
         return self.reply(404, b"no such path")
+
+    def serve_file(self, size, mode):
+        """A body of size bytes, byte i being i % 251. Ranges ("bytes=N-" and "bytes=N-M") give
+        206 unless mode is "norange"; "nolength" sends it chunked; "drop" closes the connection
+        after half of the body."""
+        body = bytes(i % 251 for i in range(size))
+        ranged = self.headers.get("Range", "")
+        if mode == "nolength":
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(body), body))
+            return
+        start, end = 0, size - 1
+        status = 200
+        if ranged.startswith("bytes=") and mode != "norange":
+            first, _, last = ranged[6:].partition("-")
+            start = int(first)
+            end = int(last) if last else size - 1
+            status = 206
+        part = body[start:end + 1]
+        self.send_response(status)
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+        self.send_header("Content-Length", str(len(part)))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        if mode == "drop":
+            self.wfile.write(part[:len(part) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        self.wfile.write(part)
 
     def upgrade(self, path):
         key = self.headers.get("Sec-WebSocket-Key", "")
