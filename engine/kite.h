@@ -188,3 +188,4 @@
 
 // update
 #include "update/Downloader.h"
+#include "update/Manifest.h"
