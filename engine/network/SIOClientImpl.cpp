@@ -170,6 +170,9 @@ void SIOClientImpl::disconnect() {
         log("Disconnect sent");
         _ws->close();
     }
+    // A socket the server closed a moment ago reports onClose later: end the clients now, so
+    // that they hear it in the same order either way.
+    endClients();
     if (_heartbeatScheduler) _heartbeatScheduler->unscheduleAllForTarget(this);
     _connected = false;
     SocketIO::getInstance()->removeSocket(_uri);

@@ -8,32 +8,25 @@ namespace {
 
 SocketIO* s_socketIO = nullptr;
 
-struct SocketIOUri {
-    std::string host;
-    int port = 80;
-    std::string path = "/";
-    bool secure = false;
-
-    static SocketIOUri parse(const std::string& uri) {
-        SocketIOUri parsed;
-        std::string rest = uri;
-        const size_t scheme = rest.find("//");
-        if (rest.size() > 1 && scheme != std::string::npos) {
-            const std::string name = rest.substr(0, scheme);
-            parsed.secure = name == "https:" || name == "wss:";
-            rest.erase(0, scheme + 2);
-        }
-        const size_t colon = rest.find(':');
-        const size_t slash = rest.find('/');
-        parsed.port =
-            colon != std::string::npos ? std::atoi(rest.c_str() + colon + 1) : (parsed.secure ? 443 : 80);
-        if (slash != std::string::npos) parsed.path = "/" + rest.substr(slash + 1);
-        parsed.host = rest.substr(0, colon != std::string::npos ? colon : slash);
-        return parsed;
-    }
-};
-
 } // namespace
+
+SocketIOUri SocketIOUri::parse(const std::string& uri) {
+    SocketIOUri parsed;
+    std::string rest = uri;
+    const size_t scheme = rest.find("//");
+    if (rest.size() > 1 && scheme != std::string::npos) {
+        const std::string name = rest.substr(0, scheme);
+        parsed.secure = name == "https:" || name == "wss:";
+        rest.erase(0, scheme + 2);
+    }
+    const size_t colon = rest.find(':');
+    const size_t slash = rest.find('/');
+    parsed.port =
+        colon != std::string::npos ? std::atoi(rest.c_str() + colon + 1) : (parsed.secure ? 443 : 80);
+    if (slash != std::string::npos) parsed.path = "/" + rest.substr(slash + 1);
+    parsed.host = rest.substr(0, colon != std::string::npos ? colon : slash);
+    return parsed;
+}
 
 SocketIO* SocketIO::getInstance() {
     if (!s_socketIO) s_socketIO = new SocketIO();

@@ -17,6 +17,17 @@ class HttpResponse;
 class SIOClient;
 class SIOClientImpl;
 
+// Where a socket.io URI points: any scheme is dropped, https:// and wss:// set secure; without a
+// port 80, or 443 when secure; the path is "/" plus what follows the first "/".
+struct SocketIOUri {
+    std::string host;
+    int port = 80;
+    std::string path = "/";
+    bool secure = false;
+
+    static SocketIOUri parse(const std::string& uri);
+};
+
 // Where a socket.io client's events go.
 class SIODelegate {
 public:

@@ -1,7 +1,7 @@
 #include "network/SocketIO.h"
 
-#include "support/NetworkFixture.h"
 #include "support/LogCapture.h"
+#include "support/NetworkFixture.h"
 
 #include <string>
 #include <vector>
@@ -188,6 +188,25 @@ TEST_F(SocketIOTest, ServerCloseEndsClientsOnceAndFreesTheRegistry) {
     second->disconnect();
 }
 
+TEST_F(SocketIOTest, DisconnectRightAfterTheServerClosedKeepsTheOrder) {
+    RecordingSIODelegate delegate;
+    SIOClient* root = SocketIO::connect(uri("plain"), delegate);
+    ASSERT_TRUE(waitFor([&] { return delegate.has("connect /"); }));
+    SocketIO::connect(uri("plain", "/chat"), delegate);
+    ASSERT_TRUE(waitFor([&] { return delegate.has("connect /chat"); }));
+    root->send("bye");
+    // The close is seen by the socket's thread; its notification waits in the Scheduler's queue.
+    for (int i = 0; i < 500 && countInRecord("\"kind\": \"close\"") == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    delegate.events.clear();
+    root->disconnect();
+    EXPECT_EQ(delegate.events, (std::vector<std::string>{"close /chat", "close /"}));
+    stepper.steps(3);
+    EXPECT_EQ(delegate.events.size(), 2u);
+    EXPECT_EQ(registered("plain"), nullptr);
+}
+
 TEST_F(SocketIOTest, DisconnectInsideOnCloseGivesNoSecondClose) {
     RecordingSIODelegate delegate;
     delegate.onCloseHook = [](SIOClient* client) { client->disconnect(); };
@@ -217,6 +236,34 @@ TEST_F(SocketIOTest, PayloadsAndSidsStayOutOfTheLog) {
     EXPECT_FALSE(lines.empty());
     for (const std::string& line : lines) EXPECT_EQ(line.find("SECRET"), std::string::npos) << line;
     EXPECT_TRUE(delegate.has("message / SECRETPUSH"));
+}
+
+} // namespace
+} // namespace kite::test
+
+namespace kite::test {
+namespace {
+
+TEST(SocketIOUriTest, PartsOfTheUri) {
+    struct Case {
+        const char* uri;
+        const char* host;
+        int port;
+        const char* path;
+        bool secure;
+    } cases[] = {
+        {"http://host:3000", "host", 3000, "/", false}, {"host:3000/chat", "host", 3000, "/chat", false},
+        {"ws://host/chat", "host", 80, "/chat", false}, {"https://host/chat", "host", 443, "/chat", true},
+        {"wss://host:8443", "host", 8443, "/", true},   {"http://host", "host", 80, "/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.uri);
+        const kite::network::SocketIOUri uri = kite::network::SocketIOUri::parse(c.uri);
+        EXPECT_EQ(uri.host, c.host);
+        EXPECT_EQ(uri.port, c.port);
+        EXPECT_EQ(uri.path, c.path);
+        EXPECT_EQ(uri.secure, c.secure);
+    }
 }
 
 } // namespace

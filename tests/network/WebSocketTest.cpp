@@ -1,7 +1,7 @@
 #include "network/WebSocket.h"
 
-#include "support/NetworkFixture.h"
 #include "base/EventDispatcher.h"
+#include "support/NetworkFixture.h"
 
 #include <functional>
 #include <memory>
