@@ -189,3 +189,4 @@
 // update
 #include "update/Downloader.h"
 #include "update/Manifest.h"
+#include "update/ZipUnpacker.h"
