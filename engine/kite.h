@@ -188,5 +188,6 @@
 
 // update
 #include "update/Downloader.h"
+#include "update/EventAssetsManager.h"
 #include "update/Manifest.h"
 #include "update/ZipUnpacker.h"
