@@ -189,3 +189,17 @@
 #include "platform/linux/FontDefinition.h"
 #include "platform/linux/FontTable.h"
 #include "platform/linux/PngWriter.h"
+
+// network
+#include "network/HttpClient.h"
+#include "network/HttpRequest.h"
+#include "network/HttpResponse.h"
+#include "network/SocketIO.h"
+#include "network/WebSocket.h"
+#include "network/WebSocketUrl.h"
+
+// update
+#include "update/Downloader.h"
+#include "update/EventAssetsManager.h"
+#include "update/Manifest.h"
+#include "update/ZipUnpacker.h"

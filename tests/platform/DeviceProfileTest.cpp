@@ -81,7 +81,9 @@ TEST(DeviceProfileTest, ProfileTextSetsEveryKey) {
                               "languages = zh-Hans_CN, en\n"
                               "orientation = portrait-upside-down\n"
                               "battery = 0.25\n"
-                              "network = down\n",
+                              "network = down\n"
+                              "ca-bundle = /tmp/test-ca.pem\n"
+                              "downloads-allow-http = yes\n",
                               &error))
         << error;
     EXPECT_EQ(profile.screenWidth, 2048);
@@ -92,6 +94,10 @@ TEST(DeviceProfileTest, ProfileTextSetsEveryKey) {
     EXPECT_EQ(profile.orientation, DeviceOrientation::PORTRAIT_UPSIDE_DOWN);
     EXPECT_EQ(profile.batteryLevel, 0.25f);
     EXPECT_FALSE(profile.networkUp);
+    EXPECT_EQ(profile.caBundlePath, "/tmp/test-ca.pem");
+    EXPECT_TRUE(profile.allowHttpDownloads);
+    EXPECT_FALSE(DeviceProfile().allowHttpDownloads);
+    EXPECT_EQ(DeviceProfile().caBundlePath, "/etc/ssl/certs/ca-certificates.crt");
 }
 
 TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
@@ -111,6 +117,8 @@ TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
         {"orientation = sideways", "bad value 'sideways' for orientation"},
         {"battery = 1.5", "bad value '1.5' for battery"},
         {"network = maybe", "bad value 'maybe' for network"},
+        {"ca-bundle =", "bad value '' for ca-bundle"},
+        {"downloads-allow-http = maybe", "bad value 'maybe' for downloads-allow-http"},
         {"colour = blue", "unknown key 'colour'"},
         {"screen 1136x640", "expected key = value"},
     };

@@ -154,6 +154,16 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
             networkUp = false;
         else
             return fail(error, bad + " (want up or down)");
+    } else if (key == "downloads-allow-http") {
+        if (value == "yes")
+            allowHttpDownloads = true;
+        else if (value == "no")
+            allowHttpDownloads = false;
+        else
+            return fail(error, bad + " (want yes or no)");
+    } else if (key == "ca-bundle") {
+        if (value.empty()) return fail(error, bad + " (want a file path)");
+        caBundlePath = value;
     } else {
         return fail(error, "unknown key '" + key + "'");
     }

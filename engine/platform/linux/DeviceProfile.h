@@ -22,6 +22,8 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   orientation = landscape-right | landscape-left | portrait | portrait-upside-down
 //   battery     = 0.8               battery level from 0 to 1
 //   network     = up | down
+//   ca-bundle   = /etc/ssl/certs/ca-certificates.crt   certificates TLS peers are verified against
+//   downloads-allow-http = no       yes lets the downloader fetch over plain http
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -34,6 +36,11 @@ struct DeviceProfile {
     DeviceOrientation orientation = DeviceOrientation::LANDSCAPE_RIGHT;
     float batteryLevel = 1.0f;
     bool networkUp = true;
+    // PEM file of the authorities that HTTPS and WSS peers must chain to; the system's bundle
+    // by default. Only native code and the profile set it.
+    std::string caBundlePath = "/etc/ssl/certs/ca-certificates.crt";
+    // The downloader speaks https only unless this is set.
+    bool allowHttpDownloads = false;
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").

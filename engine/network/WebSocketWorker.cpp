@@ -1,0 +1,248 @@
+#include "network/WebSocketWorker.h"
+
+#include "network/WebSocket.h"
+
+#include <libwebsockets.h>
+
+#include <chrono>
+#include <cstring>
+
+namespace kite::network {
+
+namespace {
+
+// Only the permessage-deflate offer.
+const lws_extension kExtensions[] = {
+    {"permessage-deflate", lws_extension_callback_pm_deflate, "permessage-deflate; client_max_window_bits"},
+    {nullptr, nullptr, nullptr},
+};
+
+constexpr auto kCloseFrameWait = std::chrono::seconds(1);
+constexpr unsigned kFdLimit = 32;
+
+} // namespace
+
+WebSocketWorker::~WebSocketWorker() {
+    requestStop();
+    join();
+}
+
+void WebSocketWorker::start(const std::string& bundle) {
+    caBundle = bundle;
+    receiveBuffer.reserve(4096);
+    thread = std::thread([this] { run(); });
+}
+
+void WebSocketWorker::postOutgoing(OutgoingMessage message) {
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        queue.push_back(std::move(message));
+    }
+    wake();
+}
+
+void WebSocketWorker::wake() {
+    std::lock_guard<std::mutex> lock(contextLock);
+    if (context) lws_cancel_service(context);
+}
+
+void WebSocketWorker::requestStop() {
+    stop = true;
+    wake();
+}
+
+void WebSocketWorker::requestClose() {
+    closeRequested = true;
+    wake();
+    std::unique_lock<std::mutex> lock(closeLock);
+    closeWritten.wait_for(lock, kCloseFrameWait, [this] { return closeSent; });
+}
+
+bool WebSocketWorker::closing() {
+    std::lock_guard<std::mutex> lock(closeLock);
+    return closeRequested && !closeSent && connection;
+}
+
+void WebSocketWorker::join() {
+    if (thread.joinable() && thread.get_id() != std::this_thread::get_id()) thread.join();
+}
+
+void WebSocketWorker::run() {
+    const WebSocketUrl& url = client->getUrl();
+    lws_context_creation_info info;
+    std::memset(&info, 0, sizeof info);
+    info.port = CONTEXT_PORT_NO_LISTEN;
+    info.protocols = client->_protocols.data();
+    info.extensions = kExtensions;
+    info.gid = -1;
+    info.uid = -1;
+    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
+    info.client_ssl_ca_filepath = caBundle.c_str();
+    info.fd_limit_per_thread = kFdLimit;
+    info.user = this;
+    lws_context* created = lws_create_context(&info);
+    {
+        std::lock_guard<std::mutex> lock(contextLock);
+        context = created;
+    }
+    if (created) {
+        std::string protocolText;
+        for (const std::string& name : client->_protocolNames) {
+            if (!protocolText.empty()) protocolText += ", ";
+            protocolText += name;
+        }
+        const std::string hostHeader = url.host + ":" + std::to_string(url.port);
+        lws_client_connect_info connect;
+        std::memset(&connect, 0, sizeof connect);
+        connect.context = created;
+        connect.address = url.host.c_str();
+        connect.port = url.port;
+        // Full verification: never the self-signed, host-name or expiry exemptions.
+        connect.ssl_connection = url.secure ? LCCSCF_USE_SSL : 0;
+        connect.path = url.path.c_str();
+        connect.host = hostHeader.c_str();
+        connect.origin = hostHeader.c_str();
+        connect.protocol = protocolText.c_str();
+        connect.ietf_version_or_minus_one = -1;
+        connect.pwsi = &connection;
+        if (!lws_client_connect_via_info(&connect) &&
+            client->getReadyState() != WebSocket::ReadyState::CLOSED) {
+            client->setReadyState(WebSocket::ReadyState::CLOSING);
+            client->post(&WebSocket::notifyError);
+        }
+        while (!stop) {
+            const WebSocket::ReadyState state = client->getReadyState();
+            if (state != WebSocket::ReadyState::CONNECTING && state != WebSocket::ReadyState::OPEN &&
+                !closing())
+                break;
+            lws_service(created, 0);
+        }
+        {
+            std::lock_guard<std::mutex> lock(contextLock);
+            context = nullptr;
+        }
+        lws_context_destroy(created);
+    }
+    // Every connection that ends without close() is reported once, after its error if any.
+    const WebSocket::ReadyState state = client->getReadyState();
+    if (state == WebSocket::ReadyState::CLOSED) return;
+    if (!created) client->post(&WebSocket::notifyError);
+    client->setReadyState(WebSocket::ReadyState::CLOSED);
+    client->post(&WebSocket::notifyClosed);
+}
+
+int WebSocketWorker::onLibraryEvent(lws* wsi, int reason, void* in, size_t length) {
+    switch (reason) {
+    case LWS_CALLBACK_CLIENT_ESTABLISHED:
+        connection = wsi;
+        lws_callback_on_writable(wsi);
+        client->setReadyState(WebSocket::ReadyState::OPEN);
+        client->post(&WebSocket::notifyOpen);
+        return 0;
+    case LWS_CALLBACK_CLIENT_CONNECTION_ERROR:
+        connection = nullptr;
+        if (client->getReadyState() == WebSocket::ReadyState::CLOSED) return 0;
+        client->setReadyState(WebSocket::ReadyState::CLOSING);
+        client->post(&WebSocket::notifyError);
+        return 0;
+    case LWS_CALLBACK_CLIENT_CLOSED:
+        connection = nullptr;
+        if (client->getReadyState() == WebSocket::ReadyState::CLOSED) return 0;
+        client->setReadyState(WebSocket::ReadyState::CLOSED);
+        stop = true;
+        client->post(&WebSocket::notifyClosed);
+        return 0;
+    case LWS_CALLBACK_CLIENT_RECEIVE:
+        return onReceive(wsi, in, length);
+    case LWS_CALLBACK_CLIENT_WRITEABLE:
+        return onWritable(wsi);
+    case LWS_CALLBACK_EVENT_WAIT_CANCELLED: {
+        // lws_service waits without a time-out; send and close wake it to ask for writability.
+        if (!connection) return 0;
+        bool pending = closeRequested;
+        if (!pending && client->getReadyState() == WebSocket::ReadyState::OPEN) {
+            std::lock_guard<std::mutex> lock(queueLock);
+            pending = !queue.empty();
+        }
+        if (pending) lws_callback_on_writable(connection);
+        return 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int WebSocketWorker::onWritable(lws* wsi) {
+    bool queued;
+    {
+        std::lock_guard<std::mutex> lock(queueLock);
+        queued = !queue.empty();
+    }
+    // Messages queued before close() still go out ahead of the close frame.
+    if (oversized || (closeRequested && !queued)) {
+        lws_close_reason(wsi, oversized ? LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE : LWS_CLOSE_STATUS_NORMAL,
+                         nullptr, 0);
+        {
+            std::lock_guard<std::mutex> lock(closeLock);
+            closeSent = true;
+        }
+        closeWritten.notify_all();
+        return -1;
+    }
+    std::lock_guard<std::mutex> lock(queueLock);
+    if (queue.empty()) return 0;
+    OutgoingMessage& message = queue.front();
+    const size_t length = message.data.size();
+    const size_t remaining = length - message.sentLength;
+    const size_t n = std::min(remaining, kFragmentSize);
+    message.frame.assign(LWS_PRE + n, 0);
+    if (n) std::memcpy(message.frame.data() + LWS_PRE, message.data.data() + message.sentLength, n);
+    int mode;
+    if (message.sentLength == 0)
+        mode = (message.binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT) |
+               (length > kFragmentSize ? LWS_WRITE_NO_FIN : 0);
+    else
+        mode = LWS_WRITE_CONTINUATION | (remaining != n ? LWS_WRITE_NO_FIN : 0);
+    // The library takes the whole fragment or fails: what the socket does not take it sends later.
+    const int written =
+        lws_write(wsi, message.frame.data() + LWS_PRE, n, static_cast<lws_write_protocol>(mode));
+    if (written < 0) {
+        queue.pop_front();
+        stop = true;
+        return -1;
+    }
+    if (remaining > n) {
+        message.sentLength += n;
+        message.frame.clear();
+    } else {
+        queue.pop_front();
+    }
+    if (!queue.empty() || closeRequested) lws_callback_on_writable(wsi);
+    return 0;
+}
+
+int WebSocketWorker::onReceive(lws* wsi, const void* in, size_t length) {
+    // The rest of a refused message is dropped until the close frame is out.
+    if (oversized) return 0;
+    if (in && length > 0) {
+        if (receiveBuffer.size() + length > WebSocket::getMaxMessageSize()) {
+            receiveBuffer = std::vector<char>();
+            oversized = true;
+            lws_callback_on_writable(wsi);
+            return 0;
+        }
+        const char* bytes = static_cast<const char*>(in);
+        receiveBuffer.insert(receiveBuffer.end(), bytes, bytes + length);
+    }
+    if (lws_remaining_packet_payload(wsi) != 0 || !lws_is_final_fragment(wsi)) return 0;
+    std::vector<char> message;
+    message.swap(receiveBuffer);
+    receiveBuffer.reserve(4096);
+    const ssize_t size = static_cast<ssize_t>(message.size());
+    const bool binary = lws_frame_is_binary(wsi) != 0;
+    if (!binary) message.push_back('\0');
+    client->postMessage(std::move(message), size, binary);
+    return 0;
+}
+
+} // namespace kite::network

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct lws;
+struct lws_context;
+
+namespace kite::network {
+
+class WebSocket;
+
+// One queued outgoing message and the fragment of it being written.
+struct OutgoingMessage {
+    bool binary = false;
+    std::vector<unsigned char> data;
+    size_t sentLength = 0;
+    // The library's header room followed by the fragment's bytes; empty between fragments.
+    std::vector<unsigned char> frame;
+};
+
+// The connection thread of one WebSocket: the library context, the service loop, the outgoing
+// queue. The thread runs the library callbacks; the main thread only queues, wakes and stops.
+struct WebSocketWorker {
+    static constexpr size_t kFragmentSize = 65536;
+
+    explicit WebSocketWorker(WebSocket* client) : client(client) {}
+    // Stops and joins the thread.
+    ~WebSocketWorker();
+
+    void start(const std::string& caBundle);
+    void postOutgoing(OutgoingMessage message);
+    // Makes the service loop look at the queue and the flags now.
+    void wake();
+    void requestStop();
+    // Asks for a normal close frame and waits (bounded) until it was written.
+    void requestClose();
+    void join();
+    // A close frame was asked for and is not written yet.
+    bool closing();
+
+    // Connection thread.
+    void run();
+    int onLibraryEvent(lws* connection, int reason, void* in, size_t length);
+    int onWritable(lws* connection);
+    int onReceive(lws* connection, const void* in, size_t length);
+
+    WebSocket* client;
+    std::string caBundle;
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    std::mutex queueLock;
+    std::deque<OutgoingMessage> queue;
+    std::mutex contextLock;
+    lws_context* context = nullptr;
+    lws* connection = nullptr; // connection thread only
+    std::vector<char> receiveBuffer;
+    bool oversized = false; // connection thread only: closing with 1009
+    std::atomic<bool> closeRequested{false};
+    std::mutex closeLock;
+    std::condition_variable closeWritten;
+    bool closeSent = false;
+};
+
+} // namespace kite::network

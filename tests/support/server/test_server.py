@@ -1,0 +1,476 @@
+#!/usr/bin/env python3
+"""Test server for the network tests: HTTP, hand-made WebSocket frames, a deflate WebSocket echo,
+socket.io 0.9 replies, and TLS under a certificate authority made at start-up.
+
+Listens on 127.0.0.1 only. Prints one line "READY key=value ..." once every port listens, then
+serves until stdin closes or SIGTERM arrives. Everything that arrives is recorded; tests read the
+record with GET /_control/record and clear it with GET /_control/reset on any HTTP port.
+"""
+
+import asyncio
+import base64
+import hashlib
+import http.server
+import json
+import os
+import select
+import signal
+import socket
+import socketserver
+import ssl
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import urllib.parse
+
+WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
+STALL_SECONDS = 20
+ENDLESS_LIMIT = 64 * 1024 * 1024
+
+stopping = threading.Event()
+
+
+class Record:
+    """What arrived, in order, with the peak of HTTP transfers in flight."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.events = []
+        self.in_flight = 0
+        self.peak = 0
+        self.settings = {}
+
+    def add(self, **event):
+        event["time"] = time.monotonic()
+        with self.lock:
+            self.events.append(event)
+
+    def enter(self):
+        with self.lock:
+            self.in_flight += 1
+            self.peak = max(self.peak, self.in_flight)
+
+    def leave(self):
+        with self.lock:
+            self.in_flight -= 1
+
+    def dump(self):
+        with self.lock:
+            return json.dumps({"events": self.events, "peak": self.peak}).encode()
+
+    def reset(self):
+        with self.lock:
+            self.events = []
+            self.peak = self.in_flight
+            self.settings = {}
+
+    def setting(self, key, default=None):
+        with self.lock:
+            return self.settings.get(key, default)
+
+    def set(self, key, value):
+        with self.lock:
+            self.settings[key] = value
+
+
+record = Record()
+
+
+def make_certificates(folder):
+    """A test CA, a certificate for 127.0.0.1 and one for another name signed by it, and a
+    self-signed one for 127.0.0.1. Returns the paths."""
+
+    def run(*args):
+        subprocess.run(["openssl", *args], cwd=folder, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+
+    key = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    run("req", "-x509", *key, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+        "-subj", "/CN=kite test CA", "-addext", "basicConstraints=critical,CA:TRUE",
+        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    for name, san in (("good", "IP:127.0.0.1,DNS:127.0.0.1"), ("other", "DNS:other.invalid")):
+        with open(os.path.join(folder, name + ".ext"), "w") as f:
+            f.write("subjectAltName=%s\nbasicConstraints=CA:FALSE\n" % san)
+        run("req", *key, "-keyout", name + ".key", "-out", name + ".csr", "-subj", "/CN=" + name)
+        run("x509", "-req", "-in", name + ".csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+            "-CAcreateserial", "-out", name + ".pem", "-days", "2", "-extfile", name + ".ext")
+    run("req", "-x509", *key, "-keyout", "self.key", "-out", "self.pem", "-days", "2",
+        "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:127.0.0.1")
+    return {name: (os.path.join(folder, name + ".pem"), os.path.join(folder, name + ".key"))
+            for name in ("good", "other", "self")}, os.path.join(folder, "ca.pem")
+
+
+# ---- WebSocket frames, written by hand ----
+
+def read_exact(stream, n):
+    data = b""
+    while len(data) < n:
+        chunk = stream.read(n - len(data))
+        if not chunk:
+            raise EOFError()
+        data += chunk
+    return data
+
+
+def read_frame(stream):
+    """One client frame: (opcode, fin, payload). Records opcode, FIN and length."""
+    b0, b1 = read_exact(stream, 2)
+    fin, opcode, masked, length = bool(b0 & 0x80), b0 & 0x0F, b1 & 0x80, b1 & 0x7F
+    if length == 126:
+        length = struct.unpack(">H", read_exact(stream, 2))[0]
+    elif length == 127:
+        length = struct.unpack(">Q", read_exact(stream, 8))[0]
+    mask = read_exact(stream, 4) if masked else b"\0\0\0\0"
+    payload = bytearray(read_exact(stream, length))
+    for i in range(length):
+        payload[i] ^= mask[i % 4]
+    record.add(kind="frame", opcode=opcode, fin=fin, length=length, rsv=(b0 >> 4) & 7)
+    return opcode, fin, bytes(payload)
+
+
+def frame(opcode, payload=b"", fin=True):
+    head = bytes([(0x80 if fin else 0) | opcode])
+    n = len(payload)
+    if n < 126:
+        head += bytes([n])
+    elif n < 65536:
+        head += bytes([126]) + struct.pack(">H", n)
+    else:
+        head += bytes([127]) + struct.pack(">Q", n)
+    return head + payload
+
+
+def close_frame(code):
+    return frame(8, struct.pack(">H", code) if code else b"")
+
+
+class WebSocketSession:
+    """A hand-made server side: no extension is accepted; the path picks the script."""
+
+    def __init__(self, handler, path):
+        self.handler = handler
+        self.rfile = handler.rfile
+        self.wfile = handler.wfile
+        self.path = path
+
+    def send(self, data):
+        self.wfile.write(data)
+        self.wfile.flush()
+
+    def messages(self):
+        """Yields (opcode, payload) per complete message; answers pings; ends at a close."""
+        parts, first = [], None
+        while True:
+            opcode, fin, payload = read_frame(self.rfile)
+            if opcode == 8:
+                code = struct.unpack(">H", payload[:2])[0] if len(payload) >= 2 else 0
+                record.add(kind="close", code=code, path=self.path)
+                self.send(close_frame(code))
+                return
+            if opcode == 9:
+                self.send(frame(10, payload))
+                continue
+            if opcode == 10:
+                continue
+            if opcode != 0:
+                first, parts = opcode, []
+            parts.append(payload)
+            if fin:
+                yield first, b"".join(parts)
+
+    def run(self):
+        route = self.path.split("?")[0].split("/")
+        try:
+            if self.path.startswith("/socket.io/1/websocket/"):
+                self.socket_io()
+            elif route[1:3] == ["ws", "fragments"]:
+                for opcode, part, fin in ((1, b"hel", False), (0, b"lo ", False), (0, b"world", True),
+                                          (2, b"\x01\x02", False), (0, b"\x03", True)):
+                    self.send(frame(opcode, part, fin))
+                self.echo()
+            elif route[1:3] == ["ws", "zero"]:
+                self.send(frame(1, b"a\0b"))
+                self.echo()
+            elif route[1:3] == ["ws", "big"]:
+                self.send(frame(1, b"x" * int(route[3])))
+                self.echo()
+            elif route[1:3] == ["ws", "endless"]:
+                self.send(frame(1, b"y" * 65536, False))
+                sent = 65536
+                connection = self.handler.connection
+                while sent < ENDLESS_LIMIT and not stopping.is_set():
+                    if select.select([connection], [], [], 0)[0]:
+                        break  # the client speaks: most likely its close frame
+                    self.send(frame(0, b"y" * 65536, False))
+                    sent += 65536
+                self.echo()
+            elif route[1:3] == ["ws", "close"]:
+                self.send(close_frame(int(route[3])))
+                self.echo()
+            else:
+                self.echo()
+        except (EOFError, OSError, ssl.SSLError):
+            record.add(kind="disconnect", path=self.path)
+
+    def echo(self):
+        for opcode, payload in self.messages():
+            record.add(kind="message", opcode=opcode, length=len(payload), path=self.path)
+            self.send(frame(opcode, payload))
+
+    def socket_io(self):
+        """socket.io 0.9 over the socket: confirms endpoints, echoes messages and events (the
+        message "bye" closes the socket), and sends what the "sio_push" setting holds once the
+        default endpoint is up."""
+        self.send(frame(1, b"1::"))
+        for packet in record.setting("sio_push", []):
+            self.send(frame(1, packet.encode()))
+        for opcode, payload in self.messages():
+            text = payload.decode("utf-8", "replace")
+            record.add(kind="sio", packet=text)
+            kind, _, rest = text.partition(":")
+            _, _, rest = rest.partition(":")
+            endpoint, _, data = rest.partition(":")
+            if kind == "3" and data == "bye":
+                self.send(close_frame(1000))
+            elif kind == "1":
+                self.send(frame(1, ("1::" + endpoint).encode()))
+            elif kind in ("3", "5"):
+                self.send(frame(1, payload))
+            elif kind == "0" and endpoint:
+                self.send(frame(1, ("0::" + endpoint).encode()))
+            elif kind == "0":
+                self.send(close_frame(1000))
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+    server_version = "kite-test"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body=b"", headers=()):
+        self.send_response(status)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(body)
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length", 0) or 0)
+        body = self.rfile.read(length) if length else b""
+        url = urllib.parse.urlsplit(self.path)
+        query = dict(urllib.parse.parse_qsl(url.query))
+        route = url.path.split("/")
+        if route[1] == "_control":
+            return self.control(route[2], query)
+        record.add(kind="http", method=self.command, path=self.path, port=self.server.name,
+                   headers=[[k, v] for k, v in self.headers.items()], body=body.decode("latin-1"))
+        if self.headers.get("Upgrade", "").lower() == "websocket":
+            return self.upgrade(url.path)
+        record.enter()
+        try:
+            self.route(route, query, body)
+        finally:
+            record.leave()
+
+    def control(self, action, query):
+        if action == "record":
+            return self.reply(200, record.dump(), [("Content-Type", "application/json")])
+        if action == "reset":
+            record.reset()
+            return self.reply(200, b"reset")
+        if action == "set":
+            for key, value in query.items():
+                record.set(key, json.loads(value))
+            return self.reply(200, b"set")
+        return self.reply(404)
+
+    def route(self, route, query, body):
+        head = route[1]
+        if head == "echo":
+            echo = {"method": self.command, "path": self.path, "headers": dict(self.headers.items()),
+                    "body": body.decode("latin-1")}
+            return self.reply(200, json.dumps(echo).encode(), [("Content-Type", "application/json")])
+        if head == "status":
+            code = int(route[2])
+            return self.reply(code, ("status %d" % code).encode())
+        if head == "redirect":
+            left = int(route[2])
+            if left <= 0:
+                return self.reply(200, b"done")
+            return self.reply(302, b"", [("Location", "/redirect/%d" % (left - 1))])
+        if head == "redirect-to":
+            return self.reply(302, b"", [("Location", query["url"])])
+        if head == "chunked":
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            for i in range(int(query.get("parts", 3))):
+                part = ("part%d;" % i).encode()
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(part), part))
+                self.wfile.flush()
+            self.wfile.write(b"0\r\n\r\n")
+            return
+        if head == "delay":
+            time.sleep(int(route[2]) / 1000.0)
+            return self.reply(200, b"delayed")
+        if head == "stall":
+            stopping.wait(STALL_SECONDS)
+            self.close_connection = True
+            return
+        if head == "file":
+            return self.serve_file(int(query.get("size", 1000)), query.get("mode", ""))
+        if head == "bytes":
+            return self.reply(200, b"x" * int(route[2]))
+        if head == "socket.io":
+            status = record.setting("sio_status", 200)
+            answer = record.setting("sio_handshake", "testsid:25:60:websocket")
+            return self.reply(status, answer.encode())
+        return self.reply(404, b"no such path")
+
+    def serve_file(self, size, mode):
+        """A body of size bytes, byte i being i % 251. Ranges ("bytes=N-" and "bytes=N-M") give
+        206 unless mode is "norange"; "nolength" sends it chunked; "drop" closes the connection
+        after half of the body."""
+        body = bytes(i % 251 for i in range(size))
+        ranged = self.headers.get("Range", "")
+        if mode == "nolength":
+            self.send_response(200)
+            self.send_header("Transfer-Encoding", "chunked")
+            self.end_headers()
+            if self.command != "HEAD":
+                self.wfile.write(b"%x\r\n%s\r\n0\r\n\r\n" % (len(body), body))
+            return
+        start, end = 0, size - 1
+        status = 200
+        if ranged.startswith("bytes=") and mode != "norange":
+            first, _, last = ranged[6:].partition("-")
+            start = int(first)
+            end = int(last) if last else size - 1
+            status = 206
+        part = body[start:end + 1]
+        self.send_response(status)
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (start, end, size))
+        self.send_header("Content-Length", str(len(part)))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        if mode == "drop":
+            self.wfile.write(part[:len(part) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        self.wfile.write(part)
+
+    def upgrade(self, path):
+        key = self.headers.get("Sec-WebSocket-Key", "")
+        accept = base64.b64encode(hashlib.sha1((key + WS_GUID).encode()).digest()).decode()
+        self.send_response(101)
+        self.send_header("Upgrade", "websocket")
+        self.send_header("Connection", "Upgrade")
+        self.send_header("Sec-WebSocket-Accept", accept)
+        protocols = self.headers.get("Sec-WebSocket-Protocol")
+        if protocols:
+            self.send_header("Sec-WebSocket-Protocol", protocols.split(",")[0].strip())
+        self.end_headers()
+        self.wfile.flush()
+        WebSocketSession(self, path).run()
+        self.close_connection = True
+
+    do_GET = do_POST = do_PUT = do_DELETE = do_HEAD = do_PATCH = handle_any
+
+
+class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+    def __init__(self, name, context=None):
+        self.name = name
+        self.context = context
+        super().__init__(("127.0.0.1", 0), Handler)
+
+    def handle_error(self, request, client_address):
+        record.add(kind="connection-error", port=self.name)
+
+    def get_request(self):
+        sock, address = self.socket.accept()
+        if self.context:
+            sock.settimeout(10)
+            try:
+                sock = self.context.wrap_socket(sock, server_side=True)
+            except (ssl.SSLError, OSError):
+                record.add(kind="tls-refused", port=self.name)
+                sock.close()
+                raise OSError("handshake failed")
+            sock.settimeout(None)
+        return sock, address
+
+
+def tls_context(pem, key):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.load_cert_chain(pem, key)
+    return context
+
+
+def start_deflate_echo():
+    """python3-websockets echo that accepts permessage-deflate; returns its port."""
+    import websockets
+    ready = threading.Event()
+    port = []
+
+    async def echo(ws, path=None):
+        try:
+            async for message in ws:
+                record.add(kind="deflate-message", length=len(message),
+                           binary=isinstance(message, bytes))
+                await ws.send(message)
+        except websockets.ConnectionClosed:
+            pass
+
+    async def process_request(path, headers):
+        record.add(kind="deflate-open", path=path,
+                   extensions=headers.get("Sec-WebSocket-Extensions", ""))
+        return None
+
+    async def main():
+        async with websockets.serve(echo, "127.0.0.1", 0, process_request=process_request,
+                                    max_size=None) as server:
+            port.append(server.sockets[0].getsockname()[1])
+            ready.set()
+            await asyncio.get_running_loop().run_in_executor(None, stopping.wait)
+
+    threading.Thread(target=lambda: asyncio.run(main()), daemon=True).start()
+    ready.wait(10)
+    return port[0]
+
+
+def main():
+    signal.signal(signal.SIGTERM, lambda *_: stopping.set())
+    folder = tempfile.mkdtemp(prefix="kite-test-server-")
+    certificates, ca = make_certificates(folder)
+    servers = [Server("plain")] + [Server(name, tls_context(*certificates[name]))
+                                   for name in ("good", "other", "self")]
+    for server in servers:
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+    deflate = start_deflate_echo()
+    ports = " ".join("%s=%d" % (s.name, s.server_address[1]) for s in servers)
+    print("READY %s deflate=%d ca=%s" % (ports, deflate, ca), flush=True)
+
+    threading.Thread(target=lambda: (sys.stdin.read(), stopping.set()), daemon=True).start()
+    while not stopping.wait(0.2):
+        pass
+    for server in servers:
+        server.shutdown()
+    subprocess.run(["rm", "-rf", folder])
+
+
+if __name__ == "__main__":
+    main()
