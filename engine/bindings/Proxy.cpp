@@ -1,0 +1,143 @@
+#include "bindings/Proxy.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace kite::script {
+
+const js::ClassExtension kBoundClassExtension = {nullptr};
+
+namespace {
+
+std::vector<js_proxy*> g_records;
+// Objects of classes without a link slot, by address; valid between collections only.
+std::unordered_map<JSObject*, js_proxy*> g_byAddress;
+std::unordered_map<std::string, std::unique_ptr<js_type_class>> g_typeMap;
+
+void unlink(js_proxy* proxy) {
+    JSObject* object = proxy->obj.unbarrieredGet();
+    if (object && isBoundClass(JS::GetClass(object))) {
+        JS::SetReservedSlot(object, kLinkSlot, JS::UndefinedValue());
+    } else if (proxy->key) {
+        auto entry = g_byAddress.find(proxy->key);
+        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
+    }
+    if (proxy->ptr && proxy->ptr->_scriptObject == proxy) proxy->ptr->_scriptObject = nullptr;
+    js_proxy* last = g_records.back();
+    last->index = proxy->index;
+    g_records[proxy->index] = last;
+    g_records.pop_back();
+    delete proxy;
+}
+
+} // namespace
+
+void traceProxies(JSTracer* trc) {
+    for (js_proxy* proxy : g_records) {
+        JS::TraceEdge(trc, &proxy->obj, proxy->rootName.empty() ? "js_proxy" : proxy->rootName.c_str());
+        JS::TraceEdge(trc, &proxy->slots[0], "js_proxy slot 0");
+        JS::TraceEdge(trc, &proxy->slots[1], "js_proxy slot 1");
+    }
+}
+
+void rekeyProxyTable() {
+    // Moved objects first leave their old keys, then take their new ones: an old key may be
+    // another moved object's new key.
+    std::vector<js_proxy*> moved;
+    for (auto& [key, proxy] : g_byAddress)
+        if (proxy->obj.unbarrieredGet() != key) moved.push_back(proxy);
+    for (js_proxy* proxy : moved) {
+        auto entry = g_byAddress.find(proxy->key);
+        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
+    }
+    for (js_proxy* proxy : moved) {
+        proxy->key = proxy->obj.unbarrieredGet();
+        g_byAddress[proxy->key] = proxy;
+    }
+}
+
+size_t proxyCount() {
+    return g_records.size();
+}
+
+void traceTypeMap(JSTracer* trc) {
+    for (auto& [name, typeClass] : g_typeMap) {
+        JS::TraceEdge(trc, &typeClass->proto, "js_type_class proto");
+        JS::TraceEdge(trc, &typeClass->parentProto, "js_type_class parent proto");
+    }
+}
+
+} // namespace kite::script
+
+using namespace kite::script;
+
+js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* rootName) {
+    auto* proxy = new js_proxy;
+    proxy->ptr = native;
+    proxy->obj = object;
+    if (rootName) proxy->rootName = rootName;
+    proxy->index = g_records.size();
+    g_records.push_back(proxy);
+    if (native) native->_scriptObject = proxy;
+    if (isBoundClass(JS::GetClass(object))) {
+        JS::SetReservedSlot(object, kLinkSlot, JS::PrivateValue(proxy));
+    } else {
+        proxy->key = object;
+        g_byAddress[object] = proxy;
+    }
+    return proxy;
+}
+
+js_proxy* jsb_get_js_proxy(JSObject* object) {
+    if (!object) return nullptr;
+    if (isBoundClass(JS::GetClass(object))) {
+        const JS::Value& slot = JS::GetReservedSlot(object, kLinkSlot);
+        return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
+    }
+    if (g_byAddress.empty()) return nullptr;
+    auto entry = g_byAddress.find(object);
+    if (entry == g_byAddress.end() || entry->second->obj.unbarrieredGet() != object) return nullptr;
+    return entry->second;
+}
+
+void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
+    if (nativeProxy) unlink(nativeProxy);
+    if (jsProxy && jsProxy != nativeProxy) unlink(jsProxy);
+}
+
+void jsb_remove_all_proxies() {
+    while (!g_records.empty()) unlink(g_records.back());
+    g_byAddress.clear();
+}
+
+js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jsclass, JS::HandleObject proto,
+                                       JS::HandleObject parentProto) {
+    auto& entry = g_typeMap[typeName];
+    if (!entry) {
+        entry = std::make_unique<js_type_class>();
+        entry->jsclass = jsclass;
+        entry->proto = proto;
+        entry->parentProto = parentProto;
+    }
+    return entry.get();
+}
+
+js_type_class* jsb_find_type_class(const char* typeName) {
+    auto entry = g_typeMap.find(typeName);
+    return entry == g_typeMap.end() ? nullptr : entry->second.get();
+}
+
+void jsb_clear_type_map() {
+    g_typeMap.clear();
+}
+
+js_proxy* jsb_create_proxy(JSContext* cx, kite::Ref* native, js_type_class* typeClass) {
+    JS::RootedObject proto(cx, typeClass->proto);
+    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
+    if (!object) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    return jsb_new_proxy(native, object);
+}
