@@ -147,22 +147,26 @@ JSObject* argumentObject(JSContext* cx, JS::HandleValue value) {
 
 } // namespace
 
-bool ScriptingCore::addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
+namespace {
+
+// addGCRootObject and removeGCRootObject: one argument exactly, else failure without a message.
+bool withRootArgument(JSContext* cx, unsigned argc, JS::Value* vp, void (*apply)(JSObject*)) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (argc != 1) return false;
     JS::RootedObject object(cx, argumentObject(cx, args[0]));
-    if (object) getInstance()->addRootObject(object);
+    if (object) apply(object);
     args.rval().setUndefined();
     return true;
 }
 
+} // namespace
+
+bool ScriptingCore::addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return withRootArgument(cx, argc, vp, [](JSObject* object) { getInstance()->addRootObject(object); });
+}
+
 bool ScriptingCore::removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return false;
-    JS::RootedObject object(cx, argumentObject(cx, args[0]));
-    if (object) getInstance()->removeRootObject(object);
-    args.rval().setUndefined();
-    return true;
+    return withRootArgument(cx, argc, vp, [](JSObject* object) { getInstance()->removeRootObject(object); });
 }
 
 bool ScriptingCore::executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {

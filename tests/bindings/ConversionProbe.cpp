@@ -300,8 +300,7 @@ void registerConversionProbe(JSContext* cx, JS::HandleObject global) {
         JS_FN("cclass", cclass, 1, 0),
         JS_FN("cclassHandle", cclassHandle, 1, 0),
         JS_FS_END};
-    JS::RootedObject conv(cx, JS_NewPlainObject(cx));
-    if (conv && JS_DefineFunctions(cx, conv, functions)) JS_DefineProperty(cx, global, "__conv", conv, 0);
+    defineTestObject(cx, global, "__conv", functions);
 }
 
 } // namespace kite::test

@@ -160,9 +160,7 @@ void registerProxyProbe(JSContext* cx, JS::HandleObject global) {
         JS_FN("idOf", idOf, 1, 0),           JS_FN("count", count, 0, 0),
         JS_FN("className", className, 1, 0), JS_FN("vector", vector, 1, 0),
         JS_FN("toArray", toArray, 2, 0),     JS_FS_END};
-    JS::RootedObject probe(cx, JS_NewPlainObject(cx));
-    if (!probe || !JS_DefineFunctions(cx, probe, functions)) return;
-    JS_DefineProperty(cx, global, "__p", probe, 0);
+    if (!defineTestObject(cx, global, "__p", functions)) return;
     JS::RootedObject parent(cx);
     JS::RootedObject proto(cx, JS_NewPlainObject(cx));
     JS::RootedObject childProto(cx, JS_NewObjectWithGivenProto(cx, nullptr, proto));

@@ -177,6 +177,13 @@ void dropCallbacks() {
     g_pending.clear();
 }
 
+bool defineTestObject(JSContext* cx, JS::HandleObject global, const char* name,
+                      const JSFunctionSpec* functions) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    return object && JS_DefineFunctions(cx, object, functions) &&
+           JS_DefineProperty(cx, global, name, object, 0);
+}
+
 void registerHarnessObjects(JSContext* cx, JS::HandleObject global) {
     static const JSFunctionSpec functions[] = {JS_FN("fail", nativeFail, 1, 0),
                                                JS_FN("print", nativePrint, 1, 0),
@@ -185,8 +192,7 @@ void registerHarnessObjects(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("gc", nativeGC, 1, 0),
                                                JS_FN("touch", nativeTouch, 2, 0),
                                                JS_FS_END};
-    JS::RootedObject t(cx, JS_NewPlainObject(cx));
-    if (!t || !JS_DefineFunctions(cx, t, functions) || !JS_DefineProperty(cx, global, "__t", t, 0)) return;
+    if (!defineTestObject(cx, global, "__t", functions)) return;
     JS::RootedValue ignored(cx, js_evaluate_string(cx, global, kPrelude));
 }
 
