@@ -91,13 +91,8 @@ bool ScriptingCore::runScriptFromHost(const char* path, JS::HandleObject global,
 bool ScriptingCore::runScript(const char* path, JSObject* globalObject, JSContext* cx) {
     if (!cx) cx = _cx;
     if (!cx) return false;
-    bool ok;
-    {
-        JS::RootedObject global(cx, globalObject ? globalObject : getGlobalObject());
-        ok = runScriptFromHost(path, global, cx);
-    }
-    runPendingRestart();
-    return ok;
+    JS::RootedObject global(cx, globalObject ? globalObject : getGlobalObject());
+    return runScriptFromHost(path, global, cx);
 }
 
 void ScriptingCore::cleanScript(const char* path) {

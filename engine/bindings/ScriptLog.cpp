@@ -66,7 +66,7 @@ void js_log(const char* format, ...) {
     if (!g_buffer) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(g_buffer, kLogBufferSize - 1, format, args);
+    std::vsnprintf(g_buffer, kLogBufferSize, format, args);
     va_end(args);
     g_buffer[kLogBufferSize - 1] = '\0';
     writeScriptLog(g_buffer);

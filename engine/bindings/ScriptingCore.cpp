@@ -202,7 +202,6 @@ int ScriptingCore::executeString(const char* codes) {
     if (!_cx || !codes) return 0;
     JS::RootedObject global(_cx, _global);
     JS::RootedValue result(_cx, js_evaluate_string(_cx, global, codes));
-    runPendingRestart();
     return 1;
 }
 
@@ -223,7 +222,6 @@ int ScriptingCore::executeGlobalFunction(const char* functionName) {
         }
         kite::script::reportPendingException(_cx);
     }
-    runPendingRestart();
     return ok ? 1 : 0;
 }
 

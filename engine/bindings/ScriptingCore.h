@@ -63,11 +63,12 @@ public:
     void removeJSObject(JSContext* cx, kite::Ref* native);
     bool setReservedSlot(int index, JSObject* object, JS::HandleValue value);
 
-    // __restartVM: the world is rebuilt when control is back in native code.
+    // __restartVM only asks: the world is rebuilt by runPendingRestart, which the frame loop
+    // calls between frames, where no script frame and no rooted value of the old world exist.
     void requestRestart() { _restartPending = true; }
     bool isRestartPending() const { return _restartPending; }
-    // Rebuilds now when a restart is pending and no script is running; the runner calls it
-    // between frames. True when it rebuilt.
+    // Rebuilds now when a restart is pending and no script is running (cleanup, then
+    // createGlobalContext). True when it rebuilt. The caller holds no rooted values.
     bool runPendingRestart();
 
     static void setBytecodeAdmission(BytecodeAdmission admission);

@@ -238,7 +238,6 @@ bool ScriptHarness::evaluate(const std::string& text, JS::MutableHandleValue res
         ok = JS::Evaluate(context, options, source, result);
     }
     if (!ok) kite::script::reportPendingException(context);
-    host()->runPendingRestart();
     return ok;
 }
 
