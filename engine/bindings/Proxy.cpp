@@ -1,6 +1,7 @@
 #include "bindings/Proxy.h"
 
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,12 @@ namespace {
 std::vector<js_proxy*> g_records;
 // Objects of classes without a link slot, by address; valid between collections only.
 std::unordered_map<JSObject*, js_proxy*> g_byAddress;
-std::unordered_map<std::string, std::unique_ptr<js_type_class>> g_typeMap;
+// Keyed by views of the entries' own names: look-ups allocate nothing.
+struct TypeEntry {
+    std::string name;
+    js_type_class typeClass;
+};
+std::unordered_map<std::string_view, std::unique_ptr<TypeEntry>> g_typeMap;
 
 void unlink(js_proxy* proxy) {
     JSObject* object = proxy->obj.unbarrieredGet();
@@ -35,7 +41,7 @@ void unlink(js_proxy* proxy) {
 
 void traceProxies(JSTracer* trc) {
     for (js_proxy* proxy : g_records) {
-        JS::TraceEdge(trc, &proxy->obj, proxy->rootName.empty() ? "js_proxy" : proxy->rootName.c_str());
+        JS::TraceEdge(trc, &proxy->obj, proxy->rootName ? proxy->rootName : "js_proxy");
         JS::TraceEdge(trc, &proxy->slots[0], "js_proxy slot 0");
         JS::TraceEdge(trc, &proxy->slots[1], "js_proxy slot 1");
     }
@@ -62,9 +68,9 @@ size_t proxyCount() {
 }
 
 void traceTypeMap(JSTracer* trc) {
-    for (auto& [name, typeClass] : g_typeMap) {
-        JS::TraceEdge(trc, &typeClass->proto, "js_type_class proto");
-        JS::TraceEdge(trc, &typeClass->parentProto, "js_type_class parent proto");
+    for (auto& [name, entry] : g_typeMap) {
+        JS::TraceEdge(trc, &entry->typeClass.proto, "js_type_class proto");
+        JS::TraceEdge(trc, &entry->typeClass.parentProto, "js_type_class parent proto");
     }
 }
 
@@ -76,7 +82,7 @@ js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* 
     auto* proxy = new js_proxy;
     proxy->ptr = native;
     proxy->obj = object;
-    if (rootName) proxy->rootName = rootName;
+    proxy->rootName = rootName;
     proxy->index = g_records.size();
     g_records.push_back(proxy);
     if (native) native->_scriptObject = proxy;
@@ -113,19 +119,21 @@ void jsb_remove_all_proxies() {
 
 js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jsclass, JS::HandleObject proto,
                                        JS::HandleObject parentProto) {
-    auto& entry = g_typeMap[typeName];
-    if (!entry) {
-        entry = std::make_unique<js_type_class>();
-        entry->jsclass = jsclass;
-        entry->proto = proto;
-        entry->parentProto = parentProto;
-    }
-    return entry.get();
+    if (js_type_class* existing = jsb_find_type_class(typeName)) return existing;
+    auto entry = std::make_unique<TypeEntry>();
+    entry->name = typeName;
+    entry->typeClass.jsclass = jsclass;
+    entry->typeClass.proto = proto;
+    entry->typeClass.parentProto = parentProto;
+    js_type_class* typeClass = &entry->typeClass;
+    const std::string_view key = entry->name;
+    g_typeMap.emplace(key, std::move(entry));
+    return typeClass;
 }
 
 js_type_class* jsb_find_type_class(const char* typeName) {
-    auto entry = g_typeMap.find(typeName);
-    return entry == g_typeMap.end() ? nullptr : entry->second.get();
+    auto entry = g_typeMap.find(std::string_view(typeName));
+    return entry == g_typeMap.end() ? nullptr : &entry->second->typeClass;
 }
 
 void jsb_clear_type_map() {

@@ -14,8 +14,9 @@
 struct js_proxy {
     kite::Ref* ptr = nullptr;
     JS::Heap<JSObject*> obj;
-    // The root's name: the native class for objects linked by a constructor, "" otherwise.
-    std::string rootName;
+    // The root's name (static text): the native class for objects linked by a constructor, null
+    // for objects made on first demand.
+    const char* rootName = nullptr;
     JS::Heap<JS::Value> slots[2];
 
     // Bookkeeping of the tables.
@@ -53,7 +54,7 @@ size_t proxyCount();
 } // namespace kite::script
 
 // Links a native that has no link yet to a script object; returns the record. The record roots
-// the object until the link ends.
+// the object until the link ends. The root name must outlive the link (a literal).
 js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* rootName = nullptr);
 // O(1), no allocation: the record the native points to.
 inline js_proxy* jsb_get_native_proxy(kite::Ref* native) {

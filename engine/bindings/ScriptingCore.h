@@ -96,6 +96,7 @@ public:
     // The "from-js" roots of addGCRootObject; each add needs its own remove.
     void addRootObject(JSObject* object);
     bool removeRootObject(JSObject* object);
+    size_t rootObjectCount() const { return _rootObjects.size(); }
 
 private:
     friend struct ScriptLoader;

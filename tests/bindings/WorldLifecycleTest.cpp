@@ -107,6 +107,32 @@ TEST_F(WorldLifecycle, ACCObjectMadeBeforeIsKeptAndJscIsFresh) {
     EXPECT_EQ(text("__jsc__.mark"), "undefined");
 }
 
+// Wrong argument counts end the calling script without a catchable error and without a message.
+TEST_F(WorldLifecycle, RootFunctionsFailSilentlyOnWrongCounts) {
+    const char* const calls[] = {"__jsc__.addGCRootObject()", "__jsc__.addGCRootObject({}, {})",
+                                 "__jsc__.removeGCRootObject()"};
+    for (const char* call : calls) {
+        harness->takeLogLines();
+        JS::RootedValue result(cx());
+        EXPECT_FALSE(harness->evaluate(std::string("var reached = 0; try { ") + call + "; } finally { reached = 1; }",
+                                       &result))
+            << call;
+        EXPECT_FALSE(JS_IsExceptionPending(cx())) << call;
+        EXPECT_TRUE(harness->takeLogLines().empty()) << call;
+    }
+    EXPECT_EQ(host()->rootObjectCount(), 0u);
+}
+
+TEST_F(WorldLifecycle, TwoRootAddsNeedTwoRemoves) {
+    JS::RootedValue result(cx());
+    ASSERT_TRUE(harness->evaluate("var o = {}; __jsc__.addGCRootObject(o); __jsc__.addGCRootObject(o); "
+                                  "__jsc__.addGCRootObject(null); __jsc__.removeGCRootObject(o);",
+                                  &result));
+    EXPECT_EQ(host()->rootObjectCount(), 1u);
+    ASSERT_TRUE(harness->evaluate("__jsc__.removeGCRootObject(o); __jsc__.removeGCRootObject(o);", &result));
+    EXPECT_EQ(host()->rootObjectCount(), 0u);
+}
+
 TEST_F(WorldLifecycle, TheLogBufferCutsLongTexts) {
     const std::string longText(20000, 'x');
     js_log("%s", longText.c_str());

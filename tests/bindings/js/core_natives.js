@@ -7,6 +7,7 @@ t.throws(function () { __getOS(1); }, "Invalid number of arguments in __getOS");
 t.throws(function () { __getVersion(1); }, "Invalid number of arguments in __getVersion");
 t.throws(function () { __getPlatform(1); }, "Invalid number of arguments in __getPlatform");
 t.eq(typeof cc, "object", "cc");
+// Wrong argument counts of the root functions are checked from C++ (they stop the script uncatchably).
 ["garbageCollect", "dumpRoot", "addGCRootObject", "removeGCRootObject", "executeScript"].forEach(function (name) {
   t.eq(typeof __jsc__[name], "function", "__jsc__." + name);
   var d = Object.getOwnPropertyDescriptor(__jsc__, name);
@@ -27,7 +28,6 @@ t.eq(forceGC(), undefined, "forceGC");
 t.eq(__jsc__.dumpRoot(), undefined, "dumpRoot");
 t.throws(function () { executeScript("x.js", "g"); }, "Invalid global object: g");
 
-// Roots: wrong counts fail without a message (an uncatchable stop), so only the good paths run here.
 var kept = {};
 __jsc__.addGCRootObject(kept);
 __jsc__.addGCRootObject(kept);

@@ -1,0 +1,159 @@
+// The script host's proxy tables against the bare engine calls they wrap.
+#include "Targets.h"
+
+#include "base/FileUtils.h"
+#include "base/ScriptEngineManager.h"
+#include "bindings/Bytecode.h"
+#include "bindings/Proxy.h"
+#include "bindings/ScriptingCore.h"
+#include "platform/linux/Folders.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class BenchNative : public kite::Ref {};
+
+const JSClass kBenchClass = {"BenchNative", JSCLASS_HAS_RESERVED_SLOTS(1),       nullptr,
+                             nullptr,       &kite::script::kBoundClassExtension, nullptr};
+
+ScriptingCore* host() {
+    static ScriptingCore* core = [] {
+        ScriptingCore* instance = ScriptingCore::getInstance();
+        kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
+        instance->start();
+        JSContext* cx = instance->getGlobalContext();
+        JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+        jsb_register_type_class<BenchNative>(&kBenchClass, proto, nullptr);
+        return instance;
+    }();
+    return core;
+}
+
+// Objects made into one traced vector: what a proxy costs at least.
+void BM_BareObjectsIntoTracedVector(benchmark::State& state) {
+    JSContext* cx = host()->getGlobalContext();
+    const int count = static_cast<int>(state.range(0));
+    JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+    for (auto _ : state) {
+        JS::PersistentRooted<JS::GCVector<JSObject*>> objects(cx, JS::GCVector<JSObject*>(cx));
+        if (!objects.reserve(size_t(count))) state.SkipWithError("out of memory");
+        for (int i = 0; i < count; ++i)
+            objects.infallibleAppend(JS_NewObjectWithGivenProto(cx, &kBenchClass, proto));
+        benchmark::DoNotOptimize(objects.length());
+    }
+    state.counters["items"] = double(count);
+}
+BENCHMARK(BM_BareObjectsIntoTracedVector)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The first reach of natives: a new object, linked.
+void BM_ProxyFirstReach(benchmark::State& state) {
+    JSContext* cx = host()->getGlobalContext();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<BenchNative*> natives;
+    for (int i = 0; i < count; ++i) natives.push_back(new BenchNative);
+    for (auto _ : state) {
+        for (BenchNative* native : natives) benchmark::DoNotOptimize(js_get_or_create_proxy(cx, native));
+        state.PauseTiming();
+        for (BenchNative* native : natives) host()->removeJSObject(cx, native);
+        state.ResumeTiming();
+    }
+    for (BenchNative* native : natives) native->release();
+    state.counters["items"] = double(count);
+}
+BENCHMARK(BM_ProxyFirstReach)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Reaching linked natives again: the native's own back-pointer.
+void BM_ProxyReachAgain(benchmark::State& state) {
+    JSContext* cx = host()->getGlobalContext();
+    const int count = static_cast<int>(state.range(0));
+    std::vector<BenchNative*> natives;
+    for (int i = 0; i < count; ++i) {
+        natives.push_back(new BenchNative);
+        js_get_or_create_proxy(cx, natives.back());
+    }
+    for (auto _ : state)
+        for (BenchNative* native : natives) benchmark::DoNotOptimize(js_get_or_create_proxy(cx, native));
+    for (BenchNative* native : natives) native->release();
+    state.counters["items"] = double(count);
+}
+BENCHMARK(BM_ProxyReachAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Full collections with linked objects, against the same objects held by persistent roots.
+void BM_FullGCWithLinkedObjects(benchmark::State& state) {
+    JSContext* cx = host()->getGlobalContext();
+    std::vector<BenchNative*> natives;
+    for (int i = 0; i < 100000; ++i) {
+        natives.push_back(new BenchNative);
+        js_get_or_create_proxy(cx, natives.back());
+    }
+    for (auto _ : state) JS_GC(cx);
+    for (BenchNative* native : natives) native->release();
+}
+BENCHMARK(BM_FullGCWithLinkedObjects)->Unit(benchmark::kMillisecond);
+
+void BM_FullGCWithPersistentRoots(benchmark::State& state) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+    std::vector<std::unique_ptr<JS::PersistentRootedObject>> roots;
+    for (int i = 0; i < 100000; ++i)
+        roots.push_back(std::make_unique<JS::PersistentRootedObject>(
+            cx, JS_NewObjectWithGivenProto(cx, &kBenchClass, proto)));
+    for (auto _ : state) JS_GC(cx);
+}
+BENCHMARK(BM_FullGCWithPersistentRoots)->Unit(benchmark::kMillisecond);
+
+// require of a 1 MB script, from bytecode and from source.
+std::string bigScriptFolder() {
+    static const std::string folder = [] {
+        const std::string dir = "/tmp/kite-bench-script-" + std::to_string(::getpid()) + "/";
+        std::filesystem::create_directories(dir);
+        std::ofstream out(dir + "big.js");
+        for (int i = 0; out.tellp() < 1 << 20; ++i)
+            out << "function f" << i << "(a, b) { var s = 0; for (var k = a; k < b; ++k) s += k * " << i
+                << "; return s; }\n";
+        return dir;
+    }();
+    return folder;
+}
+
+void requireBig(benchmark::State& state, bool bytecode) {
+    const std::string folder = bigScriptFolder();
+    kite::platform::setFolders("", folder);
+    kite::FileUtils::getInstance()->purgeCachedEntries();
+    std::string error;
+    if (bytecode && !kite::script::writeBytecodeFile(host()->getGlobalContext(), folder + "big.js",
+                                                     folder + "big.jsc", &error))
+        state.SkipWithError(error.c_str());
+    if (!bytecode) std::filesystem::remove(folder + "big.jsc");
+    for (auto _ : state) {
+        host()->cleanScript("big.js");
+        host()->compileScript("big.js");
+    }
+}
+void BM_RequireBigFromBytecode(benchmark::State& state) {
+    requireBig(state, true);
+}
+void BM_RequireBigFromSource(benchmark::State& state) {
+    requireBig(state, false);
+}
+BENCHMARK(BM_RequireBigFromBytecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RequireBigFromSource)->Unit(benchmark::kMillisecond);
+
+const bool kTargets =
+    kite::bench::addRatioTarget(
+        {"BM_ProxyFirstReach/100000", "BM_BareObjectsIntoTracedVector/100000", 2.0}) &&
+    kite::bench::addRatioTarget({"BM_ProxyReachAgain/100000", "BM_ProxyFirstReach/100000", 0.3}) &&
+    kite::bench::addRatioTarget({"BM_ProxyReachAgain/1000", "BM_ProxyFirstReach/100000", 0.3}) &&
+    kite::bench::addRatioTarget({"BM_FullGCWithLinkedObjects", "BM_FullGCWithPersistentRoots", 1.3}) &&
+    kite::bench::addRatioTarget({"BM_RequireBigFromBytecode", "BM_RequireBigFromSource", 0.3});
+
+} // namespace
