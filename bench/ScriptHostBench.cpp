@@ -148,12 +148,79 @@ void BM_RequireBigFromSource(benchmark::State& state) {
 BENCHMARK(BM_RequireBigFromBytecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RequireBigFromSource)->Unit(benchmark::kMillisecond);
 
+// `this` to native in a script loop over 100,000 distinct objects, against a bare native.
+bool bareNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setBoolean(true);
+    return true;
+}
+
+bool thisToNative(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedObject self(cx);
+    if (!args.computeThis(cx, &self)) return false;
+    js_proxy* proxy = jsb_get_js_proxy(self);
+    args.rval().setBoolean(proxy && proxy->ptr);
+    return true;
+}
+
+// Globals: bound (objects of the bound class) and linked (plain objects linked as a "ctor"
+// does), each with methods bare() and native() on their prototype.
+void makeLoopObjects(std::vector<BenchNative*>* natives) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject global(cx, host()->getGlobalObject());
+    JS::RootedObject proto(cx, jsb_find_type_class(typeid(BenchNative).name())->proto);
+    JS_DefineFunction(cx, proto, "bare", bareNative, 0, 0);
+    JS_DefineFunction(cx, proto, "native", thisToNative, 0, 0);
+    JS::RootedObject bound(cx, JS::NewArrayObject(cx, 0));
+    JS::RootedObject linked(cx, JS::NewArrayObject(cx, 0));
+    JS::RootedObject plainProto(cx, JS_NewPlainObject(cx));
+    JS_DefineFunction(cx, plainProto, "bare", bareNative, 0, 0);
+    JS_DefineFunction(cx, plainProto, "native", thisToNative, 0, 0);
+    for (uint32_t i = 0; i < 100000; ++i) {
+        natives->push_back(new BenchNative);
+        JS::RootedObject object(cx, js_get_or_create_proxy(cx, natives->back())->obj);
+        JS_DefineElement(cx, bound, i, object, 0);
+        natives->push_back(new BenchNative);
+        JS::RootedObject plain(cx, JS_NewObjectWithGivenProto(cx, nullptr, plainProto));
+        jsb_new_proxy(natives->back(), plain, "BenchNative");
+        JS_DefineElement(cx, linked, i, plain, 0);
+    }
+    JS_DefineProperty(cx, global, "bound", bound, 0);
+    JS_DefineProperty(cx, global, "linked", linked, 0);
+}
+
+void loop(benchmark::State& state, const char* script) {
+    static std::vector<BenchNative*> natives;
+    if (natives.empty()) makeLoopObjects(&natives);
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject global(cx, host()->getGlobalObject());
+    for (auto _ : state) {
+        JS::RootedValue result(cx, js_evaluate_string(cx, global, script));
+        if (!result.isNumber() || result.toNumber() != 100000) state.SkipWithError("a call found no native");
+    }
+    state.counters["items"] = 100000;
+}
+void BM_BareNativeLoop(benchmark::State& state) {
+    loop(state, "var n = 0; for (var i = 0; i < bound.length; ++i) n += bound[i].bare(); n");
+}
+void BM_BoundThisToNativeLoop(benchmark::State& state) {
+    loop(state, "var n = 0; for (var i = 0; i < bound.length; ++i) n += bound[i].native(); n");
+}
+void BM_LinkedThisToNativeLoop(benchmark::State& state) {
+    loop(state, "var n = 0; for (var i = 0; i < linked.length; ++i) n += linked[i].native(); n");
+}
+BENCHMARK(BM_BareNativeLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoundThisToNativeLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkedThisToNativeLoop)->Unit(benchmark::kMillisecond);
+
 const bool kTargets =
     kite::bench::addRatioTarget(
         {"BM_ProxyFirstReach/100000", "BM_BareObjectsIntoTracedVector/100000", 2.0}) &&
     kite::bench::addRatioTarget({"BM_ProxyReachAgain/100000", "BM_ProxyFirstReach/100000", 0.3}) &&
     kite::bench::addRatioTarget({"BM_ProxyReachAgain/1000", "BM_ProxyFirstReach/100000", 0.3}) &&
     kite::bench::addRatioTarget({"BM_FullGCWithLinkedObjects", "BM_FullGCWithPersistentRoots", 1.3}) &&
-    kite::bench::addRatioTarget({"BM_RequireBigFromBytecode", "BM_RequireBigFromSource", 0.3});
+    kite::bench::addRatioTarget({"BM_RequireBigFromBytecode", "BM_RequireBigFromSource", 0.3}) &&
+    kite::bench::addRatioTarget({"BM_BoundThisToNativeLoop", "BM_BareNativeLoop", 1.3}) &&
+    kite::bench::addRatioTarget({"BM_LinkedThisToNativeLoop", "BM_BareNativeLoop", 2.0});
 
 } // namespace

@@ -1,6 +1,9 @@
 // Each tests/bindings/js/*.js file is one test case, run on a fresh world.
 #include "ScriptHarness.h"
 
+#include "base/FileUtils.h"
+#include "platform/linux/Folders.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +23,9 @@ std::vector<std::string> scriptFiles() {
 class JsFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(JsFile, Passes) {
+    // The bundle is this folder, so that scripts can require their helpers in lib/.
+    platform::setFolders("", std::string(KITE_JS_TEST_DIR) + "/");
+    FileUtils::getInstance()->purgeCachedEntries();
     ScriptHarness harness;
     std::string report;
     const bool passed = harness.runFile(std::string(KITE_JS_TEST_DIR) + "/" + GetParam(), &report);
