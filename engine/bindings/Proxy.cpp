@@ -14,6 +14,16 @@ namespace {
 std::vector<js_proxy*> g_records;
 // Objects of classes without a link slot, by address; valid between collections only.
 std::unordered_map<JSObject*, js_proxy*> g_byAddress;
+std::vector<js_proxy*> g_young;
+
+void forgetYoung(js_proxy* proxy) {
+    if (proxy->youngIndex == SIZE_MAX) return;
+    js_proxy* last = g_young.back();
+    last->youngIndex = proxy->youngIndex;
+    g_young[proxy->youngIndex] = last;
+    g_young.pop_back();
+    proxy->youngIndex = SIZE_MAX;
+}
 // Keyed by views of the entries' own names: look-ups allocate nothing.
 struct TypeEntry {
     std::string name;
@@ -29,6 +39,7 @@ void unlink(js_proxy* proxy) {
         auto entry = g_byAddress.find(proxy->key);
         if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
     }
+    forgetYoung(proxy);
     if (proxy->ptr && proxy->ptr->_scriptObject == proxy) proxy->ptr->_scriptObject = nullptr;
     js_proxy* last = g_records.back();
     last->index = proxy->index;
@@ -47,12 +58,20 @@ void traceProxies(JSTracer* trc) {
     }
 }
 
-void rekeyProxyTable() {
+void rekeyProxyTable(bool afterMajorCollection) {
     // Moved objects first leave their old keys, then take their new ones: an old key may be
     // another moved object's new key.
     std::vector<js_proxy*> moved;
-    for (auto& [key, proxy] : g_byAddress)
-        if (proxy->obj.unbarrieredGet() != key) moved.push_back(proxy);
+    if (afterMajorCollection) {
+        for (auto& [key, proxy] : g_byAddress)
+            if (proxy->obj.unbarrieredGet() != key) moved.push_back(proxy);
+    } else {
+        for (js_proxy* proxy : g_young)
+            if (proxy->obj.unbarrieredGet() != proxy->key) moved.push_back(proxy);
+    }
+    // Every collection empties the nursery.
+    for (js_proxy* proxy : g_young) proxy->youngIndex = SIZE_MAX;
+    g_young.clear();
     for (js_proxy* proxy : moved) {
         auto entry = g_byAddress.find(proxy->key);
         if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
@@ -91,6 +110,10 @@ js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* 
     } else {
         proxy->key = object;
         g_byAddress[object] = proxy;
+        if (!JS::ObjectIsTenured(object)) {
+            proxy->youngIndex = g_young.size();
+            g_young.push_back(proxy);
+        }
     }
     return proxy;
 }
@@ -115,6 +138,7 @@ void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
 void jsb_remove_all_proxies() {
     while (!g_records.empty()) unlink(g_records.back());
     g_byAddress.clear();
+    g_young.clear();
 }
 
 js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jsclass, JS::HandleObject proto,

@@ -5,6 +5,7 @@
 #include "base/Ref.h"
 #include "base/Vector.h"
 
+#include <cstdint>
 #include <string>
 #include <typeinfo>
 
@@ -21,7 +22,8 @@ struct js_proxy {
 
     // Bookkeeping of the tables.
     size_t index = 0;
-    JSObject* key = nullptr; // the address-table key, for objects of classes without a link slot
+    JSObject* key = nullptr;      // the address-table key, for objects of classes without a link slot
+    size_t youngIndex = SIZE_MAX; // in the list of keys in the nursery, which the next collection moves
 };
 using js_proxy_t = js_proxy;
 
@@ -46,8 +48,9 @@ inline bool isBoundClass(const JSClass* clasp) {
 
 // Traces every record's object and slots; called by the host's roots tracer.
 void traceProxies(JSTracer* trc);
-// Brings the address table up to date after objects moved.
-void rekeyProxyTable();
+// Brings the address table up to date after objects moved: after a nursery collection only the
+// keys that were in the nursery can have moved, after a major (compacting) one any key.
+void rekeyProxyTable(bool afterMajorCollection);
 // The number of links (tests).
 size_t proxyCount();
 

@@ -151,11 +151,11 @@ void ScriptingCore::sweepWeak(JSTracer* trc, void*) {
 }
 
 void ScriptingCore::afterGC(JSContext*, JSGCStatus status, JS::GCReason, void*) {
-    if (status == JSGC_END) kite::script::rekeyProxyTable();
+    if (status == JSGC_END) kite::script::rekeyProxyTable(true);
 }
 
 void ScriptingCore::afterNursery(JSContext*, JS::GCNurseryProgress progress, JS::GCReason) {
-    if (progress == JS::GCNurseryProgress::GC_NURSERY_COLLECTION_END) kite::script::rekeyProxyTable();
+    if (progress == JS::GCNurseryProgress::GC_NURSERY_COLLECTION_END) kite::script::rekeyProxyTable(false);
 }
 
 void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* report) {

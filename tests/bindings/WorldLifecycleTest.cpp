@@ -114,8 +114,8 @@ TEST_F(WorldLifecycle, RootFunctionsFailSilentlyOnWrongCounts) {
     for (const char* call : calls) {
         harness->takeLogLines();
         JS::RootedValue result(cx());
-        EXPECT_FALSE(harness->evaluate(std::string("var reached = 0; try { ") + call + "; } finally { reached = 1; }",
-                                       &result))
+        EXPECT_FALSE(harness->evaluate(
+            std::string("var reached = 0; try { ") + call + "; } finally { reached = 1; }", &result))
             << call;
         EXPECT_FALSE(JS_IsExceptionPending(cx())) << call;
         EXPECT_TRUE(harness->takeLogLines().empty()) << call;
