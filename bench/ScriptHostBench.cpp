@@ -87,7 +87,18 @@ void BM_ProxyReachAgain(benchmark::State& state) {
 }
 BENCHMARK(BM_ProxyReachAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Full collections with linked objects, against the same objects held by persistent roots.
+// Full collections with the same objects held by persistent roots, and linked.
+void BM_FullGCWithPersistentRoots(benchmark::State& state) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject proto(cx, JS_NewPlainObject(cx));
+    std::vector<std::unique_ptr<JS::PersistentRootedObject>> roots;
+    for (int i = 0; i < 100000; ++i)
+        roots.push_back(std::make_unique<JS::PersistentRootedObject>(
+            cx, JS_NewObjectWithGivenProto(cx, &kBenchClass, proto)));
+    for (auto _ : state) JS_GC(cx);
+}
+BENCHMARK(BM_FullGCWithPersistentRoots)->Unit(benchmark::kMillisecond);
+
 void BM_FullGCWithLinkedObjects(benchmark::State& state) {
     JSContext* cx = host()->getGlobalContext();
     std::vector<BenchNative*> natives;
@@ -99,17 +110,6 @@ void BM_FullGCWithLinkedObjects(benchmark::State& state) {
     for (BenchNative* native : natives) native->release();
 }
 BENCHMARK(BM_FullGCWithLinkedObjects)->Unit(benchmark::kMillisecond);
-
-void BM_FullGCWithPersistentRoots(benchmark::State& state) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject proto(cx, JS_NewPlainObject(cx));
-    std::vector<std::unique_ptr<JS::PersistentRootedObject>> roots;
-    for (int i = 0; i < 100000; ++i)
-        roots.push_back(std::make_unique<JS::PersistentRootedObject>(
-            cx, JS_NewObjectWithGivenProto(cx, &kBenchClass, proto)));
-    for (auto _ : state) JS_GC(cx);
-}
-BENCHMARK(BM_FullGCWithPersistentRoots)->Unit(benchmark::kMillisecond);
 
 // require of a 1 MB script, from bytecode and from source.
 std::string bigScriptFolder() {
@@ -190,8 +190,15 @@ void makeLoopObjects(std::vector<BenchNative*>* natives) {
 }
 
 void loop(benchmark::State& state, const char* script) {
-    static std::vector<BenchNative*> natives;
-    if (natives.empty()) makeLoopObjects(&natives);
+    // Released at exit, before the script engine goes.
+    struct Natives {
+        std::vector<BenchNative*> list;
+        ~Natives() {
+            for (BenchNative* native : list) native->release();
+        }
+    };
+    static Natives natives;
+    if (natives.list.empty()) makeLoopObjects(&natives.list);
     JSContext* cx = host()->getGlobalContext();
     JS::RootedObject global(cx, host()->getGlobalObject());
     for (auto _ : state) {

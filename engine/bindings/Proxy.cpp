@@ -30,6 +30,34 @@ struct TypeEntry {
     js_type_class typeClass;
 };
 std::unordered_map<std::string_view, std::unique_ptr<TypeEntry>> g_typeMap;
+// Found entries by the address of the name text: typeid names are static text, so a look-up of
+// the same type hashes a pointer, not its name.
+std::unordered_map<const char*, js_type_class*> g_typeByAddress;
+
+// Records come from slabs and go back to a free list: linking allocates once per 1,024 links.
+constexpr size_t kSlabRecords = 1024;
+std::vector<std::unique_ptr<js_proxy[]>> g_slabs;
+std::vector<js_proxy*> g_freeRecords;
+
+js_proxy* newRecord() {
+    if (g_freeRecords.empty()) {
+        g_slabs.push_back(std::make_unique<js_proxy[]>(kSlabRecords));
+        for (size_t i = kSlabRecords; i-- > 0;) g_freeRecords.push_back(&g_slabs.back()[i]);
+    }
+    js_proxy* proxy = g_freeRecords.back();
+    g_freeRecords.pop_back();
+    return proxy;
+}
+
+void freeRecord(js_proxy* proxy) {
+    proxy->ptr = nullptr;
+    proxy->obj = nullptr;
+    proxy->rootName = nullptr;
+    proxy->slots[0] = JS::UndefinedValue();
+    proxy->slots[1] = JS::UndefinedValue();
+    proxy->key = nullptr;
+    g_freeRecords.push_back(proxy);
+}
 
 void unlink(js_proxy* proxy) {
     JSObject* object = proxy->obj.unbarrieredGet();
@@ -45,7 +73,7 @@ void unlink(js_proxy* proxy) {
     last->index = proxy->index;
     g_records[proxy->index] = last;
     g_records.pop_back();
-    delete proxy;
+    freeRecord(proxy);
 }
 
 } // namespace
@@ -53,8 +81,11 @@ void unlink(js_proxy* proxy) {
 void traceProxies(JSTracer* trc) {
     for (js_proxy* proxy : g_records) {
         JS::TraceEdge(trc, &proxy->obj, proxy->rootName ? proxy->rootName : "js_proxy");
-        JS::TraceEdge(trc, &proxy->slots[0], "js_proxy slot 0");
-        JS::TraceEdge(trc, &proxy->slots[1], "js_proxy slot 1");
+        // Most links never get a callback.
+        if (proxy->slots[0].unbarrieredGet().isGCThing())
+            JS::TraceEdge(trc, &proxy->slots[0], "js_proxy slot 0");
+        if (proxy->slots[1].unbarrieredGet().isGCThing())
+            JS::TraceEdge(trc, &proxy->slots[1], "js_proxy slot 1");
     }
 }
 
@@ -98,7 +129,7 @@ void traceTypeMap(JSTracer* trc) {
 using namespace kite::script;
 
 js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* rootName) {
-    auto* proxy = new js_proxy;
+    js_proxy* proxy = newRecord();
     proxy->ptr = native;
     proxy->obj = object;
     proxy->rootName = rootName;
@@ -156,11 +187,16 @@ js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jscl
 }
 
 js_type_class* jsb_find_type_class(const char* typeName) {
+    auto known = g_typeByAddress.find(typeName);
+    if (known != g_typeByAddress.end()) return known->second;
     auto entry = g_typeMap.find(std::string_view(typeName));
-    return entry == g_typeMap.end() ? nullptr : &entry->second->typeClass;
+    if (entry == g_typeMap.end()) return nullptr;
+    g_typeByAddress.emplace(typeName, &entry->second->typeClass);
+    return &entry->second->typeClass;
 }
 
 void jsb_clear_type_map() {
+    g_typeByAddress.clear();
     g_typeMap.clear();
 }
 
