@@ -203,3 +203,16 @@
 #include "update/EventAssetsManager.h"
 #include "update/Manifest.h"
 #include "update/ZipUnpacker.h"
+
+// bindings: the script host
+#include "bindings/Bytecode.h"
+#include "bindings/Conversions.h"
+#include "bindings/ErrorReporting.h"
+#include "bindings/HandleTable.h"
+#include "bindings/JSStringWrapper.h"
+#include "bindings/Proxy.h"
+#include "bindings/ScriptBindings.h"
+#include "bindings/ScriptLog.h"
+#include "bindings/ScriptProcess.h"
+#include "bindings/ScriptReference.h"
+#include "bindings/ScriptingCore.h"

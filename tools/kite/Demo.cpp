@@ -17,18 +17,20 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kite::cli {
 
 namespace {
 
-// The demo's application: a design resolution 640 points high at the screen's aspect ratio,
-// 60 frames a second, the demo scene; while the window is hidden the animation stops.
-class DemoApplication : public Application {
+// The tool's application: a design resolution 640 points high at the screen's aspect ratio,
+// 60 frames a second, the given scene; while the window is hidden the animation stops.
+class ToolApplication : public Application {
 public:
     // Keeps the pixels of drawn frame number captureFrame (from 1; 0 keeps none).
-    explicit DemoApplication(unsigned captureFrame) : _captureFrame(captureFrame) {}
+    ToolApplication(unsigned captureFrame, SceneMaker makeScene)
+        : _captureFrame(captureFrame), _makeScene(std::move(makeScene)) {}
 
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
@@ -43,8 +45,7 @@ public:
             director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
                                                                    [this](EventCustom*) { capture(); });
         }
-        // The sprite sheet is made afresh on every run, in the app's writable folder.
-        Scene* scene = createDemoScene(FileUtils::getInstance()->getWritablePath() + "demo/");
+        Scene* scene = _makeScene();
         if (!scene) return false;
         director->runWithScene(scene);
         return true;
@@ -68,6 +69,7 @@ private:
     }
 
     unsigned _captureFrame = 0;
+    SceneMaker _makeScene;
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
@@ -86,10 +88,21 @@ void shutDown() {
 } // namespace
 
 int runDemo(const RunOptions& options) {
+    return runScene(
+        options,
+        [] {
+            // The sprite sheet is made afresh on every run, in the app's writable folder.
+            return createDemoScene(FileUtils::getInstance()->getWritablePath() + "demo/");
+        },
+        "demo");
+}
+
+int runScene(const RunOptions& options, SceneMaker makeScene, const char* label) {
     platform::setDeviceProfile(options.profile);
     int status = 0;
     {
-        DemoApplication app(options.screenshot.empty() ? 0u : static_cast<unsigned>(options.frames));
+        ToolApplication app(options.screenshot.empty() ? 0u : static_cast<unsigned>(options.frames),
+                            std::move(makeScene));
         ApplicationRunOptions run;
         // The first tick after the start has no time step and draws nothing.
         run.frames = options.frames > 0 ? options.frames + 1 : 0;
@@ -102,7 +115,7 @@ int runDemo(const RunOptions& options) {
             return 1;
         }
         const unsigned drawn = Director::hasInstance() ? Director::getInstance()->getTotalFrames() : 0;
-        kite::log("demo: drew %u frame(s) of %dx%d pixels", drawn, options.profile.screenWidth,
+        kite::log("%s: drew %u frame(s) of %dx%d pixels", label, drawn, options.profile.screenWidth,
                   options.profile.screenHeight);
         if (!options.screenshot.empty()) {
             std::string error;
@@ -115,7 +128,7 @@ int runDemo(const RunOptions& options) {
                 std::fprintf(stderr, "kite: cannot write the screenshot: %s\n", error.c_str());
                 status = 1;
             } else {
-                kite::log("demo: wrote %s (%dx%d)", options.screenshot.c_str(), app.capturedWidth(),
+                kite::log("%s: wrote %s (%dx%d)", label, options.screenshot.c_str(), app.capturedWidth(),
                           app.capturedHeight());
             }
         }

@@ -38,11 +38,18 @@ bool parseFrames(const std::string& text, int* frames) {
 } // namespace
 
 const char* usageText() {
-    return "usage: kite [--version | --help]\n"
+    return "usage: kite run SCRIPT.js [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
+           "       kite jsc IN.js OUT.jsc\n"
+           "       kite --self-check | --version | --help\n"
            "       kite [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
-           "  with no arguments, runs a self-check of the engine core\n"
-           "  --frames N          draw N frames of the demo scene (headless default 60; windowed,\n"
-           "                      the default runs until the window is closed)\n"
+           "  run SCRIPT          runs a script from a bundle rooted at its folder, then draws N frames\n"
+           "                      (default 1; windowed, until the window is closed); exit 1 when the\n"
+           "                      script failed; the script log goes to stderr (KITE_JS_LOG=stdout|FILE)\n"
+           "  jsc IN OUT          compiles a script to bytecode that run loads in place of IN\n"
+           "  --self-check        runs a self-check of the engine core\n"
+           "  with only the flags below, draws the demo scene\n"
+           "  --frames N          draw N frames (demo: headless default 60; windowed, the default\n"
+           "                      runs until the window is closed)\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
            "  --window            show the demo in a window (needs a display)\n"
            "device flags (applied over --profile FILE, a file of key = value lines):\n"
@@ -62,12 +69,31 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
         options->mode = RunOptions::Mode::HELP;
         return true;
     }
-    if (argc <= 1) return true;
-
-    options->mode = RunOptions::Mode::DEMO;
+    if (argc == 2 && std::strcmp(argv[1], "--self-check") == 0) {
+        options->mode = RunOptions::Mode::SELF_CHECK;
+        return true;
+    }
+    if (argc <= 1) return fail(error, "no command given");
+    int first = 1;
+    if (std::strcmp(argv[1], "jsc") == 0) {
+        if (argc != 4) return fail(error, "jsc needs an input and an output file");
+        options->mode = RunOptions::Mode::JSC;
+        options->jscIn = argv[2];
+        options->jscOut = argv[3];
+        return true;
+    }
+    if (std::strcmp(argv[1], "run") == 0) {
+        if (argc < 3 || argv[2][0] == '\0' || std::strncmp(argv[2], "--", 2) == 0)
+            return fail(error, "run needs a script");
+        options->mode = RunOptions::Mode::RUN;
+        options->script = argv[2];
+        first = 3;
+    } else {
+        options->mode = RunOptions::Mode::DEMO;
+    }
     std::string profileFile;
     std::vector<std::pair<std::string, std::string>> deviceFlags;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = first; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window") {
             options->windowed = true;
@@ -98,7 +124,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
         std::string message;
         if (!options->profile.set(key, value, &message)) return fail(error, "--" + key + ": " + message);
     }
-    if (!options->framesGiven) options->frames = options->windowed ? 0 : 60;
+    const int headlessFrames = options->mode == RunOptions::Mode::RUN ? 1 : 60;
+    if (!options->framesGiven) options->frames = options->windowed ? 0 : headlessFrames;
     if (!options->screenshot.empty() && options->frames == 0)
         return fail(error, "--screenshot with --window needs --frames");
     return true;

@@ -8,9 +8,13 @@ namespace kite::cli {
 
 // What the runner was asked to do.
 struct RunOptions {
-    enum class Mode { SELF_CHECK, VERSION, HELP, DEMO };
-    Mode mode = Mode::SELF_CHECK;
-    // Frames the demo draws; 0 runs until the window closes (windowed only).
+    enum class Mode { SELF_CHECK, VERSION, HELP, DEMO, RUN, JSC };
+    Mode mode = Mode::HELP;
+    // RUN: the script; JSC: the source and the bytecode file to write.
+    std::string script;
+    std::string jscIn;
+    std::string jscOut;
+    // Frames the demo or the script runner draws; 0 runs until the window closes (windowed only).
     int frames = 0;
     bool framesGiven = false;
     std::string screenshot;

@@ -1,5 +1,6 @@
 #include "Demo.h"
 #include "RunOptions.h"
+#include "ScriptRun.h"
 #include "SelfCheck.h"
 #include "kite.h"
 
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
         return 0;
     case kite::cli::RunOptions::Mode::DEMO:
         return kite::cli::runDemo(options);
+    case kite::cli::RunOptions::Mode::RUN:
+        return kite::cli::runScriptFile(options);
+    case kite::cli::RunOptions::Mode::JSC:
+        return kite::cli::compileBytecode(options.jscIn, options.jscOut);
     case kite::cli::RunOptions::Mode::SELF_CHECK:
         break;
     }

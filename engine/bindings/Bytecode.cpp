@@ -1,0 +1,113 @@
+#include "bindings/Bytecode.h"
+
+#include "bindings/ErrorReporting.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
+namespace kite::script {
+
+namespace {
+
+uint32_t readLE32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+void appendLE32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(value >> (8 * i)));
+}
+
+std::string pendingMessage(JSContext* cx) {
+    std::string message = "compilation failed";
+    JS::ExceptionStack exception(cx);
+    if (JS::StealPendingExceptionStack(cx, &exception)) {
+        JS::ErrorReportBuilder report(cx);
+        if (report.init(cx, exception, JS::ErrorReportBuilder::NoSideEffects)) {
+            message = report.toStringResult().c_str();
+            if (report.report() && report.report()->filename)
+                message = std::string(report.report()->filename) + ":" +
+                          std::to_string(report.report()->lineno) + ": " + message;
+        }
+    }
+    JS_ClearPendingException(cx);
+    return message;
+}
+
+} // namespace
+
+std::string bytecodePathFor(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? path : path.substr(0, dot);
+    return stem + ".jsc";
+}
+
+JSScript* decodeBytecode(JSContext* cx, const uint8_t* bytes, size_t size, const char* fileName) {
+    if (!bytes || size <= kBytecodeHeaderSize) return nullptr;
+    if (readLE32(bytes) != kBytecodeMagic || readLE32(bytes + 4) != kBytecodeFormat) return nullptr;
+    // The engine wants its data 4-byte aligned.
+    std::vector<uint8_t> aligned(bytes + kBytecodeHeaderSize, bytes + size);
+    JS::DecodeOptions decodeOptions;
+    JS::Stencil* stencil = nullptr;
+    const JS::TranscodeResult result =
+        JS::DecodeStencil(cx, decodeOptions, JS::TranscodeRange(aligned.data(), aligned.size()), &stencil);
+    if (result != JS::TranscodeResult::Ok || !stencil) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(fileName, 1);
+    JS::InstantiateOptions instantiateOptions(options);
+    JSScript* script = JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
+    JS::StencilRelease(stencil);
+    if (!script) JS_ClearPendingException(cx);
+    return script;
+}
+
+bool writeBytecodeFile(JSContext* cx, const std::string& sourcePath, const std::string& outPath,
+                       std::string* error) {
+    std::ifstream in(sourcePath, std::ios::binary);
+    if (!in) {
+        *error = "cannot read " + sourcePath;
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    JS::CompileOptions options(cx);
+    options.setFileAndLine(sourcePath.c_str(), 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    if (!source.init(cx, text.data(), text.size(), JS::SourceOwnership::Borrowed)) {
+        *error = pendingMessage(cx);
+        return false;
+    }
+    RefPtr<JS::Stencil> stencil = JS::CompileGlobalScriptToStencil(cx, options, source);
+    if (!stencil) {
+        *error = pendingMessage(cx);
+        return false;
+    }
+    JS::TranscodeBuffer buffer;
+    if (JS::EncodeStencil(cx, stencil, buffer) != JS::TranscodeResult::Ok) {
+        JS_ClearPendingException(cx);
+        *error = "cannot encode " + sourcePath;
+        return false;
+    }
+    std::vector<uint8_t> bytes;
+    appendLE32(bytes, kBytecodeMagic);
+    appendLE32(bytes, kBytecodeFormat);
+    bytes.insert(bytes.end(), buffer.begin(), buffer.end());
+
+    const std::string temporary = outPath + ".tmp" + std::to_string(::getpid());
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    bool ok = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    if (file) ok = std::fclose(file) == 0 && ok;
+    if (ok) ok = std::rename(temporary.c_str(), outPath.c_str()) == 0;
+    if (!ok) {
+        std::remove(temporary.c_str());
+        *error = "cannot write " + outPath;
+    }
+    return ok;
+}
+
+} // namespace kite::script

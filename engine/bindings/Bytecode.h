@@ -1,0 +1,30 @@
+#pragma once
+
+#include "bindings/MozJS.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kite::script {
+
+// Our bytecode file: u32 LE magic, u32 LE format, then the engine's encoded stencil (which
+// carries the build id and refuses other builds).
+constexpr uint32_t kBytecodeMagic = 0xb973c042u;
+constexpr uint32_t kBytecodeFormat = 1;
+constexpr size_t kBytecodeHeaderSize = 8;
+
+// The bytecode path tried before a script path: up to its last '.' (when that is not the first
+// character), then ".jsc".
+std::string bytecodePathFor(const std::string& path);
+
+// A script instantiated from bytecode in the current realm, or null (bad header, other build,
+// undecodable): the caller then compiles the source. Leaves no exception pending.
+JSScript* decodeBytecode(JSContext* cx, const uint8_t* bytes, size_t size, const char* fileName);
+
+// Compiles a source file to bytecode and writes it atomically (a temporary file renamed into
+// place). False with the reason in *error.
+bool writeBytecodeFile(JSContext* cx, const std::string& sourcePath, const std::string& outPath,
+                       std::string* error);
+
+} // namespace kite::script

@@ -1,0 +1,211 @@
+#include "bindings/Proxy.h"
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kite::script {
+
+const js::ClassExtension kBoundClassExtension = {nullptr};
+
+namespace {
+
+std::vector<js_proxy*> g_records;
+// Objects of classes without a link slot, by address; valid between collections only.
+std::unordered_map<JSObject*, js_proxy*> g_byAddress;
+std::vector<js_proxy*> g_young;
+
+void forgetYoung(js_proxy* proxy) {
+    if (proxy->youngIndex == SIZE_MAX) return;
+    js_proxy* last = g_young.back();
+    last->youngIndex = proxy->youngIndex;
+    g_young[proxy->youngIndex] = last;
+    g_young.pop_back();
+    proxy->youngIndex = SIZE_MAX;
+}
+// Keyed by views of the entries' own names: look-ups allocate nothing.
+struct TypeEntry {
+    std::string name;
+    js_type_class typeClass;
+};
+std::unordered_map<std::string_view, std::unique_ptr<TypeEntry>> g_typeMap;
+// Found entries by the address of the name text: typeid names are static text, so a look-up of
+// the same type hashes a pointer, not its name.
+std::unordered_map<const char*, js_type_class*> g_typeByAddress;
+
+// Records come from slabs and go back to a free list: linking allocates once per 1,024 links.
+constexpr size_t kSlabRecords = 1024;
+std::vector<std::unique_ptr<js_proxy[]>> g_slabs;
+std::vector<js_proxy*> g_freeRecords;
+
+js_proxy* newRecord() {
+    if (g_freeRecords.empty()) {
+        g_slabs.push_back(std::make_unique<js_proxy[]>(kSlabRecords));
+        for (size_t i = kSlabRecords; i-- > 0;) g_freeRecords.push_back(&g_slabs.back()[i]);
+    }
+    js_proxy* proxy = g_freeRecords.back();
+    g_freeRecords.pop_back();
+    return proxy;
+}
+
+void freeRecord(js_proxy* proxy) {
+    proxy->ptr = nullptr;
+    proxy->obj = nullptr;
+    proxy->rootName = nullptr;
+    proxy->slots[0] = JS::UndefinedValue();
+    proxy->slots[1] = JS::UndefinedValue();
+    proxy->key = nullptr;
+    g_freeRecords.push_back(proxy);
+}
+
+void unlink(js_proxy* proxy) {
+    JSObject* object = proxy->obj.unbarrieredGet();
+    if (object && isBoundClass(JS::GetClass(object))) {
+        JS::SetReservedSlot(object, kLinkSlot, JS::UndefinedValue());
+    } else if (proxy->key) {
+        auto entry = g_byAddress.find(proxy->key);
+        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
+    }
+    forgetYoung(proxy);
+    if (proxy->ptr && proxy->ptr->_scriptObject == proxy) proxy->ptr->_scriptObject = nullptr;
+    js_proxy* last = g_records.back();
+    last->index = proxy->index;
+    g_records[proxy->index] = last;
+    g_records.pop_back();
+    freeRecord(proxy);
+}
+
+} // namespace
+
+void traceProxies(JSTracer* trc) {
+    for (js_proxy* proxy : g_records) {
+        JS::TraceEdge(trc, &proxy->obj, proxy->rootName ? proxy->rootName : "js_proxy");
+        // Most links never get a callback.
+        if (proxy->slots[0].unbarrieredGet().isGCThing())
+            JS::TraceEdge(trc, &proxy->slots[0], "js_proxy slot 0");
+        if (proxy->slots[1].unbarrieredGet().isGCThing())
+            JS::TraceEdge(trc, &proxy->slots[1], "js_proxy slot 1");
+    }
+}
+
+void rekeyProxyTable(bool afterMajorCollection) {
+    // Moved objects first leave their old keys, then take their new ones: an old key may be
+    // another moved object's new key.
+    std::vector<js_proxy*> moved;
+    if (afterMajorCollection) {
+        for (auto& [key, proxy] : g_byAddress)
+            if (proxy->obj.unbarrieredGet() != key) moved.push_back(proxy);
+    } else {
+        for (js_proxy* proxy : g_young)
+            if (proxy->obj.unbarrieredGet() != proxy->key) moved.push_back(proxy);
+    }
+    // Every collection empties the nursery.
+    for (js_proxy* proxy : g_young) proxy->youngIndex = SIZE_MAX;
+    g_young.clear();
+    for (js_proxy* proxy : moved) {
+        auto entry = g_byAddress.find(proxy->key);
+        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
+    }
+    for (js_proxy* proxy : moved) {
+        proxy->key = proxy->obj.unbarrieredGet();
+        g_byAddress[proxy->key] = proxy;
+    }
+}
+
+size_t proxyCount() {
+    return g_records.size();
+}
+
+void traceTypeMap(JSTracer* trc) {
+    for (auto& [name, entry] : g_typeMap) {
+        JS::TraceEdge(trc, &entry->typeClass.proto, "js_type_class proto");
+        JS::TraceEdge(trc, &entry->typeClass.parentProto, "js_type_class parent proto");
+    }
+}
+
+} // namespace kite::script
+
+using namespace kite::script;
+
+js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* rootName) {
+    js_proxy* proxy = newRecord();
+    proxy->ptr = native;
+    proxy->obj = object;
+    proxy->rootName = rootName;
+    proxy->index = g_records.size();
+    g_records.push_back(proxy);
+    if (native) native->_scriptObject = proxy;
+    if (isBoundClass(JS::GetClass(object))) {
+        JS::SetReservedSlot(object, kLinkSlot, JS::PrivateValue(proxy));
+    } else {
+        proxy->key = object;
+        g_byAddress[object] = proxy;
+        if (!JS::ObjectIsTenured(object)) {
+            proxy->youngIndex = g_young.size();
+            g_young.push_back(proxy);
+        }
+    }
+    return proxy;
+}
+
+js_proxy* jsb_get_js_proxy(JSObject* object) {
+    if (!object) return nullptr;
+    if (isBoundClass(JS::GetClass(object))) {
+        const JS::Value& slot = JS::GetReservedSlot(object, kLinkSlot);
+        return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
+    }
+    if (g_byAddress.empty()) return nullptr;
+    auto entry = g_byAddress.find(object);
+    if (entry == g_byAddress.end() || entry->second->obj.unbarrieredGet() != object) return nullptr;
+    return entry->second;
+}
+
+void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
+    if (nativeProxy) unlink(nativeProxy);
+    if (jsProxy && jsProxy != nativeProxy) unlink(jsProxy);
+}
+
+void jsb_remove_all_proxies() {
+    while (!g_records.empty()) unlink(g_records.back());
+    g_byAddress.clear();
+    g_young.clear();
+}
+
+js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jsclass, JS::HandleObject proto,
+                                       JS::HandleObject parentProto) {
+    if (js_type_class* existing = jsb_find_type_class(typeName)) return existing;
+    auto entry = std::make_unique<TypeEntry>();
+    entry->name = typeName;
+    entry->typeClass.jsclass = jsclass;
+    entry->typeClass.proto = proto;
+    entry->typeClass.parentProto = parentProto;
+    js_type_class* typeClass = &entry->typeClass;
+    const std::string_view key = entry->name;
+    g_typeMap.emplace(key, std::move(entry));
+    return typeClass;
+}
+
+js_type_class* jsb_find_type_class(const char* typeName) {
+    auto known = g_typeByAddress.find(typeName);
+    if (known != g_typeByAddress.end()) return known->second;
+    auto entry = g_typeMap.find(std::string_view(typeName));
+    if (entry == g_typeMap.end()) return nullptr;
+    g_typeByAddress.emplace(typeName, &entry->second->typeClass);
+    return &entry->second->typeClass;
+}
+
+void jsb_clear_type_map() {
+    g_typeByAddress.clear();
+    g_typeMap.clear();
+}
+
+js_proxy* jsb_create_proxy(JSContext* cx, kite::Ref* native, js_type_class* typeClass) {
+    JS::RootedObject proto(cx, typeClass->proto);
+    JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
+    if (!object) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    return jsb_new_proxy(native, object);
+}

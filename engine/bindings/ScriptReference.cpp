@@ -1,0 +1,65 @@
+#include "bindings/ScriptReference.h"
+
+#include "bindings/ErrorReporting.h"
+#include "bindings/ScriptingCore.h"
+
+#include <vector>
+
+namespace kite::script {
+
+namespace {
+
+std::vector<ScriptReference*> g_references;
+
+} // namespace
+
+ScriptReference::ScriptReference(JS::HandleValue value) : _value(value), _index(g_references.size()) {
+    g_references.push_back(this);
+}
+
+ScriptReference::~ScriptReference() {
+    ScriptReference* last = g_references.back();
+    last->_index = _index;
+    g_references[_index] = last;
+    g_references.pop_back();
+}
+
+void ScriptReference::neuter() {
+    _value = JS::UndefinedValue();
+    _neutered = true;
+}
+
+void ScriptReference::traceAll(JSTracer* trc) {
+    for (ScriptReference* reference : g_references)
+        JS::TraceEdge(trc, &reference->_value, "script reference");
+}
+
+void ScriptReference::neuterAll() {
+    for (ScriptReference* reference : g_references) reference->neuter();
+}
+
+size_t ScriptReference::count() {
+    return g_references.size();
+}
+
+ScriptCallback::ScriptCallback(JS::HandleValue function, JS::HandleValue thisValue)
+    : _function(function), _this(thisValue) {}
+
+bool ScriptCallback::call(const JS::HandleValueArray& args, JS::MutableHandleValue result) {
+    if (_function.isNeutered() || !ScriptingCore::hasInstance()) return false;
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    if (!cx) return false;
+    JS::RootedValue function(cx, _function.get());
+    JS::RootedValue thisValue(cx, _this.get());
+    JS::RootedObject thisObject(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+    bool ok;
+    {
+        ScriptingCore::ScriptEntry entry(core);
+        ok = JS_CallFunctionValue(cx, thisObject, function, args, result);
+    }
+    if (!ok) reportPendingException(cx);
+    return ok;
+}
+
+} // namespace kite::script

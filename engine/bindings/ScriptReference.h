@@ -1,0 +1,50 @@
+#pragma once
+
+#include "bindings/MozJS.h"
+
+namespace kite::script {
+
+// A script value that native code holds beyond one call (a callback, its this object). Every
+// reference registers itself; the host traces them all and neuters them before a world goes, so
+// an engine object that outlives a restart holds nothing of the old world. A neutered reference
+// holds undefined and calls nothing.
+class ScriptReference {
+public:
+    explicit ScriptReference(JS::HandleValue value);
+    virtual ~ScriptReference();
+    ScriptReference(const ScriptReference&) = delete;
+    ScriptReference& operator=(const ScriptReference&) = delete;
+
+    bool isNeutered() const { return _neutered; }
+    // Undefined once neutered.
+    JS::Value get() const { return _value.get(); }
+
+    static void traceAll(JSTracer* trc);
+    static void neuterAll();
+    static size_t count();
+
+protected:
+    virtual void neuter();
+
+private:
+    JS::Heap<JS::Value> _value;
+    size_t _index = 0;
+    bool _neutered = false;
+};
+
+// A script function and the this object it is called with.
+class ScriptCallback {
+public:
+    ScriptCallback(JS::HandleValue function, JS::HandleValue thisValue);
+
+    // Calls the function in the host's context; false when neutered, when the host has no
+    // context, or when the call threw (the exception is reported and cleared).
+    bool call(const JS::HandleValueArray& args, JS::MutableHandleValue result);
+    bool isNeutered() const { return _function.isNeutered(); }
+
+private:
+    ScriptReference _function;
+    ScriptReference _this;
+};
+
+} // namespace kite::script

@@ -1,0 +1,44 @@
+// Each tests/bindings/js/*.js file is one test case, run on a fresh world.
+#include "ScriptHarness.h"
+
+#include "base/FileUtils.h"
+#include "base/linux/Folders.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace kite::test {
+namespace {
+
+std::vector<std::string> scriptFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(KITE_JS_TEST_DIR))
+        if (entry.path().extension() == ".js") files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class JsFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(JsFile, Passes) {
+    // The bundle is this folder, so that scripts can require their helpers in lib/.
+    platform::setFolders("", std::string(KITE_JS_TEST_DIR) + "/");
+    FileUtils::getInstance()->purgeCachedEntries();
+    ScriptHarness harness;
+    std::string report;
+    const bool passed = harness.runFile(std::string(KITE_JS_TEST_DIR) + "/" + GetParam(), &report);
+    EXPECT_TRUE(passed) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, JsFile, ::testing::ValuesIn(scriptFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param.substr(0, info.param.size() - 3);
+                             std::replace_if(
+                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+                             return name;
+                         });
+
+} // namespace
+} // namespace kite::test

@@ -1,0 +1,159 @@
+#include "HostFixture.h"
+
+#include "bindings/Proxy.h"
+#include "bindings/ScriptLog.h"
+#include "bindings/ScriptReference.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace kite::test {
+namespace {
+
+using WorldLifecycle = HostFixture;
+
+int g_registrations = 0;
+void countRegistration(JSContext*, JS::HandleObject) {
+    ++g_registrations;
+}
+
+class Counted : public Ref {};
+
+TEST_F(WorldLifecycle, RestartRebuildsOnceBackInNativeCode) {
+    static bool added = false;
+    if (!added) host()->addRegisterCallback(countRegistration);
+    added = true;
+    host()->createGlobalContext();
+    const int before = g_registrations;
+
+    Counted* native = new Counted;
+    std::unique_ptr<script::ScriptCallback> callback;
+    {
+        JS::RootedObject object(cx(), JS_NewPlainObject(cx()));
+        jsb_new_proxy(native, object);
+        JS::RootedValue function(cx());
+        ASSERT_TRUE(harness->evaluate("globalThis.marker = 1; (function () { return 1; })", &function));
+        callback = std::make_unique<script::ScriptCallback>(function, JS::UndefinedHandleValue);
+    }
+
+    writeFile(bundleRoot + "restart.js", "var r = __restartVM(); var afterRestart = String(r);\n");
+    ASSERT_TRUE(host()->runScript("restart.js"));
+    EXPECT_EQ(text("afterRestart"), "undefined") << "the script ran on in the old world";
+    EXPECT_EQ(g_registrations, before) << "nothing rebuilt under the caller";
+    ASSERT_TRUE(host()->runPendingRestart());
+    EXPECT_FALSE(host()->runPendingRestart());
+
+    EXPECT_EQ(g_registrations, before + 1) << "the callbacks ran again";
+    EXPECT_EQ(text("typeof marker"), "undefined") << "a new global";
+    EXPECT_EQ(text("typeof afterRestart"), "undefined") << "the old global is gone";
+    EXPECT_EQ(text("__getOS()"), "iOS");
+    EXPECT_EQ(jsb_get_native_proxy(native), nullptr) << "old objects are unlinked";
+    EXPECT_TRUE(callback->isNeutered());
+    {
+        JS::RootedValue result(cx());
+        EXPECT_FALSE(callback->call(JS::HandleValueArray::empty(), &result));
+    }
+    native->release();
+}
+
+TEST_F(WorldLifecycle, RestartWithArgumentsFails) {
+    harness->takeLogLines();
+    EXPECT_EQ(text("(function () { try { __restartVM(1); } catch (e) { return e.message; } })()"),
+              "Invalid number of arguments in __restartVM");
+    const std::vector<std::string> lines = harness->takeLogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(
+        lines[0].rfind("jsb: ERROR: File frameworks/js-bindings/bindings/manual/ScriptingCore: Line: ", 0),
+        0u);
+    EXPECT_NE(lines[0].find(", Function: JSB_core_restartVM"), std::string::npos);
+    EXPECT_EQ(lines[1], "Invalid number of arguments in __restartVM");
+    EXPECT_FALSE(host()->isRestartPending());
+}
+
+TEST_F(WorldLifecycle, ARecreationDropsTheCacheAndTheTypeMap) {
+    writeFile(bundleRoot + "a.js", "1;\n");
+    ASSERT_TRUE(host()->runScript("a.js"));
+    ASSERT_TRUE(host()->isScriptCached("a.js"));
+    {
+        JS::RootedObject proto(cx(), JS_NewPlainObject(cx()));
+        jsb_register_type_class<Counted>(nullptr, proto, nullptr);
+    }
+    host()->createGlobalContext();
+    EXPECT_FALSE(host()->isScriptCached("a.js"));
+    EXPECT_EQ(jsb_find_type_class(typeid(Counted).name()), nullptr);
+}
+
+TEST_F(WorldLifecycle, NativesOutliveTheWorld) {
+    Counted* native = new Counted;
+    {
+        JS::RootedObject object(cx(), JS_NewPlainObject(cx()));
+        jsb_new_proxy(native, object);
+    }
+    host()->cleanup();
+    EXPECT_EQ(jsb_get_native_proxy(native), nullptr);
+    native->release(); // no world, no record: nothing to touch
+    host()->createGlobalContext();
+    Counted* never = new Counted;
+    never->release(); // never reached scripts
+}
+
+TEST_F(WorldLifecycle, ACCObjectMadeBeforeIsKeptAndJscIsFresh) {
+    JS::RootedValue first(cx());
+    ASSERT_TRUE(harness->evaluate("cc.mark = 'kept'; __jsc__.mark = 'old'; 0", &first));
+    JS::RootedObject global(cx(), host()->getGlobalObject());
+    registerDefaultClasses(cx(), global); // as a later world's first callback
+    EXPECT_EQ(text("cc.mark"), "kept");
+    EXPECT_EQ(text("__jsc__.mark"), "undefined");
+}
+
+// Wrong argument counts end the calling script without a catchable error and without a message.
+TEST_F(WorldLifecycle, RootFunctionsFailSilentlyOnWrongCounts) {
+    const char* const calls[] = {"__jsc__.addGCRootObject()", "__jsc__.addGCRootObject({}, {})",
+                                 "__jsc__.removeGCRootObject()"};
+    for (const char* call : calls) {
+        harness->takeLogLines();
+        JS::RootedValue result(cx());
+        EXPECT_FALSE(harness->evaluate(
+            std::string("var reached = 0; try { ") + call + "; } finally { reached = 1; }", &result))
+            << call;
+        EXPECT_FALSE(JS_IsExceptionPending(cx())) << call;
+        EXPECT_TRUE(harness->takeLogLines().empty()) << call;
+    }
+    EXPECT_EQ(host()->rootObjectCount(), 0u);
+}
+
+TEST_F(WorldLifecycle, TwoRootAddsNeedTwoRemoves) {
+    JS::RootedValue result(cx());
+    ASSERT_TRUE(harness->evaluate("var o = {}; __jsc__.addGCRootObject(o); __jsc__.addGCRootObject(o); "
+                                  "__jsc__.addGCRootObject(null); __jsc__.removeGCRootObject(o);",
+                                  &result));
+    EXPECT_EQ(host()->rootObjectCount(), 1u);
+    ASSERT_TRUE(harness->evaluate("__jsc__.removeGCRootObject(o); __jsc__.removeGCRootObject(o);", &result));
+    EXPECT_EQ(host()->rootObjectCount(), 0u);
+}
+
+TEST_F(WorldLifecycle, TheLogBufferCutsLongTexts) {
+    const std::string longText(20000, 'x');
+    js_log("%s", longText.c_str());
+    EXPECT_EQ(std::string(script::lastScriptLogText()).size(), 16384u);
+}
+
+TEST_F(WorldLifecycle, TheScriptLogSinkIsOptIn) {
+    const std::string file = root.string() + "/script.log";
+    setenv("KITE_JS_LOG", file.c_str(), 1);
+    script::configureScriptLogSink(nullptr);
+    writeFile(bundleRoot + "logs.js", "log('hello');\nfunction f() { throw new Error('deep'); }\nf();\n");
+    EXPECT_FALSE(host()->runScript("logs.js"));
+    unsetenv("KITE_JS_LOG");
+    script::configureScriptLogSink(nullptr);
+    EXPECT_FALSE(script::scriptLogSinkOn());
+    const std::string written = readFile(file);
+    EXPECT_NE(written.find("hello\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("logs.js:2:Error: deep\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("f@"), std::string::npos) << "the script stack: " << written;
+    EXPECT_EQ(written.find("kite: "), std::string::npos);
+}
+
+} // namespace
+} // namespace kite::test

@@ -1,0 +1,2 @@
+// Required by require.js through a caught path only: a syntax error.
+var = ;

@@ -1,0 +1,63 @@
+#include "ScriptRun.h"
+
+#include "Demo.h"
+#include "RunOptions.h"
+
+#include "base/ScriptEngineManager.h"
+#include "base/linux/Folders.h"
+#include "bindings/Bytecode.h"
+#include "bindings/ScriptBindings.h"
+#include "bindings/ScriptLog.h"
+#include "bindings/ScriptingCore.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Scene.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace kite::cli {
+
+int runScriptFile(const RunOptions& options) {
+    const std::filesystem::path script = std::filesystem::absolute(options.script);
+    if (!std::filesystem::is_regular_file(script)) {
+        std::fprintf(stderr, "kite: no script %s\n", options.script.c_str());
+        return 1;
+    }
+    platform::setFolders("", script.parent_path().string() + "/");
+    // The script log is on for the runner, unless KITE_JS_LOG says otherwise.
+    script::configureScriptLogSink("stderr");
+
+    bool scriptOk = false;
+    const int status = runScene(
+        options,
+        [&]() -> Scene* {
+            ScriptingCore* host = ScriptingCore::getInstance();
+            ScriptEngineManager::getInstance()->setScriptEngine(host);
+            script::addAllRegisterCallbacks(host);
+            host->start();
+            // A restart asked for by a script happens between frames, in native code.
+            Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+                Director::EVENT_AFTER_DRAW, [host](EventCustom*) { host->runPendingRestart(); });
+            scriptOk = host->getGlobalContext() && host->runScript(script.filename().c_str());
+            return Scene::create();
+        },
+        "run");
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+    if (status != 0) return status;
+    if (!scriptOk) std::fprintf(stderr, "kite: %s failed\n", options.script.c_str());
+    return scriptOk ? 0 : 1;
+}
+
+int compileBytecode(const std::string& in, const std::string& out) {
+    ScriptingCore* host = ScriptingCore::getInstance();
+    host->start();
+    std::string error;
+    const bool ok =
+        host->getGlobalContext() && script::writeBytecodeFile(host->getGlobalContext(), in, out, &error);
+    delete host;
+    if (!ok) std::fprintf(stderr, "kite: jsc: %s\n", error.empty() ? "no script engine" : error.c_str());
+    return ok ? 0 : 1;
+}
+
+} // namespace kite::cli
