@@ -118,7 +118,9 @@ bool MusicPlayer::fillBuffer(ALuint buffer) {
     }
     if (got == 0) return false;
     ALenum format = _channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    alGetError();
     alBufferData(buffer, format, _pcm.data(), static_cast<ALsizei>(got * _channels * sizeof(short)), _rate);
+    if (alGetError() != AL_NO_ERROR) return false;
     alSourceQueueBuffers(_source, 1, &buffer);
     return alGetError() == AL_NO_ERROR;
 }
@@ -240,7 +242,10 @@ double MusicPlayer::duration() const {
 }
 
 void MusicPlayer::setNumberOfLoops(int64_t loops) {
+    std::lock_guard lock(_mutex);
     _numberOfLoops = loops;
+    // A short file may have been decoded to its end already: let it go round again.
+    if (_ended && (loops < 0 || _loopsDone < loops)) _ended = false;
 }
 
 void MusicPlayer::setVolume(float volume) {
