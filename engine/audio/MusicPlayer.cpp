@@ -158,6 +158,8 @@ void MusicPlayer::refillLocked() {
 void MusicPlayer::unqueueAll() {
     alSourceStop(_source);
     alSourcei(_source, AL_BUFFER, 0);
+    // Back to the initial state, where buffers queued next count as unplayed.
+    alSourceRewind(_source);
     _freeBuffers.assign(_buffers.begin(), _buffers.end());
     alGetError();
 }
