@@ -1,9 +1,5 @@
 #include "audio/PropertyModifier.h"
 
-#include "audio/LongAudioSource.h"
-#include "audio/SoundEngine.h"
-#include "audio/SoundSource.h"
-
 #include <cmath>
 
 namespace kite::sound {
@@ -55,31 +51,6 @@ void SXPropertyModifier::setStartValue(float value) {
 void SXPropertyModifier::setEndValue(float value) {
     _endValue = value;
     _interpolator.setEnd(value);
-}
-
-SXSoundEngineFader::SXSoundEngineFader(SXSoundEngine* target, int type, float startValue, float endValue)
-    : SXPropertyModifier(target, type, startValue, endValue), _engine(target) {}
-void SXSoundEngineFader::_setTargetProperty(float value) {
-    if (_engine) _engine->setMasterGain(value);
-}
-float SXSoundEngineFader::_getTargetProperty() {
-    return _engine ? _engine->masterGain() : 0.0f;
-}
-void SXSoundEngineFader::_stopTarget() {
-    if (_engine) _engine->stopAllSounds();
-}
-
-SXLongAudioSourceFader::SXLongAudioSourceFader(SXLongAudioSource* target, int type, float startValue,
-                                               float endValue)
-    : SXPropertyModifier(target, type, startValue, endValue), _channel(target) {}
-void SXLongAudioSourceFader::_setTargetProperty(float value) {
-    if (_channel) _channel->setVolume(value);
-}
-float SXLongAudioSourceFader::_getTargetProperty() {
-    return _channel ? _channel->volume() : 0.0f;
-}
-void SXLongAudioSourceFader::_stopTarget() {
-    if (_channel) _channel->pause();
 }
 
 } // namespace kite::sound

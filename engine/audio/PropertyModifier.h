@@ -1,12 +1,11 @@
 #pragma once
 
+#include "audio/LongAudioSource.h"
+#include "audio/SoundEngine.h"
 #include "audio/SoundSource.h"
 #include "base/Ref.h"
 
 namespace kite::sound {
-
-class SXLongAudioSource;
-class SXSoundEngine;
 
 enum InterpolationType { INTERPOLATION_LINEAR = 0, INTERPOLATION_S_CURVE = 1, INTERPOLATION_EXPONENTIAL = 2 };
 
@@ -63,48 +62,35 @@ private:
     bool _stopTargetWhenComplete = false;
 };
 
-// A sound source's gain, pan or pitch; completion stops the source.
-template <void (SXSoundSource::*Set)(float), float (SXSoundSource::*Get)()>
-class SXSoundSourceModifier : public SXPropertyModifier {
+// Sets, reads and stops one kind of target through its member functions.
+template <class Target, auto Set, auto Get, auto Stop>
+class SXTargetModifier : public SXPropertyModifier {
 public:
-    SXSoundSourceModifier(SXSoundSource* target, int type, float startValue, float endValue)
-        : SXPropertyModifier(target, type, startValue, endValue), _source(target) {}
+    SXTargetModifier(Target* target, int type, float startValue, float endValue)
+        : SXPropertyModifier(target, type, startValue, endValue), _typedTarget(target) {}
     void _setTargetProperty(float value) override {
-        if (_source) (_source->*Set)(value);
+        if (_typedTarget) (_typedTarget->*Set)(value);
     }
-    float _getTargetProperty() override { return _source ? (_source->*Get)() : 0.0f; }
+    float _getTargetProperty() override { return _typedTarget ? (_typedTarget->*Get)() : 0.0f; }
     void _stopTarget() override {
-        if (_source) _source->stop();
+        if (_typedTarget) (_typedTarget->*Stop)();
     }
 
 private:
-    SXSoundSource* _source;
+    Target* _typedTarget;
 };
 
-using SXSoundSourceFader = SXSoundSourceModifier<&SXSoundSource::setGain, &SXSoundSource::gain>;
-using SXSoundSourcePanner = SXSoundSourceModifier<&SXSoundSource::setPan, &SXSoundSource::pan>;
-using SXSoundSourcePitchBender = SXSoundSourceModifier<&SXSoundSource::setPitch, &SXSoundSource::pitch>;
-
-class SXSoundEngineFader : public SXPropertyModifier {
-public:
-    SXSoundEngineFader(SXSoundEngine* target, int type, float startValue, float endValue);
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
-
-private:
-    SXSoundEngine* _engine;
-};
-
-class SXLongAudioSourceFader : public SXPropertyModifier {
-public:
-    SXLongAudioSourceFader(SXLongAudioSource* target, int type, float startValue, float endValue);
-    void _setTargetProperty(float value) override;
-    float _getTargetProperty() override;
-    void _stopTarget() override;
-
-private:
-    SXLongAudioSource* _channel;
-};
+using SXSoundSourceFader =
+    SXTargetModifier<SXSoundSource, &SXSoundSource::setGain, &SXSoundSource::gain, &SXSoundSource::stop>;
+using SXSoundSourcePanner =
+    SXTargetModifier<SXSoundSource, &SXSoundSource::setPan, &SXSoundSource::pan, &SXSoundSource::stop>;
+using SXSoundSourcePitchBender =
+    SXTargetModifier<SXSoundSource, &SXSoundSource::setPitch, &SXSoundSource::pitch, &SXSoundSource::stop>;
+// Completion stops every effect.
+using SXSoundEngineFader = SXTargetModifier<SXSoundEngine, &SXSoundEngine::setMasterGain,
+                                            &SXSoundEngine::masterGain, &SXSoundEngine::stopAllSounds>;
+// Completion pauses the channel.
+using SXLongAudioSourceFader = SXTargetModifier<SXLongAudioSource, &SXLongAudioSource::setVolume,
+                                                &SXLongAudioSource::volume, &SXLongAudioSource::pause>;
 
 } // namespace kite::sound

@@ -4,6 +4,8 @@
 #include "audio/AudioNotifications.h"
 #include "audio/SoundSource.h"
 
+#include <AL/alext.h>
+
 namespace kite::sound {
 
 namespace {
@@ -30,6 +32,8 @@ SXSoundEngine::SXSoundEngine() : _bufferInfo(kBufferTableStart) {
 }
 
 SXSoundEngine::~SXSoundEngine() {
+    // A newer engine's context may be current by now: tear down in our own.
+    ThreadContextScope scope(_context);
     stopAllSounds();
     _sourceGroups.clear();
     for (auto*& source : _soundSources) {
@@ -46,6 +50,7 @@ SXSoundEngine::~SXSoundEngine() {
         for (auto& info : _bufferInfo) alDeleteBuffers(1, &info.alBuffer);
         alGetError();
         // Only our own context leaves the thread: a newer engine's may be current.
+        alcSetThreadContext(nullptr);
         if (alcGetCurrentContext() == _context) alcMakeContextCurrent(nullptr);
         alcDestroyContext(_context);
     }

@@ -217,7 +217,10 @@ TEST_F(SoundSourceTest, ALongAudioFaderPausesItsChannelAndOutlivesTheManager) {
     engineFader->modify(0.5f);
     delete engineFader;
     EXPECT_EQ(alcGetCurrentContext(), PlatformAudioEngine::sharedEngine()->soundEngine()->openALContext());
-    EXPECT_NE(audio->playEffect(toneFile("again.wav").c_str()), kSoundMuted);
+    // Its sources are the new engine's to keep.
+    unsigned id = audio->playEffect(toneFile("again.wav").c_str());
+    EXPECT_NE(id, kSoundMuted);
+    EXPECT_NE(id, kSoundNoSource);
     delete fader;
 }
 
