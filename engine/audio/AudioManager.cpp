@@ -78,6 +78,8 @@ SXAudioManager::~SXAudioManager() {
     }
     if (_musicContext) alcDestroyContext(_musicContext);
     _musicContext = nullptr;
+    // Modifiers may still hold the engine: it goes quiet and lets the device go now.
+    _soundEngine->shutDown();
     _soundEngine->release();
     AudioNotificationCenter::defaultCenter().removeObserver(this);
     audioSessionSetActive(false);

@@ -32,6 +32,11 @@ SXSoundEngine::SXSoundEngine() : _bufferInfo(kBufferTableStart) {
 }
 
 SXSoundEngine::~SXSoundEngine() {
+    shutDown();
+}
+
+void SXSoundEngine::shutDown() {
+    if (!_device) return;
     // A newer engine's context may be current by now: tear down in our own.
     ThreadContextScope scope(_context);
     stopAllSounds();
@@ -54,7 +59,12 @@ SXSoundEngine::~SXSoundEngine() {
         if (alcGetCurrentContext() == _context) alcMakeContextCurrent(nullptr);
         alcDestroyContext(_context);
     }
-    if (_device) alcCloseDevice(_device);
+    alcCloseDevice(_device);
+    _device = nullptr;
+    _context = nullptr;
+    _functioning = false;
+    _sourceTotal = 0;
+    _sourceInfo.fill(SXSourceInfo{});
 }
 
 void SXSoundEngine::initOpenAL() {

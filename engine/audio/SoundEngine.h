@@ -60,6 +60,9 @@ public:
 
     SXSoundEngine();
     ~SXSoundEngine() override;
+    // Stops everything and frees the OpenAL device, context, sources and buffers; the engine stays
+    // as an inert object for whoever still holds it.
+    void shutDown();
 
     ALuint playSound(int soundId, int sourceGroupId, float pitch, float pan, float gain, bool loop);
     void stopSound(ALuint sourceId);

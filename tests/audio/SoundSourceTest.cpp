@@ -212,13 +212,16 @@ TEST_F(SoundSourceTest, ALongAudioFaderPausesItsChannelAndOutlivesTheManager) {
     channel->play();
     EXPECT_FALSE(channel->isPlaying());
     EXPECT_EQ(channel->delegate(), nullptr);
-    // A new engine starts; the old one, let go afterwards, leaves the new context current.
+    // A new engine starts: the old one, ended, touches none of it, before or after it is let go.
     auto* audio = SimpleAudioEngine::getInstance();
+    std::string again = toneFile("again.wav");
+    audio->preloadEffect(again.c_str());
+    ALCcontext* current = PlatformAudioEngine::sharedEngine()->soundEngine()->openALContext();
     engineFader->modify(0.5f);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
     delete engineFader;
-    EXPECT_EQ(alcGetCurrentContext(), PlatformAudioEngine::sharedEngine()->soundEngine()->openALContext());
-    // Its sources are the new engine's to keep.
-    unsigned id = audio->playEffect(toneFile("again.wav").c_str());
+    EXPECT_EQ(alcGetCurrentContext(), current);
+    unsigned id = audio->playEffect(again.c_str());
     EXPECT_NE(id, kSoundMuted);
     EXPECT_NE(id, kSoundNoSource);
     delete fader;
