@@ -131,6 +131,23 @@
 #include "physics/PhysicsSprite.h"
 #include "physics/PhysicsWorld.h"
 
+// audio
+#include "audio/AudioDevice.h"
+#include "audio/AudioManager.h"
+#include "audio/AudioNotifications.h"
+#include "audio/AudioSession.h"
+#include "audio/AudioUtilities.h"
+#include "audio/BufferManager.h"
+#include "audio/LongAudioSource.h"
+#include "audio/LoopbackDevice.h"
+#include "audio/MusicPlayer.h"
+#include "audio/PlatformAudioEngine.h"
+#include "audio/PropertyModifier.h"
+#include "audio/SampleReader.h"
+#include "audio/SimpleAudioEngine.h"
+#include "audio/SoundEngine.h"
+#include "audio/SoundSource.h"
+
 // renderer
 #include "renderer/AtitcDecoder.h"
 #include "renderer/BatchCommand.h"

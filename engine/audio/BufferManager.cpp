@@ -1,0 +1,38 @@
+#include "audio/BufferManager.h"
+
+#include "audio/SoundEngine.h"
+
+namespace kite::sound {
+
+SXBufferManager::SXBufferManager(SXSoundEngine* engine) : _soundEngine(engine) {
+    _loadedBuffers.reserve(64);
+}
+
+int SXBufferManager::bufferForFile(const std::string& path, bool create) {
+    auto found = _loadedBuffers.find(path);
+    if (found != _loadedBuffers.end()) return found->second;
+    if (!create) return -1;
+    int id;
+    if (!_freedBuffers.empty()) {
+        id = _freedBuffers.back();
+        _freedBuffers.pop_back();
+    } else {
+        id = _nextBufferId++;
+    }
+    if (_soundEngine->loadBuffer(id, path)) {
+        _loadedBuffers.emplace(path, id);
+        return id;
+    }
+    _freedBuffers.push_back(id);
+    return -1;
+}
+
+void SXBufferManager::releaseBufferForFile(const std::string& path) {
+    int id = bufferForFile(path, false);
+    if (id == -1) return;
+    _soundEngine->unloadBuffer(id);
+    _loadedBuffers.erase(path);
+    _freedBuffers.push_back(id);
+}
+
+} // namespace kite::sound

@@ -1,0 +1,105 @@
+#include "audio/SimpleAudioEngine.h"
+
+#include "audio/PlatformAudioEngine.h"
+#include "base/FileUtils.h"
+
+#include <cmath>
+
+namespace kite::sound {
+
+namespace {
+SimpleAudioEngine* g_instance = nullptr;
+
+std::string fullPath(const char* filePath) {
+    return FileUtils::getInstance()->fullPathForFilename(filePath ? filePath : "");
+}
+
+PlatformAudioEngine* platform() {
+    return PlatformAudioEngine::sharedEngine();
+}
+} // namespace
+
+float clampVolume(float volume) {
+    if (volume >= 1.0f || std::isnan(volume)) return 1.0f;
+    return volume > 0.0f ? volume : 0.0f;
+}
+
+SimpleAudioEngine* SimpleAudioEngine::getInstance() {
+    if (!g_instance) g_instance = new SimpleAudioEngine();
+    return g_instance;
+}
+
+void SimpleAudioEngine::end() {
+    delete g_instance;
+    g_instance = nullptr;
+    PlatformAudioEngine::end();
+}
+
+SimpleAudioEngine::~SimpleAudioEngine() = default;
+
+void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
+    platform()->preloadBackgroundMusic(fullPath(filePath));
+}
+void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
+    platform()->playBackgroundMusic(fullPath(filePath), loop);
+}
+void SimpleAudioEngine::stopBackgroundMusic(bool) {
+    platform()->stopBackgroundMusic();
+}
+void SimpleAudioEngine::pauseBackgroundMusic() {
+    platform()->pauseBackgroundMusic();
+}
+void SimpleAudioEngine::resumeBackgroundMusic() {
+    platform()->resumeBackgroundMusic();
+}
+void SimpleAudioEngine::rewindBackgroundMusic() {
+    platform()->rewindBackgroundMusic();
+}
+bool SimpleAudioEngine::willPlayBackgroundMusic() {
+    return platform()->willPlayBackgroundMusic();
+}
+bool SimpleAudioEngine::isBackgroundMusicPlaying() {
+    return platform()->isBackgroundMusicPlaying();
+}
+float SimpleAudioEngine::getBackgroundMusicVolume() {
+    return platform()->backgroundMusicVolume();
+}
+void SimpleAudioEngine::setBackgroundMusicVolume(float volume) {
+    platform()->setBackgroundMusicVolume(clampVolume(volume));
+}
+float SimpleAudioEngine::getEffectsVolume() {
+    return platform()->effectsVolume();
+}
+void SimpleAudioEngine::setEffectsVolume(float volume) {
+    platform()->setEffectsVolume(clampVolume(volume));
+}
+unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, float pitch, float pan,
+                                           float gain) {
+    return platform()->playEffect(fullPath(filePath), loop, pitch, pan, gain);
+}
+void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
+    platform()->pauseEffect(soundId);
+}
+void SimpleAudioEngine::pauseAllEffects() {
+    platform()->pauseAllEffects();
+}
+void SimpleAudioEngine::resumeEffect(unsigned int soundId) {
+    platform()->resumeEffect(soundId);
+}
+void SimpleAudioEngine::resumeAllEffects() {
+    platform()->resumeAllEffects();
+}
+void SimpleAudioEngine::stopEffect(unsigned int soundId) {
+    platform()->stopEffect(soundId);
+}
+void SimpleAudioEngine::stopAllEffects() {
+    platform()->stopAllEffects();
+}
+void SimpleAudioEngine::preloadEffect(const char* filePath) {
+    platform()->preloadEffect(fullPath(filePath));
+}
+void SimpleAudioEngine::unloadEffect(const char* filePath) {
+    platform()->unloadEffect(fullPath(filePath));
+}
+
+} // namespace kite::sound

@@ -1,0 +1,89 @@
+// The sound engine's buffer table: loading, unloading and growth.
+#include "audio/AudioUtilities.h"
+#include "audio/SampleReader.h"
+#include "audio/SoundEngine.h"
+
+#include <limits>
+
+namespace kite::sound {
+
+bool SXSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
+    std::string fullPath = SXUtilities::fullPathFromRelativePath(filePath);
+    if (fullPath.empty()) return false;
+    std::optional<Samples> samples = readAudioFileSamples(fullPath);
+    if (!samples) return loadBufferFromData(soundId, nullptr, 0, 0, 0);
+    if (samples->bytes.size() > static_cast<size_t>(std::numeric_limits<ALsizei>::max())) return false;
+    return loadBufferFromData(soundId, samples->bytes.data(), samples->format,
+                              static_cast<ALsizei>(samples->bytes.size()), samples->frequency);
+}
+
+bool SXSoundEngine::loadBufferFromData(int soundId, const void* data, ALenum format, ALsizei size,
+                                       ALsizei frequency) {
+    std::lock_guard lock(_mutexBufferLoad);
+    if (soundId < 0 || !_functioning) return false;
+    if (soundId >= bufferTotal()) {
+        int missing = soundId - bufferTotal() + 1;
+        int increment = (missing + kBufferTableStep - 1) / kBufferTableStep * kBufferTableStep;
+        if (!_resizeBuffers(increment)) return false;
+    }
+    SXBufferInfo& info = _bufferInfo[soundId];
+    if (!data) {
+        info.loadState = BUFFER_FAILED;
+        return false;
+    }
+    if (info.loadState != BUFFER_EMPTY && !unloadBuffer(soundId)) return false;
+    alBufferData(info.alBuffer, format, data, size, frequency);
+    _lastErrorCode = alGetError();
+    if (_lastErrorCode != AL_NO_ERROR) {
+        info.loadState = BUFFER_FAILED;
+        return false;
+    }
+    info.format = format;
+    info.byteSize = size;
+    info.frequency = frequency;
+    info.loadState = BUFFER_LOADED;
+    return true;
+}
+
+bool SXSoundEngine::_resizeBuffers(int increment) {
+    if (increment <= 0) return false;
+    int oldTotal = bufferTotal();
+    try {
+        _bufferInfo.resize(static_cast<size_t>(oldTotal) + static_cast<size_t>(increment));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    ++_bufferTableGrowths;
+    generateBuffers(oldTotal, bufferTotal() - 1);
+    return true;
+}
+
+bool SXSoundEngine::unloadBuffer(int soundId) {
+    std::lock_guard lock(_mutexBufferLoad);
+    if (soundId < 0 || soundId >= bufferTotal() || !_context) return false;
+    SXBufferInfo& info = _bufferInfo[soundId];
+    for (auto& source : _sourceInfo) {
+        if (!source.usable || source.attachedBuffer != info.alBuffer) continue;
+        alSourceStop(source.alSource);
+        _lastErrorCode = alGetError();
+        alSourcei(source.alSource, AL_BUFFER, 0);
+        _lastErrorCode = alGetError();
+        if (_lastErrorCode == AL_NO_ERROR) source.attachedBuffer = 0;
+    }
+    alDeleteBuffers(1, &info.alBuffer);
+    _lastErrorCode = alGetError();
+    if (_lastErrorCode != AL_NO_ERROR) {
+        info.loadState = BUFFER_FAILED;
+        return false;
+    }
+    alGenBuffers(1, &info.alBuffer);
+    _lastErrorCode = alGetError();
+    if (_lastErrorCode != AL_NO_ERROR) {
+        info.loadState = BUFFER_FAILED;
+        return false;
+    }
+    info.loadState = BUFFER_EMPTY;
+    return true;
+}
+
+} // namespace kite::sound

@@ -1,0 +1,123 @@
+#include "audio/SampleReader.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kite::sound {
+
+namespace {
+
+constexpr uint16_t kFormatPCM = 1;
+constexpr uint16_t kFormatExtensible = 0xFFFE;
+// The KSDATAFORMAT_SUBTYPE_PCM GUID after its first two bytes (0x0001).
+constexpr unsigned char kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                            0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+uint16_t le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t le32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+struct WaveFormat {
+    unsigned channels = 0;
+    unsigned bits = 0;
+    uint32_t rate = 0;
+};
+
+std::optional<WaveFormat> parseFormatChunk(const unsigned char* chunk, size_t size) {
+    if (size < 16) return std::nullopt;
+    uint16_t tag = le16(chunk);
+    if (tag == kFormatExtensible) {
+        // cbSize (2), valid bits (2), channel mask (4), subformat GUID (16).
+        if (size < 40 || le16(chunk + 16) < 22) return std::nullopt;
+        const unsigned char* guid = chunk + 24;
+        if (le16(guid) != kFormatPCM || std::memcmp(guid + 2, kPcmGuidTail, sizeof kPcmGuidTail) != 0) {
+            return std::nullopt;
+        }
+    } else if (tag != kFormatPCM) {
+        return std::nullopt;
+    }
+    WaveFormat format{le16(chunk + 2), le16(chunk + 14), le32(chunk + 4)};
+    if (format.channels < 1 || format.channels > 2) return std::nullopt;
+    if (format.bits != 8 && format.bits != 16) return std::nullopt;
+    if (format.rate == 0 || format.rate > 0x7FFFFFFF) return std::nullopt;
+    return format;
+}
+
+ALenum alFormatOf(const WaveFormat& format) {
+    if (format.channels == 1) return format.bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+    return format.bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+} // namespace
+
+std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size, size_t byteLimit) {
+    if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
+        return std::nullopt;
+    }
+    std::optional<WaveFormat> format;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
+    size_t offset = 12;
+    while (size - offset >= 8 && !(format && data)) {
+        const unsigned char* header = bytes + offset;
+        size_t declared = le32(header + 4);
+        size_t available = size - offset - 8;
+        size_t chunkSize = std::min(declared, available);
+        if (std::memcmp(header, "fmt ", 4) == 0 && !format) {
+            format = parseFormatChunk(header + 8, chunkSize);
+            if (!format) return std::nullopt;
+        } else if (std::memcmp(header, "data", 4) == 0 && !data) {
+            data = header + 8;
+            dataSize = chunkSize;
+        }
+        if (declared >= available) break;
+        // Chunks are padded to an even size.
+        offset += 8 + declared + (declared & 1);
+        if (offset > size) break;
+    }
+    if (!format || !data) return std::nullopt;
+
+    size_t frameBytes = format->channels * (format->bits / 8);
+    dataSize -= dataSize % frameBytes;
+    if (dataSize > byteLimit) return std::nullopt;
+
+    Samples samples;
+    samples.bytes.assign(data, data + dataSize);
+    if constexpr (std::endian::native == std::endian::big) {
+        if (format->bits == 16) {
+            for (size_t i = 0; i + 1 < dataSize; i += 2) std::swap(samples.bytes[i], samples.bytes[i + 1]);
+        }
+    }
+    samples.format = alFormatOf(*format);
+    samples.frequency = static_cast<ALsizei>(format->rate);
+    return samples;
+}
+
+std::optional<Samples> readWaveSamples(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    std::optional<Samples> samples;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+        size_t size = static_cast<size_t>(info.st_size);
+        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (mapped != MAP_FAILED) {
+            samples = parseWaveSamples(static_cast<const unsigned char*>(mapped), size, sampleByteLimit());
+            ::munmap(mapped, size);
+        }
+    }
+    ::close(fd);
+    return samples;
+}
+
+} // namespace kite::sound
