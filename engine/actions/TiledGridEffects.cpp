@@ -217,11 +217,11 @@ void FadeOutTRTiles::update(float t) {
         for (int j = 0; j < rows; ++j) {
             const float d = testFunc(Size(static_cast<float>(i), static_cast<float>(j)), t);
             if (d == 0.0f) {
-                turnOffTile(at(i, j));
+                grid->setTile(at(i, j), Quad3{});
             } else if (d < 1.0f) {
                 transformTile(at(i, j), d);
             } else {
-                turnOnTile(at(i, j));
+                grid->setTile(at(i, j), grid->getInitialTile(at(i, j)));
             }
         }
     }
@@ -323,11 +323,7 @@ void TurnOffTiles::update(float t) {
         const Vec2 position(std::trunc(static_cast<float>(n) / static_cast<float>(ownRows)),
                             static_cast<float>(n % ownRows));
         if (position.x >= static_cast<float>(columns) || position.y >= static_cast<float>(rows)) continue;
-        if (i < off) {
-            turnOffTile(position);
-        } else {
-            turnOnTile(position);
-        }
+        grid->setTile(position, i < off ? Quad3{} : grid->getInitialTile(position));
     }
 }
 
