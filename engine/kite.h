@@ -142,6 +142,7 @@
 #include "actions/Speed.h"
 #include "actions/TargetedAction.h"
 #include "actions/TintActions.h"
+#include "actions/TransitionScene.h"
 #include "actions/TweenFunction.h"
 
 // math
