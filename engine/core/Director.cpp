@@ -79,9 +79,11 @@ float secondsBetween(const FrameTime& from, const FrameTime& to) {
            static_cast<float>(to.microseconds - from.microseconds) / 1000000.0f;
 }
 
+Director::TransitionSceneTest s_transitionSceneTest = nullptr;
+
 // The Director sends the enter and exit calls itself unless a transition scene drives them.
-bool isTransitionScene(const Scene*) {
-    return false;
+bool isTransitionScene(const Scene* scene) {
+    return scene && s_transitionSceneTest && s_transitionSceneTest(scene);
 }
 
 template <class T>
@@ -395,6 +397,10 @@ void Director::popToSceneStackLevel(int level) {
 
     _nextScene = _scenesStack.back();
     _sendCleanupToScene = true;
+}
+
+void Director::setTransitionSceneTest(TransitionSceneTest test) {
+    s_transitionSceneTest = test;
 }
 
 void Director::setNextScene() {

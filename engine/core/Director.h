@@ -52,6 +52,11 @@ public:
     // Whether a Director exists now; never creates one.
     static bool hasInstance();
 
+    // Tells the scenes that drive the enter and exit calls of a scene change themselves (the
+    // transitions, whose library registers the test); without one no scene does.
+    using TransitionSceneTest = bool (*)(const Scene* scene);
+    static void setTransitionSceneTest(TransitionSceneTest test);
+
     ~Director() override;
 
     virtual bool init();

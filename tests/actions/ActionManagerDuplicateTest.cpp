@@ -23,7 +23,7 @@ TEST_P(ActionManagerDuplicateTest, RunningActionIsRefusedWithALogLine) {
     manager->addAction(action, first, false);
     frame(0.1f);
 
-    LogCapture log;
+    SinkLogCapture log;
     manager->addAction(action, second, false);
     ASSERT_EQ(log.lines().size(), 1u);
     EXPECT_NE(log.lines()[0].find("already running"), std::string::npos) << log.lines()[0];
@@ -51,7 +51,7 @@ TEST_P(ActionManagerDuplicateTest, ActionThatLeftTheManagerMayRunAgain) {
     frame();
     manager->removeAction(removed);
 
-    LogCapture log;
+    SinkLogCapture log;
     manager->addAction(removed, second, false);
     manager->addAction(finished, second, false);
     EXPECT_TRUE(log.lines().empty());
@@ -78,7 +78,7 @@ TEST_F(ActionManagerTest, ActionMayRemoveAndRunItselfAgainInsideItsStep) {
         manager->removeAction(action);
         manager->addAction(action, target, false);
     };
-    LogCapture log;
+    SinkLogCapture log;
     frame();
     EXPECT_TRUE(log.lines().empty());
     EXPECT_EQ(count(target), 1);

@@ -25,15 +25,15 @@ private:
 };
 
 // Collects the log lines written while it exists.
-class LogCapture {
+class SinkLogCapture {
 public:
-    LogCapture() { setLogSink(&LogCapture::sink, this); }
-    ~LogCapture() { setLogSink(nullptr, nullptr); }
+    SinkLogCapture() { setLogSink(&SinkLogCapture::sink, this); }
+    ~SinkLogCapture() { setLogSink(nullptr, nullptr); }
     const std::vector<std::string>& lines() const { return _lines; }
 
 private:
     static void sink(void* context, const char* text) {
-        static_cast<LogCapture*>(context)->_lines.push_back(text);
+        static_cast<SinkLogCapture*>(context)->_lines.push_back(text);
     }
     std::vector<std::string> _lines;
 };

@@ -13,6 +13,7 @@ namespace kite::test {
 struct ProbeRecord {
     std::vector<float> updates;
     int steps = 0;
+    int starts = 0;
     int stops = 0;
     bool destroyed = false;
 };
@@ -36,6 +37,10 @@ public:
         Base::step(dt);
         if (onStep) onStep();
         _hooksRun = _hooksRun + 1;
+    }
+    void startWithTarget(Node* target) override {
+        ++_record->starts;
+        Base::startWithTarget(target);
     }
     void update(float time) override { _record->updates.push_back(time); }
     void stop() override {

@@ -1,7 +1,6 @@
 #include "DemoSprites.h"
 
 #include "DemoSheet.h"
-#include "LoopForever.h"
 
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
@@ -10,6 +9,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "actions/Animate.h"
+#include "actions/RepeatForever.h"
 #include "core/Node.h"
 #include "renderer/Texture2D.h"
 
@@ -30,7 +30,7 @@ Sprite* makeSprite(const std::string& frameName, float x, float y) {
 }
 
 void walk(Sprite* sprite, Animation* animation) {
-    sprite->runAction(LoopForever::create(Animate::create(animation)));
+    sprite->runAction(RepeatForever::create(Animate::create(animation)));
 }
 
 } // namespace

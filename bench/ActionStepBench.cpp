@@ -1,0 +1,143 @@
+// 10,000 nodes, each repeating a sequence of three moves under sine, back and exponential
+// eases: one action-manager update, per node, beside a bare loop that computes the same eased
+// positions and sets them on the same nodes; and again with each sequence ending in a call
+// that runs a fresh copy of it in its place. Allocations per frame are counted.
+#include "Targets.h"
+#include "actions/CallFunc.h"
+#include "actions/Eases.h"
+#include "actions/MoveActions.h"
+#include "actions/RepeatForever.h"
+#include "actions/Sequence.h"
+#include "actions/TweenFunction.h"
+#include "base/AutoreleasePool.h"
+#include "core/ActionManager.h"
+#include "core/Node.h"
+
+#include "AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kNodes = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLeg = 0.25f; // each move's duration
+const kite::Vec2 kLegs[3] = {{40, 0}, {0, 30}, {-40, -30}};
+
+kite::ActionInterval* easedLegs() {
+    using namespace kite;
+    return Sequence::create(EaseSineInOut::create(MoveBy::create(kLeg, kLegs[0])),
+                            EaseBackOut::create(MoveBy::create(kLeg, kLegs[1])),
+                            EaseExponentialIn::create(MoveBy::create(kLeg, kLegs[2])), nullptr);
+}
+
+float easeOfLeg(int leg, float t) {
+    switch (leg) {
+    case 0:
+        return kite::easing::sineInOut(t);
+    case 1:
+        return kite::easing::backOut(t);
+    default:
+        return kite::easing::exponentialIn(t);
+    }
+}
+
+struct Nodes {
+    kite::AutoreleasePool pool;
+    kite::ActionManager* manager = new kite::ActionManager();
+    std::vector<kite::Node*> nodes;
+
+    Nodes() {
+        for (int i = 0; i < kNodes; ++i) {
+            auto* node = new kite::Node();
+            node->setActionManager(manager);
+            node->setPosition(float(i % 100), float(i / 100));
+            node->onEnter(); // running, so that its actions are not paused
+            nodes.push_back(node);
+        }
+    }
+    ~Nodes() {
+        manager->removeAllActions();
+        for (kite::Node* node : nodes) {
+            node->onExit();
+            node->release();
+        }
+        manager->release();
+    }
+};
+
+template <class Frame>
+void measure(benchmark::State& state, Frame&& frame) {
+    frame(); // first ticks
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const long before = static_cast<long>(kite::bench::allocationCount());
+        frame();
+        allocations += static_cast<long>(kite::bench::allocationCount()) - before;
+        ++frames;
+    }
+    state.counters["items"] = kNodes;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_ActionManagerEasedSequences(benchmark::State& state) {
+    Nodes set;
+    for (kite::Node* node : set.nodes) node->runAction(kite::RepeatForever::create(easedLegs()));
+    set.pool.clear();
+    measure(state, [&] { set.manager->update(kFrame); });
+}
+BENCHMARK(BM_ActionManagerEasedSequences)->Unit(benchmark::kMicrosecond);
+
+// Runs the legs once more, ending in a call that does the same.
+void runLegsThenRestart(kite::Node* node) {
+    node->runAction(kite::Sequence::createOfTwo(easedLegs(), kite::CallFuncN::create(runLegsThenRestart)));
+}
+
+// Each sequence ends in a call that runs a fresh copy of itself on the node.
+void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
+    Nodes set;
+    for (kite::Node* node : set.nodes) runLegsThenRestart(node);
+    set.pool.clear();
+    measure(state, [&] {
+        set.manager->update(kFrame);
+        set.pool.clear();
+    });
+}
+BENCHMARK(BM_ActionManagerSequencesReplacedByACall)->Unit(benchmark::kMicrosecond);
+
+// The same eased positions, computed and set without actions.
+void BM_BareEasedPositions(benchmark::State& state) {
+    Nodes set;
+    struct Walk {
+        kite::Vec2 legStart;
+        int leg = 0;
+        float elapsed = 0; // within the leg
+    };
+    std::vector<Walk> walks(kNodes);
+    for (int i = 0; i < kNodes; ++i) walks[i].legStart = set.nodes[i]->getPosition();
+    measure(state, [&] {
+        for (int i = 0; i < kNodes; ++i) {
+            Walk& w = walks[i];
+            w.elapsed += kFrame;
+            if (w.elapsed >= kLeg) {
+                w.legStart += kLegs[w.leg];
+                w.leg = (w.leg + 1) % 3;
+                w.elapsed -= kLeg;
+            }
+            set.nodes[i]->setPosition(w.legStart + kLegs[w.leg] * easeOfLeg(w.leg, w.elapsed / kLeg));
+        }
+    });
+}
+BENCHMARK(BM_BareEasedPositions)->Unit(benchmark::kMicrosecond);
+
+const bool kTargets =
+    kite::bench::addRatioTarget({"BM_ActionManagerEasedSequences", "BM_BareEasedPositions", 2.0}) &&
+    kite::bench::addRatioTarget({"BM_ActionManagerSequencesReplacedByACall", "BM_BareEasedPositions", 2.0});
+
+} // namespace

@@ -1,0 +1,94 @@
+#include "actions/Sequence.h"
+
+#include "actions/ActionList.h"
+#include "base/CreateAutoreleased.h"
+
+namespace kite {
+
+Sequence* Sequence::createOfTwo(FiniteTimeAction* first, FiniteTimeAction* second) {
+    return createAutoreleased<Sequence>([&](Sequence* s) { return s->initWithTwoActions(first, second); });
+}
+
+Sequence* Sequence::create(FiniteTimeAction* first, ...) {
+    va_list args;
+    va_start(args, first);
+    Sequence* result = createFromArgumentList(first, args);
+    va_end(args);
+    return result;
+}
+
+Sequence* Sequence::createFromArgumentList(FiniteTimeAction* first, va_list args) {
+    return ActionList<Sequence>::fromArguments(first, args);
+}
+
+Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions) {
+    return ActionList<Sequence>::fromVector(actions);
+}
+
+Sequence::~Sequence() {
+    for (FiniteTimeAction* action : _actions) {
+        if (action) action->release();
+    }
+}
+
+bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
+    if (!first || !second) return false;
+    initWithDuration(first->getDuration() + second->getDuration());
+    first->retain();
+    second->retain();
+    _actions[0] = first;
+    _actions[1] = second;
+    return true;
+}
+
+void Sequence::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    _split = _actions[0]->getDuration() / _duration;
+    _last = -1;
+}
+
+void Sequence::stop() {
+    if (_last != -1) _actions[_last]->stop();
+    ActionInterval::stop();
+}
+
+void Sequence::update(float t) {
+    int found = 0;
+    float innerTime = 1.0f;
+    if (t < _split) {
+        if (_split != 0.0f) innerTime = t / _split;
+        if (_last == 1) {
+            // Time ran back into the first action.
+            _actions[1]->update(0.0f);
+            _actions[1]->stop();
+        }
+    } else {
+        found = 1;
+        if (_split != 1.0f) innerTime = (t - _split) / (1.0f - _split);
+        if (_last == -1) {
+            // The first action was jumped over: run it to its end.
+            _actions[0]->startWithTarget(_target);
+            _actions[0]->update(1.0f);
+            _actions[0]->stop();
+        } else if (_last == 0) {
+            _actions[0]->update(1.0f);
+            _actions[0]->stop();
+        }
+    }
+    if (found == _last && _actions[found]->isDone()) return;
+    if (found != _last) _actions[found]->startWithTarget(_target);
+    _actions[found]->update(innerTime);
+    _last = found;
+}
+
+Sequence* Sequence::reverse() const {
+    FiniteTimeAction* second = _actions[1]->reverse();
+    FiniteTimeAction* first = _actions[0]->reverse();
+    return createOfTwo(second, first);
+}
+
+Sequence* Sequence::clone() const {
+    return createOfTwo(_actions[0]->clone(), _actions[1]->clone());
+}
+
+} // namespace kite
