@@ -47,6 +47,7 @@ FontCharMap* FontCharMap::create(const std::string& charMapFile, int itemWidth, 
 }
 
 FontCharMap* FontCharMap::create(Texture2D* texture, int itemWidth, int itemHeight, int startCharMap) {
+    if (!texture) return nullptr;
     auto* font = new FontCharMap(texture, itemWidth, itemHeight, startCharMap);
     font->autorelease();
     return font;

@@ -403,6 +403,10 @@ void Label::writeLetterQuads() {
         letter.atlasIndex = static_cast<int32_t>(index);
         batchNode->insertQuadFromSprite(_reusedLetter, index);
     }
+    // Back on the label, slotless: a page's batch node may be freed (font change, purge) while the
+    // letter is kept, and a later colour change must write into no page's atlas.
+    _reusedLetter->setBatchNode(this);
+    _reusedLetter->setAtlasIndex(Sprite::INDEX_NOT_INITIALIZED);
 
     // Letter sprites write their quads into their letters' slots.
     for (SpriteBatchNode* batchNode : _batchNodes) {

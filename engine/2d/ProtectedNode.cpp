@@ -60,14 +60,17 @@ ProtectedNode::~ProtectedNode() {
 // Children
 
 void ProtectedNode::addProtectedChild(Node* child) {
+    if (refusesChild(child, "addProtectedChild")) return;
     addProtectedChild(child, child->getLocalZOrder(), child->getTag());
 }
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder) {
+    if (refusesChild(child, "addProtectedChild")) return;
     addProtectedChild(child, localZOrder, child->getTag());
 }
 
 void ProtectedNode::addProtectedChild(Node* child, int localZOrder, int tag) {
+    if (refusesChild(child, "addProtectedChild")) return;
     if (_protectedChildren.empty()) _protectedChildren.reserve(4);
     _reorderProtectedChildDirty = true;
     _protectedChildren.pushBack(child);

@@ -12,6 +12,7 @@
 #include <GLES2/gl2.h>
 
 #include <string>
+#include <vector>
 
 namespace kite {
 
@@ -52,7 +53,8 @@ public:
     Image* newImage(bool flipImage = true);
 
     // Queues a save of the content under the writable path. False, and nothing queued, for a
-    // name that is absolute or climbs out of the writable path with "..".
+    // name that is absolute or climbs out of the writable path with "..". Each save of a frame is
+    // written, in the order asked.
     bool saveToFile(const std::string& fileName, bool isRGBA = true);
     bool saveToFile(const std::string& fileName, Image::Format format, bool isRGBA = true);
 
@@ -85,6 +87,7 @@ protected:
     void onClear();
     void onClearDepth();
     void onSaveToFile(const std::string& fullPath, bool isRGBA);
+    void writePendingSaves();
     void applyTargetProjection(const Size& windowSizeInPixels);
     void bindCopyTextureClear();
 
@@ -115,6 +118,11 @@ protected:
     CustomCommand _beginCommand;
     CustomCommand _endCommand;
     CustomCommand _saveToFileCommand;
+    struct PendingSave {
+        std::string fullPath;
+        bool isRGBA;
+    };
+    std::vector<PendingSave> _pendingSaves;
 
     Mat4 _oldTransMatrix;
     Mat4 _oldProjMatrix;

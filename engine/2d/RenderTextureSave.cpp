@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace kite {
 
@@ -40,10 +41,19 @@ bool RenderTexture::saveToFile(const std::string& fileName, Image::Format /*form
         return false;
     }
     const std::string fullPath = FileUtils::getInstance()->getWritablePath() + fileName;
+    // Every save of a frame is written when the command runs; a command queued twice finds the
+    // second time nothing left to write.
+    _pendingSaves.push_back({fullPath, isRGBA});
     _saveToFileCommand.init(_globalZOrder);
-    _saveToFileCommand.func = [this, fullPath, isRGBA] { onSaveToFile(fullPath, isRGBA); };
+    _saveToFileCommand.func = [this] { writePendingSaves(); };
     Director::getInstance()->getRenderer()->addCommand(&_saveToFileCommand);
     return true;
+}
+
+void RenderTexture::writePendingSaves() {
+    std::vector<PendingSave> saves;
+    saves.swap(_pendingSaves);
+    for (const PendingSave& save : saves) onSaveToFile(save.fullPath, save.isRGBA);
 }
 
 void RenderTexture::onSaveToFile(const std::string& fullPath, bool isRGBA) {

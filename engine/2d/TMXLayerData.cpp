@@ -73,6 +73,10 @@ void TMXMapInfo::startData(const ValueMap& attributes) {
             compressed = LayerDataZlib;
         _layerAttribs |= compressed;
         _currentDataAttribs |= compressed;
+    } else if (_dataHasLayer && _layers.back() != _layerToldOfEncoding) {
+        _layerToldOfEncoding = _layers.back();
+        log("TMX: layer '%s': unsupported encoding '%s'; the layer is skipped",
+            _layerToldOfEncoding->name.c_str(), encoding.c_str());
     }
 }
 

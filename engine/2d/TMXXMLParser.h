@@ -219,6 +219,8 @@ private:
     int32_t _currentDataAttribs = 0;
     // True while a "data" element that has a layer to fill is open.
     bool _dataHasLayer = false;
+    // The last layer told that its data encoding is not read; each layer is told once.
+    const TMXLayerInfo* _layerToldOfEncoding = nullptr;
     // Nesting depth of external tileset files being read.
     int _externalTilesetDepth = 0;
 };

@@ -128,6 +128,7 @@ bool TextFieldTTF::allowsDetachWithIME() {
 }
 
 void TextFieldTTF::insertText(const char* text, size_t len) {
+    if (!text) return;
     std::string insert(text, len);
     const size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) {

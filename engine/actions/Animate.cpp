@@ -25,6 +25,7 @@ public:
 } // namespace
 
 Animate* Animate::create(Animation* animation) {
+    if (!animation) return nullptr;
     auto* animate = new Animate();
     animate->initWithAnimation(animation);
     animate->autorelease();
@@ -38,6 +39,7 @@ Animate::~Animate() {
 }
 
 bool Animate::initWithAnimation(Animation* animation) {
+    if (!animation) return false;
     const float singleDuration = animation->getDuration();
     initWithDuration(singleDuration * static_cast<float>(animation->getLoops()));
     _nextFrameIndex = 0;

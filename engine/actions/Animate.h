@@ -26,13 +26,13 @@ public:
     // The name of the event announcing a shown frame with user information.
     static constexpr const char* FRAME_DISPLAYED_EVENT = "CCAnimationFrameDisplayedNotification";
 
-    // Autoreleased; lasts the animation's duration times its loops.
+    // Autoreleased; lasts the animation's duration times its loops. Null for a null animation.
     static Animate* create(Animation* animation);
 
     Animate() = default;
     ~Animate() override;
 
-    // Computes the frames' start times. Always true.
+    // Computes the frames' start times. False for a null animation.
     bool initWithAnimation(Animation* animation);
 
     Animation* getAnimation() const { return _animation; }

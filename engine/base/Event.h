@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Log.h"
 #include "base/Ref.h"
 
 #include <cstdint>
@@ -40,5 +41,16 @@ protected:
     bool _isStopped = false;
     Node* _currentTarget = nullptr; // not retained
 };
+
+// The event as the class its type code names, or null, after a log line, when it is of another
+// class (an Event made with that kind's code): the dispatcher and listeners ignore it then.
+template <class T>
+T* eventAs(Event* event, const char* className) {
+    auto* typed = dynamic_cast<T*>(event);
+    if (!typed && event)
+        log("Event: an event of type %d is not a %s; it is ignored", static_cast<int>(event->getType()),
+            className);
+    return typed;
+}
 
 } // namespace kite

@@ -20,7 +20,8 @@ bool EventListenerAcceleration::init(const AccelerationCallback& callback) {
     // Custom events share the id space: only acceleration events are read as such.
     auto onEvent = [this](Event* event) {
         if (event->getType() != Event::Type::ACCELERATION) return;
-        auto* accelerationEvent = static_cast<EventAcceleration*>(event);
+        auto* accelerationEvent = eventAs<EventAcceleration>(event, "EventAcceleration");
+        if (!accelerationEvent) return;
         if (onAccelerationEvent) onAccelerationEvent(accelerationEvent->getAcceleration(), event);
     };
     if (!EventListener::init(Type::ACCELERATION, LISTENER_ID, onEvent)) return false;

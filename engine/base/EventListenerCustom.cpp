@@ -19,8 +19,8 @@ bool EventListenerCustom::init(const ListenerID& listenerId, const CustomCallbac
     onCustomEvent = callback;
     // A custom name may equal a built-in listener id: only custom events are read as such.
     auto onEvent = [this](Event* event) {
-        if (event->getType() == Event::Type::CUSTOM && onCustomEvent)
-            onCustomEvent(static_cast<EventCustom*>(event));
+        if (event->getType() != Event::Type::CUSTOM || !onCustomEvent) return;
+        if (auto* custom = eventAs<EventCustom>(event, "EventCustom")) onCustomEvent(custom);
     };
     return EventListener::init(Type::CUSTOM, listenerId, onEvent);
 }

@@ -20,7 +20,8 @@ bool EventListenerFocus::init() {
     // Custom events share the id space: only focus events are read as such.
     auto onEvent = [this](Event* event) {
         if (event->getType() != Event::Type::FOCUS) return;
-        auto* focusEvent = static_cast<EventFocus*>(event);
+        auto* focusEvent = eventAs<EventFocus>(event, "EventFocus");
+        if (!focusEvent) return;
         if (onFocusChanged)
             onFocusChanged(focusEvent->getWidgetLosingFocus(), focusEvent->getWidgetGettingFocus());
     };

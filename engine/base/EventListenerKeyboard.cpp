@@ -18,7 +18,8 @@ bool EventListenerKeyboard::init() {
     // Custom events share the id space: only keyboard events are read as such.
     auto onEvent = [this](Event* event) {
         if (event->getType() != Event::Type::KEYBOARD) return;
-        auto* keyboardEvent = static_cast<EventKeyboard*>(event);
+        auto* keyboardEvent = eventAs<EventKeyboard>(event, "EventKeyboard");
+        if (!keyboardEvent) return;
         const KeyCallback& callback = keyboardEvent->isPressed() ? onKeyPressed : onKeyReleased;
         if (callback) callback(keyboardEvent->getKeyCode(), event);
     };

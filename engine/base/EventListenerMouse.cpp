@@ -20,7 +20,8 @@ bool EventListenerMouse::init() {
     // Custom events share the id space: only mouse events are read as such.
     auto onEvent = [this](Event* event) {
         if (event->getType() != Event::Type::MOUSE) return;
-        auto* mouseEvent = static_cast<EventMouse*>(event);
+        auto* mouseEvent = eventAs<EventMouse>(event, "EventMouse");
+        if (!mouseEvent) return;
         const MouseCallback* callback = nullptr;
         switch (mouseEvent->getMouseEventType()) {
         case EventMouse::MouseEventType::DOWN:

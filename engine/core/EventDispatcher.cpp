@@ -60,8 +60,11 @@ const EventListener::ListenerID& listenerIDForEvent(Event* event) {
         return EventListenerFocus::LISTENER_ID;
     case Event::Type::GAME_CONTROLLER:
         return kGameControllerListenerID;
-    case Event::Type::CUSTOM:
-        return static_cast<EventCustom*>(event)->getEventName();
+    case Event::Type::CUSTOM: {
+        // dispatchEvent has told of a plain event with the custom code already.
+        const auto* custom = dynamic_cast<EventCustom*>(event);
+        return custom ? custom->getEventName() : kNone;
+    }
     default:
         return kNone;
     }
@@ -545,9 +548,10 @@ void EventDispatcher::dispatchEvent(Event* event) {
     DispatchGuard guard(_dispatchDepth);
 
     if (event->getType() == Event::Type::TOUCH) {
-        dispatchTouchEvent(static_cast<EventTouch*>(event));
+        if (auto* touch = eventAs<EventTouch>(event, "EventTouch")) dispatchTouchEvent(touch);
         return;
     }
+    if (event->getType() == Event::Type::CUSTOM && !eventAs<EventCustom>(event, "EventCustom")) return;
 
     const EventListener::ListenerID& listenerID = listenerIDForEvent(event);
     sortEventListeners(listenerID);

@@ -1,5 +1,6 @@
 #include "core/Node.h"
 
+#include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/ScriptEngineManager.h"
 #include "base/StringUtils.h"
@@ -166,11 +167,28 @@ float Node::getGlobalZOrder() const {
 
 // Children
 
+bool Node::refusesChild(const Node* child, const char* caller) const {
+    const char* reason = nullptr;
+    if (!child) {
+        reason = "the child is null";
+    } else {
+        for (const Node* node = this; node && !reason; node = node->_parent)
+            if (node == child) reason = "the child is this node or one of its ancestors";
+    }
+    if (!reason && child->_parent)
+        reason = child->_parent == this ? "the child is already added" : "the child already has a parent";
+    if (!reason) return false;
+    log("Node: %s refused: %s", caller, reason);
+    return true;
+}
+
 void Node::addChild(Node* child) {
+    if (refusesChild(child, "addChild")) return;
     addChild(child, child->_localZOrder, child->_name);
 }
 
 void Node::addChild(Node* child, int localZOrder) {
+    if (refusesChild(child, "addChild")) return;
     addChild(child, localZOrder, child->_name);
 }
 
@@ -183,6 +201,7 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag) {
+    if (refusesChild(child, "addChild")) return;
     if (_children.empty()) _children.reserve(4);
     _transformUpdated = true;
     _reorderChildDirty = true;

@@ -347,6 +347,9 @@ protected:
     // The flags for this node's children; refreshes the model-view transform when dirty.
     uint32_t processParentFlags(const Mat4& parentTransform, uint32_t parentFlags);
     void addChildHelper(Node* child, int localZOrder, int tag, const std::string& name, bool setTag);
+    // True, after a log line naming the caller, when child cannot be added under this node: null,
+    // this node or one of its ancestors (a cycle), or already under a parent.
+    bool refusesChild(const Node* child, const char* caller) const;
     void detachChild(Node* child, ssize_t index, bool doCleanup);
     // The list is read afresh at each step of a loop that runs callbacks.
     Node* childAt(size_t index) const { return *(_children.begin() + static_cast<std::ptrdiff_t>(index)); }

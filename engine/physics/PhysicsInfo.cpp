@@ -71,6 +71,10 @@ void PhysicsWorldInfo::removeBody(const PhysicsBodyInfo& body) {
     if (cpSpaceContainsBody(_space, body.getBody())) cpSpaceRemoveBody(_space, body.getBody());
 }
 
+bool PhysicsWorldInfo::containsBody(const PhysicsBodyInfo& body) const {
+    return cpSpaceContainsBody(_space, body.getBody());
+}
+
 // The library aborts on a shape or constraint added twice or removed when absent: both ways
 // test first.
 void PhysicsWorldInfo::addShape(const PhysicsShapeInfo& shape) {

@@ -99,6 +99,7 @@ public:
     // Adds the body unless the space holds it; removes it only if it does.
     void addBody(const PhysicsBodyInfo& body);
     void removeBody(const PhysicsBodyInfo& body);
+    bool containsBody(const PhysicsBodyInfo& body) const;
     // Adds every library shape; removes those the space holds.
     void addShape(const PhysicsShapeInfo& shape);
     void removeShape(const PhysicsShapeInfo& shape);

@@ -146,6 +146,9 @@ void PhysicsWorld::doAddBody(PhysicsBody* body) {
     // The library wants a shape's body in the space before the shape, static bodies included.
     _info->addBody(*body->getInfo());
     for (PhysicsShape* shape : body->getShapes()) addShape(shape);
+    // Joints of this world that waited for this body come back once both bodies are in.
+    for (PhysicsJoint* joint : body->getJoints())
+        if (joint->getWorld() == this) doAddJoint(joint);
 }
 
 void PhysicsWorld::removeBody(PhysicsBody* body) {
@@ -192,6 +195,8 @@ void PhysicsWorld::removeBodyOrDelete(PhysicsBody* body) {
 }
 
 void PhysicsWorld::doRemoveBody(PhysicsBody* body) {
+    // A constraint must not stay in the space naming a body that left it (and may be freed).
+    for (PhysicsJoint* joint : body->getJoints()) doRemoveJoint(joint);
     for (PhysicsShape* shape : body->getShapes()) removeShape(shape);
     _info->removeBody(*body->getInfo());
 }
@@ -244,8 +249,15 @@ void PhysicsWorld::addJointOrDelete(PhysicsJoint* joint) {
     }
 }
 
+bool PhysicsWorld::isBodyInSpace(PhysicsBody* body) const {
+    return body && _info->containsBody(*body->getInfo());
+}
+
 void PhysicsWorld::doAddJoint(PhysicsJoint* joint) {
     if (joint == nullptr || joint->getInfo() == nullptr) return;
+    // A joint enters the space only with both its bodies: one that lost a body, or whose body is
+    // elsewhere, waits.
+    if (!isBodyInSpace(joint->getBodyA()) || !isBodyInSpace(joint->getBodyB())) return;
     _info->addJoint(*joint->getInfo());
 }
 

@@ -103,6 +103,7 @@ protected:
     // Detaches a joint removed with destroy from its bodies, then marks it (while its removal
     // waits) or deletes it.
     void destroyJoint(PhysicsJoint* joint);
+    bool isBodyInSpace(PhysicsBody* body) const;
     void dispatch(PhysicsContact& contact, int code);
 
     Vec2 _gravity{0, -98};

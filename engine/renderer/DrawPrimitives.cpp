@@ -1,5 +1,6 @@
 #include "renderer/DrawPrimitives.h"
 
+#include "base/Log.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
@@ -19,13 +20,16 @@ GLint s_colorLocation = -1;
 GLint s_pointSizeLocation = -1;
 Color4F s_color(1.0f, 1.0f, 1.0f, 1.0f);
 GLfloat s_pointSize = 1.0f;
+bool s_toldNoProgram = false;
 
-// Program, model-view and colour for one draw call.
-void prepare(const Color4F& color) {
+// Program, model-view and colour for one draw call; false when there is no program to draw with.
+bool prepare(const Color4F& color) {
     init();
+    if (!s_shader) return false;
     s_shader->use();
     s_shader->setUniformsForBuiltins(RenderHost::matrix(MatrixStackType::MODELVIEW));
     s_shader->setUniformLocationWith4fv(s_colorLocation, &color.r, 1);
+    return true;
 }
 
 void draw(GLenum mode, const Vec2* vertices, unsigned int count) {
@@ -44,6 +48,14 @@ void draw(GLenum mode, const Vec2* vertices, unsigned int count) {
 void init() {
     if (s_initialized) return;
     s_shader = GLProgramCache::getInstance()->getGLProgram(GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    if (!s_shader) {
+        if (!s_toldNoProgram)
+            log("DrawPrimitives: no program under \"%s\"; nothing is drawn",
+                GLProgram::SHADER_NAME_POSITION_U_COLOR);
+        s_toldNoProgram = true;
+        return;
+    }
+    s_toldNoProgram = false;
     s_shader->retain();
     s_colorLocation = s_shader->getUniformLocationForName("u_color");
     s_pointSizeLocation = s_shader->getUniformLocationForName("u_pointSize");
@@ -66,24 +78,24 @@ void setPointSize(GLfloat pointSize) {
 
 void drawPoint(const Vec2& point) {
     const Vec2 vertex = point;
-    prepare(s_color);
+    if (!prepare(s_color)) return;
     s_shader->setUniformLocationWith1f(s_pointSizeLocation, s_pointSize);
     draw(GL_POINTS, &vertex, 1);
 }
 
 void drawLine(const Vec2& origin, const Vec2& destination) {
     const Vec2 vertices[2] = {origin, destination};
-    prepare(s_color);
+    if (!prepare(s_color)) return;
     draw(GL_LINES, vertices, 2);
 }
 
 void drawPoly(const Vec2* vertices, unsigned int numberOfPoints, bool closePolygon) {
-    prepare(s_color);
+    if (!prepare(s_color)) return;
     draw(closePolygon ? GL_LINE_LOOP : GL_LINE_STRIP, vertices, numberOfPoints);
 }
 
 void drawSolidPoly(const Vec2* poli, unsigned int numberOfPoints, Color4F color) {
-    prepare(color);
+    if (!prepare(color)) return;
     draw(GL_TRIANGLE_FAN, poli, numberOfPoints);
 }
 

@@ -110,15 +110,22 @@ GLProgram* GLProgram::createWithFilenames(const std::string& vShaderFilename,
     return nullptr;
 }
 
-GLProgram::~GLProgram() {
+void GLProgram::deleteGLObjects() {
     if (_vertShader) glDeleteShader(_vertShader);
     if (_fragShader) glDeleteShader(_fragShader);
     if (_program) GL::deleteProgram(_program);
+    _vertShader = _fragShader = 0;
+    _program = 0;
+}
+
+GLProgram::~GLProgram() {
+    deleteGLObjects();
 }
 
 bool GLProgram::initWithByteArrays(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray) {
+    // A second init, or one after a failed compile, replaces what the last one made.
+    deleteGLObjects();
     _program = glCreateProgram();
-    _vertShader = _fragShader = 0;
     if (vShaderByteArray && !compileShader(&_vertShader, GL_VERTEX_SHADER, vShaderByteArray)) return false;
     if (fShaderByteArray && !compileShader(&_fragShader, GL_FRAGMENT_SHADER, fShaderByteArray)) return false;
     if (_vertShader) glAttachShader(_program, _vertShader);

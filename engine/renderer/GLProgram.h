@@ -133,6 +133,7 @@ public:
                                          unsigned numberOfMatrices);
 
 private:
+    void deleteGLObjects();
     bool compileShader(GLuint* shader, GLenum type, const GLchar* source);
     void bindPredefinedVertexAttribs();
     void parseVertexAttribs();

@@ -173,12 +173,45 @@ bool Image::isPixelBlockSizeAllowed(int64_t width, int64_t height, int64_t bytes
     return width * height <= MAX_PIXEL_BYTES / bytesPerPixel;
 }
 
+namespace {
+
+using PF = Texture2D::PixelFormat;
+
+// Formats GL takes as blocks; some have no row in the pixel-format table.
+bool isBlockFormat(PF format) {
+    return format >= PF::PVRTC4 && format <= PF::ATC_INTERPOLATED_ALPHA;
+}
+
+bool blockFormatHasAlpha(PF format) {
+    switch (format) {
+    case PF::PVRTC4A:
+    case PF::PVRTC2A:
+    case PF::S3TC_DXT3:
+    case PF::S3TC_DXT5:
+    case PF::ATC_EXPLICIT_ALPHA:
+    case PF::ATC_INTERPOLATED_ALPHA:
+        return true;
+    default:
+        return false;
+    }
+}
+
+const Texture2D::PixelFormatInfo* tableRowFor(PF format) {
+    const auto& table = Texture2D::getPixelFormatTable();
+    const auto row = table.find(format);
+    return row == table.end() ? nullptr : &row->second;
+}
+
+} // namespace
+
 bool Image::isCompressed() const {
-    return Texture2D::getPixelFormatTable().at(_renderFormat).compressed;
+    const Texture2D::PixelFormatInfo* row = tableRowFor(_renderFormat);
+    return row ? row->compressed : isBlockFormat(_renderFormat);
 }
 
 bool Image::hasAlpha() const {
-    return Texture2D::getPixelFormatTable().at(_renderFormat).alpha;
+    const Texture2D::PixelFormatInfo* row = tableRowFor(_renderFormat);
+    return row ? row->alpha : blockFormatHasAlpha(_renderFormat);
 }
 
 int Image::getBitPerPixel() const {

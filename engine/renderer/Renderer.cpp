@@ -1,6 +1,7 @@
 #include "renderer/Renderer.h"
 
 #include "base/Configuration.h"
+#include "base/Log.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLExtensions.h"
@@ -108,11 +109,25 @@ void Renderer::setupVBO() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
+bool Renderer::isRenderQueueID(int renderQueueID) const {
+    return renderQueueID >= 0 && renderQueueID < static_cast<int>(_renderGroups.size());
+}
+
 void Renderer::addCommand(RenderCommand* command) {
-    _renderGroups[static_cast<size_t>(_commandGroupStack.top())].push_back(command);
+    const int queue = _commandGroupStack.top();
+    // A refused group stays on the stack so that pops still pair with pushes; what lands in it is dropped.
+    if (!isRenderQueueID(queue)) {
+        log("Renderer: command dropped: render queue %d does not exist", queue);
+        return;
+    }
+    _renderGroups[static_cast<size_t>(queue)].push_back(command);
 }
 
 void Renderer::pushGroup(int renderQueueID) {
+    if (!isRenderQueueID(renderQueueID)) {
+        log("Renderer: pushGroup refused: render queue %d does not exist", renderQueueID);
+        renderQueueID = -1;
+    }
     _commandGroupStack.push(renderQueueID);
 }
 

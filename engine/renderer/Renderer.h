@@ -67,6 +67,7 @@ public:
     ssize_t getRenderQueueCount() const { return static_cast<ssize_t>(_renderGroups.size()); }
 
 private:
+    bool isRenderQueueID(int renderQueueID) const;
     void setupIndices();
     void setupBuffer();
     void setupVBOAndVAO();

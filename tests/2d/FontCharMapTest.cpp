@@ -124,6 +124,7 @@ TEST_F(FontCharMapTest, PropertyListCellsAreInPoints) {
     EXPECT_EQ(d.xAdvance, 32) << "advance in pixels";
     atlas->release();
 
+    EXPECT_EQ(FontCharMap::create(static_cast<Texture2D*>(nullptr), 8, 8, 32), nullptr);
     EXPECT_EQ(FontCharMap::create(plist("broken.plist", "missing.png", 8, 8, 32)), nullptr);
     EXPECT_EQ(FontCharMap::create((folder / "missing.png").string(), 8, 8, 32), nullptr);
     FontCharMap* fromFile = FontCharMap::create((folder / "digits.png").string(), 33, 32, 48);

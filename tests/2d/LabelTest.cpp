@@ -1,5 +1,6 @@
 #include "2d/FontAtlasCache.h"
 #include "2d/Sprite.h"
+#include "base/AutoreleasePool.h"
 #include "platform/linux/PngWriter.h"
 #include "renderer/TextureAtlas.h"
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -252,6 +254,46 @@ TEST_F(LabelBehaviourTest, LettersOfLaterPagesGoToTheirPagesBatchNodes) {
     EXPECT_EQ(label->getBatchNodes().size(), 1u);
     EXPECT_EQ(label->getChildrenCount(), 0);
     EXPECT_EQ(label->getTextureAtlas()->getTotalQuads(), static_cast<ssize_t>(text.size()));
+}
+
+// The batch nodes of later pages are freed while the label keeps its reused letter; a colour
+// change after that must not write into their atlases (the address checker watches).
+TEST_F(LabelBehaviourTest, ColourChangeAfterLaterPagesWentWritesIntoNoFreedAtlas) {
+    KITE_LABEL_REQUIRE_FONT(kLabelSansFont);
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const struct {
+        const char* what;
+        std::function<void(Label*)> dropPages;
+    } cases[] = {
+        {"system font", [](Label* label) { label->setSystemFontName("Sans"); }},
+        {"purge while empty",
+         [](Label* label) {
+             label->setString("");
+             label->updateContent();
+             label->onEnter();
+             FontAtlasCache::purgeCachedData();
+             label->onExit();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Label* label = keep(Label::create());
+        // The reused letter starts without opacity-modified colours, so that the change below writes.
+        label->setOpacityModifyRGB(false);
+        ASSERT_TRUE(label->setTTFConfig(TTFConfig(kLabelSansFont, 100)));
+        label->setString(text);
+        label->updateContent();
+        ASSERT_GT(label->getBatchNodes().size(), 1u);
+        // Only the label holds its pages from here on.
+        PoolManager::getInstance()->getCurrentPool()->clear();
+
+        c.dropPages(label);
+        label->updateContent();
+        label->setOpacityModifyRGB(true);
+        label->setOpacityModifyRGB(false);
+        label->setString("AB");
+        label->updateContent();
+    }
 }
 
 TEST_F(LabelBehaviourTest, DescriptionShowsTagAndText) {

@@ -1,6 +1,11 @@
 #include "ProtectedNodeProbe.h"
 
+#include "support/LogCapture.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
 
 namespace kite {
 namespace {
@@ -23,6 +28,59 @@ TEST_F(ProtectedNodeChildren, OrdinaryChildOperationsDoNotSeeProtectedChildren) 
     EXPECT_EQ(node->getChildrenCount(), 0);
     EXPECT_EQ(node->getProtectedChildByTag(2), hidden);
     EXPECT_EQ(hidden->getParent(), node);
+}
+
+TEST_F(ProtectedNodeChildren, ChildrenThatWouldBreakTheTreeAreRefusedByEveryAddForm) {
+    ProtectedNode* root = ProtectedNode::create();
+    root->addChild(node);
+    Node* own = probe("own");
+    node->addProtectedChild(own, 0, 1);
+    Node* elsewhere = probe("elsewhere");
+    root->addChild(elsewhere);
+
+    const struct {
+        const char* what;
+        Node* child;
+        const char* reason;
+    } children[] = {
+        {"null", nullptr, "null"},
+        {"already added", own, "already added"},
+        {"another parent's child", elsewhere, "already has a parent"},
+        {"itself", node, "ancestors"},
+        {"its parent", root, "ancestors"},
+    };
+    using Add = std::function<void(Node*)>;
+    const struct {
+        const char* what;
+        Add add;
+    } forms[] = {
+        {"addProtectedChild(c)", [&](Node* c) { node->addProtectedChild(c); }},
+        {"addProtectedChild(c, z)", [&](Node* c) { node->addProtectedChild(c, 3); }},
+        {"addProtectedChild(c, z, tag)", [&](Node* c) { node->addProtectedChild(c, 3, 7); }},
+        {"addChild(c)", [&](Node* c) { node->addChild(c); }},
+        {"addChild(c, z)", [&](Node* c) { node->addChild(c, 3); }},
+        {"addChild(c, z, tag)", [&](Node* c) { node->addChild(c, 3, 7); }},
+        {"addChild(c, z, name)", [&](Node* c) { node->addChild(c, 3, "n"); }},
+    };
+    for (const auto& form : forms) {
+        for (const auto& c : children) {
+            SCOPED_TRACE(std::string(form.what) + ": " + c.what);
+            test::LogCapture capture;
+            form.add(c.child);
+            const auto lines = capture.logLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("refused"), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+        }
+    }
+    EXPECT_EQ(node->getChildrenCount(), 0);
+    EXPECT_EQ(node->getProtectedChildByTag(7), nullptr);
+    EXPECT_EQ(own->getTag(), 1);
+    EXPECT_EQ(own->getParent(), node);
+    EXPECT_EQ(elsewhere->getParent(), root);
+    EXPECT_EQ(node->getParent(), root);
+    EXPECT_EQ(root->getParent(), nullptr);
+    root->removeAllChildren();
 }
 
 TEST_F(ProtectedNodeChildren, RemovingAnUnknownNodeChangesNothing) {

@@ -136,6 +136,22 @@ TEST_F(RenderTextureTest, SavedPngShowsWhatWasDrawn) {
     EXPECT_EQ(imagePixel(saved, kTarget - 3, kTarget - 1), kWhitePixel);
 }
 
+TEST_F(RenderTextureTest, EverySaveOfOneFrameIsWritten) {
+    const std::string folder = freshFolder();
+    RenderTexture* rt = target();
+    drawInto(rt, quadrantSprite());
+    const std::vector<std::string> names = {folder + "first.png", folder + "second.png",
+                                            folder + "third.jpg"};
+    for (const std::string& name : names) ASSERT_TRUE(rt->saveToFile(name)) << name;
+    renderer()->render();
+
+    for (const std::string& name : names) {
+        Image saved;
+        ASSERT_TRUE(saved.initWithImageFile(FileUtils::getInstance()->getWritablePath() + name)) << name;
+        EXPECT_EQ(saved.getWidth(), kTarget) << name;
+    }
+}
+
 TEST_F(RenderTextureTest, RefusedNamesQueueNothingAndFailedWritesAreLogged) {
     RenderTexture* rt = target();
     drawInto(rt, quadrantSprite());

@@ -132,10 +132,19 @@ TEST_F(TMXReaderTest, ASecondDataElementReplacesTheFirst) {
     EXPECT_EQ(gidsOf(info->getLayers().at(0)), kGids);
 }
 
-TEST_F(TMXReaderTest, UnsupportedEncodingLeavesNoArray) {
-    TMXMapInfo* info = readMap(layerXML("csv", R"(<data encoding="csv">1,2,3,4,5,6</data>)"));
+TEST_F(TMXReaderTest, UnsupportedEncodingLeavesNoArrayAndIsToldOncePerLayer) {
+    const std::string csv = R"(<data encoding="csv">1,2,3,4,5,6</data>)";
+    test::LogCapture capture;
+    TMXMapInfo* info = readMap(layerXML("ground", csv + csv) + layerXML("roof", csv) +
+                               layerXML("trees", R"(<data encoding="xml"/>)"));
+    const auto lines = capture.logLines();
     ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->getLayers().at(0)->tiles, nullptr);
+    for (const TMXLayerInfo* layer : info->getLayers()) EXPECT_EQ(layer->tiles, nullptr) << layer->name;
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "TMX: layer 'ground': unsupported encoding 'csv'; the layer is skipped",
+                         "TMX: layer 'roof': unsupported encoding 'csv'; the layer is skipped",
+                         "TMX: layer 'trees': unsupported encoding 'xml'; the layer is skipped",
+                     }));
 }
 
 } // namespace

@@ -179,6 +179,16 @@ INSTANTIATE_TEST_SUITE_P(Typing, TextFieldInsertTest,
                              return std::string(info.param.name);
                          });
 
+TEST_F(TextFieldTTFTest, NullTextIsIgnored) {
+    TextFieldTTF* made = field();
+    made->setString("ab");
+    ASSERT_TRUE(made->attachWithIME());
+    made->insertText(nullptr, 4);
+    EXPECT_EQ(made->getString(), "ab");
+    EXPECT_EQ(made->getCharCount(), 2);
+    EXPECT_TRUE(IMEDispatcher::sharedDispatcher()->hasAttachedDelegate());
+}
+
 TEST_F(TextFieldTTFTest, DeletesWholeCharactersThenShowsThePlaceholder) {
     TextFieldTTF* made = field();
     made->setTextColor(Color4B(0, 255, 0, 255));

@@ -58,6 +58,12 @@ TEST_P(AnimateTiming, UpdatesShowTheFramesWhoseTimeHasCome) {
 INSTANTIATE_TEST_SUITE_P(Cases, AnimateTiming, ::testing::ValuesIn(kTimingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(AnimateTest, NoAnimationMakesNoAction) {
+    EXPECT_EQ(Animate::create(nullptr), nullptr);
+    Animate animate;
+    EXPECT_FALSE(animate.initWithAnimation(nullptr));
+}
+
 TEST_F(AnimateTest, FramesAddedAfterCreationAreNeverReached) {
     Animation* anim = animation({1, 1}, 0.1f);
     Animate* animate = Animate::create(anim);

@@ -1,9 +1,11 @@
 #include "renderer/DrawPrimitives.h"
 
 #include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
 
 #include "support/DrawingTestFixture.h"
 #include "support/GLCallRecorder.h"
+#include "support/LogCapture.h"
 
 #include <functional>
 #include <vector>
@@ -143,6 +145,28 @@ TEST_F(DrawPrimitivesTest, FreeDropsTheProgramAndTheNextDrawFetchesItAgain) {
     ASSERT_NE(gl.last("glUseProgram"), nullptr) << gl.format();
     EXPECT_EQ(gl.last("glUseProgram")->args.at(0), program->getProgram());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(DrawPrimitivesTest, WithoutItsProgramNothingIsDrawnAndThatIsToldOnce) {
+    DrawPrimitives::free();
+    GLProgramCache::getInstance()->addGLProgram(nullptr, GLProgram::SHADER_NAME_POSITION_U_COLOR);
+
+    const Vec2 square[4] = {Vec2(0, 0), Vec2(4, 0), Vec2(4, 4), Vec2(0, 4)};
+    GLCallRecorder gl;
+    test::LogCapture capture;
+    DrawPrimitives::init();
+    DrawPrimitives::drawPoint(Vec2(1, 1));
+    DrawPrimitives::drawLine(Vec2(0, 0), Vec2(4, 4));
+    DrawPrimitives::drawPoly(square, 4, true);
+    DrawPrimitives::drawSolidRect(Vec2(0, 0), Vec2(4, 4), Color4F(1, 0, 0, 1));
+    const auto lines = capture.logLines();
+    EXPECT_EQ(gl.count("glDrawArrays"), 0) << gl.format();
+    ASSERT_EQ(lines.size(), 1u) << capture.stop();
+    EXPECT_NE(lines[0].find(GLProgram::SHADER_NAME_POSITION_U_COLOR), std::string::npos) << lines[0];
+
+    GLProgramCache::destroyInstance();
+    DrawPrimitives::drawPoint(Vec2(1, 1));
+    EXPECT_EQ(gl.count("glDrawArrays"), 1) << "the program is fetched again once it is back";
 }
 
 } // namespace

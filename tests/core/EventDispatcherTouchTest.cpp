@@ -1,13 +1,16 @@
 #include "base/AutoreleasePool.h"
+#include "base/EventCustom.h"
 #include "base/EventListenerTouch.h"
 #include "base/EventTouch.h"
 #include "base/Touch.h"
 #include "core/EventDispatcher.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -222,6 +225,27 @@ TEST_F(EventDispatcherTouchTest, TouchEventsWithoutTouchListenersAreHarmless) {
     addAllAtOnce("all", 1);
     dispatcher.dispatchEvent(&empty); // an empty list reaches nobody
     EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(EventDispatcherTouchTest, PlainEventsWithATouchOrCustomCodeAreIgnoredWithALogLine) {
+    addOneByOne("one", 1, {0}, false);
+    addAllAtOnce("all", 2);
+    bool customHeard = false;
+    dispatcher.addCustomEventListener("", [&](EventCustom*) { customHeard = true; });
+    for (const auto& [code, className] :
+         {std::pair{Event::Type::TOUCH, "EventTouch"}, std::pair{Event::Type::CUSTOM, "EventCustom"}}) {
+        SCOPED_TRACE(className);
+        // Heap-made, as a script makes it, so that a read past the plain event is seen.
+        auto* plain = new Event(code);
+        test::LogCapture capture;
+        dispatcher.dispatchEvent(plain);
+        const auto lines = capture.logLines();
+        plain->release();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(className), std::string::npos) << lines[0];
+    }
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(customHeard);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "base/Touch.h"
 #include "core/Director.h"
 #include "support/FrameStepper.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -257,27 +258,67 @@ TEST_F(EventListenerTest, CustomEventCarriesNameAndUserData) {
     EXPECT_EQ(seen, &event);
 }
 
+// One listener of each typed kind (autoreleased), every callback of which sets `called`.
+struct CallingListeners {
+    CallingListeners(bool& called, const std::string& customName) {
+        keyboard->onKeyPressed = [&called](EventKeyboard::KeyCode, Event*) { called = true; };
+        keyboard->onKeyReleased = [&called](EventKeyboard::KeyCode, Event*) { called = true; };
+        for (auto* callback :
+             {&mouse->onMouseDown, &mouse->onMouseUp, &mouse->onMouseMove, &mouse->onMouseScroll})
+            *callback = [&called](EventMouse*) { called = true; };
+        acceleration = EventListenerAcceleration::create([&called](Acceleration*, Event*) { called = true; });
+        focus->onFocusChanged = [&called](ui::Widget*, ui::Widget*) { called = true; };
+        custom = EventListenerCustom::create(customName, [&called](EventCustom*) { called = true; });
+    }
+    EventListenerKeyboard* keyboard = EventListenerKeyboard::create();
+    EventListenerMouse* mouse = EventListenerMouse::create();
+    EventListenerAcceleration* acceleration = nullptr;
+    EventListenerFocus* focus = EventListenerFocus::create();
+    EventListenerCustom* custom = nullptr;
+};
+
 TEST_F(EventListenerTest, TypedCallbacksIgnoreCustomEventsThatBorrowTheirId) {
     bool called = false;
-    auto* keyboard = EventListenerKeyboard::create();
-    keyboard->onKeyPressed = [&](EventKeyboard::KeyCode, Event*) { called = true; };
-    keyboard->onKeyReleased = [&](EventKeyboard::KeyCode, Event*) { called = true; };
-    auto* mouse = EventListenerMouse::create();
-    mouse->onMouseDown = [&](EventMouse*) { called = true; };
-    auto* acceleration = EventListenerAcceleration::create([&](Acceleration*, Event*) { called = true; });
-    auto* focus = EventListenerFocus::create();
-    focus->onFocusChanged = [&](ui::Widget*, ui::Widget*) { called = true; };
-    auto* custom = EventListenerCustom::create("__cc_keyboard", [&](EventCustom*) { called = true; });
+    const CallingListeners listeners(called, "__cc_keyboard");
 
     EventCustom borrowed("__cc_keyboard");
     for (EventListener* listener :
-         {static_cast<EventListener*>(keyboard), static_cast<EventListener*>(mouse),
-          static_cast<EventListener*>(acceleration), static_cast<EventListener*>(focus)}) {
+         {static_cast<EventListener*>(listeners.keyboard), static_cast<EventListener*>(listeners.mouse),
+          static_cast<EventListener*>(listeners.acceleration),
+          static_cast<EventListener*>(listeners.focus)}) {
         deliver(listener, &borrowed);
     }
     EventKeyboard key(1, true);
-    deliver(custom, &key);
+    deliver(listeners.custom, &key);
     EXPECT_FALSE(called);
+}
+
+TEST_F(EventListenerTest, PlainEventsWithAnotherKindsCodeAreIgnoredWithALogLine) {
+    bool called = false;
+    const CallingListeners listeners(called, "x");
+    const struct {
+        EventListener* listener;
+        Event::Type code;
+        const char* className;
+    } cases[] = {
+        {listeners.keyboard, Event::Type::KEYBOARD, "EventKeyboard"},
+        {listeners.mouse, Event::Type::MOUSE, "EventMouse"},
+        {listeners.acceleration, Event::Type::ACCELERATION, "EventAcceleration"},
+        {listeners.focus, Event::Type::FOCUS, "EventFocus"},
+        {listeners.custom, Event::Type::CUSTOM, "EventCustom"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.className);
+        // Heap-made, as a script makes it, so that a read past the plain event is seen.
+        auto* plain = new Event(c.code);
+        test::LogCapture capture;
+        deliver(c.listener, plain);
+        const auto lines = capture.logLines();
+        plain->release();
+        EXPECT_FALSE(called);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(c.className), std::string::npos) << lines[0];
+    }
 }
 
 TEST_F(EventListenerTest, ClonesAreFreshAndKeepTheCallbacks) {

@@ -3,6 +3,7 @@
 #include "renderer/CustomCommand.h"
 
 #include "RendererTestFixture.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,24 @@ TEST_F(GroupCommandTest, AQueueWithoutItsGroupCommandIsNotDrawnAndIsEmptied) {
     r->addCommand(&group); // the same queue, reached this time
     r->render();
     EXPECT_TRUE(ran.empty()) << "the orphan outlived its frame";
+}
+
+TEST_F(GroupCommandTest, AGroupOutsideTheQueueListIsRefusedAndItsCommandsDropped) {
+    Renderer* r = renderer();
+    for (const int id : {-1, static_cast<int>(r->getRenderQueueCount()), 1 << 20}) {
+        ran.clear();
+        test::LogCapture capture;
+        r->pushGroup(id);
+        r->addCommand(&custom("in a missing group", 0));
+        r->popGroup();
+        r->addCommand(&custom("after", 0));
+        const auto lines = capture.logLines();
+        r->render();
+        EXPECT_EQ(ran, std::vector<std::string>{"after"}) << id;
+        ASSERT_EQ(lines.size(), 2u) << id;
+        EXPECT_NE(lines[0].find("pushGroup refused"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("command dropped"), std::string::npos) << lines[1];
+    }
 }
 
 TEST_F(GroupCommandTest, IdsAreReusedAndQueuesNeverRemoved) {

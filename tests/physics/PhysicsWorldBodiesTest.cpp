@@ -208,6 +208,60 @@ TEST_F(PhysicsWorldBodiesTest, JointLeavesOneWorldForAnother) {
     EXPECT_TRUE(b->getJoints().empty());
 }
 
+TEST_F(PhysicsWorldBodiesTest, JointLeavesTheSpaceWithABodyAndComesBackWithBoth) {
+    PhysicsBody* a = circleAt({-500, 0});
+    PhysicsBody* b = circleAt({-400, 0});
+    PhysicsJoint* joint = PhysicsJoint::createPin(a, b, Vec2::ZERO, Vec2::ZERO);
+    world->addJoint(joint);
+    cpConstraint* constraint = joint->getInfo()->getConstraints()[0];
+    ASSERT_TRUE(cpSpaceContainsConstraint(space(), constraint));
+
+    world->removeAllBodies();
+    EXPECT_FALSE(cpSpaceContainsConstraint(space(), constraint));
+    ASSERT_EQ(world->getAllJoints().size(), 1u) << "the joint stays the world's";
+    world->addBody(a);
+    EXPECT_FALSE(cpSpaceContainsConstraint(space(), constraint));
+    world->addBody(b);
+    EXPECT_TRUE(cpSpaceContainsConstraint(space(), constraint));
+    world->update(1.0f / 60);
+}
+
+// Bodies held only by the world die when it lets them go; the joint between them must not
+// leave a constraint in the space naming their freed library bodies. The library is not built
+// with the address checker, so the space is asked.
+TEST_F(PhysicsWorldBodiesTest, StepAfterTheBodiesOfAJointDiedReadsNothingFreed) {
+    const auto bodyHeldByTheWorld = [this](float x) {
+        PhysicsBody* body = PhysicsBody::createCircle(5);
+        body->setPosition({x, 0});
+        world->addBody(body);
+        return body;
+    };
+    PhysicsJoint* joint =
+        PhysicsJoint::createPin(bodyHeldByTheWorld(-500), bodyHeldByTheWorld(-400), Vec2::ZERO, Vec2::ZERO);
+    world->addJoint(joint);
+    cpConstraint* constraint = joint->getInfo()->getConstraints()[0];
+    pool.clear();
+
+    world->removeAllBodies();
+    EXPECT_FALSE(cpSpaceContainsConstraint(space(), constraint));
+    EXPECT_EQ(joint->getBodyA(), nullptr);
+    EXPECT_EQ(joint->getBodyB(), nullptr);
+    world->update(1.0f / 60);
+    world->update(1.0f / 60);
+}
+
+TEST_F(PhysicsWorldBodiesTest, JointThatOutlivedItsBodiesStaysOutOfTheSpace) {
+    PhysicsJoint* joint = PhysicsJoint::createPin(PhysicsBody::createCircle(5), PhysicsBody::createCircle(5),
+                                                  Vec2::ZERO, Vec2::ZERO);
+    pool.clear();
+    ASSERT_EQ(joint->getBodyA(), nullptr);
+
+    world->addJoint(joint);
+    EXPECT_FALSE(cpSpaceContainsConstraint(space(), joint->getInfo()->getConstraints()[0]));
+    EXPECT_EQ(joint->getWorld(), world);
+    world->update(1.0f / 60);
+}
+
 // Changes still waiting when the world goes are applied, not leaked (the leak checker watches).
 TEST_F(PhysicsWorldBodiesTest, WorldEndingWithDeferredChangesLeavesNothingBehind) {
     PhysicsBody* a = circleAt({-500, 0});

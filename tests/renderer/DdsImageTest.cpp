@@ -55,9 +55,13 @@ TEST(DdsImageTest, KeepsBlocksCompressedWithS3TCSupport) {
         const char* fourCC;
         PF format;
         int32_t blockSize;
+        // What the image answers; the block formats have no row in the pixel-format table.
+        bool compressed;
+        bool alpha;
     };
-    for (const Case& c : {Case{"DXT1", PF::S3TC_DXT1, 8}, Case{"DXT3", PF::S3TC_DXT3, 16},
-                          Case{"DXT5", PF::S3TC_DXT5, 16}, Case{"ABCD", PF::NONE, 16}}) {
+    for (const Case& c :
+         {Case{"DXT1", PF::S3TC_DXT1, 8, true, false}, Case{"DXT3", PF::S3TC_DXT3, 16, true, true},
+          Case{"DXT5", PF::S3TC_DXT5, 16, true, true}, Case{"ABCD", PF::NONE, 16, false, false}}) {
         // 8 x 8 with four levels: 4, 1, 1 and 1 blocks.
         Bytes file = ddsHeader(8, 8, 4, c.fourCC);
         file.resize(128 + 7 * c.blockSize, 0x5A);
@@ -65,6 +69,8 @@ TEST(DdsImageTest, KeepsBlocksCompressedWithS3TCSupport) {
         ASSERT_TRUE(image.initWithImageData(file.data(), static_cast<ssize_t>(file.size()))) << c.fourCC;
         EXPECT_EQ(image.getFileType(), Image::Format::S3TC);
         EXPECT_EQ(image.getRenderFormat(), c.format) << c.fourCC;
+        EXPECT_EQ(image.isCompressed(), c.compressed) << c.fourCC;
+        EXPECT_EQ(image.hasAlpha(), c.alpha) << c.fourCC;
         EXPECT_EQ(image.getDataLen(), 7 * c.blockSize);
         ASSERT_EQ(image.getNumberOfMipmaps(), 4);
         const int32_t lengths[4] = {4 * c.blockSize, c.blockSize, c.blockSize, c.blockSize};

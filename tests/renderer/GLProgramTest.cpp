@@ -3,6 +3,7 @@
 #include "base/AutoreleasePool.h"
 #include "renderer/GLStateCache.h"
 
+#include "support/GLCallRecorder.h"
 #include "support/HeadlessGL.h"
 #include "support/LogCapture.h"
 
@@ -142,7 +143,6 @@ TEST_F(GLProgramTest, InitEmptiesTheValueCache) {
     GLint location = program.getUniformLocationForName("u_tint");
     program.setUniformLocationWith4f(location, 1, 1, 1, 1);
 
-    GL::deleteProgram(program.getProgram());
     ASSERT_TRUE(program.initWithByteArrays(kVertex, kFragment));
     ASSERT_TRUE(program.link());
     program.updateUniforms();
@@ -150,6 +150,35 @@ TEST_F(GLProgramTest, InitEmptiesTheValueCache) {
     program.setUniformLocationWith4f(location, 1, 1, 1, 1);
     EXPECT_EQ(readUniform(program.getProgram(), location, 0), 1.0f)
         << "the value of the old program was cached";
+}
+
+TEST_F(GLProgramTest, InitAgainDeletesWhatTheLastInitMade) {
+    struct Case {
+        const char* name;
+        const char* fragment;
+        bool link;
+        int shadersLeft;
+    };
+    // A linked program keeps no shaders; a failed compile leaves both.
+    for (const Case& c :
+         {Case{"linked", kFragment, true, 0}, Case{"compile failed", "void main() { x = 1; }", false, 2},
+          Case{"compiled, not linked", kFragment, false, 2}}) {
+        SCOPED_TRACE(c.name);
+        GLProgram program;
+        program.initWithByteArrays(kVertex, c.fragment);
+        if (c.link) {
+            ASSERT_TRUE(program.link());
+        }
+        const GLuint first = program.getProgram();
+        ASSERT_NE(first, 0u);
+
+        test::GLCallRecorder gl;
+        ASSERT_TRUE(program.initWithByteArrays(kVertex, kFragment));
+        EXPECT_EQ(gl.count("glDeleteShader"), c.shadersLeft) << gl.format();
+        ASSERT_EQ(gl.count("glDeleteProgram"), 1) << gl.format();
+        EXPECT_EQ(gl.last("glDeleteProgram")->args[0], static_cast<int64_t>(first));
+        EXPECT_NE(program.getProgram(), first);
+    }
 }
 
 } // namespace
