@@ -1,4 +1,7 @@
+#include "base/AutoreleasePool.h"
 #include "core/GLView.h"
+#include "platform/linux/DeviceProfile.h"
+#include "platform/linux/EGLView.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/PlainGLView.h"
@@ -132,6 +135,27 @@ TEST(GLViewPolicy, ViewportAndScissorInPointsMapToPixels) {
     view.setScissorInPoints(10, 20, 100, 50);
     expectRect(view.getScissorRect(), Rect(10, 20, 100, 50), "scissor");
     glDisable(GL_SCISSOR_TEST);
+}
+
+// create and createWithFullScreen open the device profile's screen, not a fixed 1136 x 640.
+TEST(GLViewPolicy, CreateTakesTheDeviceProfilesScreen) {
+    platform::DeviceProfile profile = platform::DeviceProfile::defaults();
+    profile.screenWidth = 800;
+    profile.screenHeight = 480;
+    profile.contentScale = 2.0f;
+    platform::setDeviceProfile(profile);
+    using Create = GLView* (*)(const std::string&);
+    for (Create create :
+         {static_cast<Create>(&GLView::create), static_cast<Create>(&GLView::createWithFullScreen)}) {
+        GLView* view = create("profile");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getFrameSize(), Size(800, 480));
+        EXPECT_EQ(view->getEGLView()->getWidth(), 800);
+        EXPECT_EQ(view->getEGLView()->getHeight(), 480);
+        EXPECT_EQ(view->getEGLView()->getContentScaleFactor(), 2.0f);
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
+    platform::resetDeviceProfile();
 }
 
 } // namespace
