@@ -1,4 +1,3 @@
-#include "base/AutoreleasePool.h"
 #include "core/GLView.h"
 #include "platform/linux/DeviceProfile.h"
 #include "platform/linux/EGLView.h"
@@ -8,6 +7,8 @@
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace kite {
 namespace {
@@ -137,25 +138,28 @@ TEST(GLViewPolicy, ViewportAndScissorInPointsMapToPixels) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-// create and createWithFullScreen open the device profile's screen, not a fixed 1136 x 640.
+// create and createWithFullScreen open the device profile's screen, not a fixed 1136 x 640. Each
+// runs in a child process: a platform view of its own changes the GL state the other tests share.
 TEST(GLViewPolicy, CreateTakesTheDeviceProfilesScreen) {
-    platform::DeviceProfile profile = platform::DeviceProfile::defaults();
-    profile.screenWidth = 800;
-    profile.screenHeight = 480;
-    profile.contentScale = 2.0f;
-    platform::setDeviceProfile(profile);
     using Create = GLView* (*)(const std::string&);
     for (Create create :
          {static_cast<Create>(&GLView::create), static_cast<Create>(&GLView::createWithFullScreen)}) {
-        GLView* view = create("profile");
-        ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->getFrameSize(), Size(800, 480));
-        EXPECT_EQ(view->getEGLView()->getWidth(), 800);
-        EXPECT_EQ(view->getEGLView()->getHeight(), 480);
-        EXPECT_EQ(view->getEGLView()->getContentScaleFactor(), 2.0f);
-        PoolManager::getInstance()->getCurrentPool()->clear();
+        EXPECT_EXIT(
+            {
+                platform::DeviceProfile profile = platform::DeviceProfile::defaults();
+                profile.screenWidth = 800;
+                profile.screenHeight = 480;
+                profile.contentScale = 2.0f;
+                platform::setDeviceProfile(profile);
+                GLView* view = create("profile");
+                const bool ok = view && view->getFrameSize() == Size(800, 480) &&
+                                view->getEGLView()->getWidth() == 800 &&
+                                view->getEGLView()->getHeight() == 480 &&
+                                view->getEGLView()->getContentScaleFactor() == 2.0f;
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
     }
-    platform::resetDeviceProfile();
 }
 
 } // namespace
