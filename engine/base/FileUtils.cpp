@@ -130,10 +130,19 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
         unzGetCurrentFileInfo(zip, &info, memberName, sizeof(memberName), nullptr, 0, nullptr, 0) == UNZ_OK &&
         unzOpenCurrentFile(zip) == UNZ_OK) {
         const size_t length = info.uncompressed_size;
-        buffer = static_cast<unsigned char*>(std::malloc(length > 0 ? length : 1));
+        // The declared size is the archive's word: the buffer grows with what is really read.
+        size_t capacity = std::min<size_t>(length, 1u << 16);
+        buffer = static_cast<unsigned char*>(std::malloc(capacity > 0 ? capacity : 1));
         size_t read = 0;
         while (buffer != nullptr && read < length) {
-            size_t chunk = std::min<size_t>(length - read, 1u << 30);
+            if (read == capacity) {
+                capacity = std::min<size_t>(length, capacity * 2);
+                auto* grown = static_cast<unsigned char*>(std::realloc(buffer, capacity));
+                if (grown == nullptr) std::free(buffer);
+                buffer = grown;
+                if (buffer == nullptr) break;
+            }
+            size_t chunk = std::min<size_t>(capacity - read, 1u << 30);
             int n = unzReadCurrentFile(zip, buffer + read, unsigned(chunk));
             if (n <= 0) break;
             read += size_t(n);

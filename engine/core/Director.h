@@ -154,6 +154,9 @@ public:
 
     // Statistics.
     void setDisplayStats(bool displayStats) { _displayStats = displayStats; }
+    // Builds the statistics labels anew at the visible origin (the GL view runs it when its design
+    // resolution changes); nothing without a GL view.
+    void createStatsLabel();
     bool isDisplayStats() const { return _displayStats; }
 
     // Drops what the caches hold that nobody uses.
@@ -185,7 +188,6 @@ protected:
     void calculateDeltaTime();
     void showStats();
     void setDefaultValues();
-    void createStatsLabel();
     bool readClock(FrameTime* now) const;
     void dispatchDirectorEvent(EventCustom* event);
 

@@ -5,6 +5,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
+#include "platform/linux/DeviceProfile.h"
 #include "platform/linux/EGLView.h"
 
 #include <GLES2/gl2.h>
@@ -37,11 +38,6 @@ int takeUnusedIndex() {
 void freeIndex(int index) {
     s_indexBitsUsed &= ~(1u << index);
 }
-
-// The device's main screen in points, and its content scale.
-constexpr float kScreenWidthPoints = 568.0f;
-constexpr float kScreenHeightPoints = 320.0f;
-constexpr float kScreenScale = 2.0f;
 
 } // namespace
 
@@ -113,6 +109,7 @@ void GLViewProtocol::updateDesignResolutionSize() {
     if (Director::hasInstance()) {
         Director* director = Director::getInstance();
         director->setWinSize(_designResolutionSize);
+        director->createStatsLabel();
         director->setGLDefaultValues();
     }
 }
@@ -241,13 +238,17 @@ GLView* GLView::createWithEGLView(EGLView* view) {
 GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
     (void)viewName;
     (void)frameZoomFactor;
-    EGLView* view = EGLView::create(rect, kScreenScale);
+    EGLView* view = EGLView::create(rect, platform::deviceProfile().contentScale);
     if (!view) return nullptr;
     return createWithEGLView(view);
 }
 
+// The device profile's main screen, in points at its content scale.
 GLView* GLView::create(const std::string& viewName) {
-    return createWithRect(viewName, Rect(0.0f, 0.0f, kScreenWidthPoints, kScreenHeightPoints));
+    const platform::DeviceProfile& profile = platform::deviceProfile();
+    const float scale = profile.contentScale;
+    return createWithRect(viewName, Rect(0.0f, 0.0f, static_cast<float>(profile.screenWidth) / scale,
+                                         static_cast<float>(profile.screenHeight) / scale));
 }
 
 GLView* GLView::createWithFullScreen(const std::string& viewName) {

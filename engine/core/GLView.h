@@ -95,11 +95,13 @@ class GLView : public GLViewProtocol, public Ref {
 public:
     // Autoreleased, or null when the platform view is null or has no area.
     static GLView* createWithEGLView(EGLView* view);
-    // A new platform view with that frame (points); name and zoom factor are not used.
+    // A new platform view with that frame (points) at the device profile's content scale; name and
+    // zoom factor are not used.
     static GLView* createWithRect(const std::string& viewName, const Rect& rect,
                                   float frameZoomFactor = 1.0f);
-    // createWithRect with the device's screen (1136 x 640 pixels at content scale 2).
+    // A view of the device profile's screen (the main screen): its pixels at its content scale.
     static GLView* create(const std::string& viewName);
+    // As create: the main screen is the whole screen.
     static GLView* createWithFullScreen(const std::string& viewName);
 
     ~GLView() override;

@@ -24,6 +24,13 @@ void pngReadCallback(png_structp png, png_bytep out, png_size_t length) {
     source->offset += length;
 }
 
+// libpng's own handlers print to standard error; a failed decode is the caller's to report.
+[[noreturn]] void pngQuietError(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+
+void pngQuietWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
 struct PngResult {
     unsigned char* data = nullptr;
     size_t dataLen = 0;
@@ -35,7 +42,7 @@ struct PngResult {
 // Everything between the libpng calls that may long-jump lives in plain locals of this frame;
 // `volatile` keeps the block pointer valid after a jump.
 bool decodePng(PngSource* source, PngResult* result) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngQuietError, pngQuietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -43,6 +43,28 @@ const Texture2D::PixelFormatInfoMap& pixelFormatTable() {
     return table;
 }
 
+// S3TC blocks have no row in the table (images decode them where the driver cannot sample them);
+// where it can, they go up as they are.
+const Texture2D::PixelFormatInfo* s3tcRowFor(PF format) {
+    static const Texture2D::PixelFormatInfo dxt1{
+        GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 0xFFFFFFFFu, 0xFFFFFFFFu, 4, true, true};
+    static const Texture2D::PixelFormatInfo dxt3{
+        GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 0xFFFFFFFFu, 0xFFFFFFFFu, 8, true, true};
+    static const Texture2D::PixelFormatInfo dxt5{
+        GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0xFFFFFFFFu, 0xFFFFFFFFu, 8, true, true};
+    if (!Configuration::getInstance()->supportsS3TC()) return nullptr;
+    switch (format) {
+    case PF::S3TC_DXT1:
+        return &dxt1;
+    case PF::S3TC_DXT3:
+        return &dxt3;
+    case PF::S3TC_DXT5:
+        return &dxt5;
+    default:
+        return nullptr;
+    }
+}
+
 // Built before main, so that decoder threads only ever read it.
 [[maybe_unused]] const Texture2D::PixelFormatInfoMap& s_tableAtStart = pixelFormatTable();
 
@@ -53,6 +75,12 @@ const Texture2D::PixelFormatInfo* rowFor(PF format) {
     const auto& table = pixelFormatTable();
     const auto row = table.find(format);
     return row == table.end() ? nullptr : &row->second;
+}
+
+// How a format goes up: its table row, or its S3TC row where the driver samples S3TC.
+const Texture2D::PixelFormatInfo* uploadRowFor(PF format) {
+    const Texture2D::PixelFormatInfo* row = rowFor(format);
+    return row ? row : s3tcRowFor(format);
 }
 
 GLint unpackAlignmentFor(int64_t bytesPerRow) {
@@ -118,7 +146,7 @@ bool Texture2D::initWithData(const void* data, ssize_t dataLen, PixelFormat pixe
 bool Texture2D::initWithMipmaps(MipmapLevel* mipmaps, int mipmapsNum, PixelFormat pixelFormat, int pixelsWide,
                                 int pixelsHigh) {
     if (mipmapsNum < 1 || !mipmaps) return false;
-    const PixelFormatInfo* row = rowFor(pixelFormat);
+    const PixelFormatInfo* row = uploadRowFor(pixelFormat);
     if (!row) return false;
     const PixelFormatInfo& info = *row;
     if (info.compressed && !deviceSamplesCompressedTextures()) return false;
@@ -205,7 +233,7 @@ bool Texture2D::initWithImage(Image* image, PixelFormat format) {
     const int maxSize = maxTextureSize();
     if (imageWidth > maxSize || imageHeight > maxSize) return false;
     const PixelFormat renderFormat = image->getRenderFormat();
-    const PixelFormatInfo* row = rowFor(renderFormat);
+    const PixelFormatInfo* row = uploadRowFor(renderFormat);
     if (!row) return false;
     if (!image->getData()) return false;
 

@@ -152,5 +152,39 @@ TEST_F(DirectorStatsTest, AContentScaleFactorRebuildsTheLabels) {
     director()->setContentScaleFactor(1.0f);
 }
 
+// A 400 x 200 frame under a 400 x 400 no-border design shows the design's middle 400 x 200.
+TEST(DirectorStatsDesignTest, ANoBorderDesignKeepsTheLabelsInTheVisibleRectangle) {
+    GLTestContext context{400, 200};
+    ASSERT_TRUE(context.isReady());
+    FrameStepper stepper;
+    Director* director = stepper.director();
+    GLView* view = GLView::createWithEGLView(context.view());
+    ASSERT_NE(view, nullptr);
+    director->setOpenGLView(view);
+    director->setProjection(Projection::TWO_D);
+    director->setDisplayStats(true);
+    view->setDesignResolutionSize(400, 400, ResolutionPolicy::NO_BORDER);
+
+    const Rect visible = director->getOpenGLView()->getVisibleRect();
+    ASSERT_EQ(visible, Rect(0, 100, 400, 200));
+    for (Node* label :
+         {static_cast<Node*>(StatsLabels::fps(director)), static_cast<Node*>(StatsLabels::calls(director)),
+          static_cast<Node*>(StatsLabels::verts(director))}) {
+        ASSERT_NE(label, nullptr);
+        const Rect box = label->getBoundingBox();
+        EXPECT_TRUE(visible.containsPoint(box.origin) &&
+                    visible.containsPoint(Vec2(box.getMaxX(), box.getMaxY())))
+            << "label at " << box.origin.x << ", " << box.origin.y;
+    }
+    EXPECT_EQ(StatsLabels::fps(director)->getPosition(), Vec2(0, 100));
+
+    stepper.runWithScene(Scene::create());
+    stepper.step();
+    const std::vector<uint8_t> rgba = context.readPixels(0, 0, 48, 22);
+    int lit = 0;
+    for (size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] > 128 ? 1 : 0;
+    EXPECT_GT(lit, 40) << "the FPS label is drawn in the frame's bottom-left corner";
+}
+
 } // namespace
 } // namespace kite

@@ -2,14 +2,29 @@
 
 #include <minizip/zip.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <utility>
 
+// The sanitizers' allocation hook; absent (null) in a build without them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*))
+    __attribute__((weak));
+
 namespace kite::filetest {
 namespace {
+
+// The largest block allocated since the last reset, as the sanitizers' hook sees it.
+std::atomic<size_t> s_largestAllocation{0};
+void noteAllocation(const volatile void*, size_t size) {
+    size_t largest = s_largestAllocation.load();
+    while (size > largest && !s_largestAllocation.compare_exchange_weak(largest, size)) {
+    }
+}
+void noteFree(const volatile void*) {}
 
 const std::string kStored = "stored member, kept as it is";
 const std::string kDeflated(4000, 'z');
@@ -125,6 +140,22 @@ TEST_F(FileUtilsZip, DamagedMembersGiveNull) {
     EXPECT_FALSE(read(badCrc, "stored.txt").first);
     EXPECT_FALSE(read(longer, "deflated.txt").first);
     EXPECT_EQ(read(badCrc, "deflated.txt"), std::make_pair(true, kDeflated)) << "other members still read";
+}
+
+// A member that claims 4 GB in a 300-byte archive is refused without a 4 GB allocation.
+TEST_F(FileUtilsZip, AClaimedSizeIsNotAllocatedUpFront) {
+    static const bool hooked = __sanitizer_install_malloc_and_free_hooks &&
+                               __sanitizer_install_malloc_and_free_hooks(&noteAllocation, &noteFree) != 0;
+    if (!hooked) GTEST_SKIP() << "needs the sanitizers' allocation hook";
+    for (const char* member : {"stored.txt", "deflated.txt"}) {
+        std::string huge = corruptedCopy("huge.zip", [member](std::string& zip) {
+            write32(zip, headerOf(zip, member, false) + 22, 0xFFFFFF00u);
+            write32(zip, headerOf(zip, member, true) + 24, 0xFFFFFF00u);
+        });
+        s_largestAllocation = 0;
+        EXPECT_FALSE(read(huge, member).first) << member;
+        EXPECT_LT(s_largestAllocation.load(), size_t(1) << 20) << member;
+    }
 }
 
 } // namespace

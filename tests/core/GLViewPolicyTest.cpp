@@ -1,10 +1,14 @@
 #include "core/GLView.h"
+#include "platform/linux/DeviceProfile.h"
+#include "platform/linux/EGLView.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/PlainGLView.h"
 
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace kite {
 namespace {
@@ -132,6 +136,30 @@ TEST(GLViewPolicy, ViewportAndScissorInPointsMapToPixels) {
     view.setScissorInPoints(10, 20, 100, 50);
     expectRect(view.getScissorRect(), Rect(10, 20, 100, 50), "scissor");
     glDisable(GL_SCISSOR_TEST);
+}
+
+// create and createWithFullScreen open the device profile's screen, not a fixed 1136 x 640. Each
+// runs in a child process: a platform view of its own changes the GL state the other tests share.
+TEST(GLViewPolicy, CreateTakesTheDeviceProfilesScreen) {
+    using Create = GLView* (*)(const std::string&);
+    for (Create create :
+         {static_cast<Create>(&GLView::create), static_cast<Create>(&GLView::createWithFullScreen)}) {
+        EXPECT_EXIT(
+            {
+                platform::DeviceProfile profile = platform::DeviceProfile::defaults();
+                profile.screenWidth = 800;
+                profile.screenHeight = 480;
+                profile.contentScale = 2.0f;
+                platform::setDeviceProfile(profile);
+                GLView* view = create("profile");
+                const bool ok = view && view->getFrameSize() == Size(800, 480) &&
+                                view->getEGLView()->getWidth() == 800 &&
+                                view->getEGLView()->getHeight() == 480 &&
+                                view->getEGLView()->getContentScaleFactor() == 2.0f;
+                std::_Exit(ok ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace kite {
 namespace {
@@ -191,6 +192,29 @@ TEST(ImageDecodeTest, BrokenFilesFailCleanly) {
     Image image;
     EXPECT_FALSE(image.initWithImageData(nullptr, 10));
     EXPECT_FALSE(image.initWithImageData(png.data(), 0));
+}
+
+// libpng's default handlers would print "libpng error: ..." and warnings to standard error.
+TEST(ImageDecodeTest, BrokenPngsFailWithoutPrinting) {
+    const Bytes png = encodePng({4, 4, PNG_COLOR_TYPE_RGB, 8, false, Bytes(48, 7), {}, {}});
+    Bytes badHeaderCrc = png;
+    badHeaderCrc[29] ^= 0xFF; // IHDR's CRC
+    Bytes badHeaderWidth = png;
+    badHeaderWidth[16] = 0x80; // width above 2^31, which libpng refuses
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {{"truncated", Bytes(png.begin(), png.begin() + 40)},
+                 {"header CRC", badHeaderCrc},
+                 {"header width", badHeaderWidth}};
+    for (const auto& c : cases) {
+        Image image;
+        testing::internal::CaptureStderr();
+        const bool ok = image.initWithImageData(c.bytes.data(), static_cast<ssize_t>(c.bytes.size()));
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ok) << c.name;
+        EXPECT_EQ(printed, "") << c.name;
+    }
 }
 
 TEST(ImageDecodeTest, DetectFormatByFirstBytes) {
