@@ -319,17 +319,19 @@ double floorFrameCpu(const PrebuiltFrame& frame) {
     return kite::bench::processCpuSeconds() - start;
 }
 
+// Measured alone, the first vertex buffers of the process leave the renderer's frames 3 to 5 times
+// as costly in CPU (same pixels, same draws); once a drawn buffer has been deleted they are not.
+// One floor frame made, drawn and deleted first makes the figures independent of which benchmarks
+// ran before.
+void warmUpDriver() {
+    const PrebuiltFrame frame;
+    frame.draw();
+    glFinish();
+}
+
 void BM_RendererFrameVsFloor(benchmark::State& state) {
     if (!Scene::get().ready()) return state.SkipWithError("no headless GL context");
-    {
-        // Measured alone, the first vertex buffers of the process leave the renderer's frames 4 to
-        // 5 times as costly in CPU (same pixels); once a drawn buffer has been deleted they are
-        // not. One floor frame made, drawn and deleted first makes the figure independent of which
-        // benchmarks ran before.
-        const PrebuiltFrame warmUp;
-        warmUp.draw();
-        glFinish();
-    }
+    warmUpDriver();
     const PrebuiltFrame frame;
     auto sprites = std::make_unique<Sprites>(static_cast<int>(state.range(0)));
     kite::bench::PairedRounds rounds([&] { return rendererFrameCpu(*sprites); },
@@ -395,6 +397,7 @@ double mainThreadCpu(Step step) {
 
 void BM_RendererOwnCostVsHandBatcher(benchmark::State& state) {
     if (!Scene::get().ready()) return state.SkipWithError("no headless GL context");
+    warmUpDriver();
     auto sprites = std::make_unique<Sprites>(1);
     HandBatcher hand;
     kite::bench::PairedRounds rounds(
