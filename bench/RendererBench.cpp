@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -300,24 +301,31 @@ BENCHMARK(BM_FloorSubmit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One frame of the sprites through the renderer, waited for; the time is the CPU time of the
 // whole process (the rasteriser's threads too).
-double rendererFrameCpu(Sprites& sprites) {
-    glFinish();
-    const double start = kite::bench::processCpuSeconds();
-    glClear(GL_COLOR_BUFFER_BIT);
-    sprites.queue();
-    sprites.renderer.render();
-    glFinish();
-    return kite::bench::processCpuSeconds() - start;
-}
+// Where a side's frames go: the main thread's CPU share (queueing, batching and the driver's
+// vertex work) and wall time, medians printed as figures beside the target.
+struct FrameShares {
+    std::vector<double> mainThread;
+    std::vector<double> wall;
 
-double floorFrameCpu(const PrebuiltFrame& frame) {
-    glFinish();
-    const double start = kite::bench::processCpuSeconds();
-    glClear(GL_COLOR_BUFFER_BIT);
-    frame.draw();
-    glFinish();
-    return kite::bench::processCpuSeconds() - start;
-}
+    template <typename Draw>
+    double measure(Draw draw) {
+        glFinish();
+        const double start = kite::bench::processCpuSeconds();
+        const double mainStart = kite::bench::threadCpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        glClear(GL_COLOR_BUFFER_BIT);
+        draw();
+        glFinish();
+        wall.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+        mainThread.push_back(kite::bench::threadCpuSeconds() - mainStart);
+        return kite::bench::processCpuSeconds() - start;
+    }
+
+    void report(benchmark::State& state, const char* prefix) const {
+        state.counters[std::string(prefix) + "main_ns"] = kite::bench::median(mainThread) * 1e9 / kQuads;
+        state.counters[std::string(prefix) + "wall_ns"] = kite::bench::median(wall) * 1e9 / kQuads;
+    }
+};
 
 // Measured alone, the first vertex buffers of the process leave the renderer's frames 3 to 5 times
 // as costly in CPU (same pixels, same draws); once a drawn buffer has been deleted they are not.
@@ -334,9 +342,18 @@ void BM_RendererFrameVsFloor(benchmark::State& state) {
     warmUpDriver();
     const PrebuiltFrame frame;
     auto sprites = std::make_unique<Sprites>(static_cast<int>(state.range(0)));
-    kite::bench::PairedRounds rounds([&] { return rendererFrameCpu(*sprites); },
-                                     [&] { return floorFrameCpu(frame); });
+    FrameShares renderer, floor;
+    kite::bench::PairedRounds rounds(
+        [&] {
+            return renderer.measure([&] {
+                sprites->queue();
+                sprites->renderer.render();
+            });
+        },
+        [&] { return floor.measure([&] { frame.draw(); }); });
     rounds.run(state, kQuads);
+    renderer.report(state, "");
+    floor.report(state, "floor_");
 }
 BENCHMARK(BM_RendererFrameVsFloor)->Arg(1)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
