@@ -5,6 +5,7 @@
 // calls. The targets are measured in interleaved rounds by CPU time (PairedRounds.h): most of a
 // frame is the software rasteriser's threads, whose wall time on a loaded machine says more about
 // the load than about the renderer.
+#include "HeadlessTarget.h"
 #include "PairedRounds.h"
 #include "Targets.h"
 #include "base/Configuration.h"
@@ -38,9 +39,11 @@ constexpr int kSide = 8;
 constexpr int kColumns = kWidth / kSide;
 constexpr int kRows = kHeight / kSide;
 
-// The headless target, the Director's projection and one 8 x 8 texture per material, made once.
+// The headless target and one 8 x 8 texture per material, made once. Other benchmarks make
+// contexts of their own (and none shares objects), so every benchmark here makes the target
+// current with `ready` before it draws.
 struct Scene {
-    kite::EGLView* view = nullptr;
+    kite::bench::HeadlessTarget target{kWidth, kHeight};
     kite::GLProgramState* state = nullptr;
     std::vector<GLuint> textures;
 
@@ -49,7 +52,12 @@ struct Scene {
         return scene;
     }
 
-    bool ready() const { return view && state; }
+    bool ready() {
+        if (!target.use()) return false;
+        if (!state)
+            state = kite::GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
+        return state != nullptr;
+    }
 
     GLuint texture(int index) {
         while (static_cast<int>(textures.size()) <= index) {
@@ -66,24 +74,6 @@ struct Scene {
             textures.push_back(name);
         }
         return textures[static_cast<size_t>(index)];
-    }
-
-private:
-    Scene() {
-        view = kite::EGLView::create(kite::Rect(0, 0, kWidth, kHeight));
-        if (!view) return;
-        view->retain();
-        kite::Configuration* configuration = kite::Configuration::getInstance();
-        configuration->setGLInfoProvider(kite::DriverGLInfo::getInstance());
-        configuration->gatherGPUInfo();
-        kite::Director* director = kite::Director::getInstance();
-        kite::Mat4 projection;
-        kite::Mat4::createOrthographicOffCenter(0, kWidth, 0, kHeight, -1, 1, &projection);
-        director->loadMatrix(kite::MatrixStackType::PROJECTION, projection);
-        director->setWinSize(kite::Size(kWidth, kHeight));
-        state = kite::GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
-        glViewport(0, 0, kWidth, kHeight);
-        glClearColor(0, 0, 0, 1);
     }
 };
 
