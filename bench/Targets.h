@@ -7,11 +7,14 @@ namespace kite::bench {
 // A figure printed after the run beside the floor it must meet:
 // the candidate's time per item divided by the baseline's, at most `maxRatio`.
 // With an empty baseline name the baseline is the fixed `budgetNs` per item (a frame budget).
+// A paired target names one run that measured its floor itself in interleaved rounds
+// (PairedRounds.h): its counters give both times and the median ratio; `baseline` is unused.
 struct RatioTarget {
     std::string candidate;
     std::string baseline;
     double maxRatio;
     double budgetNs = 0;
+    bool paired = false;
 };
 
 // One frame at 60 frames per second.

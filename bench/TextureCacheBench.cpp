@@ -3,6 +3,7 @@
 // main-thread time of one frame (scheduler update, where the cache makes at most one texture) and
 // the main thread's time per texture, against the baseline of one synchronous load (read, decode
 // and upload on the main thread).
+#include "PairedRounds.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "base/Configuration.h"
@@ -75,8 +76,9 @@ private:
 // What one run of kFiles asynchronous loads cost the main thread.
 struct AsyncRun {
     int64_t frames = 0;
-    double longestFrame = 0; // seconds
-    double mainThread = 0;   // seconds, all frames
+    double longestFrame = 0;  // seconds
+    double mainThread = 0;    // seconds, all frames
+    double mainThreadCpu = 0; // CPU seconds of the main thread, all frames
 };
 
 AsyncRun runAsyncLoads(const Fixture& fixture) {
@@ -88,8 +90,10 @@ AsyncRun runAsyncLoads(const Fixture& fixture) {
         cache->addImageAsync(path, [&answered](kite::Texture2D*) { ++answered; });
     while (answered < kFiles && run.frames < 100000) {
         const auto start = Clock::now();
+        const double cpuStart = kite::bench::threadCpuSeconds();
         scheduler->update(1.0f / 60.0f);
         kite::PoolManager::getInstance()->getCurrentPool()->clear();
+        run.mainThreadCpu += kite::bench::threadCpuSeconds() - cpuStart;
         const auto spent = Clock::now() - start;
         const double seconds = std::chrono::duration<double>(spent).count();
         run.longestFrame = std::max(run.longestFrame, seconds);
@@ -116,17 +120,6 @@ void BM_TextureCacheAsync200(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureCacheAsync200)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The time is the main thread's share per texture.
-void BM_TextureCacheAsyncMainThreadPerTexture(benchmark::State& state) {
-    Fixture& fixture = Fixture::get();
-    if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
-    for (auto _ : state) state.SetIterationTime(runAsyncLoads(fixture).mainThread / kFiles);
-}
-BENCHMARK(BM_TextureCacheAsyncMainThreadPerTexture)
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
-
 void BM_TextureCacheSyncLoadOne(benchmark::State& state) {
     Fixture& fixture = Fixture::get();
     if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
@@ -145,10 +138,36 @@ void BM_TextureCacheSyncLoadOne(benchmark::State& state) {
 }
 BENCHMARK(BM_TextureCacheSyncLoadOne)->Unit(benchmark::kMillisecond);
 
+// Every file loaded synchronously into a fresh cache; CPU seconds of the main thread per file.
+double syncLoadsCpu(const Fixture& fixture) {
+    auto* cache = new kite::TextureCache();
+    const double start = kite::bench::threadCpuSeconds();
+    for (const std::string& path : fixture.paths) cache->addImage(path);
+    const double spent = kite::bench::threadCpuSeconds() - start;
+    cache->release();
+    kite::PoolManager::getInstance()->getCurrentPool()->clear();
+    return spent / kFiles;
+}
+
+// The main thread's CPU time per texture, asynchronous against synchronous loads, in interleaved
+// rounds: on a loaded machine its wall time counts the time it waits for a core, and the decoding
+// threads' load makes that wait longer on the asynchronous side.
+void BM_TextureCacheAsyncMainThreadVsSync(benchmark::State& state) {
+    Fixture& fixture = Fixture::get();
+    if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
+    kite::bench::PairedRounds rounds([&] { return runAsyncLoads(fixture).mainThreadCpu / kFiles; },
+                                     [&] { return syncLoadsCpu(fixture); });
+    rounds.run(state, 1);
+}
+BENCHMARK(BM_TextureCacheAsyncMainThreadVsSync)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // Decoding is off the main thread: per texture the main thread spends less than one synchronous
 // load (read, decode and upload). The longest frame is printed as a figure only: it is a maximum
 // over 200 frames and carries the machine's scheduling noise.
 const bool kTarget = kite::bench::addRatioTarget(
-    {"BM_TextureCacheAsyncMainThreadPerTexture/iterations:1/manual_time", "BM_TextureCacheSyncLoadOne", 1.0});
+    {"BM_TextureCacheAsyncMainThreadVsSync/iterations:3/manual_time", "", 1.0, 0, true});
 
 } // namespace
