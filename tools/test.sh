@@ -8,6 +8,8 @@ jobs=${KITE_JOBS:-$(nproc)}
 
 bash "$root/tools/setup.sh"
 
+# Paths below the root count relative to it, so that every clone shares the cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON -DKITE_WERROR=ON \
