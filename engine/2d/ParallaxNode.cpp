@@ -55,6 +55,7 @@ void ParallaxNode::addChild(Node* /*child*/, int /*localZOrder*/, int /*tag*/) {
 void ParallaxNode::addChild(Node* /*child*/, int /*localZOrder*/, const std::string& /*name*/) {}
 
 void ParallaxNode::addChild(Node* child, int localZOrder, const Vec2& ratio, const Vec2& offset) {
+    if (refusesChild(child, "addChild")) return;
     PointObject* point = PointObject::create(ratio, offset);
     point->setChild(child);
     ccArrayAppendObjectWithResize(_parallaxArray, point);

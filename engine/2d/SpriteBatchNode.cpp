@@ -110,11 +110,13 @@ const BlendFunc& SpriteBatchNode::getBlendFunc() const {
 // Children
 
 void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag) {
+    if (refusesChild(child, "addChild")) return;
     Node::addChild(child, localZOrder, tag);
     if (auto* sprite = dynamic_cast<Sprite*>(child)) appendChild(sprite);
 }
 
 void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (refusesChild(child, "addChild")) return;
     Node::addChild(child, localZOrder, name);
     if (auto* sprite = dynamic_cast<Sprite*>(child)) appendChild(sprite);
 }

@@ -105,6 +105,7 @@ void Sprite::ignoreAnchorPointForPosition(bool ignore) {
 // Children
 
 void Sprite::addChild(Node* child, int localZOrder, int tag) {
+    if (refusesChild(child, "addChild")) return;
     if (_batchNode) {
         if (auto* sprite = dynamic_cast<Sprite*>(child)) {
             _batchNode->appendChild(sprite);
@@ -115,6 +116,7 @@ void Sprite::addChild(Node* child, int localZOrder, int tag) {
 }
 
 void Sprite::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (refusesChild(child, "addChild")) return;
     if (_batchNode) {
         if (auto* sprite = dynamic_cast<Sprite*>(child)) {
             _batchNode->appendChild(sprite);

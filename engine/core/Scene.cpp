@@ -68,11 +68,13 @@ std::string Scene::getDescription() const {
 }
 
 void Scene::addChild(Node* child, int localZOrder, int tag) {
+    if (refusesChild(child, "addChild")) return;
     Node::addChild(child, localZOrder, tag);
     addChildToPhysicsWorld(child);
 }
 
 void Scene::addChild(Node* child, int localZOrder, const std::string& name) {
+    if (refusesChild(child, "addChild")) return;
     Node::addChild(child, localZOrder, name);
     addChildToPhysicsWorld(child);
 }

@@ -21,6 +21,16 @@ protected:
     ParallaxNode* parallax = ParallaxNode::create();
 };
 
+// A child the node tree refuses gets no entry either (a null one was dereferenced).
+TEST_F(ParallaxNodeTest, RefusedChildrenGetNoEntry) {
+    parallax->addChild(nullptr, 1, Vec2(1, 1), Vec2(0, 0));
+    Node* child = probe("a");
+    parallax->addChild(child, 1, Vec2(1, 1), Vec2(0, 0));
+    parallax->addChild(child, 1, Vec2(2, 2), Vec2(0, 0));
+    EXPECT_EQ(parallax->getChildrenCount(), 1);
+    EXPECT_EQ(entries(), 1);
+}
+
 TEST_F(ParallaxNodeTest, OnlyTheFormWithRatioAndOffsetAddsAChild) {
     parallax->addChild(probe("a"));
     parallax->addChild(probe("b"), 1);

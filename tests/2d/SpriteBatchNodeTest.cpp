@@ -51,6 +51,22 @@ protected:
     SpriteBatchNode* batch = nullptr;
 };
 
+// A child the node tree refuses takes no atlas slot either, through the batch or a batched sprite.
+TEST_F(SpriteBatchNodeTest, RefusedChildrenTakeNoQuad) {
+    Sprite* sprite = texel(0);
+    batch->addChild(sprite, 0, 1);
+    Sprite* child = texel(1);
+    sprite->addChild(child, 0, 2);
+    ASSERT_EQ(atlasOrder().size(), 2u);
+    batch->addChild(sprite, 0, 1);               // already added
+    batch->addChild(child, 0, std::string("c")); // has another parent
+    sprite->addChild(child, 0, 3);               // already added
+    sprite->addChild(sprite, 0, 4);              // itself
+    batch->addChild(nullptr, 0, 5);
+    EXPECT_EQ(atlasOrder().size(), 2u);
+    EXPECT_EQ(batch->getChildrenCount(), 1);
+}
+
 TEST_F(SpriteBatchNodeTest, ChildrenOfNegativeZGoBeforeTheirParentOnceSorted) {
     Sprite* parent = texel(0);
     Sprite* below = texel(1);
