@@ -21,12 +21,7 @@ namespace {
 
 using test::FrameStepper;
 using test::LogCapture;
-
-void purgeAnyDirector() {
-    if (!Director::hasInstance()) return;
-    Director::getInstance()->end();
-    Director::getInstance()->mainLoop();
-}
+using test::purgeAnyDirector;
 
 TEST(DirectorLifecycle, LogLinesNeverCreateTheDirector) {
     purgeAnyDirector();

@@ -4,6 +4,7 @@
 #include "core/PhysicsHooks.h"
 #include "core/Scene.h"
 #include "renderer/RenderHost.h"
+#include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"
 
@@ -18,12 +19,7 @@ namespace {
 
 using test::GLTestContext;
 using test::LogCapture;
-
-void purgeAnyDirector() {
-    if (!Director::hasInstance()) return;
-    Director::getInstance()->end();
-    Director::getInstance()->mainLoop();
-}
+using test::purgeAnyDirector;
 
 // This executable links the core and what lies below it, nothing above.
 

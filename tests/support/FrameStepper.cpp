@@ -42,6 +42,12 @@ void FrameStepper::runWithScene(Scene* scene) {
     tick();
 }
 
+void purgeAnyDirector() {
+    if (!Director::hasInstance()) return;
+    Director::getInstance()->end();
+    Director::getInstance()->mainLoop();
+}
+
 void FrameStepper::purge() {
     Director* director = Director::getInstance();
     director->end();

@@ -52,4 +52,7 @@ private:
     std::shared_ptr<ClockState> _clock = std::make_shared<ClockState>();
 };
 
+// Ends and purges the Director when one exists; makes none.
+void purgeAnyDirector();
+
 } // namespace kite::test
