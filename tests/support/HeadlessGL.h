@@ -16,6 +16,17 @@ class HeadlessGL : public ::testing::Environment {
 public:
     static bool available() { return s_instance && s_instance->_context != EGL_NO_CONTEXT; }
 
+    // Makes the shared context and its framebuffer current again: a test that made its own
+    // view's context current (or released it) must not leave the next test without one.
+    static bool makeCurrent() {
+        if (!available()) return false;
+        HeadlessGL& gl = *s_instance;
+        if (!eglMakeCurrent(gl._display, EGL_NO_SURFACE, EGL_NO_SURFACE, gl._context)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, gl._framebuffer);
+        glViewport(0, 0, 16, 16);
+        return true;
+    }
+
     void SetUp() override {
         s_instance = this;
         auto getPlatformDisplay =
@@ -90,7 +101,7 @@ inline GLuint linkTrivialProgram() {
 // Base of every GL test: fails at once without a context.
 class GLTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(HeadlessGL::available()) << "no headless GLES 2 context"; }
+    void SetUp() override { ASSERT_TRUE(HeadlessGL::makeCurrent()) << "no headless GLES 2 context"; }
 };
 
 } // namespace kite::test
