@@ -1,7 +1,9 @@
 // Waves3D and TurnOffTiles on a full-window node grid at 21 × 12 and 64 × 36 cells: the effect's
 // update per vertex beside a bare loop of the same formula over plain arrays (thread CPU time),
-// and the frame with the grid beside the same scene without one (process CPU time), each pair
-// measured in interleaved rounds (PairedRounds.h).
+// and the frame with the grid (process CPU time) beside the same scene without one and beside the
+// same GL work done by hand, each pair measured in interleaved rounds (PairedRounds.h). On the
+// software rasteriser most of a grid frame is the draw through the window-sized texture, which
+// the scene without a grid does not make.
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
 #include "HeadlessTarget.h"
@@ -12,6 +14,11 @@
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "math/Mat4.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/GridMesh.h"
+#include "renderer/GridMeshDraw.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 
@@ -179,28 +186,89 @@ struct GridScene {
     GridScene(const GridScene&) = delete;
     GridScene& operator=(const GridScene&) = delete;
 
-    // The CPU time of the whole process (the rasteriser's threads too) over a few frames, each
-    // the effect's update, the visit and the drawing, waited for.
-    double frames(kite::Renderer* renderer) {
-        glFinish();
-        const double start = kite::bench::processCpuSeconds();
-        for (int k = 0; k < kFrames; ++k) {
-            kite::AutoreleasePool pool;
-            if (action) action->update(t);
-            t = t >= 1 ? 0 : t + 1.0f / kSweep;
-            glClear(GL_COLOR_BUFFER_BIT);
-            node->visit(renderer, kite::Mat4::IDENTITY, 0);
-            renderer->render();
-            glFinish();
-        }
-        return kite::bench::processCpuSeconds() - start;
+    // The effect's update, the visit and the drawing.
+    void frame(kite::Renderer* renderer) {
+        kite::AutoreleasePool pool;
+        step();
+        glClear(GL_COLOR_BUFFER_BIT);
+        node->visit(renderer, kite::Mat4::IDENTITY, 0);
+        renderer->render();
+    }
+    void step() {
+        if (action) action->update(t);
+        t = t >= 1 ? 0 : t + 1.0f / kSweep;
     }
 
-    static constexpr int kFrames = 4;
     kite::Texture2D* texture = nullptr;
     kite::NodeGrid* node = nullptr;
     kite::GridAction* action = nullptr;
     float t = 0;
+};
+
+// The CPU time of the whole process (the rasteriser's threads too) over a few frames, each
+// waited for.
+constexpr int kFrames = 4;
+template <class Frame>
+double timeFrames(Frame frame) {
+    glFinish();
+    const double start = kite::bench::processCpuSeconds();
+    for (int k = 0; k < kFrames; ++k) {
+        frame();
+        glFinish();
+    }
+    return kite::bench::processCpuSeconds() - start;
+}
+
+// The GL work of a grid frame done by hand: the plain scene drawn into a frame buffer over a
+// texture of the grid's size, then that texture drawn through the effect's mesh by the grids'
+// draw routine. The effect runs on a node grid of its own that nothing visits.
+struct HandGridFrame {
+    HandGridFrame(Effect effect, const kite::Size& grid) : scene(Effect::None, grid), source(effect, grid) {
+        mesh = dynamic_cast<kite::GridMesh*>(source.node->getGrid());
+        if (!mesh || !mesh->getTexture()) return;
+        glGenFramebuffers(1, &buffer);
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_FRAMEBUFFER, buffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D,
+                               mesh->getTexture()->getName(), 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        program =
+            kite::GLProgramCache::getInstance()->getGLProgram(kite::GLProgram::SHADER_NAME_POSITION_TEXTURE);
+        indices = static_cast<size_t>(grid.width * grid.height * 6);
+    }
+    ~HandGridFrame() {
+        if (buffer) glDeleteFramebuffers(1, &buffer);
+    }
+    HandGridFrame(const HandGridFrame&) = delete;
+    HandGridFrame& operator=(const HandGridFrame&) = delete;
+
+    bool ready() const { return buffer != 0 && program; }
+
+    void frame(kite::Renderer* renderer) {
+        kite::AutoreleasePool pool;
+        source.step();
+        GLint screen = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+        glBindFramebuffer(GL_FRAMEBUFFER, buffer);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        scene.node->visit(renderer, kite::Mat4::IDENTITY, 0);
+        renderer->render();
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        kite::GL::bindTexture2D(mesh->getTexture()->getName());
+        kite::drawGridMesh(program, mesh->getVertices(), mesh->getTexCoordinates(), mesh->getIndices(),
+                           indices);
+    }
+
+    GridScene scene;
+    GridScene source;
+    kite::GridMesh* mesh = nullptr;
+    GLuint buffer = 0;
+    kite::GLProgram* program = nullptr;
+    size_t indices = 0;
 };
 
 // Whether the middle row of the frame holds anything but the clear colour.
@@ -213,23 +281,44 @@ bool drewSomething() {
     return false;
 }
 
-// Frames with the effect's grid beside frames of the same scene without one, in paired rounds.
-void frameVsPlain(benchmark::State& state, Effect effect) {
-    if (!target().getView() || !target().use()) return state.SkipWithError("no headless GL context");
-    // The Director's renderer, whose render queues the node grid's group command uses; without a
-    // GL view it has no buffers until given them here.
+// The Director's renderer, whose render queues the node grid's group command uses; without a GL
+// view it has no buffers until given them here.
+kite::Renderer* frameRenderer() {
     kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
     static const bool buffersMade = (renderer->initGLView(), true);
     (void)buffersMade;
-    GridScene withGrid(effect, gridOf(state)), plain(Effect::None, gridOf(state));
-    // The grid's texture and programs made outside the rounds, and both sides seen to draw.
-    withGrid.frames(renderer);
+    return renderer;
+}
+
+// Frames with the effect's grid beside frames of a floor, in paired rounds; both sides drawn once
+// outside the rounds (the grid's texture and programs made) and seen to draw.
+template <class Floor>
+void frameVsFloor(benchmark::State& state, GridScene& withGrid, Floor floorFrame) {
+    kite::Renderer* renderer = frameRenderer();
+    const auto gridFrame = [&] { withGrid.frame(renderer); };
+    timeFrames(gridFrame);
     if (!drewSomething()) return state.SkipWithError("the grid frame drew nothing");
-    plain.frames(renderer);
-    if (!drewSomething()) return state.SkipWithError("the plain frame drew nothing");
-    kite::bench::PairedRounds rounds([&] { return withGrid.frames(renderer); },
-                                     [&] { return plain.frames(renderer); });
-    rounds.run(state, GridScene::kFrames);
+    timeFrames(floorFrame);
+    if (!drewSomething()) return state.SkipWithError("the floor frame drew nothing");
+    kite::bench::PairedRounds rounds([&] { return timeFrames(gridFrame); },
+                                     [&] { return timeFrames(floorFrame); });
+    rounds.run(state, kFrames);
+}
+
+// Beside the same scene without a grid.
+void frameVsPlain(benchmark::State& state, Effect effect) {
+    if (!target().getView() || !target().use()) return state.SkipWithError("no headless GL context");
+    GridScene withGrid(effect, gridOf(state)), plain(Effect::None, gridOf(state));
+    frameVsFloor(state, withGrid, [&] { plain.frame(frameRenderer()); });
+}
+
+// Beside the same GL work by hand: what the grid's own machinery adds.
+void frameVsHand(benchmark::State& state, Effect effect) {
+    if (!target().getView() || !target().use()) return state.SkipWithError("no headless GL context");
+    GridScene withGrid(effect, gridOf(state));
+    HandGridFrame hand(effect, gridOf(state));
+    if (!hand.ready()) return state.SkipWithError("no frame buffer for the hand-made grid");
+    frameVsFloor(state, withGrid, [&] { hand.frame(frameRenderer()); });
 }
 
 void BM_Waves3DFrameVsPlain(benchmark::State& state) {
@@ -238,12 +327,20 @@ void BM_Waves3DFrameVsPlain(benchmark::State& state) {
 void BM_TurnOffTilesFrameVsPlain(benchmark::State& state) {
     frameVsPlain(state, Effect::TurnOff);
 }
+void BM_Waves3DFrameVsHand(benchmark::State& state) {
+    frameVsHand(state, Effect::Waves);
+}
+void BM_TurnOffTilesFrameVsHand(benchmark::State& state) {
+    frameVsHand(state, Effect::TurnOff);
+}
 
 #define GRID_SIZES ->Args({21, 12})->Args({64, 36})->UseManualTime()
 BENCHMARK(BM_Waves3DUpdateVsBare) GRID_SIZES->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurnOffTilesUpdateVsBare) GRID_SIZES->Iterations(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Waves3DFrameVsPlain) GRID_SIZES->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurnOffTilesFrameVsPlain) GRID_SIZES->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Waves3DFrameVsHand) GRID_SIZES->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurnOffTilesFrameVsHand) GRID_SIZES->Iterations(100)->Unit(benchmark::kMillisecond);
 #undef GRID_SIZES
 
 bool addTargets() {
@@ -253,6 +350,9 @@ bool addTargets() {
         }
         for (const char* name : {"BM_Waves3DFrameVsPlain", "BM_TurnOffTilesFrameVsPlain"}) {
             kite::bench::addRatioTarget({name + size + "/iterations:100/manual_time", "", 2.0, 0, true});
+        }
+        for (const char* name : {"BM_Waves3DFrameVsHand", "BM_TurnOffTilesFrameVsHand"}) {
+            kite::bench::addRatioTarget({name + size + "/iterations:100/manual_time", "", 1.3, 0, true});
         }
     }
     return true;
