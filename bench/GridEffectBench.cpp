@@ -104,10 +104,13 @@ struct BareWaves {
     void update(float t) {
         const float phase = t * kPi * 4 * 2;
         const float a = amplitude, r = rate; // not reread after every write
-        for (size_t k = 0; k < initial.size(); k += 3) {
-            current[k] = initial[k];
-            current[k + 1] = initial[k + 1];
-            current[k + 2] = initial[k + 2] + std::sin(phase + (initial[k] + initial[k + 1]) * 0.01f) * a * r;
+        const float* from = initial.data();
+        float* to = current.data();
+        const size_t floats = initial.size();
+        for (size_t k = 0; k < floats; k += 3) {
+            to[k] = from[k];
+            to[k + 1] = from[k + 1];
+            to[k + 2] = from[k + 2] + std::sin(phase + (from[k] + from[k + 1]) * 0.01f) * a * r;
         }
         benchmark::DoNotOptimize(current.data());
     }
