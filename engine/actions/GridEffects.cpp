@@ -24,17 +24,42 @@ Effect* createEffect(Arguments... arguments) {
     return createAutoreleased<Effect>([&](Effect* e) { return e->initWithDuration(arguments...); });
 }
 
-// Visits every vertex of the target's vertex grid, columns outer, from its initial position.
+// Visits every vertex of the target's vertex grid, columns outer, with its initial and current
+// x, y, z in the grid's arrays, indexed as the grid's own accessors do.
 template <class Change>
-void eachVertex(Grid3D* grid, int columns, int rows, int first, Change&& change) {
+void eachVertexInPlace(Grid3D* grid, int columns, int rows, int first, Change&& change) {
+    const GLfloat* initial = grid->getOriginalVertices();
+    GLfloat* current = grid->getMutableVertices();
+    const float stride = grid->getGridSize().height + 1;
+    if (stride == std::floor(stride)) {
+        // A whole row count (as grids have): the index in whole numbers, exact as in floats
+        // below 2^24, a column's vertices one after another.
+        const auto perColumn = static_cast<size_t>(stride);
+        for (int i = first; i <= columns - first; ++i) {
+            size_t k = (static_cast<size_t>(i) * perColumn + static_cast<size_t>(first)) * 3;
+            for (int j = first; j <= rows - first; ++j, k += 3) change(i, j, initial + k, current + k);
+        }
+        return;
+    }
     for (int i = first; i <= columns - first; ++i) {
+        const float column = static_cast<float>(i) * stride;
         for (int j = first; j <= rows - first; ++j) {
-            const Vec2 at(static_cast<float>(i), static_cast<float>(j));
-            Vec3 v = grid->getInitialVertex(at);
-            change(i, j, v);
-            grid->setVertex(at, v);
+            const size_t k = static_cast<size_t>(column + static_cast<float>(j)) * 3;
+            change(i, j, initial + k, current + k);
         }
     }
+}
+
+// The same, changing a copy of each initial vertex that is then written back.
+template <class Change>
+void eachVertex(Grid3D* grid, int columns, int rows, int first, Change&& change) {
+    eachVertexInPlace(grid, columns, rows, first, [&](int i, int j, const GLfloat* from, GLfloat* to) {
+        Vec3 v(from[0], from[1], from[2]);
+        change(i, j, v);
+        to[0] = v.x;
+        to[1] = v.y;
+        to[2] = v.z;
+    });
 }
 
 } // namespace
@@ -58,8 +83,12 @@ void Waves3D::update(float t) {
     Grid3D* grid = vertexGrid(&columns, &rows);
     if (!grid) return;
     const float phase = phaseOf(t, _waves);
-    eachVertex(grid, columns, rows, 0, [&](int, int, Vec3& v) {
-        v.z += std::sin(phase + (v.x + v.y) * 0.01f) * _amplitude * _amplitudeRate;
+    const float amplitude = _amplitude, rate = _amplitudeRate; // not reread after every write
+    // Read from the initial array again after the sine rather than held across the call.
+    eachVertexInPlace(grid, columns, rows, 0, [&](int, int, const GLfloat* from, GLfloat* to) {
+        to[0] = from[0];
+        to[1] = from[1];
+        to[2] = from[2] + std::sin(phase + (from[0] + from[1]) * 0.01f) * amplitude * rate;
     });
 }
 

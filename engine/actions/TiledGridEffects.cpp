@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <initializer_list>
 #include <utility>
 
 namespace kite {
@@ -23,14 +25,29 @@ Vec2 at(int i, int j) {
     return Vec2(static_cast<float>(i), static_cast<float>(j));
 }
 
-// Visits every tile of the grid, columns outer, from its initial quad.
+constexpr size_t kTileFloats = 12;
+
+// Visits every tile of the grid, columns outer, from its initial quad. Reads and writes the
+// grid's arrays in place, indexed as the grid's own accessors do.
 template <class Change>
 void eachTile(TiledGrid3D* grid, int columns, int rows, Change&& change) {
+    const GLfloat* initial = grid->getOriginalVertices();
+    GLfloat* current = grid->getMutableVertices();
+    const float stride = grid->getGridSize().height;
     for (int i = 0; i < columns; ++i) {
+        const float column = stride * static_cast<float>(i);
         for (int j = 0; j < rows; ++j) {
-            Quad3 q = grid->getInitialTile(at(i, j));
+            const size_t k = static_cast<size_t>(column + static_cast<float>(j)) * kTileFloats;
+            const GLfloat* v = initial + k;
+            Quad3 q{Vec3(v[0], v[1], v[2]), Vec3(v[3], v[4], v[5]), Vec3(v[6], v[7], v[8]),
+                    Vec3(v[9], v[10], v[11])};
             change(i, j, q);
-            grid->setTile(at(i, j), q);
+            GLfloat* out = current + k;
+            for (const Vec3* corner : {&q.bl, &q.br, &q.tl, &q.tr}) {
+                *out++ = corner->x;
+                *out++ = corner->y;
+                *out++ = corner->z;
+            }
         }
     }
 }
@@ -299,6 +316,7 @@ bool TurnOffTiles::initWithDuration(float duration, const Size& gridSize, uint32
     if (!TiledGrid3DAction::initWithDuration(duration, gridSize)) return false;
     _seed = seed;
     _tilesOrder.clear();
+    _tileOffsets.clear();
     return true;
 }
 
@@ -309,21 +327,52 @@ TurnOffTiles* TurnOffTiles::clone() const {
 void TurnOffTiles::startWithTarget(Node* target) {
     TiledGrid3DAction::startWithTarget(target);
     _tilesOrder = shuffledOrder(tileCount(_gridSize), _seed);
+    _tileOffsets.clear();
+    _offsetsLayout = {};
+}
+
+// Where each tile of the order lies in a grid of this layout, found once per layout: the
+// column is n / rows in single precision, truncated, the row n mod rows.
+void TurnOffTiles::placeTiles(const OffsetsLayout& layout) {
+    const auto ownRows = static_cast<uint32_t>(_gridSize.height);
+    _tileOffsets.resize(_tilesOrder.size());
+    for (size_t i = 0; i < _tilesOrder.size(); ++i) {
+        const uint32_t n = _tilesOrder[i];
+        const float column = std::trunc(static_cast<float>(n) / static_cast<float>(ownRows));
+        const auto row = static_cast<float>(n % ownRows);
+        const bool inside =
+            column < static_cast<float>(layout.columns) && row < static_cast<float>(layout.rows);
+        _tileOffsets[i] =
+            inside
+                ? static_cast<uint32_t>(static_cast<size_t>(layout.gridHeight * column + row) * kTileFloats)
+                : kOutside;
+    }
+    _offsetsLayout = layout;
 }
 
 void TurnOffTiles::update(float t) {
     int columns = 0, rows = 0;
     TiledGrid3D* grid = tiledGrid(&columns, &rows);
     if (!grid) return;
-    const auto count = static_cast<uint32_t>(_tilesOrder.size());
-    const auto off = static_cast<uint32_t>(static_cast<float>(count) * t);
-    const auto ownRows = static_cast<uint32_t>(_gridSize.height);
-    for (uint32_t i = 0; i < count; ++i) {
-        const uint32_t n = _tilesOrder[i];
-        const Vec2 position(std::trunc(static_cast<float>(n) / static_cast<float>(ownRows)),
-                            static_cast<float>(n % ownRows));
-        if (position.x >= static_cast<float>(columns) || position.y >= static_cast<float>(rows)) continue;
-        grid->setTile(position, i < off ? Quad3{} : grid->getInitialTile(position));
+    const OffsetsLayout layout{grid->getGridSize().height, columns, rows};
+    if (!(layout == _offsetsLayout) || _tileOffsets.size() != _tilesOrder.size()) placeTiles(layout);
+
+    // The first count·t tiles of the order off, the others on; a time outside [0, 1] (an
+    // overshooting ease) turns all on or all off.
+    const auto count = static_cast<uint32_t>(_tileOffsets.size());
+    const float scaled = static_cast<float>(count) * t;
+    const uint32_t off = !(scaled > 0)                         ? 0
+                         : scaled >= static_cast<float>(count) ? count
+                                                               : static_cast<uint32_t>(scaled);
+    const GLfloat* initial = grid->getOriginalVertices();
+    GLfloat* current = grid->getMutableVertices();
+    const uint32_t* offsets = _tileOffsets.data();
+    for (uint32_t i = 0; i < off; ++i) {
+        if (offsets[i] != kOutside) std::memset(current + offsets[i], 0, kTileFloats * sizeof(GLfloat));
+    }
+    for (uint32_t i = off; i < count; ++i) {
+        if (offsets[i] != kOutside)
+            std::memcpy(current + offsets[i], initial + offsets[i], kTileFloats * sizeof(GLfloat));
     }
 }
 

@@ -108,8 +108,21 @@ public:
     void update(float t) override;
 
 protected:
+    // The grid a tile's place depends on: its own rows and the columns and rows visited.
+    struct OffsetsLayout {
+        float gridHeight = 0;
+        int columns = 0;
+        int rows = 0;
+        bool operator==(const OffsetsLayout&) const = default;
+    };
+    static constexpr uint32_t kOutside = UINT32_MAX;
+    void placeTiles(const OffsetsLayout& layout);
+
     uint32_t _seed = 0;
     std::vector<uint32_t> _tilesOrder;
+    // The first float of each tile of the order in the grid's arrays, or kOutside.
+    std::vector<uint32_t> _tileOffsets;
+    OffsetsLayout _offsetsLayout;
 };
 
 // Moves whole tiles in depth along diagonal waves.

@@ -17,6 +17,10 @@ public:
     const GLfloat* getTexCoordinates() const { return _texCoordinates; }
     const GLfloat* getVertices() const { return _vertices; }
     const GLushort* getIndices() const { return _indices; }
+    // The positions effects start from, and the drawn ones for effects that write in bulk;
+    // laid out as the mesh's own accessors index them.
+    const GLfloat* getOriginalVertices() const { return _originalVertices; }
+    GLfloat* getMutableVertices() { return _vertices; }
 
 protected:
     // Null when the grid cannot be set up for the window.

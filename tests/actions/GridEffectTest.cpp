@@ -1,6 +1,7 @@
 #include "2d/NodeGrid.h"
 #include "actions/GridEffects.h"
 #include "actions/TiledGridEffects.h"
+#include "renderer/TiledGrid3D.h"
 
 #include "support/DrawingTestFixture.h"
 
@@ -141,17 +142,30 @@ TEST_F(GridEffectTest, FadeOutFronts) {
 
 TEST_F(GridEffectTest, TurnOffTilesTurnsOffTheirShareInOrder) {
     TurnOffTiles* off = run(TurnOffTiles::create(1, Size(4, 3)), 0.5f);
-    int count = 0;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 3; ++j) count += isOff(off->getTile(p(i, j)));
+    const auto offCount = [&](int columns, int rows) {
+        int count = 0;
+        for (int i = 0; i < columns; ++i) {
+            for (int j = 0; j < rows; ++j) count += isOff(off->getTile(p(i, j)));
+        }
+        return count;
+    };
+    EXPECT_EQ(offCount(4, 3), 6);
+    // Tiles come back when the time goes back; times past either end (an overshooting ease)
+    // turn all on or all off.
+    const struct {
+        float t;
+        int off;
+    } cases[] = {{1, 12}, {0.25f, 3}, {1.5f, 12}, {-0.5f, 0}, {0, 0}, {0.75f, 9}};
+    for (const auto& c : cases) {
+        off->update(c.t);
+        EXPECT_EQ(offCount(4, 3), c.off) << "t = " << c.t;
     }
-    EXPECT_EQ(count, 6);
+    // A grid of another size put in while the action runs: its own tiles only.
+    node->setGrid(TiledGrid3D::create(Size(2, 2)));
     off->update(1);
-    count = 0;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 3; ++j) count += isOff(off->getTile(p(i, j)));
-    }
-    EXPECT_EQ(count, 12);
+    EXPECT_EQ(offCount(2, 2), 4);
+    off->update(0);
+    EXPECT_EQ(offCount(2, 2), 0);
 }
 
 TEST_F(GridEffectTest, JumpAndWaveTiles) {
