@@ -205,6 +205,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerHarnessObjects);
         core->addRegisterCallback(registerConversionProbe);
         core->addRegisterCallback(registerProxyProbe);
+        core->addRegisterCallback(registerValueProbe);
     }
     return core;
 }
