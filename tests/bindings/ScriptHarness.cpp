@@ -1,5 +1,7 @@
 #include "ScriptHarness.h"
 
+#include "TableTestModules.h"
+
 #include "support/FrameStepper.h"
 #include "support/TouchInjector.h"
 
@@ -7,6 +9,7 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSStringWrapper.h"
 #include "bindings/ScriptReference.h"
+#include "bindings/auto/core/CoreModule.h"
 
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
@@ -206,6 +209,9 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerConversionProbe);
         core->addRegisterCallback(registerProxyProbe);
         core->addRegisterCallback(registerValueProbe);
+        core->addRegisterCallback(register_all_kite);
+        core->addRegisterCallback(registerTableTestModules);
+        core->addRegisterCallback(registerTableProbe);
     }
     return core;
 }
@@ -219,6 +225,7 @@ ScriptHarness::ScriptHarness() {
 
 ScriptHarness::~ScriptHarness() {
     dropCallbacks();
+    dropKeptCallback();
     releaseProbeNatives();
     host()->cleanup();
     stepper().reset();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "bindings/MozJS.h"
+
+#include <chipmunk/chipmunk.h>
+
+namespace kite::test {
+
+// The library object of the test physics class: a plain structure, owned by its script object.
+struct TableBody {
+    explicit TableBody(double mass) : mass(mass) { ++alive; }
+    ~TableBody() { --alive; }
+    TableBody(const TableBody&) = delete;
+    TableBody& operator=(const TableBody&) = delete;
+    double getMass() const { return mass; }
+    void setSleeping(bool value) { sleeping = value; }
+    bool isSleeping() const { return sleeping; }
+    void setPos(cpVect value) { pos = value; }
+    cpVect getPos() const { return pos; }
+
+    double mass;
+    bool sleeping = false;
+    cpVect pos = cpv(0, 0);
+    static int alive;
+};
+
+// Registration callbacks: the policy test modules and the __tm probes.
+void registerTableTestModules(JSContext* cx, JS::HandleObject global);
+void registerTableProbe(JSContext* cx, JS::HandleObject global);
+// Drops the callback a script kept through Sampler.keep.
+void dropKeptCallback();
+
+} // namespace kite::test
