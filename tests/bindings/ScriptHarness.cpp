@@ -208,6 +208,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerHarnessObjects);
         core->addRegisterCallback(registerConversionProbe);
         core->addRegisterCallback(registerProxyProbe);
+        core->addRegisterCallback(registerValueProbe);
         core->addRegisterCallback(register_all_kite);
         core->addRegisterCallback(registerTableTestModules);
         core->addRegisterCallback(registerTableProbe);
