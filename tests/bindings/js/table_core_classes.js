@@ -9,6 +9,13 @@ t.eq(typeof config.getMaxTextureSize(), "number", "int result");
 t.eq(config.supportsETC(), false, "bool result");
 t.eq(config.checkForGLExtension(12), false, "a number as the extension name");
 t.eq(config.init(), true, "init runs again");
+t.eq(config.getValue("table.missing"), null, "an absent key and no default: null");
+t.eq(config.getValue("table.missing", 5), 5, "an absent key gives the default");
+config.setValue("table.text", "v");
+config.setValue("table.number", 3);
+t.eq([config.getValue("table.text"), config.getValue("table.number", "x")], ["v", 3], "values stored");
+t.throws(function () { config.getValue(); }, "js_kite_Configuration_getValue : wrong number of arguments: 0, was expecting 1");
+t.throws(function () { config.setValue("k"); }, "js_kite_Configuration_setValue : wrong number of arguments: 1, was expecting 2");
 
 // Class shape: prototypes, __nativeObj, attributes and lengths.
 t.ok(Object.getPrototypeOf(cc.EventTouch.prototype) === cc.Event.prototype, "EventTouch extends Event");
