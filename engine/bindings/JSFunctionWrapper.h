@@ -22,7 +22,8 @@ public:
     bool invoke(unsigned argc, const JS::Value* argv, JS::MutableHandleValue result);
 
     bool isNeutered() const { return _function.isNeutered(); }
-    JSContext* getContext() const { return _cx; }
+    // Null once neutered: the context it was made with may be gone, so check before rooting.
+    JSContext* getContext() const { return isNeutered() ? nullptr : _cx; }
     // Undefined once neutered.
     JS::Value getFunction() const { return _function.get(); }
     // Null once neutered.

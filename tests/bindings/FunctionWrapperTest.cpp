@@ -3,6 +3,13 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSFunctionWrapper.h"
 
+#include "support/TouchInjector.h"
+
+#include "base/EventCustom.h"
+#include "base/EventListenerCustom.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -85,6 +92,7 @@ TEST_F(FunctionWrapper, AfterARestartTheOldClosureReturnsFalseAndTouchesNothing)
     ASSERT_TRUE(host()->runPendingRestart());
     EXPECT_TRUE(wrapper->isNeutered());
     EXPECT_EQ(wrapper->getThisObject(), nullptr);
+    EXPECT_EQ(wrapper->getContext(), nullptr) << "the old context is not handed out";
     {
         JS::RootedValue again(cx());
         EXPECT_FALSE(wrapper->invoke(0, nullptr, &again));
@@ -98,6 +106,49 @@ TEST_F(FunctionWrapper, AfterARestartTheOldClosureReturnsFalseAndTouchesNothing)
     host()->cleanup();
     EXPECT_TRUE(late->isNeutered());
     late.reset();
+}
+
+// Engine listeners outlive the world that made their callbacks: after a restart they call
+// nothing of the old world and nothing of the new one.
+TEST_F(FunctionWrapper, ListenersMadeBeforeARestartTouchNothingAfterIt) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto run = [&](const char* text) {
+        JS::RootedValue ignored(cx());
+        return harness->evaluate(text, &ignored);
+    };
+    ASSERT_TRUE(run("globalThis.hits = 0;"
+                    "var l = cc.EventListenerTouchOneByOne.create();"
+                    "l.onTouchBegan = function () { ++hits; return true; };"
+                    "__ev.dispatcher().addEventListenerWithFixedPriority(l, 1);"));
+    auto wrapper = wrap("(function (event) { globalThis.hits += 10; })", "globalThis");
+    auto* custom = EventListenerCustom::create("ping", [wrapper](EventCustom*) {
+        JSContext* context = wrapper->getContext();
+        if (!context) return;
+        JS::RootedValue result(context);
+        if (!wrapper->invoke(0, nullptr, &result)) script::reportPendingException(context);
+    });
+    dispatcher->addEventListenerWithFixedPriority(custom, 1);
+    {
+        TouchInjector touches;
+        touches.injectTouchBegan(1, 5, 5);
+        touches.injectTouchEnded(1, 5, 5);
+    }
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(text("hits"), "11");
+
+    host()->requestRestart();
+    ASSERT_TRUE(host()->runPendingRestart());
+    ASSERT_TRUE(run("globalThis.hits = 100;"));
+    JS::PrepareForFullGC(cx());
+    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    {
+        TouchInjector touches;
+        touches.injectTouchBegan(1, 5, 5);
+        touches.injectTouchEnded(1, 5, 5);
+    }
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(text("hits"), "100");
+    dispatcher->removeAllEventListeners();
 }
 
 } // namespace

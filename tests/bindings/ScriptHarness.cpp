@@ -1,5 +1,7 @@
 #include "ScriptHarness.h"
 
+#include "EventProbe.h"
+
 #include "TableTestModules.h"
 
 #include "support/FrameStepper.h"
@@ -212,6 +214,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(register_all_kite);
         core->addRegisterCallback(registerTableTestModules);
         core->addRegisterCallback(registerTableProbe);
+        core->addRegisterCallback(registerEventProbe);
     }
     return core;
 }
@@ -227,6 +230,7 @@ ScriptHarness::~ScriptHarness() {
     dropCallbacks();
     dropKeptCallback();
     releaseProbeNatives();
+    releaseEventProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);
