@@ -1,6 +1,7 @@
 #include "bindings/table/ClassBuilder.h"
 
 #include "bindings/ErrorReporting.h"
+#include "bindings/ScriptingCore.h"
 
 #include "base/Log.h"
 
@@ -169,17 +170,9 @@ void runScriptCtor(JSContext* cx, JS::HandleObject object, const JS::CallArgs& a
         script::reportPendingException(cx);
         return;
     }
-    if (!has) return;
-    JS::RootedValue function(cx);
-    if (!JS_GetProperty(cx, object, "_ctor", &function) || function.isUndefined()) {
-        script::reportPendingException(cx);
-        return;
-    }
-    JS::RootedValueVector values(cx);
-    for (unsigned i = 0; i < args.length(); ++i)
-        if (!values.append(args[i])) return;
-    JS::RootedValue result(cx);
-    if (!JS_CallFunctionValue(cx, object, function, values, &result)) script::reportPendingException(cx);
+    // Calls only a defined "_ctor"; a failure is reported and cleared.
+    JS::RootedValue owner(cx, JS::ObjectValue(*object));
+    ScriptingCore::getInstance()->executeFunctionWithOwner(owner, "_ctor", args.length(), args.array());
 }
 
 JSObject* newObjectOfType(JSContext* cx, const char* typeName) {

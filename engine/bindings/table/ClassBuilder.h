@@ -201,7 +201,8 @@ bool defineTableFunction(JSContext* cx, JS::HandleObject target, const char* nam
 
 // A class table: KITE_CLASS(CoreModule, kite::Touch, declareTouch) { c.method(...); ... }, with
 // Self naming the class in its rows; KITE_CLASS_DECL declares it for the registration list.
-#define KITE_CLASS_DECL(Module, Type, Function) void Function(::kite::bind::ClassBuilder<Module, Type>& c)
+#define KITE_CLASS_DECL(Module, Type, Function)                                                              \
+    void Function([[maybe_unused]] ::kite::bind::ClassBuilder<Module, Type>& c)
 #define KITE_CLASS(Module, Type, Function)                                                                   \
     struct Function##Table {                                                                                 \
         using Self = Type;                                                                                   \
@@ -210,4 +211,4 @@ bool defineTableFunction(JSContext* cx, JS::HandleObject target, const char* nam
     KITE_CLASS_DECL(Module, Type, Function) {                                                                \
         Function##Table::declare(c);                                                                         \
     }                                                                                                        \
-    void Function##Table::declare(::kite::bind::ClassBuilder<Module, Type>& c)
+    void Function##Table::declare([[maybe_unused]] ::kite::bind::ClassBuilder<Module, Type>& c)

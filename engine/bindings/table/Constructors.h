@@ -17,8 +17,8 @@ struct ClassSlot {
     static inline ClassDescriptor descriptor;
 };
 
-// Calls the object's "_ctor" with the call's arguments when it has one (not undefined); a
-// failure is reported and cleared.
+// When JS_HasProperty succeeds, the object's "_ctor" through executeFunctionWithOwner, with
+// the call's arguments (only a defined one runs; a failure is reported and cleared).
 void runScriptCtor(JSContext* cx, JS::HandleObject object, const JS::CallArgs& args);
 // A new object of the class's type-map entry (its own type, not new.target); null when the
 // type has no entry or the object cannot be made.
