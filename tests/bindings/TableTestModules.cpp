@@ -232,6 +232,18 @@ KITE_CLASS(PhysicsModule, TableBody, declareBody) {
     c.method("getPos", KITE_FN(&Self::getPos));
 }
 
+KITE_CLASS(PhysicsModule, TableHeavyBody, declareHeavyBody) {
+    c.name("HeavyBody");
+    c.parent<TableBody>();
+    c.constructor<double>();
+}
+
+KITE_CLASS(PhysicsModule, TableJoint, declareJoint) {
+    c.name("Joint");
+    c.constructor<>();
+    c.method("getId", KITE_FN(&Self::getId));
+}
+
 void declarePhysicsFunctions(bind::FunctionsBuilder<PhysicsModule>& f) {
     f.staticMethod("vadd", "cpvadd", [](cpVect a, cpVect b) { return cpvadd(a, b); });
     f.staticMethod("veql", "cpveql", [](cpVect a, cpVect b) { return cpveql(a, b) != 0; });
@@ -250,7 +262,10 @@ const bind::ClassRegistration kTestClasses[] = {
 const bind::ClassRegistration kUiClasses[] = {KITE_REGISTER(UiModule, ui::Widget, declareUiWidget)};
 const bind::ClassRegistration kStudioClasses[] = {
     KITE_REGISTER(StudioModule, studio::Armature, declareStudioArmature)};
-const bind::ClassRegistration kPhysicsClasses[] = {KITE_REGISTER(PhysicsModule, TableBody, declareBody)};
+const bind::ClassRegistration kPhysicsClasses[] = {
+    KITE_REGISTER(PhysicsModule, TableBody, declareBody),
+    KITE_REGISTER(PhysicsModule, TableHeavyBody, declareHeavyBody),
+    KITE_REGISTER(PhysicsModule, TableJoint, declareJoint)};
 
 template <class M, void (*Declare)(bind::FunctionsBuilder<M>&)>
 void registerFunctions(JSContext* cx, JS::HandleObject global, const bind::ModulePolicy& policy) {

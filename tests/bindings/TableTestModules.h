@@ -24,6 +24,14 @@ struct TableBody {
     static int alive;
 };
 
+// A derived library object, and an unrelated one.
+struct TableHeavyBody : TableBody {
+    using TableBody::TableBody;
+};
+struct TableJoint {
+    int getId() const { return 3; }
+};
+
 // Registration callbacks: the policy test modules and the __tm probes.
 void registerTableTestModules(JSContext* cx, JS::HandleObject global);
 void registerTableProbe(JSContext* cx, JS::HandleObject global);

@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 namespace kite::bind {
 
@@ -22,6 +23,12 @@ std::string demangle(const char* typeName) {
     std::string name = status == 0 && text ? text : typeName;
     std::free(text);
     return name;
+}
+
+// Handle-kind class records and their descriptors.
+std::unordered_map<const JSClass*, const ClassDescriptor*>& handleClasses() {
+    static std::unordered_map<const JSClass*, const ClassDescriptor*> classes;
+    return classes;
 }
 
 bool nativeObjGetter(JSContext*, unsigned argc, JS::Value* vp) {
@@ -120,7 +127,10 @@ bool ClassBuilderBase::finish() {
             return false;
         }
         parentProto = parent->proto;
+        auto known = handleClasses().find(parent->jsclass);
+        _cls.parent = known == handleClasses().end() ? nullptr : known->second;
     }
+    if (_module.policy->link == LinkKind::Handle) handleClasses()[&_cls.jsclass] = &_cls;
     JS::RootedObject proto(cx, JS_InitClass(cx, _module.ns, parentProto, &_cls.jsclass, _constructor, 0,
                                             _module.policy->link == LinkKind::Proxy ? kProperties : nullptr,
                                             nullptr, nullptr, nullptr));
@@ -152,6 +162,14 @@ bool ClassBuilderBase::finishFunctions() {
             js::SetFunctionNativeReserved(JS_GetFunctionObject(made), 0, JS::PrivateValue(function.entry));
     }
     return true;
+}
+
+bool handleObjectIsA(const JSClass* objectClass, const ClassDescriptor& cls) {
+    auto known = handleClasses().find(objectClass);
+    for (const ClassDescriptor* d = known == handleClasses().end() ? nullptr : known->second; d;
+         d = d->parent)
+        if (d == &cls) return true;
+    return false;
 }
 
 JSObject* prototypeOf(const char* typeName) {

@@ -11,12 +11,6 @@
 // The constructor kinds of a table class and its "ctor" method.
 namespace kite::bind {
 
-// The class's own descriptor, per module and native type.
-template <class M, class T>
-struct ClassSlot {
-    static inline ClassDescriptor descriptor;
-};
-
 // When JS_HasProperty succeeds, the object's "_ctor" through executeFunctionWithOwner, with
 // the call's arguments (only a defined one runs; a failure is reported and cleared).
 void runScriptCtor(JSContext* cx, JS::HandleObject object, const JS::CallArgs& args);

@@ -21,6 +21,8 @@ struct ClassDescriptor {
     JSClassOps handleOps{}; // handle-kind classes: the finalizer
     std::deque<struct EntryDescriptor> entries;
     int constructorLine = 0;
+    // The parent's descriptor (handle-kind classes check `this` against the chain).
+    const ClassDescriptor* parent = nullptr;
     // Functions defined on the namespace object itself: binding names are prefix + native.
     bool isNamespace = false;
     bool built = false;
@@ -37,6 +39,10 @@ struct EntryDescriptor {
     bool isStatic = false;
     int line = 0;
 };
+
+// Whether an object of the class record is of the class or of a class derived from it
+// (handle-kind classes, whose records carry no native type).
+bool handleObjectIsA(const JSClass* objectClass, const ClassDescriptor& cls);
 
 // prefix + native class + "_" + native method.
 std::string bindingName(const EntryDescriptor& entry);

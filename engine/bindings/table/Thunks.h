@@ -13,6 +13,12 @@
 // touches the `this` record after the native call (the call may destroy the native).
 namespace kite::bind {
 
+// The class's own descriptor, per module and native type.
+template <class M, class T>
+struct ClassSlot {
+    static inline ClassDescriptor descriptor;
+};
+
 // The native behind `this`: an object, else the computed this; null when it has none or one
 // of another class.
 template <class M, class Cls>
@@ -30,8 +36,10 @@ Cls* thisNative(JSContext* cx, const JS::CallArgs& args) {
         if (!proxy || !proxy->ptr) return nullptr;
         return refCast<Cls>(proxy->ptr);
     } else {
+        // A handle of another class is never taken for this one.
         jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object);
-        return record ? static_cast<Cls*>(record->handle) : nullptr;
+        if (!record || !handleObjectIsA(JS::GetClass(object), ClassSlot<M, Cls>::descriptor)) return nullptr;
+        return static_cast<Cls*>(record->handle);
     }
 }
 

@@ -35,6 +35,16 @@ var vadd = cp.vadd;
 t.eq(vadd({ x: 0, y: 0 }, { x: 1, y: 1 }), { x: 1, y: 1 }, "detached from cp");
 t.eq(gl.isBuffer(1), true, "gl function");
 t.eq(body.__nativeObj, undefined, "handle classes have no __nativeObj");
+// Handle links are checked by class: a derived class's object takes its parent's rows, an
+// unrelated one does not.
+var heavy = new cp.HeavyBody(9);
+t.eq(heavy.getMass(), 9, "a derived handle class inherits the rows");
+var joint = new cp.Joint();
+t.eq(joint.getId(), 3, "another handle class");
+tableChecks.fails(["a handle of another class", function () { body.getMass.call(joint); }, "Invalid Native Object",
+                   "JSB_TableBody_getMass", "tests/chipmunk_functions"]);
+tableChecks.fails(["a parent's object for a derived row", function () { joint.getId.call(body); }, "Invalid Native Object",
+                   "JSB_TableJoint_getId", "tests/chipmunk_functions"]);
 
 // Handle links: the finalizer frees what the object owns.
 var before = __tm.bodiesAlive();
