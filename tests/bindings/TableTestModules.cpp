@@ -187,6 +187,9 @@ KITE_CLASS(TestModule, Sampler, declareSampler) {
     c.methodWithResult<bind::AsLong>("fileSizeText", "fileSize", KITE_FN(&Self::fileSize));
     c.method("getPair", "pair", KITE_FN(&Self::pair), bind::CountWithoutNumbers);
     c.method("test", KITE_FN(&Self::test));
+    c.method("blend", [](Sampler&, const BlendFunc& blend) { return blend; });
+    c.method("vec3", [](Sampler&, const Vec3& v) { return Vec3(v.x * 2, v.y * 2, v.z * 2); });
+    c.method("transform", [](Sampler&, const AffineTransform& t) { return t; });
     c.method("keep", KITE_FN(&Self::keep));
     c.unavailable("withPointer", "withPointer", [](Sampler&, int) {});
     c.raw("answer", rawAnswer, 0);

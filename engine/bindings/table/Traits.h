@@ -145,7 +145,13 @@ struct StructArg {
 template <>
 struct DefaultArg<Vec2> : StructArg<Vec2, jsval_to_vector2> {};
 template <>
+struct DefaultArg<Vec3> : StructArg<Vec3, jsval_to_vector3> {};
+template <>
 struct DefaultArg<Size> : StructArg<Size, jsval_to_ccsize> {};
+template <>
+struct DefaultArg<BlendFunc> : StructArg<BlendFunc, jsval_to_blendfunc> {};
+template <>
+struct DefaultArg<AffineTransform> : StructArg<AffineTransform, jsval_to_ccaffinetransform> {};
 template <>
 struct DefaultArg<Rect> : StructArg<Rect, jsval_to_ccrect> {};
 template <>
@@ -257,7 +263,13 @@ struct StructResult {
 template <>
 struct DefaultResult<Vec2> : StructResult<Vec2, vector2_to_jsval> {};
 template <>
+struct DefaultResult<Vec3> : StructResult<Vec3, vector3_to_jsval> {};
+template <>
 struct DefaultResult<Size> : StructResult<Size, ccsize_to_jsval> {};
+template <>
+struct DefaultResult<BlendFunc> : StructResult<BlendFunc, blendfunc_to_jsval> {};
+template <>
+struct DefaultResult<AffineTransform> : StructResult<AffineTransform, ccaffinetransform_to_jsval> {};
 template <>
 struct DefaultResult<Rect> : StructResult<Rect, ccrect_to_jsval> {};
 template <>

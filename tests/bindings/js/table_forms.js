@@ -36,6 +36,10 @@ t.eq([s.scaled(1), s.scaled(1, 5), s.scaled(1, 5, 9)], ["1,2,3", "1,5,3", "1,5,9
 t.eq(s.fileSize(), 5, "a 64-bit result through ssize_to_jsval wraps to 32 bits");
 t.eq(s.fileSizeText(), "4294967301", "the long tag gives the decimal text");
 t.eq(s.getPair(), { x: 1, y: 2 }, "a point result");
+t.eq(s.blend({ src: 1, dst: 771 }), { src: 1, dst: 771 }, "blend function in and out");
+t.eq(s.vec3({ x: 1, y: 2, z: 3 }), { x: 2, y: 4, z: 6 }, "Vec3 in and out");
+t.eq(s.transform({ a: 1, b: 0, c: 0, d: 1, tx: 5, ty: 6 }), { a: 1, b: 0, c: 0, d: 1, tx: 5, ty: 6 }, "affine transform");
+t.throws(function () { s.vec3(4); }, undefined, "a structure from a number fails");
 t.eq([s.answer(), s.answer.length], [42, 0], "a raw native in the table");
 
 // Callbacks: the call's this, the native arguments as results, ToBoolean of the result.
