@@ -11,8 +11,12 @@
 #include "bindings/table/Module.h"
 
 #include "base/EventCustom.h"
+#include "base/EventMouse.h"
 #include "base/Touch.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
 #include "core/Node.h"
+#include "core/Scene.h"
 
 #include <chipmunk/chipmunk.h>
 
@@ -141,7 +145,11 @@ public:
         static std::function<bool(int)> callback;
         return callback;
     }
-    static Sampler* make() { return new Sampler(); }
+    static Sampler* make() {
+        auto* made = new Sampler();
+        made->autorelease();
+        return made;
+    }
     static std::string describe(int number) { return "static " + std::to_string(number); }
 };
 
@@ -183,6 +191,17 @@ KITE_CLASS(TestModule, Sampler, declareSampler) {
     c.unavailable("withPointer", "withPointer", [](Sampler&, int) {});
     c.raw("answer", rawAnswer, 0);
     c.staticMethod("make", KITE_FN(&Self::make));
+    c.staticMethod("dispatcher", [] { return Director::getInstance()->getEventDispatcher(); });
+    // Makes the node the only child of a new running scene (it enters at the next frame).
+    c.staticMethod("runNode", [](Node* node) {
+        Scene* scene = Scene::create();
+        scene->addChild(node);
+        Director* director = Director::getInstance();
+        if (director->getRunningScene())
+            director->replaceScene(scene);
+        else
+            director->runWithScene(scene);
+    });
     c.staticMethod("describe", "describe",
                    bind::overloads([]() { return std::string("static none"); },
                                    [](int n) { return Sampler::describe(n); }));
@@ -264,15 +283,9 @@ bool registerAgain(JSContext* cx, unsigned argc, JS::Value* vp) {
     return !JS_IsExceptionPending(cx);
 }
 
-bool firePending(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    args.rval().setBoolean(Sampler::kept() && Sampler::kept()(1));
-    return true;
-}
-
 // A module whose class is listed before its parent.
 KITE_CLASS(TestModule, EventCustom, declareOrphan) {
-    c.parent<Touch>();
+    c.parent<EventMouse>();
     c.constructor<std::string>();
 }
 const bind::ClassRegistration kOrphanClasses[] = {KITE_REGISTER(TestModule, EventCustom, declareOrphan)};
@@ -310,11 +323,15 @@ void registerTableTestModules(JSContext* cx, JS::HandleObject global) {
 }
 
 void registerTableProbe(JSContext* cx, JS::HandleObject global) {
-    static const JSFunctionSpec functions[] = {
-        JS_FN("rootName", rootName, 1, 0),           JS_FN("bodiesAlive", bodiesAlive, 0, 0),
-        JS_FN("registerAgain", registerAgain, 0, 0), JS_FN("registerOrphan", registerOrphan, 0, 0),
-        JS_FN("firePending", firePending, 0, 0),     JS_FS_END};
+    static const JSFunctionSpec functions[] = {JS_FN("rootName", rootName, 1, 0),
+                                               JS_FN("bodiesAlive", bodiesAlive, 0, 0),
+                                               JS_FN("registerAgain", registerAgain, 0, 0),
+                                               JS_FN("registerOrphan", registerOrphan, 0, 0), JS_FS_END};
     defineTestObject(cx, global, "__tm", functions);
+}
+
+bool fireKeptCallback() {
+    return Sampler::kept() && Sampler::kept()(1);
 }
 
 void dropKeptCallback() {

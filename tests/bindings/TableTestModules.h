@@ -27,6 +27,8 @@ struct TableBody {
 // Registration callbacks: the policy test modules and the __tm probes.
 void registerTableTestModules(JSContext* cx, JS::HandleObject global);
 void registerTableProbe(JSContext* cx, JS::HandleObject global);
+// Calls the callback a script kept through Sampler.keep with 1; false when none is kept.
+bool fireKeptCallback();
 // Drops the callback a script kept through Sampler.keep.
 void dropKeptCallback();
 

@@ -1,33 +1,37 @@
 #pragma once
 
-#include "bindings/ScriptReference.h"
+#include "bindings/ErrorReporting.h"
+#include "bindings/JSFunctionWrapper.h"
 #include "bindings/ScriptingCore.h"
 #include "bindings/table/Traits.h"
 
 #include <functional>
 #include <memory>
 
-// std::function parameters: the script value (unchecked) and the call's this, held by one
-// wrapper that every copy of the closure shares. The closure converts its native arguments as
-// results, calls, and reports a failure; a bool callback gives ToBoolean of the result (false on
-// failure). After a world teardown the wrapper is neutered and the closure calls nothing.
+// std::function parameters: a JSFunctionWrapper of the script value (unchecked) and the call's
+// this (for statics the computed one), made while the row's arguments are read, before any
+// failure is judged, and shared by every copy of the closure. The closure converts its native
+// arguments as results, calls, and reports and clears a failure; a bool callback gives
+// ToBoolean of the result (false on failure). After a teardown the wrapper is neutered and the
+// closure touches nothing.
 namespace kite::bind {
 
 template <class R, class... A>
-R invokeScriptCallback(script::ScriptCallback& callback, A... values) {
-    JSContext* cx = ScriptingCore::hasInstance() ? ScriptingCore::getInstance()->getGlobalContext() : nullptr;
-    if (!cx || callback.isNeutered()) {
+R invokeScriptCallback(JSFunctionWrapper& wrapper, A... values) {
+    if (wrapper.isNeutered()) {
         if constexpr (!std::is_void_v<R>)
             return R{};
         else
             return;
     }
+    JSContext* cx = wrapper.getContext();
     JS::RootedValueVector args(cx);
     JS::RootedValue value(cx);
     bool built = true;
     ((built = built && DefaultResult<Bare<A>>::write(cx, values, &value) && args.append(value)), ...);
     JS::RootedValue result(cx);
-    const bool ok = built && callback.call(args, &result);
+    const bool ok = built && wrapper.invoke(args, &result);
+    if (!ok) script::reportPendingException(cx);
     if constexpr (std::is_same_v<R, bool>)
         return ok && JS::ToBoolean(result);
     else if constexpr (!std::is_void_v<R>)
@@ -39,12 +43,8 @@ struct DefaultArg<std::function<R(A...)>> {
     using Storage = std::function<R(A...)>;
     static Read read(JSContext* cx, const JS::CallArgs& args, JS::HandleValue v, Storage& s) {
         JS::RootedObject self(cx);
-        JS::RootedValue thisValue(cx);
-        if (args.computeThis(cx, &self) && self)
-            thisValue.setObject(*self);
-        else
-            JS_ClearPendingException(cx);
-        auto wrapper = std::make_shared<script::ScriptCallback>(v, thisValue);
+        if (!args.computeThis(cx, &self)) JS_ClearPendingException(cx);
+        auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, v);
         s = [wrapper](A... values) -> R { return invokeScriptCallback<R, A...>(*wrapper, values...); };
         return Read::Ok;
     }

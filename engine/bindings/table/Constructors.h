@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bindings/HandleTable.h"
+#include "bindings/table/OwnedHandles.h"
 #include "bindings/table/Thunks.h"
 
 #include "base/Ref.h"
@@ -51,6 +52,7 @@ bool ownConstructor(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (object && native) {
             jsb_set_c_proxy_for_jsobject(object, native, 0);
             jsb_set_jsobject_for_proxy(object, native);
+            ownHandle(native, [](void* handle) { M::template destroy<T>(static_cast<T*>(handle)); });
         } else {
             delete native;
         }
@@ -99,7 +101,7 @@ template <class M, class T>
 void handleFinalize(JS::GCContext*, JSObject* object) {
     jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object);
     if (!record) return;
-    if (record->flags == 0) M::template destroy<T>(static_cast<T*>(record->handle));
+    if (record->flags == 0) releaseOwnedHandle(record->handle);
     jsb_del_c_proxy_for_jsobject(object);
 }
 

@@ -7,6 +7,7 @@ namespace kite::bind {
 KITE_CLASS(CoreModule, Configuration, declareConfiguration) {
     c.refusingConstructor();
     c.method("checkForGLExtension", KITE_FN(&Self::checkForGLExtension));
+    c.method("setValue", KITE_FN(&Self::setValue));
     c.method("supportsS3TC", KITE_FN(&Self::supportsS3TC));
     c.method("supportsPVRTC", KITE_FN(&Self::supportsPVRTC));
     c.method("supportsShareableVAO", KITE_FN(&Self::supportsShareableVAO));
@@ -20,6 +21,7 @@ KITE_CLASS(CoreModule, Configuration, declareConfiguration) {
     c.method("gatherGPUInfo", KITE_FN(&Self::gatherGPUInfo));
     c.method("supportsETC", KITE_FN(&Self::supportsETC));
     c.method("loadConfigFile", KITE_FN(&Self::loadConfigFile));
+    c.method("getValue", "getValue", KITE_FN(&Self::getValue), Defaults<1>{});
     c.method("getMaxTextureSize", KITE_FN(&Self::getMaxTextureSize));
     c.method("supportsBGRA8888", KITE_FN(&Self::supportsBGRA8888));
     c.staticMethod("destroyInstance", KITE_FN(&Self::destroyInstance));
