@@ -189,6 +189,23 @@ bool send(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// sendTouch(type, object, code): sendEvent of a single-touch (4) or several-touches (5) record
+// with one new touch.
+bool sendTouch(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t type = 0, code = 0;
+    if (!JS::ToInt32(cx, args.get(0), &type) || !JS::ToInt32(cx, args.get(2), &code)) return false;
+    Touch* touch = new Touch();
+    touch->setTouchInfo(3, 1, 1);
+    const std::vector<Touch*> list{touch};
+    TouchEventData single{code, nativeOf(args.get(1)), touch, nullptr};
+    TouchesEventData several{code, nativeOf(args.get(1)), list, nullptr};
+    ScriptEngineEvent event{type, type == kTouchEvent ? static_cast<void*>(&single) : &several};
+    args.rval().setInt32(ScriptingCore::getInstance()->sendEvent(&event));
+    touch->release();
+    return true;
+}
+
 // touches(object, code, n): handleTouchesEvent with n new touches; [result, the touches' ids].
 bool touches(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -338,6 +355,7 @@ void registerEventProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("listed", listed, 1, 0),
                                                JS_FN("send", send, 3, 0),
                                                JS_FN("touches", touches, 3, 0),
+                                               JS_FN("sendTouch", sendTouch, 3, 0),
                                                JS_FN("customTouch", customTouch, 2, 0),
                                                JS_FN("callOwner", callOwner, 2, 0),
                                                JS_FN("callThis", callThis, 2, 0),

@@ -57,3 +57,18 @@ t.eq(ev.customTouch({ onTouchBegan: function (touch) { kept = touch; return touc
      "executeCustomTouchEvent gives the script's value");
 t.throws(function () { kept.getLocation(); }, "js_kite_Touch_getLocation : Invalid Native Object", "unlinked");
 t.eq(ev.customTouch({}, 7), undefined, "an unknown code calls nothing");
+
+// Touch records through sendEvent.
+var receiver = {};
+__p.link(receiver);
+var touched = [];
+receiver.onTouchBegan = function (touch, event) { touched.push(["one", touch.getId(), event]); return true; };
+receiver.onTouchEnded = function () { touched.push(["ended"]); return "yes"; };
+receiver.onTouchesMoved = function (touches, event) { touched.push(["several", touches.length, event]); };
+t.eq(ev.sendTouch(4, receiver, 0), 1, "a single touch that returned true");
+t.eq(ev.sendTouch(4, receiver, 2), 0, "a value that is not true");
+t.eq(ev.sendTouch(4, receiver, 1), 0, "no method");
+t.eq(ev.sendTouch(5, receiver, 1), 1, "several touches: the call's success");
+t.eq(ev.sendTouch(5, receiver, 0), 0, "no method for several");
+t.eq(ev.sendTouch(4, {}, 0), 0, "no record");
+t.eq(touched, [["one", 3, null], ["ended"], ["several", 1, null]], "touch records");
