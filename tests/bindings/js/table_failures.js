@@ -13,6 +13,7 @@ tableChecks.table([
   // `this` without a native, or with one of another class.
   ["prototype as this", function () { cc.EventDispatcher.prototype.isEnabled(); }, B + "isEnabled : Invalid Native Object", B + "isEnabled"],
   ["plain this", function () { d.isEnabled.call(plain); }, B + "isEnabled : Invalid Native Object", B + "isEnabled"],
+  ["primitive this", function () { d.isEnabled.call(5); }, B + "isEnabled : Invalid Native Object", B + "isEnabled"],
   ["this of another class", function () { d.isEnabled.call(touch); }, B + "isEnabled : Invalid Native Object", B + "isEnabled"],
   ["renamed row under the native name", function () { touch.getId.call(d); }, "js_kite_Touch_getID : Invalid Native Object", "js_kite_Touch_getID"],
   // Counts: fixed and default-argument forms, with numbers, unlogged.
