@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kite {
 
+class Event;
 class Ref;
+class Touch;
 
 // Script type codes reported by ScriptEngineProtocol::getScriptType.
 constexpr int kScriptTypeNone = 0;
@@ -46,6 +49,22 @@ enum : int32_t {
 struct ScriptEventPayload {
     void* nativeObject;
     void* value;
+};
+
+// The data of single-touch events (code 0 began, 1 moved, 2 ended, 3 cancelled).
+struct TouchEventData {
+    int32_t actionType;
+    void* nativeObject;
+    Touch* touch;
+    Event* event;
+};
+
+// The data of several-touches events.
+struct TouchesEventData {
+    int32_t actionType;
+    void* nativeObject;
+    const std::vector<Touch*>& touches;
+    Event* event;
 };
 
 // One engine event on its way to the script engine; built on the sender's stack.

@@ -105,3 +105,5 @@ JS::Value ccaffinetransform_to_jsval(JSContext* cx, const kite::AffineTransform&
 bool jsval_to_CGPoint(JSContext* cx, JS::HandleValue value, cpVect* out);
 JS::Value CGPoint_to_jsval(JSContext* cx, cpVect point);
 bool jsval_to_opacity(JSContext* cx, JS::HandleValue value, int32_t* out);
+
+#include "bindings/ConversionsValue.h"

@@ -1,12 +1,13 @@
 #include "bindings/ScriptBindings.h"
 
 #include "bindings/ScriptingCore.h"
+#include "bindings/auto/core/CoreModule.h"
 
 namespace kite::script {
 
 void addAllRegisterCallbacks(ScriptingCore* core) {
-    // Only the host's default classes exist so far; they are always registered first.
-    (void)core;
+    // After the host's default classes, which are always registered first.
+    core->addRegisterCallback(register_all_kite);
 }
 
 } // namespace kite::script

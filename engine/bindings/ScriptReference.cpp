@@ -13,7 +13,8 @@ std::vector<ScriptReference*> g_references;
 
 } // namespace
 
-ScriptReference::ScriptReference(JS::HandleValue value) : _value(value), _index(g_references.size()) {
+ScriptReference::ScriptReference(JS::HandleValue value, const char* name)
+    : _value(value), _name(name), _index(g_references.size()) {
     g_references.push_back(this);
 }
 
@@ -30,8 +31,7 @@ void ScriptReference::neuter() {
 }
 
 void ScriptReference::traceAll(JSTracer* trc) {
-    for (ScriptReference* reference : g_references)
-        JS::TraceEdge(trc, &reference->_value, "script reference");
+    for (ScriptReference* reference : g_references) JS::TraceEdge(trc, &reference->_value, reference->_name);
 }
 
 void ScriptReference::neuterAll() {

@@ -10,7 +10,8 @@ namespace kite::script {
 // holds undefined and calls nothing.
 class ScriptReference {
 public:
-    explicit ScriptReference(JS::HandleValue value);
+    // The name labels the root in traces (static text).
+    explicit ScriptReference(JS::HandleValue value, const char* name = "script reference");
     virtual ~ScriptReference();
     ScriptReference(const ScriptReference&) = delete;
     ScriptReference& operator=(const ScriptReference&) = delete;
@@ -28,6 +29,7 @@ protected:
 
 private:
     JS::Heap<JS::Value> _value;
+    const char* _name;
     size_t _index = 0;
     bool _neutered = false;
 };

@@ -225,15 +225,7 @@ int ScriptingCore::executeGlobalFunction(const char* functionName) {
     return ok ? 1 : 0;
 }
 
-int ScriptingCore::sendEvent(kite::ScriptEventRecord*) {
-    return 0;
-}
-
 bool ScriptingCore::handleAssert(const char*) {
-    return false;
-}
-
-bool ScriptingCore::parseConfig(kite::ConfigType, const char*) {
     return false;
 }
 

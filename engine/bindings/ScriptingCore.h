@@ -4,6 +4,14 @@
 
 #include "base/ScriptEngineProtocol.h"
 
+struct js_proxy;
+
+namespace kite {
+class Event;
+class Ref;
+class Touch;
+} // namespace kite
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,6 +65,30 @@ public:
     void cleanup();
 
     static void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+
+    // Engine events to script methods (ScriptEvents*.cpp). Result pointers may be null; given
+    // one, the script's value goes there. Script exceptions are reported and cleared.
+    int handleNodeEvent(void* data);
+    int handleComponentEvent(void* data);
+    int handleMenuClickedEvent(void* data);
+    bool handleTouchEvent(kite::Ref* native, int code, kite::Touch* touch, kite::Event* event,
+                          JS::Value* result = nullptr);
+    bool handleTouchesEvent(kite::Ref* native, int code, const std::vector<kite::Touch*>& touches,
+                            kite::Event* event, JS::Value* result = nullptr);
+    bool handleMouseEvent(kite::Ref* native, int type, kite::Event* event, JS::Value* result = nullptr);
+    bool handleKeyboardEvent(kite::Ref* native, int keyCode, bool pressed, kite::Event* event);
+    bool executeCustomTouchEvent(int code, kite::Touch* touch, JSObject* object, JS::Value* result = nullptr);
+    bool executeCustomTouchesEvent(int code, const std::vector<kite::Touch*>& touches, JSObject* object);
+    // The general callers. An owner or this that is not an object is never used as one.
+    bool executeFunctionWithOwner(JS::HandleValue owner, const char* name, unsigned argc,
+                                  const JS::Value* argv, JS::Value* result = nullptr);
+    void executeJSFunctionWithThisObj(JS::HandleValue thisValue, JS::HandleValue function, unsigned argc = 0,
+                                      const JS::Value* argv = nullptr, JS::Value* result = nullptr);
+    bool isFunctionOverriddenInJS(JS::HandleObject object, const char* name, JSNative native);
+    // Schedules of a node's or component's script object, through the installed store.
+    void pauseSchedules(js_proxy* record);
+    void resumeSchedules(js_proxy* record);
+    void cleanupSchedules(js_proxy* record);
 
     // Unlinking (the proxy records).
     void removeAllRoots(JSContext* cx);

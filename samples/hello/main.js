@@ -9,3 +9,16 @@ try {
 } catch (e) {
   log("caught: " + e.message);
 }
+
+// The engine's configuration, read through its script class.
+var config = cc.Configuration.getInstance();
+log("configuration: " + config.getValue("kite.version") + ", sample.missing " +
+    config.getValue("sample.missing", "unknown"));
+
+// A custom event dispatched to a script listener.
+var dispatcher = new cc.EventDispatcher();
+dispatcher.setEnabled(true);
+dispatcher.addCustomListener("sample.ready", function (event) {
+  log("heard a custom event of type " + event.getType() + (this === dispatcher ? " on its dispatcher" : ""));
+});
+dispatcher.dispatchEvent(new cc.EventCustom("sample.ready"));

@@ -1,5 +1,9 @@
 #include "ScriptHarness.h"
 
+#include "EventProbe.h"
+
+#include "TableTestModules.h"
+
 #include "support/FrameStepper.h"
 #include "support/TouchInjector.h"
 
@@ -7,6 +11,7 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSStringWrapper.h"
 #include "bindings/ScriptReference.h"
+#include "bindings/auto/core/CoreModule.h"
 
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
@@ -205,6 +210,11 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerHarnessObjects);
         core->addRegisterCallback(registerConversionProbe);
         core->addRegisterCallback(registerProxyProbe);
+        core->addRegisterCallback(registerValueProbe);
+        core->addRegisterCallback(register_all_kite);
+        core->addRegisterCallback(registerTableTestModules);
+        core->addRegisterCallback(registerTableProbe);
+        core->addRegisterCallback(registerEventProbe);
     }
     return core;
 }
@@ -218,7 +228,9 @@ ScriptHarness::ScriptHarness() {
 
 ScriptHarness::~ScriptHarness() {
     dropCallbacks();
+    dropKeptCallback();
     releaseProbeNatives();
+    releaseEventProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

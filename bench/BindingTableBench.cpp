@@ -1,0 +1,278 @@
+// Table bindings against the bare JSNatives they stand for, in script loops: the thunk of a
+// fixed row, a Vec2 result, get-or-create through a bound result, and an overload taken by its
+// third alternative. Each pair runs in interleaved rounds by CPU time (PairedRounds.h).
+#include "PairedRounds.h"
+#include "Targets.h"
+
+#include "base/ScriptEngineManager.h"
+#include "bindings/Proxy.h"
+#include "bindings/ScriptingCore.h"
+#include "bindings/auto/core/CoreModule.h"
+#include "bindings/table/Module.h"
+#include "core/Node.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using kite::Node;
+namespace bind = kite::bind;
+
+constexpr int kCalls = 200000;
+constexpr int kNatives = 100000;
+
+class PoolItem : public kite::Ref {};
+
+// Natives that scripts reach through a bound result.
+class Pool : public kite::Ref {
+public:
+    Pool() {
+        for (int i = 0; i < kNatives; ++i) items.push_back(new PoolItem);
+    }
+    ~Pool() override {
+        for (PoolItem* item : items) item->release();
+    }
+    PoolItem* at(int index) { return items[size_t(index)]; }
+    std::vector<PoolItem*> items;
+};
+Pool* g_pool = nullptr;
+
+const bind::ModulePolicy kBenchPolicy = {"kbench", bind::NamespaceRule::Reuse, "js_kite_bench_",
+                                         "bench",  bind::MessageStyle::Family, bind::LinkKind::Proxy,
+                                         ""};
+struct BenchModule : bind::ProxyModule {};
+
+KITE_CLASS(BenchModule, Node, declareBenchNode) {
+    c.constructor<>();
+    c.method("setPosition", "setPosition", KITE_SELECT(void(Node::*)(float, float), &Self::setPosition));
+    c.method("getPosition", "getPosition",
+             KITE_SELECT(const kite::Vec2& (Node::*)() const, &Self::getPosition), bind::CountWithoutNumbers);
+    c.method("pick", "pick",
+             bind::overloads([](Node&, Node* other) { return other != nullptr; },
+                             [](Node&, Node* other, bool) { return other != nullptr; },
+                             [](Node& node, int tag) {
+                                 node.setTag(tag);
+                                 return true;
+                             }));
+    c.method("pickInt", "pick", [](Node& node, int tag) {
+        node.setTag(tag);
+        return true;
+    });
+    c.ctor();
+}
+
+KITE_CLASS(BenchModule, PoolItem, declarePoolItem) {}
+
+KITE_CLASS(BenchModule, Pool, declarePool) {
+    c.method("at", KITE_FN(&Pool::at));
+}
+
+const bind::ClassRegistration kBenchClasses[] = {
+    KITE_REGISTER(BenchModule, Node, declareBenchNode),
+    KITE_REGISTER(BenchModule, PoolItem, declarePoolItem),
+    KITE_REGISTER(BenchModule, Pool, declarePool),
+};
+
+// The floors: hand-written natives.
+Node* g_node = nullptr;
+
+bool bareSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    double x = 0, y = 0;
+    if (argc != 2 || !JS::ToNumber(cx, args[0], &x) || !JS::ToNumber(cx, args[1], &y)) return false;
+    g_node->setPosition(float(x), float(y));
+    args.rval().setUndefined();
+    return true;
+}
+
+JS::PersistentRootedId* g_x = nullptr;
+JS::PersistentRootedId* g_y = nullptr;
+
+bool bareGetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const kite::Vec2 point = g_node->getPosition();
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) return false;
+    JS::RootedValue x(cx, JS::DoubleValue(point.x)), y(cx, JS::DoubleValue(point.y));
+    if (!JS_DefinePropertyById(cx, object, *g_x, x, JSPROP_ENUMERATE) ||
+        !JS_DefinePropertyById(cx, object, *g_y, y, JSPROP_ENUMERATE))
+        return false;
+    args.rval().setObject(*object);
+    return true;
+}
+
+bool bareAt(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t index = 0;
+    if (argc != 1 || !JS::ToInt32(cx, args[0], &index)) return false;
+    js_proxy* proxy = js_get_or_create_proxy(cx, g_pool->at(index));
+    args.rval().setObjectOrNull(proxy ? proxy->obj.get() : nullptr);
+    return true;
+}
+
+void registerBench(JSContext* cx, JS::HandleObject global) {
+    bind::registerModule(cx, global, kBenchPolicy, kBenchClasses, std::size(kBenchClasses));
+    static const JSFunctionSpec bare[] = {JS_FN("setPosition", bareSetPosition, 2, 0),
+                                          JS_FN("getPosition", bareGetPosition, 0, 0),
+                                          JS_FN("at", bareAt, 1, 0), JS_FS_END};
+    JS::RootedObject bareObject(cx, JS_NewPlainObject(cx));
+    JS_DefineFunctions(cx, bareObject, bare);
+    JS_DefineProperty(cx, global, "bare", bareObject, 0);
+}
+
+const char* const kScript = R"JS(
+var node = new kbench.Node();
+var sub = Object.create(kbench.Node.prototype); sub.ctor();
+function tableSet(o, n) { for (var i = 0; i < n; ++i) o.setPosition(i, 2); }
+function bareSet(o, n) { for (var i = 0; i < n; ++i) o.setPosition(i, 2); }
+function tableGet(o, n) { var s = 0; for (var i = 0; i < n; ++i) s += o.getPosition().x; return s; }
+function bareGet(o, n) { var s = 0; for (var i = 0; i < n; ++i) s += o.getPosition().x; return s; }
+function tableAt(p, n) { var k = 0; for (var i = 0; i < n; ++i) if (p.at(i)) ++k; return k; }
+function bareAt(p, n) { var k = 0; for (var i = 0; i < n; ++i) if (p.at(i)) ++k; return k; }
+function third(o, n) { for (var i = 0; i < n; ++i) o.pick(i); }
+function fixed(o, n) { for (var i = 0; i < n; ++i) o.pickInt(i); }
+)JS";
+
+ScriptingCore* host() {
+    static ScriptingCore* core = [] {
+        ScriptingCore* instance = ScriptingCore::getInstance();
+        kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
+        instance->addRegisterCallback(register_all_kite);
+        instance->addRegisterCallback(registerBench);
+        instance->start();
+        JSContext* cx = instance->getGlobalContext();
+        g_x = new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "x")));
+        g_y = new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "y")));
+        g_pool = new Pool();
+        instance->executeString(kScript);
+        return instance;
+    }();
+    return core;
+}
+
+JS::Value global(const char* name) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject object(cx, host()->getGlobalObject());
+    JS::RootedValue value(cx);
+    JS_GetProperty(cx, object, name, &value);
+    return value;
+}
+
+// Runs fn(target, count) and returns the thread CPU seconds it took.
+double timed(const char* fn, JS::HandleValue target, int count) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject object(cx, host()->getGlobalObject());
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(target);
+    args[1].setInt32(count);
+    JS::RootedValue result(cx);
+    const double start = kite::bench::threadCpuSeconds();
+    if (!JS_CallFunctionName(cx, object, fn, args, &result)) JS_ClearPendingException(cx);
+    return kite::bench::threadCpuSeconds() - start;
+}
+
+// Pairs a table loop with its floor on the given targets.
+void pairLoops(benchmark::State& state, const char* candidate, const char* candidateTarget, const char* floor,
+               const char* floorTarget, int count, const std::function<void()>& beforeEach = {}) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedValue c(cx, global(candidateTarget)), f(cx, global(floorTarget));
+    kite::bench::PairedRounds rounds(
+        [&] {
+            if (beforeEach) beforeEach();
+            return timed(candidate, c, count);
+        },
+        [&] {
+            if (beforeEach) beforeEach();
+            return timed(floor, f, count);
+        });
+    rounds.run(state, count);
+}
+
+void pointFloorAt(const char* objectName) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedValue object(cx, global(objectName));
+    js_proxy* proxy = jsb_get_js_proxy(&object.toObject());
+    g_node = static_cast<Node*>(proxy->ptr);
+}
+
+void BM_TableSetPositionVsBareNative(benchmark::State& state) {
+    host();
+    pointFloorAt("node");
+    pairLoops(state, "tableSet", "node", "bareSet", "bare", kCalls);
+}
+BENCHMARK(BM_TableSetPositionVsBareNative)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_TableSetPositionOnCtorObjectVsBareNative(benchmark::State& state) {
+    host();
+    pointFloorAt("sub");
+    pairLoops(state, "tableSet", "sub", "bareSet", "bare", kCalls);
+}
+BENCHMARK(BM_TableSetPositionOnCtorObjectVsBareNative)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TableVec2GetterVsHandWritten(benchmark::State& state) {
+    host();
+    pointFloorAt("node");
+    pairLoops(state, "tableGet", "node", "bareGet", "bare", kCalls);
+}
+BENCHMARK(BM_TableVec2GetterVsHandWritten)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void unlinkPool() {
+    for (PoolItem* item : g_pool->items) host()->removeJSObject(host()->getGlobalContext(), item);
+}
+
+void BM_TableGetOrCreateFirstReachVsBareNative(benchmark::State& state) {
+    host();
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject pool(cx, jsb_create_proxy(cx, g_pool, jsb_find_type_class(typeid(Pool).name()))->obj);
+    JS::RootedValue poolValue(cx, JS::ObjectValue(*pool));
+    JS::RootedObject global(cx, host()->getGlobalObject());
+    JS_SetProperty(cx, global, "pool", poolValue);
+    pairLoops(state, "tableAt", "pool", "bareAt", "bare", kNatives, unlinkPool);
+    unlinkPool();
+}
+BENCHMARK(BM_TableGetOrCreateFirstReachVsBareNative)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TableGetOrCreateAgainVsBareNative(benchmark::State& state) {
+    host();
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject global(cx, host()->getGlobalObject());
+    JS::RootedValue pool(cx, js_get_or_create_proxy(cx, g_pool)
+                                 ? JS::ObjectValue(*js_get_or_create_proxy(cx, g_pool)->obj)
+                                 : JS::NullValue());
+    JS_SetProperty(cx, global, "pool", pool);
+    timed("tableAt", pool, kNatives);
+    pairLoops(state, "tableAt", "pool", "bareAt", "bare", kNatives);
+}
+BENCHMARK(BM_TableGetOrCreateAgainVsBareNative)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TableThirdAlternativeVsFixedRow(benchmark::State& state) {
+    host();
+    pairLoops(state, "third", "node", "fixed", "node", kCalls);
+}
+BENCHMARK(BM_TableThirdAlternativeVsFixedRow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kTargets =
+    kite::bench::addRatioTarget(
+        {"BM_TableSetPositionVsBareNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_TableSetPositionOnCtorObjectVsBareNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_TableVec2GetterVsHandWritten/iterations:20/manual_time", "", 1.2, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_TableGetOrCreateFirstReachVsBareNative/iterations:10/manual_time", "", 1.2, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_TableGetOrCreateAgainVsBareNative/iterations:20/manual_time", "", 1.2, 0, true});
+
+} // namespace

@@ -1,0 +1,221 @@
+#pragma once
+
+#include "bindings/HandleTable.h"
+#include "bindings/table/Callables.h"
+#include "bindings/table/Failures.h"
+#include "bindings/table/Traits.h"
+
+#include <tuple>
+#include <utility>
+
+// The generic thunks: one JSNative per row shape. `this` look-up, the count test and the
+// conversions are inline; every failure goes to the shared reports of Failures.h. Nothing
+// touches the `this` record after the native call (the call may destroy the native).
+namespace kite::bind {
+
+// The class's own descriptor, per module and native type.
+template <class M, class T>
+struct ClassSlot {
+    static inline ClassDescriptor descriptor;
+};
+
+// The native behind `this`: an object, else the computed this; null when it has none or one
+// of another class.
+template <class M, class Cls>
+Cls* thisNative(JSContext* cx, const JS::CallArgs& args) {
+    JSObject* object = nullptr;
+    if (args.thisv().isObject()) {
+        object = &args.thisv().toObject();
+    } else {
+        JS::RootedObject computed(cx);
+        if (!args.computeThis(cx, &computed) || !computed) return nullptr;
+        object = computed;
+    }
+    if constexpr (M::link == LinkKind::Proxy) {
+        js_proxy* proxy = jsb_get_js_proxy(object);
+        if (!proxy || !proxy->ptr) return nullptr;
+        return refCast<Cls>(proxy->ptr);
+    } else {
+        // A handle of another class is never taken for this one.
+        jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object);
+        if (!record || !handleObjectIsA(JS::GetClass(object), ClassSlot<M, Cls>::descriptor)) return nullptr;
+        return static_cast<Cls*>(record->handle);
+    }
+}
+
+template <class M, class T>
+using ArgOf = typename M::template Arg<Bare<T>>;
+
+// The converted arguments of one native signature.
+template <class M, class Params>
+struct ArgPack;
+template <class M, class... A>
+struct ArgPack<M, TypeList<A...>> {
+    static constexpr std::size_t size = sizeof...(A);
+    std::tuple<typename ArgOf<M, A>::Storage...> storage;
+
+    // Reads arguments [0, given); Combine goes on after a mismatch (an object without a native
+    // stops at once either way).
+    template <bool Combine>
+    Read read(JSContext* cx, const JS::CallArgs& args, unsigned given) {
+        return readEach<Combine>(cx, args, given, std::index_sequence_for<A...>{});
+    }
+
+    template <bool Combine, std::size_t... I>
+    Read readEach(JSContext* cx, const JS::CallArgs& args, unsigned given, std::index_sequence<I...>) {
+        Read status = Read::Ok;
+        auto step = [&](auto index) {
+            constexpr std::size_t i = decltype(index)::value;
+            if (status == Read::Abort || (!Combine && status == Read::Mismatch) || i >= given) return;
+            using Trait = ArgOf<M, std::tuple_element_t<i, std::tuple<A...>>>;
+            const Read r = Trait::read(cx, args, args.get(i), std::get<i>(storage));
+            if (r == Read::Abort)
+                status = Read::Abort;
+            else if (r == Read::Mismatch)
+                status = Read::Mismatch;
+        };
+        (step(std::integral_constant<std::size_t, I>{}), ...);
+        (void)step;
+        (void)cx;
+        (void)args;
+        (void)given;
+        return status;
+    }
+
+    template <auto... Values>
+    void setDefaults() {
+        if constexpr (sizeof...(Values) > 0) setDefaultsAt<size - sizeof...(Values), Values...>();
+    }
+    template <std::size_t First, auto V, auto... Rest>
+    void setDefaultsAt() {
+        std::get<First>(storage) = V;
+        if constexpr (sizeof...(Rest) > 0) setDefaultsAt<First + 1, Rest...>();
+    }
+
+    template <class C, class... Self, std::size_t... I>
+    decltype(auto) call(std::index_sequence<I...>, Self&&... self) {
+        return Callable<C>::call(std::forward<Self>(self)..., ArgOf<M, A>::pass(std::get<I>(storage))...);
+    }
+};
+
+// The parameters a row converts: a method's without its first (the native).
+template <class C, bool IsMethod>
+struct ConvertedParamsOf {
+    using Type = typename Callable<C>::Params;
+};
+template <class C>
+struct ConvertedParamsOf<C, true> {
+    using Type = typename Tail<typename Callable<C>::Params>::Type;
+};
+template <class C, bool IsMethod>
+using ConvertedParams = typename ConvertedParamsOf<C, IsMethod>::Type;
+
+template <class C, bool IsMethod>
+constexpr unsigned arityOf() {
+    return unsigned(ConvertedParams<C, IsMethod>::size);
+}
+
+template <class M, class R, class Tag>
+struct ResultWriter {
+    template <class V>
+    static bool write(JSContext* cx, V&& v, JS::MutableHandleValue out) {
+        if constexpr (std::is_void_v<Tag>)
+            return M::template Result<Bare<R>>::write(cx, std::forward<V>(v), out);
+        else
+            return Tag::write(cx, std::forward<V>(v), out);
+    }
+};
+
+// Converts, calls and writes the result. Read::Ok means the native ran.
+template <class M, class Cls, class C, bool Combine, class Tag = void, auto... DefaultValues>
+Read runRow(JSContext* cx, const JS::CallArgs& args, Cls* self, unsigned given) {
+    constexpr bool isMethod = !std::is_void_v<Cls>;
+    using Params = ConvertedParams<C, isMethod>;
+    ArgPack<M, Params> pack;
+    pack.template setDefaults<DefaultValues...>();
+    const Read status = pack.template read<Combine>(cx, args, given);
+    if (status != Read::Ok) return status;
+    using R = typename Callable<C>::Result;
+    auto invoke = [&]() -> decltype(auto) {
+        constexpr auto indices = std::make_index_sequence<Params::size>{};
+        if constexpr (isMethod) {
+            using SelfParam = typename Tail<typename Callable<C>::Params>::Head;
+            return pack.template call<C>(indices, asSelf<SelfParam>(self));
+        } else {
+            return pack.template call<C>(indices);
+        }
+    };
+    if constexpr (std::is_void_v<R>) {
+        invoke();
+        args.rval().setUndefined();
+    } else {
+        ResultWriter<M, R, Tag>::write(cx, invoke(), args.rval());
+    }
+    return Read::Ok;
+}
+
+// Default-argument form (and, with no defaults, the fixed form): each count from the required
+// one to the full one; absent trailing arguments take the listed values (or their type's empty
+// value). Failures of all conversions are combined.
+template <class M, class Cls, class C, class Tag, std::size_t Count, auto... Values>
+bool defaultsRow(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Cls* self = nullptr;
+    if constexpr (!std::is_void_v<Cls>) {
+        self = thisNative<M, Cls>(cx, args);
+        if (!self) return failThis(cx, entryOf(args));
+    }
+    constexpr unsigned n = arityOf<C, !std::is_void_v<Cls>>();
+    static_assert(Count <= n && (sizeof...(Values) == 0 || sizeof...(Values) == Count));
+    if (argc < n - Count || argc > n) {
+        if constexpr (std::is_void_v<Cls>)
+            return failNoAlternative(cx, entryOf(args));
+        else
+            return failCount(cx, entryOf(args), argc);
+    }
+    const Read status = runRow<M, Cls, C, true, Tag, Values...>(cx, args, self, argc);
+    if (status == Read::Ok) return true;
+    return status == Read::Abort ? failObjectWithoutNative(cx, entryOf(args))
+                                 : failArguments(cx, entryOf(args));
+}
+
+// Fixed form: one signature, count tested first, failures combined.
+template <class M, class Cls, class C, class Tag>
+bool fixedRow(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return defaultsRow<M, Cls, C, Tag, 0>(cx, argc, vp);
+}
+
+// Ordered alternatives: only those whose count is argc, in order; the first failed conversion
+// abandons one (its pending exception cleared), an object without a native ends the call.
+template <class M, class Cls, class Tag, class... C>
+bool overloadedRow(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Cls* self = nullptr;
+    if constexpr (!std::is_void_v<Cls>) {
+        self = thisNative<M, Cls>(cx, args);
+        if (!self) return failThis(cx, entryOf(args));
+    }
+    Read status = Read::Mismatch;
+    auto attempt = [&](auto tag) {
+        using Alternative = typename decltype(tag)::type;
+        if (status == Read::Ok || status == Read::Abort) return;
+        if (argc != arityOf<Alternative, !std::is_void_v<Cls>>()) return;
+        status = runRow<M, Cls, Alternative, false, Tag>(cx, args, self, argc);
+        if (status == Read::Mismatch) JS_ClearPendingException(cx);
+    };
+    (attempt(std::type_identity<C>{}), ...);
+    if (status == Read::Ok) return true;
+    return status == Read::Abort ? failObjectWithoutNative(cx, entryOf(args))
+                                 : failNoAlternative(cx, entryOf(args));
+}
+
+// Parameters without a script form: the count and the convertible arguments, then a failure.
+template <class M, class Cls, class C>
+bool unavailableRow(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (!thisNative<M, Cls>(cx, args)) return failThis(cx, entryOf(args));
+    if (argc != arityOf<C, true>()) return failCount(cx, entryOf(args), argc);
+    return failArguments(cx, entryOf(args));
+}
+
+} // namespace kite::bind

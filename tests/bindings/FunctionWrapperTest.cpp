@@ -1,0 +1,155 @@
+#include "HostFixture.h"
+
+#include "bindings/ErrorReporting.h"
+#include "bindings/JSFunctionWrapper.h"
+
+#include "support/TouchInjector.h"
+
+#include "base/EventCustom.h"
+#include "base/EventListenerCustom.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kite::test {
+namespace {
+
+class FunctionWrapper : public HostFixture {
+protected:
+    // A wrapper of the function an expression yields, called on the object another yields.
+    std::shared_ptr<JSFunctionWrapper> wrap(const std::string& function, const std::string& thisObject) {
+        JS::RootedValue fn(cx()), self(cx());
+        EXPECT_TRUE(harness->evaluate(function, &fn));
+        EXPECT_TRUE(harness->evaluate(thisObject, &self));
+        return std::make_shared<JSFunctionWrapper>(cx(), self.isObject() ? &self.toObject() : nullptr, fn);
+    }
+    void shrinkingGC() {
+        JS::PrepareForFullGC(cx());
+        JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    }
+};
+
+TEST_F(FunctionWrapper, CallsWithItsThisAndKeepsBothAliveWhileACopyLives) {
+    const size_t before = script::ScriptReference::count();
+    std::function<int(int)> callback;
+    {
+        auto wrapper = wrap(
+            "(function () { var seen = 0; return function (n) { seen += n; return this.base + seen; }; })()",
+            "({ base: 100 })");
+        EXPECT_EQ(script::ScriptReference::count(), before + 2) << "two roots";
+        callback = [wrapper](int n) {
+            JSContext* cx = wrapper->getContext();
+            JS::RootedValueArray<1> args(cx);
+            args[0].setInt32(n);
+            JS::RootedValue result(cx);
+            if (!wrapper->invoke(args, &result)) return -1;
+            return result.isNumber() ? int(result.toNumber()) : -2;
+        };
+    }
+    std::function<int(int)> copy = callback;
+    shrinkingGC();
+    EXPECT_EQ(callback(1), 101);
+    callback = nullptr;
+    shrinkingGC();
+    EXPECT_EQ(copy(2), 103) << "the closure and its this survived in the other copy";
+    EXPECT_EQ(script::ScriptReference::count(), before + 2);
+    copy = nullptr;
+    EXPECT_EQ(script::ScriptReference::count(), before) << "the roots end with the last copy";
+    shrinkingGC();
+}
+
+TEST_F(FunctionWrapper, AThrowingFunctionLeavesItsExceptionPending) {
+    auto wrapper = wrap("(function () { throw new Error('boom'); })", "null");
+    JS::RootedValue result(cx());
+    EXPECT_FALSE(wrapper->invoke(0, nullptr, &result));
+    EXPECT_TRUE(JS_IsExceptionPending(cx()));
+    EXPECT_TRUE(script::reportPendingException(cx()));
+
+    auto notAFunction = wrap("7", "undefined");
+    EXPECT_FALSE(notAFunction->invoke(0, nullptr, &result));
+    EXPECT_TRUE(script::reportPendingException(cx()));
+}
+
+TEST_F(FunctionWrapper, ANullThisCallsOnTheGlobal) {
+    auto wrapper = wrap("(function () { return this === globalThis; })", "null");
+    JS::RootedValue result(cx());
+    ASSERT_TRUE(wrapper->invoke(0, nullptr, &result));
+    EXPECT_TRUE(result.isTrue());
+}
+
+TEST_F(FunctionWrapper, AfterARestartTheOldClosureReturnsFalseAndTouchesNothing) {
+    auto wrapper =
+        wrap("(function () { globalThis.touched = (globalThis.touched || 0) + 1; return 1; })", "globalThis");
+    {
+        JS::RootedValue result(cx());
+        ASSERT_TRUE(wrapper->invoke(0, nullptr, &result));
+    }
+    host()->requestRestart();
+    ASSERT_TRUE(host()->runPendingRestart());
+    EXPECT_TRUE(wrapper->isNeutered());
+    EXPECT_EQ(wrapper->getThisObject(), nullptr);
+    EXPECT_EQ(wrapper->getContext(), nullptr) << "the old context is not handed out";
+    {
+        JS::RootedValue again(cx());
+        EXPECT_FALSE(wrapper->invoke(0, nullptr, &again));
+        EXPECT_FALSE(JS_IsExceptionPending(cx()));
+    }
+    EXPECT_EQ(text("typeof touched"), "undefined");
+    shrinkingGC();
+    wrapper.reset();
+    // A wrapper that outlives the whole host teardown is destroyed safely too.
+    auto late = wrap("(function () {})", "undefined");
+    host()->cleanup();
+    EXPECT_TRUE(late->isNeutered());
+    late.reset();
+}
+
+// Engine listeners outlive the world that made their callbacks: after a restart they call
+// nothing of the old world and nothing of the new one.
+TEST_F(FunctionWrapper, ListenersMadeBeforeARestartTouchNothingAfterIt) {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    auto run = [&](const char* text) {
+        JS::RootedValue ignored(cx());
+        return harness->evaluate(text, &ignored);
+    };
+    ASSERT_TRUE(run("globalThis.hits = 0;"
+                    "var l = cc.EventListenerTouchOneByOne.create();"
+                    "l.onTouchBegan = function () { ++hits; return true; };"
+                    "__ev.dispatcher().addEventListenerWithFixedPriority(l, 1);"));
+    auto wrapper = wrap("(function (event) { globalThis.hits += 10; })", "globalThis");
+    auto* custom = EventListenerCustom::create("ping", [wrapper](EventCustom*) {
+        JSContext* context = wrapper->getContext();
+        if (!context) return;
+        JS::RootedValue result(context);
+        if (!wrapper->invoke(0, nullptr, &result)) script::reportPendingException(context);
+    });
+    dispatcher->addEventListenerWithFixedPriority(custom, 1);
+    {
+        TouchInjector touches;
+        touches.injectTouchBegan(1, 5, 5);
+        touches.injectTouchEnded(1, 5, 5);
+    }
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(text("hits"), "11");
+
+    host()->requestRestart();
+    ASSERT_TRUE(host()->runPendingRestart());
+    ASSERT_TRUE(run("globalThis.hits = 100;"));
+    JS::PrepareForFullGC(cx());
+    JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+    {
+        TouchInjector touches;
+        touches.injectTouchBegan(1, 5, 5);
+        touches.injectTouchEnded(1, 5, 5);
+    }
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(text("hits"), "100");
+    dispatcher->removeAllEventListeners();
+}
+
+} // namespace
+} // namespace kite::test
