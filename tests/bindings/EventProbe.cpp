@@ -7,7 +7,6 @@
 
 #include "bindings/Conversions.h"
 #include "bindings/JSStringWrapper.h"
-#include "bindings/ListenerCreators.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptEvents.h"
 
@@ -370,7 +369,6 @@ void registerEventProbe(JSContext* cx, JS::HandleObject global) {
     if (!defineTestObject(cx, global, "__ev", functions)) return;
     script::setScheduleWrapperStore(&g_store);
     installNodeTwins(cx, global);
-    registerListenerCreators(cx, global);
 }
 
 } // namespace kite::test

@@ -11,7 +11,7 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSStringWrapper.h"
 #include "bindings/ScriptReference.h"
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/ScriptBindings.h"
 
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
@@ -211,7 +211,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerConversionProbe);
         core->addRegisterCallback(registerProxyProbe);
         core->addRegisterCallback(registerValueProbe);
-        core->addRegisterCallback(register_all_kite);
+        script::addAllRegisterCallbacks(core);
         core->addRegisterCallback(registerTableTestModules);
         core->addRegisterCallback(registerTableProbe);
         core->addRegisterCallback(registerEventProbe);
