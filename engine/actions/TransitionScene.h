@@ -67,8 +67,6 @@ protected:
     ActionInterval* orWait(ActionInterval* action) const;
     // Whether the window has an area to draw a grid or a picture of.
     static bool hasDrawableWindow();
-    // Whether setNewScene has run.
-    bool isHandedOver() const { return _handedOver; }
 
     Scene* _inScene = nullptr;  // retained
     Scene* _outScene = nullptr; // retained

@@ -1,6 +1,8 @@
 #include "TransitionFixture.h"
 
 #include "2d/NodeGrid.h"
+#include "2d/ProgressTimer.h"
+#include "2d/RenderTexture.h"
 #include "actions/ActionCamera.h"
 #include "actions/DelayTime.h"
 #include "actions/Eases.h"
@@ -292,6 +294,48 @@ TEST_F(TransitionRecipe, FadeColours) {
     EXPECT_EQ(TransitionFade::create(1, in, Color3B(255, 255, 255))->getFadeColor(),
               Color4B(255, 255, 255, 0));
     EXPECT_EQ(TransitionFade::create(1, nullptr, Color3B(1, 2, 3)), nullptr);
+}
+
+TEST_F(TransitionRecipe, FadeLayersLieOverBothScenes) {
+    runTo(TransitionFade::create(1, in), 0.25f);
+    Node* layer = director()->getRunningScene()->getChildByTag(kTransitionFadeLayerTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 2);
+    EXPECT_FALSE(in->isVisible()); // until the swap at half time
+    stepper.steps(12, kStep);
+    ASSERT_EQ(director()->getRunningScene(), in);
+
+    runTo(TransitionCrossFade::create(1, out), 0.25f);
+    layer = director()->getRunningScene()->getChildByTag(kTransitionFadeLayerTag);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLocalZOrder(), 2);
+    ASSERT_EQ(layer->getChildrenCount(), 2);
+    auto spriteOf = [&](int i) {
+        return static_cast<RenderTexture*>(layer->getChildren().at(i))->getSprite();
+    };
+    EXPECT_EQ(spriteOf(0)->getBlendFunc().src, static_cast<GLenum>(GL_ONE)); // the incoming picture
+    EXPECT_EQ(spriteOf(0)->getBlendFunc().dst, static_cast<GLenum>(GL_ONE));
+    EXPECT_EQ(spriteOf(1)->getBlendFunc().src, static_cast<GLenum>(GL_SRC_ALPHA));
+    EXPECT_EQ(spriteOf(1)->getBlendFunc().dst, static_cast<GLenum>(GL_ONE_MINUS_SRC_ALPHA));
+    EXPECT_EQ(spriteOf(0)->getOpacity(), 255);
+    EXPECT_LT(spriteOf(1)->getOpacity(), 255);
+}
+
+TEST_F(TransitionRecipe, ProgressNodeIsAFlippedTimerOverBothScenes) {
+    runTo(TransitionProgressHorizontal::create(1, in), 0.5f);
+    auto* node =
+        dynamic_cast<ProgressTimer*>(director()->getRunningScene()->getChildByTag(kTransitionProgressTag));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getLocalZOrder(), 2);
+    EXPECT_TRUE(node->getSprite()->isFlippedY());
+    EXPECT_EQ(node->getType(), ProgressTimer::Type::BAR);
+    EXPECT_FLOAT_EQ(node->getPercentage(), 50);
+    EXPECT_EQ(node->getPosition(), Vec2(W / 2, H / 2));
+    EXPECT_FALSE(out->isVisible()); // only its picture shows
+}
+
+TEST_F(TransitionRecipe, FlipCreatorsRefuseNoScene) {
+    for (const FlipCase& c : flipCases()) EXPECT_EQ(c.make(1, nullptr, 1), nullptr) << c.name;
 }
 
 } // namespace
