@@ -142,7 +142,14 @@
 #include "actions/Speed.h"
 #include "actions/TargetedAction.h"
 #include "actions/TintActions.h"
+#include "actions/TransitionFade.h"
+#include "actions/TransitionFlips.h"
+#include "actions/TransitionMoves.h"
+#include "actions/TransitionPageTurn.h"
+#include "actions/TransitionProgress.h"
 #include "actions/TransitionScene.h"
+#include "actions/TransitionTiles.h"
+#include "actions/TransitionZooms.h"
 #include "actions/TweenFunction.h"
 
 // math

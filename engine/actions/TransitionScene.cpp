@@ -1,6 +1,7 @@
 #include "actions/TransitionScene.h"
 
 #include "actions/CallFunc.h"
+#include "actions/DelayTime.h"
 #include "base/CreateAutoreleased.h"
 #include "base/Scheduler.h"
 #include "core/Director.h"
@@ -36,12 +37,7 @@ TransitionScene::TransitionScene() : _self(std::make_shared<TransitionScene*>(th
 
 TransitionScene::~TransitionScene() {
     *_self = nullptr;
-    if (_entered && !_handedOver && _inScene) {
-        // Left before the hand-over: the incoming scene was entered for nothing.
-        if (_inScene->isRunning()) _inScene->onExit();
-        _inScene->cleanup();
-        if (_startedByReplace && _outScene) _outScene->cleanup();
-    }
+    for (Action* action : _outSceneActions) action->release();
     if (_inScene) _inScene->release();
     if (_outScene) _outScene->release();
 }
@@ -64,13 +60,36 @@ void TransitionScene::sceneOrder() {
     _isInSceneOnTop = true;
 }
 
-CallFunc* TransitionScene::finishAction() {
+CallFunc* TransitionScene::guardedCall(void (TransitionScene::*f)()) {
     std::weak_ptr<TransitionScene*> self = _self;
-    return CallFunc::create([self] {
+    return CallFunc::create([self, f] {
         if (auto held = self.lock()) {
-            if (*held) (*held)->finish();
+            if (*held) ((*held)->*f)();
         }
     });
+}
+
+CallFunc* TransitionScene::finishAction() {
+    return guardedCall(&TransitionScene::finish);
+}
+
+CallFunc* TransitionScene::hideOutShowInAction() {
+    return guardedCall(&TransitionScene::hideOutShowIn);
+}
+
+void TransitionScene::runOnOutScene(Action* action) {
+    action->retain();
+    _outSceneActions.push_back(action);
+    _outScene->runAction(action);
+}
+
+bool TransitionScene::hasDrawableWindow() {
+    const Size& win = Director::getInstance()->getWinSize();
+    return win.width >= 1 && win.height >= 1;
+}
+
+ActionInterval* TransitionScene::orWait(ActionInterval* action) const {
+    return action ? action : DelayTime::create(_duration);
 }
 
 void TransitionScene::onEnter() {
@@ -88,12 +107,25 @@ void TransitionScene::onExit() {
     _outScene->onExit();
     if (_handedOver) {
         _inScene->onEnterTransitionDidFinish();
+        return;
+    }
+    // Left before the hand-over: the incoming scene was entered for nothing, and a pushed outgoing
+    // scene, still on the Director's stack, returns as it was.
+    if (_inScene->isRunning()) _inScene->onExit();
+    if (!_startedByReplace) {
+        for (Action* action : _outSceneActions) _outScene->stopAction(action);
+        resetScene(_outScene, true);
     }
 }
 
 void TransitionScene::cleanup() {
     Scene::cleanup();
-    if (_isSendCleanupToScene) _outScene->cleanup();
+    if (_isSendCleanupToScene) {
+        _outScene->cleanup();
+    } else if (_entered && !_handedOver) {
+        _inScene->cleanup();
+        if (_startedByReplace) _outScene->cleanup();
+    }
 }
 
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {

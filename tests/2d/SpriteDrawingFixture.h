@@ -19,13 +19,6 @@
 
 namespace kite::test {
 
-inline constexpr Pixel kRedPixel = {255, 0, 0, 255};
-inline constexpr Pixel kGreenPixel = {0, 255, 0, 255};
-inline constexpr Pixel kBluePixel = {0, 0, 255, 255};
-inline constexpr Pixel kWhitePixel = {255, 255, 255, 255};
-inline constexpr Pixel kYellowPixel = {255, 255, 0, 255};
-inline constexpr Pixel kClearPixel = {0, 0, 0, 0};
-
 // Sprites drawn into the 64 x 64 frame of DrawingTest (one point per pixel, origin bottom left)
 // and read back. Objects handed to keep() live until TearDown.
 class SpriteDrawingTest : public DrawingTest {

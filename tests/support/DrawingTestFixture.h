@@ -21,6 +21,13 @@ namespace kite::test {
 
 using Pixel = std::array<uint8_t, 4>;
 
+inline constexpr Pixel kRedPixel = {255, 0, 0, 255};
+inline constexpr Pixel kGreenPixel = {0, 255, 0, 255};
+inline constexpr Pixel kBluePixel = {0, 0, 255, 255};
+inline constexpr Pixel kWhitePixel = {255, 255, 255, 255};
+inline constexpr Pixel kYellowPixel = {255, 255, 0, 255};
+inline constexpr Pixel kClearPixel = {0, 0, 0, 0};
+
 // Whatever context was current before a test made its own, made current again afterwards, so
 // that the process-wide headless context of the other renderer tests still works.
 class RestoresCurrentEGLContext {
