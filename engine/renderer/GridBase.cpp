@@ -64,6 +64,12 @@ bool GridBase::initWithSize(const Size& gridSize) {
 
     const bool done = initWithSize(gridSize, texture, false);
     texture->release();
+    // The texture is a power of two wide and high, the window is not: cells cover the window,
+    // which fills the texture's lower-left part.
+    const Size& window = host->getWinSize();
+    _step.x = window.width / _gridSize.width;
+    _step.y = window.height / _gridSize.height;
+    calculateVertexPoints();
     return done;
 }
 

@@ -14,23 +14,28 @@ namespace {
 
 class GridTest : public DrawingTest {};
 
-TEST_F(GridTest, TextureTakesWindowRoundedUpToPowersOfTwo) {
+// The texture is rounded up to powers of two; the cells cover the window, which fills the
+// texture's lower-left part (cells over the whole texture left part of the grid off screen).
+TEST_F(GridTest, TextureTakesWindowRoundedUpToPowersOfTwoAndCellsCoverTheWindow) {
     director()->setWinSize(Size(480, 320));
     Grid3D* grid = Grid3D::create(Size(16, 12));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->getTexture()->getPixelsWide(), 512);
     EXPECT_EQ(grid->getTexture()->getPixelsHigh(), 512);
-    EXPECT_FLOAT_EQ(grid->getStep().x, 32);
-    EXPECT_FLOAT_EQ(grid->getStep().y, 512.0f / 12);
+    EXPECT_FLOAT_EQ(grid->getStep().x, 30);
+    EXPECT_FLOAT_EQ(grid->getStep().y, 320.0f / 12);
     EXPECT_FALSE(grid->isActive());
 
     const GLfloat* tex = grid->getTexCoordinates();
     const size_t last = 16 * 13 + 12;
-    EXPECT_FLOAT_EQ(tex[last * 2], 1.0f);
-    EXPECT_FLOAT_EQ(tex[last * 2 + 1], 1.0f);
+    EXPECT_FLOAT_EQ(tex[last * 2], 480.0f / 512);
+    EXPECT_FLOAT_EQ(tex[last * 2 + 1], 320.0f / 512);
     const size_t point = 15 * 13 + 7;
-    EXPECT_FLOAT_EQ(tex[point * 2], 480.0f / 512);
-    EXPECT_FLOAT_EQ(tex[point * 2 + 1], 7 * (512.0f / 12) / 512);
+    EXPECT_FLOAT_EQ(tex[point * 2], 450.0f / 512);
+    EXPECT_NEAR(tex[point * 2 + 1], 7 * (320.0f / 12) / 512, 1e-6);
+    const GLfloat* vertices = grid->getVertices();
+    EXPECT_FLOAT_EQ(vertices[last * 3], 480);
+    EXPECT_FLOAT_EQ(vertices[last * 3 + 1], 320);
 }
 
 TEST_F(GridTest, MeshIndicesFollowLayout) {
