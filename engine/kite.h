@@ -47,6 +47,7 @@
 #include "base/Value.h"
 #include "base/Vector.h"
 #include "base/Version.h"
+#include "base/WeakRef.h"
 #include "base/ZipUtils.h"
 #include "core/Component.h"
 #include "core/ComponentContainer.h"
@@ -256,6 +257,15 @@
 #include "update/EventAssetsManager.h"
 #include "update/Manifest.h"
 #include "update/ZipUnpacker.h"
+
+// ui
+#include "ui/Boxes.h"
+#include "ui/Layout.h"
+#include "ui/LayoutManager.h"
+#include "ui/LayoutParameter.h"
+#include "ui/UIHelper.h"
+#include "ui/UIRegistration.h"
+#include "ui/Widget.h"
 
 // bindings: the script host
 #include "bindings/Bytecode.h"
