@@ -266,6 +266,17 @@
 #include "ui/UIHelper.h"
 #include "ui/UIRegistration.h"
 #include "ui/Widget.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/ImageView.h"
+#include "ui/LoadingBar.h"
+#include "ui/RichText.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/TextAtlas.h"
+#include "ui/TextBMFont.h"
+#include "ui/TextField.h"
+#include "ui/VideoPlayer.h"
 
 // bindings: the script host
 #include "bindings/Bytecode.h"

@@ -2,7 +2,16 @@
 
 #include "base/ObjectFactory.h"
 #include "ui/Boxes.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/ImageView.h"
 #include "ui/Layout.h"
+#include "ui/LoadingBar.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+#include "ui/TextAtlas.h"
+#include "ui/TextBMFont.h"
+#include "ui/TextField.h"
 #include "ui/Widget.h"
 
 namespace kite::ui {
@@ -23,6 +32,15 @@ void registerWidgetClasses() {
     registerClass<HBox>("HBox");
     registerClass<VBox>("VBox");
     registerClass<RelativeBox>("RelativeBox");
+    registerClass<Button>("Button");
+    registerClass<CheckBox>("CheckBox");
+    registerClass<ImageView>("ImageView");
+    registerClass<Text>("Text");
+    registerClass<TextAtlas>("TextAtlas");
+    registerClass<TextBMFont>("TextBMFont");
+    registerClass<LoadingBar>("LoadingBar");
+    registerClass<Slider>("Slider");
+    registerClass<TextField>("TextField");
 }
 
 } // namespace kite::ui
