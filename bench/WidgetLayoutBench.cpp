@@ -1,6 +1,7 @@
 // Widgets in a 1136 x 640 headless target: a VBox of 1,000 buttons (a picture and a title each)
 // resized every frame, so that it lays its buttons out again, then visited and drawn, beside the
-// same 1,000 sprites and 1,000 labels placed by a plain loop, visited and drawn. Both sides are
+// same sprites (each button's picture and its two hidden ones) and 1,000 labels placed by a plain
+// loop, visited and drawn. Both sides are
 // measured in interleaved rounds by the process's CPU time, GPU work waited for (PairedRounds.h).
 // Target: at most 1.5 times.
 #include "2d/Label.h"
@@ -105,6 +106,12 @@ struct PlacedByLoop {
             label->setString(title(i));
             root->addChild(sprite);
             root->addChild(label);
+            // A button's hidden pressed and disabled pictures.
+            for (int hidden = 0; hidden < 2; ++hidden) {
+                kite::Sprite* picture = kite::Sprite::create();
+                picture->setVisible(false);
+                root->addChild(picture);
+            }
             sprites.push_back(sprite);
             labels.push_back(label);
         }

@@ -8,6 +8,21 @@ namespace kite::ui::picture {
 
 using extension::Scale9Sprite;
 
+namespace {
+
+// Setters only where the value changes: a renderer refitted every frame to the same size then
+// costs no transform update.
+void scaleTo(Node* renderer, float scaleX, float scaleY) {
+    if (renderer->getScaleX() != scaleX) renderer->setScaleX(scaleX);
+    if (renderer->getScaleY() != scaleY) renderer->setScaleY(scaleY);
+}
+
+void placeAt(Node* renderer, const Vec2& position) {
+    if (renderer->getPosition() != position) renderer->setPosition(position);
+}
+
+} // namespace
+
 Node* create(bool scale9) {
     if (scale9) return Scale9Sprite::create();
     return Sprite::create();
@@ -77,19 +92,18 @@ Fit fit(Node* renderer, bool scale9, bool ignoreSize, const Size& contentSize, c
     Fit result;
     if (!renderer) return result;
     if (ignoreSize) {
-        if (!scale9) renderer->setScale(1.0f);
+        if (!scale9) scaleTo(renderer, 1.0f, 1.0f);
     } else if (scale9) {
-        static_cast<Scale9Sprite*>(renderer)->setPreferredSize(contentSize);
+        auto* nine = static_cast<Scale9Sprite*>(renderer);
+        if (nine->getContentSize() != contentSize || nine->getPreferredSize() != contentSize) {
+            nine->setPreferredSize(contentSize);
+        }
     } else {
         result.placed = stretch(contentSize, naturalSize, result.scaleX, result.scaleY);
-        if (!result.placed) {
-            renderer->setScale(1.0f);
-            return result;
-        }
-        renderer->setScaleX(result.scaleX);
-        renderer->setScaleY(result.scaleY);
+        scaleTo(renderer, result.scaleX, result.scaleY);
+        if (!result.placed) return result;
     }
-    renderer->setPosition(contentSize.width * 0.5f, contentSize.height * 0.5f);
+    placeAt(renderer, Vec2(contentSize.width * 0.5f, contentSize.height * 0.5f));
     return result;
 }
 

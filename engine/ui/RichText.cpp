@@ -126,9 +126,17 @@ void RichText::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
     Widget::visit(renderer, parentTransform, parentFlags);
 }
 
-Node* RichText::makeTextRenderer(const std::string& text, const std::string& fontName, float fontSize) const {
+bool RichText::isFontFile(const std::string& fontName) {
+    auto found = _fontFiles.find(fontName);
+    if (found != _fontFiles.end()) return found->second;
+    bool exists = FileUtils::getInstance()->isFileExist(fontName);
+    _fontFiles.emplace(fontName, exists);
+    return exists;
+}
+
+Node* RichText::makeTextRenderer(const std::string& text, const std::string& fontName, float fontSize) {
     Label* label = nullptr;
-    if (FileUtils::getInstance()->isFileExist(fontName)) {
+    if (isFontFile(fontName)) {
         label = Label::createWithTTF(text, fontName, fontSize, Size::ZERO, TextHAlignment::LEFT,
                                      TextVAlignment::TOP);
     }
@@ -143,6 +151,7 @@ void RichText::formatText() {
     if (!_formatTextDirty) return;
     _elementRenderersContainer->removeAllChildren();
     _elementRenders.clear();
+    _fontFiles.clear();
     addNewLine();
     const bool oneLine = isIgnoreContentAdaptWithSize();
     for (RichElement* element : _richElements) {

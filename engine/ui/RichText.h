@@ -3,6 +3,7 @@
 #include "base/Vector.h"
 #include "ui/Widget.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,9 @@ public:
 protected:
     void initRenderer() override;
 
-    Node* makeTextRenderer(const std::string& text, const std::string& fontName, float fontSize) const;
+    Node* makeTextRenderer(const std::string& text, const std::string& fontName, float fontSize);
+    // Whether the font name is a font file; asked of the file system once a formatting.
+    bool isFontFile(const std::string& fontName);
     void handleTextRenderer(const std::string& text, const std::string& fontName, float fontSize,
                             const Color3B& color, uint8_t opacity);
     void handleNodeRenderer(Node* renderer);
@@ -123,6 +126,7 @@ protected:
     float _leftSpaceWidth = 0.0f;
     float _verticalSpace = 0.0f;
     Node* _elementRenderersContainer = nullptr;
+    std::map<std::string, bool> _fontFiles;
 };
 
 } // namespace kite::ui
