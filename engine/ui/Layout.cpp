@@ -37,7 +37,7 @@ bool Layout::init() {
     ignoreContentAdaptWithSize(false);
     setContentSize(Size());
     setAnchorPoint(Vec2());
-    onPassFocusToChild = [this](FocusDirection d, Widget* w) { return findNearestChildWidgetIndex(d, w); };
+    onPassFocusToChild = [this](FocusDirection d, Widget* w) { return findChildWidgetIndex(d, w, true); };
     return true;
 }
 

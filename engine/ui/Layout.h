@@ -1,5 +1,6 @@
 #pragma once
 
+#include "2d/StencilClip.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GroupCommand.h"
 #include "ui/Widget.h"
@@ -148,10 +149,11 @@ protected:
     Widget* findFirstNonLayoutWidget() const;
     Size getLayoutAccumulatedSize() const;
     Vec2 getWorldCenterPoint(Widget* widget) const;
-    float calculateNearestDistance(Widget* baseWidget) const;
-    float calculateFarthestDistance(Widget* baseWidget) const;
-    int findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) const;
-    int findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) const;
+    // The nearest (or farthest) distance of a focus-enabled widget below this layout to the
+    // base widget's centre, each cut to a whole number; the largest float (its negative) without one.
+    float calculateDistance(Widget* baseWidget, bool nearest) const;
+    // The index of the focus-enabled child nearest to (or farthest from) the base widget.
+    int findChildWidgetIndex(FocusDirection direction, Widget* baseWidget, bool nearest) const;
     bool hasFocusEnabledChild() const;
     Widget* focusWidget(Widget* current, Widget* next, FocusDirection direction);
     Widget* wrapAround(FocusDirection direction, Widget* current, bool forward);
@@ -181,15 +183,7 @@ protected:
     bool _doLayoutDirty = true;
     bool _clippingRectDirty = true;
 
-    GLboolean _currentStencilEnabled = GL_FALSE;
-    GLuint _currentStencilWriteMask = ~0u;
-    GLenum _currentStencilFunc = GL_ALWAYS;
-    GLint _currentStencilRef = 0;
-    GLuint _currentStencilValueMask = ~0u;
-    GLenum _currentStencilFail = GL_KEEP;
-    GLenum _currentStencilPassDepthFail = GL_KEEP;
-    GLenum _currentStencilPassDepthPass = GL_KEEP;
-    GLboolean _currentDepthWriteMask = GL_TRUE;
+    StencilClip _stencilClip;
     GLuint _mask_layer_le = 0;
     // Past the frame buffer's stencil bits this layout draws unclipped.
     bool _stencilSkipped = false;

@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/GLView.h"
-#include "renderer/DrawPrimitives.h"
 #include "renderer/Renderer.h"
 #include "ui/Layout.h"
 
@@ -18,25 +17,6 @@ namespace {
 int s_stencilLevel = -1;
 GLint s_stencilBits = -1;
 bool s_tooDeepLogged = false;
-
-// Visits nodes[from...] while their z order is below 0 (negativeOnly) or to the end; returns
-// where it stopped.
-size_t visitRange(Vector<Node*>& nodes, size_t from, bool negativeOnly, Renderer* renderer,
-                  const Mat4& transform, uint32_t flags) {
-    size_t i = from;
-    for (; i < nodes.size(); ++i) {
-        Node* node = nodes.at(i);
-        if (negativeOnly && node->getLocalZOrder() >= 0) break;
-        node->visit(renderer, transform, flags);
-    }
-    return i;
-}
-
-GLuint getUnsigned(GLenum name) {
-    GLint value = 0;
-    glGetIntegerv(name, &value);
-    return static_cast<GLuint>(value);
-}
 
 } // namespace
 
@@ -81,11 +61,9 @@ void Layout::setStencilClippingSize() {
 // --- stencil ---
 
 void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
+    // The model-view transform first, for the stencil shape; the content visit below finds it
+    // fresh through the flags.
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    Director* director = Director::getInstance();
-    director->pushMatrix(MatrixStackType::MODELVIEW);
-    director->loadMatrix(MatrixStackType::MODELVIEW, _modelViewTransform);
-
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
@@ -98,21 +76,12 @@ void Layout::stencilClippingVisit(Renderer* renderer, const Mat4& parentTransfor
     _afterDrawStencilCmd.func = [this] { onAfterDrawStencil(); };
     renderer->addCommand(&_afterDrawStencilCmd);
 
-    sortAllChildren();
-    sortAllProtectedChildren();
-    const size_t child = visitRange(_children, 0, true, renderer, _modelViewTransform, flags);
-    const size_t protectedChild =
-        visitRange(_protectedChildren, 0, true, renderer, _modelViewTransform, flags);
-    draw(renderer, _modelViewTransform, flags);
-    visitRange(_protectedChildren, protectedChild, false, renderer, _modelViewTransform, flags);
-    visitRange(_children, child, false, renderer, _modelViewTransform, flags);
+    ProtectedNode::visit(renderer, parentTransform, flags);
 
     _afterVisitCmdStencil.init(_globalZOrder);
     _afterVisitCmdStencil.func = [this] { onAfterVisitStencil(); };
     renderer->addCommand(&_afterVisitCmdStencil);
-
     renderer->popGroup();
-    director->popMatrix(MatrixStackType::MODELVIEW);
 }
 
 void Layout::onBeforeVisitStencil() {
@@ -132,52 +101,15 @@ void Layout::onBeforeVisitStencil() {
     }
     const GLuint mask = 1u << s_stencilLevel;
     _mask_layer_le = mask | (mask - 1);
-
-    _currentStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
-    _currentStencilWriteMask = getUnsigned(GL_STENCIL_WRITEMASK);
-    _currentStencilFunc = getUnsigned(GL_STENCIL_FUNC);
-    glGetIntegerv(GL_STENCIL_REF, &_currentStencilRef);
-    _currentStencilValueMask = getUnsigned(GL_STENCIL_VALUE_MASK);
-    _currentStencilFail = getUnsigned(GL_STENCIL_FAIL);
-    _currentStencilPassDepthFail = getUnsigned(GL_STENCIL_PASS_DEPTH_FAIL);
-    _currentStencilPassDepthPass = getUnsigned(GL_STENCIL_PASS_DEPTH_PASS);
-
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(mask);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &_currentDepthWriteMask);
-    glDepthMask(GL_FALSE);
-    glStencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
-    glStencilOp(GL_ZERO, GL_KEEP, GL_KEEP);
-
-    // A full-screen quad clears this layout's bit everywhere.
-    Director* director = Director::getInstance();
-    director->pushMatrix(MatrixStackType::MODELVIEW);
-    director->loadIdentityMatrix(MatrixStackType::MODELVIEW);
-    director->pushMatrix(MatrixStackType::PROJECTION);
-    director->loadIdentityMatrix(MatrixStackType::PROJECTION);
-    DrawPrimitives::drawSolidRect(Vec2(-1, -1), Vec2(1, 1), Color4F(1, 1, 1, 1));
-    director->popMatrix(MatrixStackType::PROJECTION);
-    director->popMatrix(MatrixStackType::MODELVIEW);
-
-    // The stencil shape drawn next sets the bit where the layout lies.
-    glStencilFunc(GL_NEVER, static_cast<GLint>(mask), mask);
-    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    _stencilClip.begin(mask);
 }
 
 void Layout::onAfterDrawStencil() {
-    if (_stencilSkipped) return;
-    glDepthMask(_currentDepthWriteMask);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(_mask_layer_le), _mask_layer_le);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (!_stencilSkipped) _stencilClip.afterShape(_mask_layer_le);
 }
 
 void Layout::onAfterVisitStencil() {
-    if (!_stencilSkipped) {
-        glStencilFunc(_currentStencilFunc, _currentStencilRef, _currentStencilValueMask);
-        glStencilOp(_currentStencilFail, _currentStencilPassDepthFail, _currentStencilPassDepthPass);
-        glStencilMask(_currentStencilWriteMask);
-        if (!_currentStencilEnabled) glDisable(GL_STENCIL_TEST);
-    }
+    if (!_stencilSkipped) _stencilClip.end();
     --s_stencilLevel;
 }
 

@@ -93,15 +93,9 @@ void Layout::findProperSearchingFunctor(FocusDirection direction, Widget* baseWi
         nearest = p.y > f.y;
         break;
     }
-    if (nearest) {
-        onPassFocusToChild = [this](FocusDirection d, Widget* w) {
-            return findNearestChildWidgetIndex(d, w);
-        };
-    } else {
-        onPassFocusToChild = [this](FocusDirection d, Widget* w) {
-            return findFarthestChildWidgetIndex(d, w);
-        };
-    }
+    onPassFocusToChild = [this, nearest](FocusDirection d, Widget* w) {
+        return findChildWidgetIndex(d, w, nearest);
+    };
 }
 
 Widget* Layout::findFirstNonLayoutWidget() const {
@@ -146,81 +140,43 @@ Vec2 Layout::getWorldCenterPoint(Widget* widget) const {
     return widget->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
 }
 
-float Layout::calculateNearestDistance(Widget* baseWidget) const {
-    float distance = FLT_MAX;
+float Layout::calculateDistance(Widget* baseWidget, bool nearest) const {
+    float distance = nearest ? FLT_MAX : -FLT_MAX;
     const Vec2 p = getWorldCenterPoint(baseWidget);
     for (Node* child : _children) {
         float d = 0;
         if (auto* layout = dynamic_cast<Layout*>(child)) {
-            d = layout->calculateNearestDistance(baseWidget);
+            d = layout->calculateDistance(baseWidget, nearest);
         } else if (auto* w = dynamic_cast<Widget*>(child); w && w->isFocusEnabled()) {
             d = (getWorldCenterPoint(w) - p).length();
         } else {
             continue;
         }
         d = std::trunc(d);
-        if (d < distance) distance = d;
+        if (nearest ? d < distance : d > distance) distance = d;
     }
     return distance;
 }
 
-float Layout::calculateFarthestDistance(Widget* baseWidget) const {
-    float distance = -FLT_MAX;
-    const Vec2 p = getWorldCenterPoint(baseWidget);
-    for (Node* child : _children) {
-        float d = 0;
-        if (auto* layout = dynamic_cast<Layout*>(child)) {
-            d = layout->calculateFarthestDistance(baseWidget);
-        } else if (auto* w = dynamic_cast<Widget*>(child); w && w->isFocusEnabled()) {
-            d = (getWorldCenterPoint(w) - p).length();
-        } else {
-            continue;
-        }
-        d = std::trunc(d);
-        if (d > distance) distance = d;
-    }
-    return distance;
-}
-
-int Layout::findNearestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) const {
+int Layout::findChildWidgetIndex(FocusDirection direction, Widget* baseWidget, bool nearest) const {
     if (!baseWidget || baseWidget == this) {
-        for (ssize_t i = 0; i < static_cast<ssize_t>(_children.size()); ++i) {
-            auto* w = dynamic_cast<Widget*>(_children.at(static_cast<size_t>(i)));
+        for (size_t i = 0; i < _children.size(); ++i) {
+            auto* w = dynamic_cast<Widget*>(_children.at(i));
             if (w && w->isFocusEnabled()) return static_cast<int>(i);
         }
         return 0;
     }
     if (static_cast<int>(direction) > 3 || static_cast<int>(direction) < 0) return 0;
     const Vec2 p = getWorldCenterPoint(baseWidget);
-    float best = FLT_MAX;
+    float best = nearest ? FLT_MAX : -FLT_MAX;
     int found = 0;
     for (size_t i = 0; i < _children.size(); ++i) {
         auto* w = dynamic_cast<Widget*>(_children.at(i));
         if (!w || !w->isFocusEnabled()) continue;
         auto* layout = dynamic_cast<Layout*>(w);
         const float d =
-            layout ? layout->calculateNearestDistance(baseWidget) : (getWorldCenterPoint(w) - p).length();
-        if (d < best) {
-            found = static_cast<int>(i);
-            best = d;
-        }
-    }
-    return found;
-}
-
-int Layout::findFarthestChildWidgetIndex(FocusDirection direction, Widget* baseWidget) const {
-    if (!baseWidget || baseWidget == this) return findNearestChildWidgetIndex(direction, baseWidget);
-    if (static_cast<int>(direction) > 3 || static_cast<int>(direction) < 0) return 0;
-    const Vec2 p = getWorldCenterPoint(baseWidget);
-    float best = -FLT_MAX;
-    int found = 0;
-    for (size_t i = 0; i < _children.size(); ++i) {
-        auto* w = dynamic_cast<Widget*>(_children.at(i));
-        if (!w || !w->isFocusEnabled()) continue;
-        auto* layout = dynamic_cast<Layout*>(w);
-        const float d =
-            layout ? layout->calculateFarthestDistance(baseWidget) : (getWorldCenterPoint(w) - p).length();
-        if (d > best) {
+            layout ? layout->calculateDistance(baseWidget, nearest) : (getWorldCenterPoint(w) - p).length();
+        if (nearest ? d < best : d > best) {
             found = static_cast<int>(i);
             best = d;
         }

@@ -45,14 +45,26 @@ public:
     int getPassCount() const { return _passCount; }
 
 private:
-    std::vector<Widget*> getAllWidgets(LayoutProtocol* layout);
-    Widget* getRelativeWidget(Widget* widget);
+    struct Child {
+        Widget* widget;
+        RelativeLayoutParameter* parameter;
+        // The sibling named by the relative-to name, found once a pass.
+        Child* sibling;
+    };
+
+    void collectWidgets(LayoutProtocol* layout);
+    // Aligned against a sibling not placed yet.
+    static bool waitsForSibling(const Child& child);
+    // The sibling the widget being placed aligns against, or null.
+    Widget* getRelativeWidget();
     bool calculateFinalPositionWithRelativeWidget(LayoutProtocol* layout);
     void calculateFinalPositionWithRelativeAlign();
 
     int _unlayoutChildCount = 0;
-    std::vector<Widget*> _widgetChildren;
+    std::vector<Child> _widgetChildren;
+    Child* _child = nullptr;
     Widget* _widget = nullptr;
+    RelativeLayoutParameter* _parameter = nullptr;
     float _finalPositionX = 0;
     float _finalPositionY = 0;
     RelativeLayoutParameter* _relativeWidgetLP = nullptr;
