@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
 #include "core/Director.h"
-#include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
@@ -170,58 +169,15 @@ void ClippingNode::onBeforeVisit() {
 
     const GLuint bit = 1u << s_layer;
     _layerMask = bit | (bit - 1);
-
-    _currentStencilEnabled = glIsEnabled(GL_STENCIL_TEST);
-    GLint value = 0;
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &value);
-    _currentStencilWriteMask = static_cast<GLuint>(value);
-    glGetIntegerv(GL_STENCIL_FUNC, &value);
-    _currentStencilFunc = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_REF, &_currentStencilRef);
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &value);
-    _currentStencilValueMask = static_cast<GLuint>(value);
-    glGetIntegerv(GL_STENCIL_FAIL, &value);
-    _currentStencilFail = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &value);
-    _currentStencilPassDepthFail = static_cast<GLenum>(value);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &value);
-    _currentStencilPassDepthPass = static_cast<GLenum>(value);
-
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(bit);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &_currentDepthWriteMask);
-    glDepthMask(GL_FALSE);
-
-    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
-    glStencilOp(_inverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-
-    Director* director = Director::getInstance();
-    director->pushMatrix(MatrixStackType::MODELVIEW);
-    director->loadIdentityMatrix(MatrixStackType::MODELVIEW);
-    director->pushMatrix(MatrixStackType::PROJECTION);
-    director->loadIdentityMatrix(MatrixStackType::PROJECTION);
-    DrawPrimitives::drawSolidRect(Vec2(-1, -1), Vec2(1, 1), Color4F(1, 1, 1, 1));
-    director->popMatrix(MatrixStackType::PROJECTION);
-    director->popMatrix(MatrixStackType::MODELVIEW);
-
-    glStencilFunc(GL_NEVER, static_cast<GLint>(bit), bit);
-    glStencilOp(_inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
+    _stencilClip.begin(bit, _inverted);
 }
 
 void ClippingNode::onAfterDrawStencil() {
-    if (_clippingSkipped) return;
-    glDepthMask(_currentDepthWriteMask);
-    glStencilFunc(GL_EQUAL, static_cast<GLint>(_layerMask), _layerMask);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    if (!_clippingSkipped) _stencilClip.afterShape(_layerMask);
 }
 
 void ClippingNode::onAfterVisit() {
-    if (!_clippingSkipped) {
-        glStencilFunc(_currentStencilFunc, _currentStencilRef, _currentStencilValueMask);
-        glStencilOp(_currentStencilFail, _currentStencilPassDepthFail, _currentStencilPassDepthPass);
-        glStencilMask(_currentStencilWriteMask);
-        if (!_currentStencilEnabled) glDisable(GL_STENCIL_TEST);
-    }
+    if (!_clippingSkipped) _stencilClip.end();
     --s_layer;
 }
 

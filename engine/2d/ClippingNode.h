@@ -1,5 +1,6 @@
 #pragma once
 
+#include "2d/StencilClip.h"
 #include "core/Node.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GroupCommand.h"
@@ -49,16 +50,7 @@ protected:
     // True while this node draws without clipping (no stencil bits, or nested too deep).
     bool _clippingSkipped = false;
 
-    GLboolean _currentStencilEnabled = GL_FALSE;
-    GLuint _currentStencilWriteMask = ~0u;
-    GLenum _currentStencilFunc = GL_ALWAYS;
-    GLint _currentStencilRef = 0;
-    GLuint _currentStencilValueMask = ~0u;
-    GLenum _currentStencilFail = GL_KEEP;
-    GLenum _currentStencilPassDepthFail = GL_KEEP;
-    GLenum _currentStencilPassDepthPass = GL_KEEP;
-    GLboolean _currentDepthWriteMask = GL_TRUE;
-
+    StencilClip _stencilClip;
     GLuint _layerMask = 0;
 
     GroupCommand _groupCommand;

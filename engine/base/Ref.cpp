@@ -2,6 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/ScriptEngineManager.h"
+#include "base/WeakRef.h"
 
 #include <atomic>
 
@@ -15,6 +16,7 @@ std::atomic<uint32_t> s_objectCount{0};
 Ref::Ref() : _id(s_objectCount.fetch_add(1, std::memory_order_relaxed) + 1) {}
 
 Ref::~Ref() {
+    clearWeakReferences();
     // Tell the script engine, so that a script object bound to this one goes too.
     // Only the pointer's identity is usable here: derived parts are already gone.
     ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine();
@@ -23,6 +25,12 @@ Ref::~Ref() {
     } else if (engine && engine->getScriptType() == kScriptTypeJavascript) {
         engine->removeScriptObjectByObject(this);
     }
+}
+
+void Ref::clearWeakReferences() {
+    if (_weakControl == nullptr) return;
+    WeakRefBase::objectDied(_weakControl);
+    _weakControl = nullptr;
 }
 
 Ref* Ref::autorelease() {

@@ -4,6 +4,8 @@
 
 namespace kite {
 
+struct WeakRefControl;
+
 // Root of every shared engine object. A new object holds one reference, owned by its
 // creator; the last release() deletes it.
 class Ref {
@@ -16,7 +18,10 @@ public:
     void retain() { ++_referenceCount; }
     // No guard against over-release: that is a caller error.
     void release() {
-        if (--_referenceCount == 0) delete this;
+        if (--_referenceCount == 0) {
+            clearWeakReferences();
+            delete this;
+        }
     }
     // Hands one reference to the current autorelease pool; the count is unchanged.
     Ref* autorelease();
@@ -31,6 +36,13 @@ public:
 protected:
     uint32_t _referenceCount = 1;
     uint32_t _id;
+
+private:
+    friend class WeakRefBase;
+    // Weak references (base/WeakRef.h) read null from here on; run before the derived parts go.
+    void clearWeakReferences();
+
+    WeakRefControl* _weakControl = nullptr;
 };
 
 } // namespace kite

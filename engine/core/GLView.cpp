@@ -1,5 +1,6 @@
 #include "core/GLView.h"
 
+#include "base/EventKeyboard.h"
 #include "base/EventTouch.h"
 #include "base/Touch.h"
 #include "core/Director.h"
@@ -147,6 +148,13 @@ void GLViewProtocol::dispatchTouchEvent(void* event) {
     EventDispatcher* dispatcher = _eventDispatcher;
     if (!dispatcher) dispatcher = Director::getInstance()->getEventDispatcher();
     if (dispatcher) dispatcher->dispatchEvent(static_cast<EventTouch*>(event));
+}
+
+void GLViewProtocol::handleKey(int keyCode, bool pressed) {
+    EventDispatcher* dispatcher = _eventDispatcher;
+    if (!dispatcher) dispatcher = Director::getInstance()->getEventDispatcher();
+    EventKeyboard event(keyCode, pressed);
+    if (dispatcher) dispatcher->dispatchEvent(&event);
 }
 
 void GLViewProtocol::handleTouchesBegin(int num, const intptr_t ids[], const float xs[], const float ys[]) {

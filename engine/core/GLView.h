@@ -59,6 +59,8 @@ public:
     void handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[]) override;
     void handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[]) override;
     void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]) override;
+    // A keyboard event to the same dispatcher as the touches.
+    void handleKey(int keyCode, bool pressed) override;
 
     const std::string& getViewName() const { return _viewName; }
     const Rect& getViewPortRect() const override { return _viewPortRect; }

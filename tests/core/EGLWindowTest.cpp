@@ -1,5 +1,6 @@
 #include "platform/linux/EGLWindow.h"
 
+#include "base/EventListenerKeyboard.h"
 #include "base/EventListenerTouch.h"
 #include "base/IMEDelegate.h"
 #include "base/Touch.h"
@@ -52,6 +53,10 @@ std::string describe(const EGLWindow::Event& event) {
         return "shown";
     case EGLWindow::Event::Kind::CLOSE:
         return "close";
+    case EGLWindow::Event::Kind::KEY_DOWN:
+        return "key down " + std::to_string(event.keyCode);
+    case EGLWindow::Event::Kind::KEY_UP:
+        return "key up " + std::to_string(event.keyCode);
     }
     return "?";
 }
@@ -73,13 +78,14 @@ public:
         XEvent event = pointerEvent(MotionNotify, x, y);
         XSendEvent(display, window, False, PointerMotionMask, &event);
     }
-    void key(KeySym symbol, unsigned state = 0) {
-        XEvent event = pointerEvent(KeyPress, 1, 1);
+    void key(KeySym symbol, unsigned state = 0, int type = KeyPress) {
+        XEvent event = pointerEvent(type, 1, 1);
         event.xkey.state = state;
         event.xkey.keycode = XKeysymToKeycode(display, symbol);
         ASSERT_NE(event.xkey.keycode, 0u) << "no key for keysym " << symbol;
-        XSendEvent(display, window, False, KeyPressMask, &event);
+        XSendEvent(display, window, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &event);
     }
+    void keyUp(KeySym symbol) { key(symbol, 0, KeyRelease); }
     // A WM_PROTOCOLS message naming the protocol, as the window manager sends on close.
     void protocolMessage(const char* protocol) {
         XEvent event{};
@@ -190,6 +196,16 @@ TEST(EGLWindowTest, XEventsBecomeWindowEvents) {
              in.key(XK_Shift_L);
          },
          ""},
+        {"arrow keys pressed and released",
+         [](SyntheticInput& in) {
+             in.key(XK_Left);
+             in.keyUp(XK_Left);
+             in.keyUp(XK_Right);
+             in.keyUp(XK_Up);
+             in.keyUp(XK_Down);
+         },
+         "key down 156; key up 156; key up 157; key up 158; key up 159"},
+        {"other releases are nothing", [](SyntheticInput& in) { in.keyUp(XK_k); }, ""},
         {"another protocol", [](SyntheticInput& in) { in.protocolMessage("WM_TAKE_FOCUS"); }, ""},
         {"WM close", [](SyntheticInput& in) { in.protocolMessage("WM_DELETE_WINDOW"); }, "close"},
         {"unmap", [](SyntheticInput& in) { in.unmap(); }, "hidden"},
@@ -303,6 +319,24 @@ TEST_F(EGLWindowViewTest, KeysReachTheAttachedIMEDelegate) {
     EXPECT_TRUE(view->processWindowEvents());
     EXPECT_EQ(sink.heard, (std::vector<std::string>{"insert:h", "insert:I", "delete", "insert:\n"}));
     EXPECT_TRUE(sink.detachWithIME());
+}
+
+TEST_F(EGLWindowViewTest, ArrowKeysReachTheDispatcherAsKeyboardEvents) {
+    std::vector<std::string> keys;
+    auto* listener = EventListenerKeyboard::create();
+    listener->onKeyPressed = [&keys](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back("pressed " + std::to_string(code));
+    };
+    listener->onKeyReleased = [&keys](EventKeyboard::KeyCode code, Event*) {
+        keys.push_back("released " + std::to_string(code));
+    };
+    stepper.director()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
+    input->key(XK_Down);
+    input->keyUp(XK_Down);
+    input->keyUp(XK_Left);
+    input->sync();
+    EXPECT_TRUE(view->processWindowEvents());
+    EXPECT_EQ(keys, (std::vector<std::string>{"pressed 159", "released 159", "released 156"}));
 }
 
 TEST_F(EGLWindowViewTest, HidingAndShowingReachTheApplicationHooks) {

@@ -284,6 +284,11 @@ bool EGLView::processWindowEvents() {
         case EGLWindow::Event::Kind::DELETE_BACKWARD:
             deleteBackward();
             break;
+        case EGLWindow::Event::Kind::KEY_DOWN:
+        case EGLWindow::Event::Kind::KEY_UP:
+            if (PlatformViewClient* client = getGLView())
+                client->handleKey(event.keyCode, event.kind == EGLWindow::Event::Kind::KEY_DOWN);
+            break;
         case EGLWindow::Event::Kind::HIDDEN:
             if (!_windowHidden) {
                 _windowHidden = true;

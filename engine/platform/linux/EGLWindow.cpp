@@ -29,6 +29,22 @@ std::string latin1ToUtf8(const char* text, int length) {
     return utf8;
 }
 
+// The key codes the engine's keyboard events carry for the arrow keys; 0 for other keys.
+int arrowKeyCode(KeySym key) {
+    switch (key) {
+    case XK_Left:
+        return 156;
+    case XK_Right:
+        return 157;
+    case XK_Up:
+        return 158;
+    case XK_Down:
+        return 159;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 EGLWindow* EGLWindow::open(int width, int height, const std::string& title, std::string* error) {
@@ -62,7 +78,7 @@ EGLWindow* EGLWindow::open(int width, int height, const std::string& title, std:
         XFree(hints);
     }
     XSelectInput(display, window,
-                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
                      StructureNotifyMask);
     Atom deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteAtom, 1);
@@ -114,10 +130,17 @@ bool EGLWindow::nextEvent(Event* event) {
             event->x = static_cast<float>(xevent.xmotion.x);
             event->y = static_cast<float>(xevent.xmotion.y);
             return true;
+        case KeyRelease:
         case KeyPress: {
             char text[32];
             KeySym key = 0;
             const int length = XLookupString(&xevent.xkey, text, sizeof(text), &key, nullptr);
+            if (const int code = arrowKeyCode(key)) {
+                event->kind = xevent.type == KeyPress ? Event::Kind::KEY_DOWN : Event::Kind::KEY_UP;
+                event->keyCode = code;
+                return true;
+            }
+            if (xevent.type == KeyRelease) continue;
             if (key == XK_BackSpace) {
                 event->kind = Event::Kind::DELETE_BACKWARD;
                 return true;

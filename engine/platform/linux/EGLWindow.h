@@ -10,12 +10,25 @@ class EGLWindow {
 public:
     // Window-system input, already in window pixels (origin top left).
     struct Event {
-        enum class Kind { MOUSE_DOWN, MOUSE_MOVE, MOUSE_UP, TEXT, DELETE_BACKWARD, HIDDEN, SHOWN, CLOSE };
+        enum class Kind {
+            MOUSE_DOWN,
+            MOUSE_MOVE,
+            MOUSE_UP,
+            TEXT,
+            DELETE_BACKWARD,
+            HIDDEN,
+            SHOWN,
+            CLOSE,
+            KEY_DOWN,
+            KEY_UP
+        };
         Kind kind = Kind::CLOSE;
         float x = 0.0f;
         float y = 0.0f;
         // UTF-8, for TEXT.
         std::string text;
+        // For KEY_DOWN and KEY_UP: the arrow keys, 156 left, 157 right, 158 up, 159 down.
+        int keyCode = 0;
     };
 
     // Opens and maps a window of width x height pixels on $DISPLAY. Null, with the reason in

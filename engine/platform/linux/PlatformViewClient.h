@@ -14,6 +14,8 @@ public:
     virtual void handleTouchesMove(int num, const intptr_t ids[], const float xs[], const float ys[]) = 0;
     virtual void handleTouchesEnd(int num, const intptr_t ids[], const float xs[], const float ys[]) = 0;
     virtual void handleTouchesCancel(int num, const intptr_t ids[], const float xs[], const float ys[]) = 0;
+    // A key pressed or released; nothing by default.
+    virtual void handleKey(int /*keyCode*/, bool /*pressed*/) {}
     virtual const Rect& getViewPortRect() const = 0;
     virtual float getScaleX() const = 0;
     virtual float getScaleY() const = 0;

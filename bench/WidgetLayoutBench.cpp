@@ -1,0 +1,161 @@
+// Widgets in a 1136 x 640 headless target: a VBox of 1,000 buttons (a picture and a title each)
+// resized every frame, so that it lays its buttons out again, then visited and drawn, beside the
+// same sprites (each button's picture and its two hidden ones) and 1,000 labels placed by a plain
+// loop, visited and drawn. Both sides are
+// measured in interleaved rounds by the process's CPU time, GPU work waited for (PairedRounds.h).
+// Target: at most 1.5 times.
+#include "2d/Label.h"
+#include "2d/Sprite.h"
+#include "HeadlessTarget.h"
+#include "PairedRounds.h"
+#include "Targets.h"
+#include "base/AutoreleasePool.h"
+#include "core/Director.h"
+#include "math/Mat4.h"
+#include "renderer/Image.h"
+#include "renderer/Renderer.h"
+#include "ui/Boxes.h"
+#include "ui/Button.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kButtons = 1000;
+constexpr float kButtonWidth = 40;
+constexpr float kButtonHeight = 12;
+constexpr float kColumnWidth = 200;
+
+kite::bench::HeadlessTarget& target() {
+    static kite::bench::HeadlessTarget made(1136, 640);
+    return made;
+}
+
+// A 40 x 12 grey picture written once.
+const std::string& pictureFile() {
+    static const std::string path = [] {
+        std::string file = (std::filesystem::temp_directory_path() / "kite-bench-button.png").string();
+        std::vector<unsigned char> bytes(static_cast<size_t>(kButtonWidth * kButtonHeight) * 4, 128);
+        kite::Image image;
+        if (!image.initWithRawData(bytes.data(), static_cast<ssize_t>(bytes.size()),
+                                   static_cast<int>(kButtonWidth), static_cast<int>(kButtonHeight), 8) ||
+            !image.saveToFile(file, false)) {
+            return std::string();
+        }
+        return file;
+    }();
+    return path;
+}
+
+std::string title(int index) {
+    return "Button " + std::to_string(index);
+}
+
+double frame(kite::Node* root) {
+    kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
+    glFinish();
+    const double start = kite::bench::processCpuSeconds();
+    glClear(GL_COLOR_BUFFER_BIT);
+    root->visit(renderer, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
+    renderer->render();
+    glFinish();
+    return kite::bench::processCpuSeconds() - start;
+}
+
+// The buttons in a VBox whose height changes every frame.
+struct ButtonColumn {
+    ButtonColumn() {
+        box = kite::ui::VBox::create();
+        box->retain();
+        box->setAnchorPoint(kite::Vec2::ZERO);
+        box->setContentSize(kite::Size(kColumnWidth, kButtons * kButtonHeight));
+        for (int i = 0; i < kButtons; ++i) {
+            kite::ui::Button* button = kite::ui::Button::create(pictureFile());
+            button->setTitleText(title(i));
+            box->addChild(button);
+        }
+        box->onEnter();
+    }
+    ~ButtonColumn() {
+        box->onExit();
+        box->release();
+    }
+    double step() {
+        grow = !grow;
+        box->setContentSize(kite::Size(kColumnWidth, kButtons * kButtonHeight + (grow ? 1.0f : 0.0f)));
+        return frame(box);
+    }
+
+    kite::ui::VBox* box = nullptr;
+    bool grow = false;
+};
+
+// The same pictures and titles as plain sprites and labels, placed by a loop every frame.
+struct PlacedByLoop {
+    PlacedByLoop() {
+        root = kite::Node::create();
+        root->retain();
+        for (int i = 0; i < kButtons; ++i) {
+            kite::Sprite* sprite = kite::Sprite::create(pictureFile());
+            kite::Label* label = kite::Label::create(); // the buttons' title label
+            label->setString(title(i));
+            root->addChild(sprite);
+            root->addChild(label);
+            // A button's hidden pressed and disabled pictures.
+            for (int hidden = 0; hidden < 2; ++hidden) {
+                kite::Sprite* picture = kite::Sprite::create();
+                picture->setVisible(false);
+                root->addChild(picture);
+            }
+            sprites.push_back(sprite);
+            labels.push_back(label);
+        }
+        root->onEnter();
+    }
+    ~PlacedByLoop() {
+        root->onExit();
+        root->release();
+    }
+    double step() {
+        grow = !grow;
+        float top = kButtons * kButtonHeight + (grow ? 1.0f : 0.0f);
+        for (int i = 0; i < kButtons; ++i) {
+            kite::Vec2 centre(kButtonWidth / 2,
+                              top - kButtonHeight * static_cast<float>(i) - kButtonHeight / 2);
+            sprites[static_cast<size_t>(i)]->setPosition(centre);
+            labels[static_cast<size_t>(i)]->setPosition(centre);
+        }
+        return frame(root);
+    }
+
+    kite::Node* root = nullptr;
+    std::vector<kite::Sprite*> sprites;
+    std::vector<kite::Label*> labels;
+    bool grow = false;
+};
+
+void BM_VBoxOfButtonsResizedVsPlacedByLoop(benchmark::State& state) {
+    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (pictureFile().empty()) return state.SkipWithError("cannot write the button picture");
+    ButtonColumn column;
+    PlacedByLoop loop;
+    column.step();
+    loop.step();
+    kite::bench::PairedRounds rounds([&] { return column.step(); }, [&] { return loop.step(); });
+    rounds.run(state, kButtons);
+    kite::PoolManager::getInstance()->getCurrentPool()->clear();
+}
+BENCHMARK(BM_VBoxOfButtonsResizedVsPlacedByLoop)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+const bool kTargets = kite::bench::addRatioTarget(
+    {"BM_VBoxOfButtonsResizedVsPlacedByLoop/iterations:30/manual_time", "", 1.5, 0, true});
+
+} // namespace
