@@ -162,7 +162,8 @@ void AssetsManager::update() {
         break;
     case State::UPDATE_NEEDED:
     case State::FAILED_TO_UPDATE:
-        if (_remoteManifest && _remoteManifest->isLoaded()) {
+        // A version file names no assets: the update needs the manifest itself.
+        if (_remoteManifest && _remoteManifest->isLoaded() && _remoteManifestComplete) {
             startUpdate();
         } else {
             _state = State::MANIFEST_PENDING;
@@ -208,6 +209,7 @@ void AssetsManager::fetch(const std::string& url, State downloading, const std::
 void AssetsManager::parseVersion() {
     if (_state != State::VERSION_LOADED) return;
     _remoteManifest->parse(_cacheVersionPath);
+    _remoteManifestComplete = false;
     if (!_remoteManifest->isVersionLoaded() || remoteVersionIsNew()) {
         _state = State::MANIFEST_PENDING;
         downloadManifest();
@@ -217,6 +219,7 @@ void AssetsManager::parseVersion() {
 void AssetsManager::parseManifest() {
     if (_state != State::MANIFEST_LOADED) return;
     _remoteManifest->parse(_tempManifestPath);
+    _remoteManifestComplete = _remoteManifest->isLoaded();
     if (!_remoteManifest->isLoaded()) {
         dispatchUpdateEvent(EventAssetsManager::EventCode::MANIFEST_PARSE_ERROR);
         _state = State::UNCHECKED;

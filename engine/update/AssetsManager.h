@@ -112,6 +112,8 @@ private:
     Manifest* _tempManifest = nullptr;
     Manifest* _remoteManifest = nullptr;
     bool _waitToUpdate = false;
+    // The remote manifest came from the manifest itself, not only from the version file.
+    bool _remoteManifestComplete = false;
     Downloader::DownloadUnits _downloadUnits;
     Downloader::DownloadUnits _failedUnits;
     float _percent = 0;

@@ -357,6 +357,24 @@ TEST_F(AssetsManagerTest, AFailedUpdateKeepsTheOldVersionWholeAndResumesOnANewMa
     expectSanePercents();
 }
 
+TEST_F(AssetsManagerTest, UpdateAfterACheckFetchesTheManifestNamedByTheVersionFile) {
+    ship("1", kVersion1);
+    install("2", kVersion2);
+    publish("3", kVersion3);
+    AssetsManager* manager = makeManager();
+    manager->checkUpdate();
+    ASSERT_TRUE(waitForAny({Code::NEW_VERSION_FOUND}));
+    ASSERT_EQ(manager->getState(), State::UPDATE_NEEDED);
+    // The version file names no assets: taken for the manifest, it would delete every asset.
+    manager->update();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(heardCode(Code::UPDATE_FINISHED));
+    EXPECT_EQ(countInRecord("/pack/project.manifest"), 1);
+    EXPECT_EQ(readFile(storage + "a.txt"), "alpha 3");
+    EXPECT_EQ(readFile(storage + "new/c.txt"), "gamma");
+    EXPECT_EQ(manager->getLocalManifest()->getAssets().size(), 3u);
+}
+
 TEST_F(AssetsManagerTest, DownloadFailedAssetsFetchesExactlyTheFailedOnesAfterAFailure) {
     ship("1", kVersion1);
     publish("2", kVersion3);
