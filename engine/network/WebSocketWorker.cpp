@@ -232,6 +232,10 @@ int WebSocketWorker::onReceive(lws* wsi, const void* in, size_t length) {
             lws_callback_on_writable(wsi);
             return 0;
         }
+        // The rest of the frame is announced: room for it at once, within the cap.
+        const size_t announced = receiveBuffer.size() + length + lws_remaining_packet_payload(wsi);
+        if (announced > receiveBuffer.capacity() && announced <= maxMessageBytes)
+            receiveBuffer.reserve(announced);
         const char* bytes = static_cast<const char*>(in);
         receiveBuffer.insert(receiveBuffer.end(), bytes, bytes + length);
     }
