@@ -375,6 +375,22 @@ TEST_F(AssetsManagerTest, UpdateAfterACheckFetchesTheManifestNamedByTheVersionFi
     EXPECT_EQ(manager->getLocalManifest()->getAssets().size(), 3u);
 }
 
+TEST_F(AssetsManagerTest, UpdateDuringTheVersionDownloadGoesOnIntoTheUpdate) {
+    ship("1", kVersion1);
+    publish("2", kVersion3);
+    // A cached manifest that does not parse goes; the shipped one serves.
+    writeFile(storage + "project.manifest", "{broken");
+    AssetsManager* manager = makeManager();
+    EXPECT_FALSE(fs::exists(storage + "project.manifest"));
+    EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
+    manager->checkUpdate();
+    EXPECT_EQ(manager->getState(), State::VERSION_DOWNLOADING);
+    manager->update();
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_TRUE(heardCode(Code::UPDATE_FINISHED));
+    EXPECT_EQ(readFile(storage + "new/c.txt"), "gamma");
+}
+
 TEST_F(AssetsManagerTest, DownloadFailedAssetsFetchesExactlyTheFailedOnesAfterAFailure) {
     ship("1", kVersion1);
     publish("2", kVersion3);
@@ -394,6 +410,10 @@ TEST_F(AssetsManagerTest, DownloadFailedAssetsFetchesExactlyTheFailedOnesAfterAF
     EXPECT_EQ(error->curle, 22); // the HTTP 404, carried unchanged
     EXPECT_FALSE(error->message.empty());
     EXPECT_FALSE(fs::exists(storage + "a.txt")) << "nothing goes in place before the whole update";
+    heard.clear();
+    manager->checkUpdate(); // in the failed state: only the answer again
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].code, Code::NEW_VERSION_FOUND);
 
     mendServer();
     manager->downloadFailedAssets();
