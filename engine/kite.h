@@ -260,6 +260,7 @@
 #include "network/WebSocketUrl.h"
 
 // update
+#include "update/AssetsManager.h"
 #include "update/Downloader.h"
 #include "update/EventAssetsManager.h"
 #include "update/Manifest.h"

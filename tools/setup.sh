@@ -12,7 +12,7 @@ packages=(
   libjpeg-dev libtiff-dev libwebp-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-droid-fallback
   libmozjs-102-dev libcurl4-openssl-dev libwebsockets-dev libssl-dev openssl rapidjson-dev libjsoncpp-dev
   libopenal-dev libsndfile1-dev
-  python3-websockets ca-certificates
+  python3-websockets ca-certificates libmicrohttpd-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

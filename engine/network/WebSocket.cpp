@@ -15,7 +15,6 @@ namespace kite::network {
 
 namespace {
 
-std::atomic<size_t> s_maxMessageSize{WebSocket::kDefaultMaxMessageSize};
 constexpr size_t kReceiveBufferSize = 65536;
 
 void discardLibraryLog(int, const char*) {}
@@ -28,14 +27,6 @@ int libraryCallback(lws* connection, lws_callback_reasons reason, void*, void* i
 }
 
 } // namespace
-
-void WebSocket::setMaxMessageSize(size_t bytes) {
-    s_maxMessageSize = bytes;
-}
-
-size_t WebSocket::getMaxMessageSize() {
-    return s_maxMessageSize;
-}
 
 WebSocket::WebSocket() {
     static std::once_flag logLevel;
@@ -82,7 +73,8 @@ bool WebSocket::connect(Delegate& delegate, const std::string& url,
     std::memset(&terminator, 0, sizeof terminator);
     _protocols.push_back(terminator);
     _worker = std::make_unique<WebSocketWorker>(this);
-    _worker->start(platform::deviceProfile().caBundlePath);
+    _worker->start(platform::deviceProfile().caBundlePath,
+                   platform::deviceProfile().webSocketMaxMessageBytes);
     return true;
 }
 

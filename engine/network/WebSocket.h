@@ -53,18 +53,14 @@ public:
         virtual void onError(WebSocket* client, const ErrorKind& error) = 0;
     };
 
-    // Received messages above this size are refused: the client closes with 1009.
-    static constexpr size_t kDefaultMaxMessageSize = 16u << 20;
-    static void setMaxMessageSize(size_t bytes);
-    static size_t getMaxMessageSize();
-
     WebSocket();
     virtual ~WebSocket();
     WebSocket(const WebSocket&) = delete;
     WebSocket& operator=(const WebSocket&) = delete;
 
     // "ws://host:port/path" or "wss://…"; with no protocols the handshake offers
-    // "default-protocol". Always true: failures reach the delegate.
+    // "default-protocol". Always true: failures reach the delegate. The device profile in force
+    // gives the CA bundle and the largest message accepted (a larger one closes with 1009).
     bool connect(Delegate& delegate, const std::string& url,
                  const std::vector<std::string>* protocols = nullptr);
     // Queue a text or binary message; ignored unless OPEN.

@@ -27,8 +27,9 @@ WebSocketWorker::~WebSocketWorker() {
     join();
 }
 
-void WebSocketWorker::start(const std::string& bundle) {
+void WebSocketWorker::start(const std::string& bundle, uint64_t maxMessage) {
     caBundle = bundle;
+    maxMessageBytes = maxMessage;
     receiveBuffer.reserve(4096);
     thread = std::thread([this] { run(); });
 }
@@ -225,12 +226,16 @@ int WebSocketWorker::onReceive(lws* wsi, const void* in, size_t length) {
     // The rest of a refused message is dropped until the close frame is out.
     if (oversized) return 0;
     if (in && length > 0) {
-        if (receiveBuffer.size() + length > WebSocket::getMaxMessageSize()) {
+        if (receiveBuffer.size() + length > maxMessageBytes) {
             receiveBuffer = std::vector<char>();
             oversized = true;
             lws_callback_on_writable(wsi);
             return 0;
         }
+        // The rest of the frame is announced: room for it at once, within the cap.
+        const size_t announced = receiveBuffer.size() + length + lws_remaining_packet_payload(wsi);
+        if (announced > receiveBuffer.capacity() && announced <= maxMessageBytes)
+            receiveBuffer.reserve(announced);
         const char* bytes = static_cast<const char*>(in);
         receiveBuffer.insert(receiveBuffer.end(), bytes, bytes + length);
     }

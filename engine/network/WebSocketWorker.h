@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -34,7 +35,8 @@ struct WebSocketWorker {
     // Stops and joins the thread.
     ~WebSocketWorker();
 
-    void start(const std::string& caBundle);
+    // Starts the thread; a received message above maxMessageBytes closes the connection with 1009.
+    void start(const std::string& caBundle, uint64_t maxMessageBytes);
     void postOutgoing(OutgoingMessage message);
     // Makes the service loop look at the queue and the flags now.
     void wake();
@@ -53,6 +55,7 @@ struct WebSocketWorker {
 
     WebSocket* client;
     std::string caBundle;
+    uint64_t maxMessageBytes = 0;
     std::thread thread;
     std::atomic<bool> stop{false};
     std::mutex queueLock;

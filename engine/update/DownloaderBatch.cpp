@@ -86,12 +86,13 @@ std::string multiFailure(CURLMcode code) {
     return std::string("Unable to continue the download process: [curl error]") + curl_multi_strerror(code);
 }
 
-class Group {
+// The transfers of one batch on one multi handle.
+class Window {
 public:
-    Group(const Downloader::Reporter& reporter, const TransferSettings& settings,
-          const std::set<std::string>& resumable)
+    Window(const Downloader::Reporter& reporter, const TransferSettings& settings,
+           const std::set<std::string>& resumable)
         : _reporter(reporter), _settings(settings), _resumable(resumable), _multi(curl_multi_init()) {}
-    ~Group() { curl_multi_cleanup(_multi); }
+    ~Window() { curl_multi_cleanup(_multi); }
 
     void add(const Downloader::DownloadUnit& unit) {
         std::string folder, name;
@@ -140,33 +141,55 @@ public:
         }
     }
 
-    void run() {
+    // Runs every unit, at most kGroupSize at once: each transfer that ends is finished at once
+    // and the next unit takes its place.
+    void run(const std::vector<const Downloader::DownloadUnit*>& units) {
+        size_t next = 0;
+        auto refill = [&] {
+            while (_files.size() < static_cast<size_t>(Downloader::kGroupSize) && next < units.size())
+                add(*units[next++]);
+        };
+        refill();
         int running = 0;
         CURLMcode code = curl_multi_perform(_multi, &running);
         if (code != CURLM_OK) {
             _reporter.error(Downloader::ErrorCode::CURL_MULTI_ERROR, multiFailure(code), "", 0, code);
-            running = 0;
+            abandon();
+            return;
         }
-        while (running > 0) {
+        while (!_files.empty()) {
             long timeout = -1;
             curl_multi_timeout(_multi, &timeout);
             const int wait = timeout < 0 || timeout >= 2000 ? 1000 : static_cast<int>(timeout);
-            if (curl_multi_poll(_multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
+            if (running > 0 && curl_multi_poll(_multi, nullptr, 0, wait, nullptr) != CURLM_OK) break;
             code = curl_multi_perform(_multi, &running);
             if (code != CURLM_OK)
                 _reporter.error(Downloader::ErrorCode::CURL_MULTI_ERROR, multiFailure(code), "", 0, code);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                BatchFile* entry = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&entry));
+                if (!entry) continue;
+                entry->result = message->data.result;
+                finish(*entry);
+                _files.remove_if([entry](const BatchFile& file) { return &file == entry; });
+            }
+            const size_t before = _files.size();
+            refill();
+            // New transfers start at once rather than after the next wait.
+            if (_files.size() != before) curl_multi_perform(_multi, &running);
         }
-        int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(_multi, &left)) {
-            if (message->msg != CURLMSG_DONE) continue;
-            BatchFile* entry = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&entry));
-            if (entry) entry->result = message->data.result;
-        }
-        for (BatchFile& entry : _files) finish(entry);
+        abandon();
     }
 
 private:
+    // Ends what is still open after a failure of the multi handle: those files did not arrive.
+    void abandon() {
+        for (BatchFile& entry : _files) finish(entry);
+        _files.clear();
+    }
+
     // A file has arrived only when its transfer ended well, its size matches and its digest checks.
     void finish(BatchFile& entry) {
         curl_off_t length = -1;
@@ -216,18 +239,10 @@ void Downloader::runBatch(const DownloadUnits& units, const std::string& batchId
         if (!unit.resumeDownload || !probed.insert(host).second) continue;
         if (supportsRanges(unit.srcUrl, settings)) resumable.insert(host);
     }
-    std::vector<const DownloadUnit*> group;
-    auto runGroup = [&] {
-        Group running(*reporter, settings, resumable);
-        for (const DownloadUnit* unit : group) running.add(*unit);
-        running.run();
-        group.clear();
-    };
-    for (const auto& [id, unit] : units) {
-        group.push_back(&unit);
-        if (group.size() == static_cast<size_t>(kGroupSize)) runGroup();
-    }
-    if (!group.empty()) runGroup();
+    std::vector<const DownloadUnit*> all;
+    all.reserve(units.size());
+    for (const auto& [id, unit] : units) all.push_back(&unit);
+    if (!all.empty()) Window(*reporter, settings, resumable).run(all);
     Reporter::finish(std::move(reporter), [batchId](Downloader& owner) {
         if (owner._onSuccess) owner._onSuccess("", "", batchId);
     });

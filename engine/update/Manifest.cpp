@@ -60,6 +60,7 @@ void Manifest::clear() {
 
 void Manifest::parse(const std::string& manifestUrl) {
     clear();
+    _assetObjects.clear();
     _json.SetNull();
     FileUtils* files = FileUtils::getInstance();
     if (files->isFileExist(manifestUrl)) {
@@ -70,6 +71,12 @@ void Manifest::parse(const std::string& manifestUrl) {
     const size_t separator = manifestUrl.find_last_of("/\\");
     if (separator != std::string::npos) _manifestRoot = manifestUrl.substr(0, separator + 1);
     loadManifest(_json);
+    auto assets = _json.FindMember("assets");
+    if (assets == _json.MemberEnd() || !assets->value.IsObject()) return;
+    for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it)
+        if (it->value.IsObject())
+            _assetObjects[std::string(it->name.GetString(), it->name.GetStringLength())].push_back(
+                &it->value);
 }
 
 void Manifest::loadVersion(const rapidjson::Document& json) {
@@ -192,17 +199,15 @@ void Manifest::setAssetDownloadState(const std::string& assetId, DownloadState s
     auto asset = _assets.find(assetId);
     if (asset == _assets.end()) return;
     asset->second.downloadState = state;
-    if (!_json.IsObject()) return;
-    auto assets = _json.FindMember("assets");
-    if (assets == _json.MemberEnd() || !assets->value.IsObject()) return;
-    for (auto it = assets->value.MemberBegin(); it != assets->value.MemberEnd(); ++it) {
-        if (assetId != std::string(it->name.GetString(), it->name.GetStringLength()) || !it->value.IsObject())
-            continue;
-        auto member = it->value.FindMember("downloadState");
-        if (member != it->value.MemberEnd() && member->value.IsInt())
+    auto objects = _assetObjects.find(assetId);
+    if (objects == _assetObjects.end()) return;
+    // Adding a member moves only that asset object's members, never the asset objects themselves.
+    for (rapidjson::Value* object : objects->second) {
+        auto member = object->FindMember("downloadState");
+        if (member != object->MemberEnd() && member->value.IsInt())
             member->value.SetInt(static_cast<int>(state));
         else
-            it->value.AddMember("downloadState", static_cast<int>(state), _json.GetAllocator());
+            object->AddMember("downloadState", static_cast<int>(state), _json.GetAllocator());
     }
 }
 

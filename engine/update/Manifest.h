@@ -83,6 +83,8 @@ private:
     std::unordered_map<std::string, Asset> _assets;
     std::vector<std::string> _searchPaths;
     rapidjson::Document _json;
+    // The asset objects of the document by asset id, so that a state is written in constant time.
+    std::unordered_map<std::string, std::vector<rapidjson::Value*>> _assetObjects;
 };
 
 } // namespace kite::extension

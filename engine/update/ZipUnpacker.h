@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linux/DeviceProfile.h"
+
 #include <cstdint>
 #include <string>
 
@@ -13,7 +15,7 @@ namespace kite::extension {
 // exists nor came from an earlier folder entry.
 class ZipUnpacker {
 public:
-    static constexpr uint64_t kDefaultMaxTotalBytes = 256ull << 20;
+    static constexpr uint64_t kDefaultMaxTotalBytes = platform::DeviceProfile::kDefaultZipMaxUnpackedBytes;
     static constexpr size_t kNameBufferSize = 512;
 
     // False with the reason in *error.

@@ -49,10 +49,6 @@ struct RecordingDelegate : WebSocket::Delegate {
 
 class WebSocketTest : public NetworkFixture {
 protected:
-    void TearDown() override {
-        WebSocket::setMaxMessageSize(WebSocket::kDefaultMaxMessageSize);
-        NetworkFixture::TearDown();
-    }
     std::string wsUrl(const std::string& port, const std::string& path) const {
         return server()->url(port, path, port == "plain" || port == "deflate" ? "ws" : "wss");
     }
@@ -248,7 +244,9 @@ TEST_F(WebSocketTest, ServerCloseAndOversizedMessagesEndTheConnection) {
         {"/ws/endless", "\"path\": \"/ws/endless\", \"time"},
         {"/ws/big/2000000", "\"code\": 1009"},
     };
-    WebSocket::setMaxMessageSize(1 << 20);
+    platform::DeviceProfile profile = platform::deviceProfile();
+    profile.webSocketMaxMessageBytes = 1 << 20;
+    platform::setDeviceProfile(profile);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         server()->resetRecord();

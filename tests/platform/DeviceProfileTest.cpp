@@ -83,7 +83,9 @@ TEST(DeviceProfileTest, ProfileTextSetsEveryKey) {
                               "battery = 0.25\n"
                               "network = down\n"
                               "ca-bundle = /tmp/test-ca.pem\n"
-                              "downloads-allow-http = yes\n",
+                              "downloads-allow-http = yes\n"
+                              "websocket-max-message = 1048576\n"
+                              "zip-max-unpacked = 5000000000\n",
                               &error))
         << error;
     EXPECT_EQ(profile.screenWidth, 2048);
@@ -98,6 +100,10 @@ TEST(DeviceProfileTest, ProfileTextSetsEveryKey) {
     EXPECT_TRUE(profile.allowHttpDownloads);
     EXPECT_FALSE(DeviceProfile().allowHttpDownloads);
     EXPECT_EQ(DeviceProfile().caBundlePath, "/etc/ssl/certs/ca-certificates.crt");
+    EXPECT_EQ(profile.webSocketMaxMessageBytes, 1048576u);
+    EXPECT_EQ(profile.zipMaxUnpackedBytes, 5000000000u);
+    EXPECT_EQ(DeviceProfile().webSocketMaxMessageBytes, 16u << 20);
+    EXPECT_EQ(DeviceProfile().zipMaxUnpackedBytes, 256u << 20);
 }
 
 TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
@@ -119,6 +125,9 @@ TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
         {"network = maybe", "bad value 'maybe' for network"},
         {"ca-bundle =", "bad value '' for ca-bundle"},
         {"downloads-allow-http = maybe", "bad value 'maybe' for downloads-allow-http"},
+        {"websocket-max-message = 0", "bad value '0' for websocket-max-message"},
+        {"websocket-max-message = 16M", "bad value '16M' for websocket-max-message"},
+        {"zip-max-unpacked = -1", "bad value '-1' for zip-max-unpacked"},
         {"colour = blue", "unknown key 'colour'"},
         {"screen 1136x640", "expected key = value"},
     };

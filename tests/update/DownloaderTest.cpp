@@ -1,5 +1,6 @@
 #include "update/Downloader.h"
 
+#include "UpdateFiles.h"
 #include "support/LogCapture.h"
 #include "support/NetworkFixture.h"
 
@@ -23,25 +24,6 @@ std::string fileBody(size_t size) {
     std::string body(size, '\0');
     for (size_t i = 0; i < size; ++i) body[i] = static_cast<char>(i % 251);
     return body;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string hexDigest(const std::string& bytes, const EVP_MD* kind) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, kind, nullptr);
-    std::string hex;
-    static const char* digits = "0123456789abcdef";
-    for (unsigned int i = 0; i < length; ++i) hex += {digits[digest[i] >> 4], digits[digest[i] & 15]};
-    return hex;
 }
 
 Downloader::DownloadUnit makeUnit(const std::string& url, const std::string& path, const std::string& id,

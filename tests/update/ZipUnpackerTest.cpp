@@ -1,7 +1,8 @@
 #include "update/ZipUnpacker.h"
 
+#include "UpdateFiles.h"
+
 #include <gtest/gtest.h>
-#include <minizip/zip.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,34 +15,7 @@ namespace fs = std::filesystem;
 namespace kite::test {
 namespace {
 
-struct Entry {
-    std::string name;
-    std::string data;
-    unsigned long unixMode = 0100644;
-};
-
-void writeZip(const std::string& path, const std::vector<Entry>& entries) {
-    zipFile zip = zipOpen(path.c_str(), APPEND_STATUS_CREATE);
-    ASSERT_NE(zip, nullptr);
-    for (const Entry& entry : entries) {
-        zip_fileinfo info = {};
-        info.external_fa = entry.unixMode << 16;
-        ASSERT_EQ(zipOpenNewFileInZip(zip, entry.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                                      Z_DEFLATED, Z_DEFAULT_COMPRESSION),
-                  ZIP_OK);
-        if (!entry.data.empty()) {
-            ASSERT_EQ(zipWriteInFileInZip(zip, entry.data.data(), static_cast<unsigned>(entry.data.size())),
-                      ZIP_OK);
-        }
-        zipCloseFileInZip(zip);
-    }
-    zipClose(zip, nullptr);
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
+using Entry = ZipEntry;
 
 class ZipUnpackerTest : public ::testing::Test {
 protected:

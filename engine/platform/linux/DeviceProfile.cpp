@@ -35,6 +35,17 @@ bool parsePositiveInt(const std::string& text, int* out) {
     return true;
 }
 
+// A whole byte count above 0.
+bool parseByteCount(const std::string& text, uint64_t* out) {
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || value == 0) return false;
+    *out = value;
+    return true;
+}
+
 bool parseFloat(const std::string& text, float* out) {
     if (text.empty()) return false;
     errno = 0;
@@ -161,6 +172,10 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
             allowHttpDownloads = false;
         else
             return fail(error, bad + " (want yes or no)");
+    } else if (key == "websocket-max-message" || key == "zip-max-unpacked") {
+        uint64_t bytes = 0;
+        if (!parseByteCount(value, &bytes)) return fail(error, bad + " (want a byte count above 0)");
+        (key == "zip-max-unpacked" ? zipMaxUnpackedBytes : webSocketMaxMessageBytes) = bytes;
     } else if (key == "ca-bundle") {
         if (value.empty()) return fail(error, bad + " (want a file path)");
         caBundlePath = value;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   network     = up | down
 //   ca-bundle   = /etc/ssl/certs/ca-certificates.crt   certificates TLS peers are verified against
 //   downloads-allow-http = no       yes lets the downloader fetch over plain http
+//   websocket-max-message = 16777216   bytes of the largest WebSocket message accepted
+//   zip-max-unpacked = 268435456       bytes one downloaded zip may unpack to
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -41,6 +44,12 @@ struct DeviceProfile {
     std::string caBundlePath = "/etc/ssl/certs/ca-certificates.crt";
     // The downloader speaks https only unless this is set.
     bool allowHttpDownloads = false;
+    // A received WebSocket message above this is dropped and the connection closed with 1009.
+    static constexpr uint64_t kDefaultWebSocketMaxMessageBytes = 16ull << 20;
+    uint64_t webSocketMaxMessageBytes = kDefaultWebSocketMaxMessageBytes;
+    // A downloaded zip that unpacks to more than this fails as a whole.
+    static constexpr uint64_t kDefaultZipMaxUnpackedBytes = 256ull << 20;
+    uint64_t zipMaxUnpackedBytes = kDefaultZipMaxUnpackedBytes;
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").

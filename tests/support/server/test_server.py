@@ -328,6 +328,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.serve_file(int(query.get("size", 1000)), query.get("mode", ""))
         if head == "bytes":
             return self.reply(200, b"x" * int(route[2]))
+        if head == "pack":
+            return self.serve_pack("/".join(route[2:]))
         if head == "socket.io":
             status = record.setting("sio_status", 200)
             answer = record.setting("sio_handshake", "testsid:25:60:websocket")
@@ -369,6 +371,47 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.connection.shutdown(socket.SHUT_RDWR)
             return
         self.wfile.write(part)
+
+    def serve_pack(self, name):
+        """A file under the folder in the "pack_root" setting, with ranges. Names in the
+        "pack_missing" setting answer 404; names in "pack_drop" send half of the body, then the
+        connection closes; names in "pack_slow" arrive in 16 parts, 50 ms apart."""
+        root = record.setting("pack_root")
+        path = os.path.realpath(os.path.join(root or "/nonexistent", name))
+        if (not root or name in record.setting("pack_missing", []) or
+                not path.startswith(os.path.realpath(root) + os.sep) or not os.path.isfile(path)):
+            return self.reply(404, b"no such file")
+        with open(path, "rb") as f:
+            body = f.read()
+        start, status = 0, 200
+        ranged = self.headers.get("Range", "")
+        if ranged.startswith("bytes="):
+            first, _, last = ranged[6:].partition("-")
+            start = min(int(first), len(body))
+            end = int(last) if last else len(body) - 1
+            body, status = body[start:end + 1], 206
+        self.send_response(status)
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/*" % (start, start + len(body) - 1))
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if self.command == "HEAD":
+            return
+        if name in record.setting("pack_drop", []):
+            self.wfile.write(body[:len(body) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(socket.SHUT_RDWR)
+            return
+        if name in record.setting("pack_slow", []):
+            step = max(1, (len(body) + 15) // 16)
+            for at in range(0, len(body), step):
+                self.wfile.write(body[at:at + step])
+                self.wfile.flush()
+                if stopping.wait(0.05):
+                    return
+            return
+        self.wfile.write(body)
 
     def upgrade(self, path):
         key = self.headers.get("Sec-WebSocket-Key", "")
