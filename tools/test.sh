@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer. Extra arguments go to ctest (e.g. -L base, -R Value).
+# UndefinedBehaviorSanitizer. Extra arguments go to ctest (e.g. -L base); GTEST_FILTER='*Value*'
+# narrows the cases each test executable runs.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KITE_TEST_BUILD_DIR:-$root/build/test}
