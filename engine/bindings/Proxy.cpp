@@ -1,5 +1,7 @@
 #include "bindings/Proxy.h"
 
+#include "bindings/AddressTable.h"
+
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -12,8 +14,10 @@ const js::ClassExtension kBoundClassExtension = {nullptr};
 namespace {
 
 std::vector<js_proxy*> g_records;
-// Objects of classes without a link slot, by address; valid between collections only.
-std::unordered_map<JSObject*, js_proxy*> g_byAddress;
+// Objects of classes without a link slot, by address; rekeyed after every collection.
+AddressTable<js_proxy> g_byAddress;
+// Rekeying's list of moved records, kept to spare an allocation a collection.
+std::vector<js_proxy*> g_moved;
 std::vector<js_proxy*> g_young;
 
 void forgetYoung(js_proxy* proxy) {
@@ -64,8 +68,7 @@ void unlink(js_proxy* proxy) {
     if (object && isBoundClass(JS::GetClass(object))) {
         JS::SetReservedSlot(object, kLinkSlot, JS::UndefinedValue());
     } else if (proxy->key) {
-        auto entry = g_byAddress.find(proxy->key);
-        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
+        g_byAddress.erase(proxy->key, proxy);
     }
     forgetYoung(proxy);
     if (proxy->ptr && proxy->ptr->_scriptObject == proxy) proxy->ptr->_scriptObject = nullptr;
@@ -92,25 +95,24 @@ void traceProxies(JSTracer* trc) {
 void rekeyProxyTable(bool afterMajorCollection) {
     // Moved objects first leave their old keys, then take their new ones: an old key may be
     // another moved object's new key.
-    std::vector<js_proxy*> moved;
+    g_moved.clear();
     if (afterMajorCollection) {
-        for (auto& [key, proxy] : g_byAddress)
-            if (proxy->obj.unbarrieredGet() != key) moved.push_back(proxy);
+        g_byAddress.forEach([](const void* key, js_proxy* proxy) {
+            if (proxy->obj.unbarrieredGet() != key) g_moved.push_back(proxy);
+        });
     } else {
         for (js_proxy* proxy : g_young)
-            if (proxy->obj.unbarrieredGet() != proxy->key) moved.push_back(proxy);
+            if (proxy->obj.unbarrieredGet() != proxy->key) g_moved.push_back(proxy);
     }
     // Every collection empties the nursery.
     for (js_proxy* proxy : g_young) proxy->youngIndex = SIZE_MAX;
     g_young.clear();
-    for (js_proxy* proxy : moved) {
-        auto entry = g_byAddress.find(proxy->key);
-        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
-    }
-    for (js_proxy* proxy : moved) {
+    for (js_proxy* proxy : g_moved) g_byAddress.erase(proxy->key, proxy);
+    for (js_proxy* proxy : g_moved) {
         proxy->key = proxy->obj.unbarrieredGet();
-        g_byAddress[proxy->key] = proxy;
+        g_byAddress.insert(proxy->key, proxy);
     }
+    g_moved.clear();
 }
 
 size_t proxyCount() {
@@ -140,7 +142,7 @@ js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* 
         JS::SetReservedSlot(object, kLinkSlot, JS::PrivateValue(proxy));
     } else {
         proxy->key = object;
-        g_byAddress[object] = proxy;
+        g_byAddress.insert(object, proxy);
         if (!JS::ObjectIsTenured(object)) {
             proxy->youngIndex = g_young.size();
             g_young.push_back(proxy);
@@ -155,10 +157,9 @@ js_proxy* jsb_get_js_proxy(JSObject* object) {
         const JS::Value& slot = JS::GetReservedSlot(object, kLinkSlot);
         return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
     }
-    if (g_byAddress.empty()) return nullptr;
-    auto entry = g_byAddress.find(object);
-    if (entry == g_byAddress.end() || entry->second->obj.unbarrieredGet() != object) return nullptr;
-    return entry->second;
+    js_proxy* proxy = g_byAddress.find(object);
+    // A key the table has not rekeyed yet names another object.
+    return proxy && proxy->obj.unbarrieredGet() == object ? proxy : nullptr;
 }
 
 void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
