@@ -1,6 +1,9 @@
 #include "bindings/Proxy.h"
 
 #include "bindings/AddressTable.h"
+#include "bindings/ProxyRoots.h"
+
+#include <js/GCVector.h>
 
 #include <memory>
 #include <string_view>
@@ -18,16 +21,41 @@ std::vector<js_proxy*> g_records;
 AddressTable<js_proxy> g_byAddress;
 // Rekeying's list of moved records, kept to spare an allocation a collection.
 std::vector<js_proxy*> g_moved;
+// Records whose objects were linked in the nursery, and those objects at the same index: the
+// young roots keep them and take their moved addresses at the next nursery collection, so that
+// linking a young object costs a vector append, not a store-buffer entry. The records' fields
+// are written without barriers and updated from the roots once the collection ends.
 std::vector<js_proxy*> g_young;
+using YoungRoots = JS::PersistentRooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>>;
+std::unique_ptr<YoungRoots> g_youngRoots;
 
 void forgetYoung(js_proxy* proxy) {
     if (proxy->youngIndex == SIZE_MAX) return;
+    const size_t index = proxy->youngIndex;
     js_proxy* last = g_young.back();
-    last->youngIndex = proxy->youngIndex;
-    g_young[proxy->youngIndex] = last;
+    last->youngIndex = index;
+    g_young[index] = last;
     g_young.pop_back();
+    auto& roots = g_youngRoots->get();
+    roots[index] = roots.back();
+    roots.popBack();
     proxy->youngIndex = SIZE_MAX;
 }
+
+// After a collection every young object is tenured: records take their objects' new addresses,
+// and those of the address table join the moved ones.
+void promoteYoung() {
+    for (size_t i = 0; i < g_young.size(); ++i) {
+        js_proxy* proxy = g_young[i];
+        // Tenured now: no barrier is due, and the old value names a nursery cell that is gone.
+        *proxy->obj.unsafeGet() = g_youngRoots->get()[i];
+        proxy->youngIndex = SIZE_MAX;
+        if (proxy->key && proxy->key != proxy->obj.unbarrieredGet()) g_moved.push_back(proxy);
+    }
+    g_young.clear();
+    if (g_youngRoots) g_youngRoots->get().clear();
+}
+
 // Keyed by views of the entries' own names: look-ups allocate nothing.
 struct TypeEntry {
     std::string name;
@@ -96,23 +124,27 @@ void rekeyProxyTable(bool afterMajorCollection) {
     // Moved objects first leave their old keys, then take their new ones: an old key may be
     // another moved object's new key.
     g_moved.clear();
+    promoteYoung();
     if (afterMajorCollection) {
         g_byAddress.forEach([](const void* key, js_proxy* proxy) {
             if (proxy->obj.unbarrieredGet() != key) g_moved.push_back(proxy);
         });
-    } else {
-        for (js_proxy* proxy : g_young)
-            if (proxy->obj.unbarrieredGet() != proxy->key) g_moved.push_back(proxy);
     }
-    // Every collection empties the nursery.
-    for (js_proxy* proxy : g_young) proxy->youngIndex = SIZE_MAX;
-    g_young.clear();
     for (js_proxy* proxy : g_moved) g_byAddress.erase(proxy->key, proxy);
     for (js_proxy* proxy : g_moved) {
         proxy->key = proxy->obj.unbarrieredGet();
         g_byAddress.insert(proxy->key, proxy);
     }
     g_moved.clear();
+}
+
+void createYoungProxyRoots(JSContext* cx) {
+    g_youngRoots = std::make_unique<YoungRoots>(cx);
+}
+
+void destroyYoungProxyRoots() {
+    g_young.clear();
+    g_youngRoots.reset();
 }
 
 size_t proxyCount() {
@@ -133,7 +165,15 @@ using namespace kite::script;
 js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* rootName) {
     js_proxy* proxy = newRecord();
     proxy->ptr = native;
-    proxy->obj = object;
+    if (!JS::ObjectIsTenured(object) && g_youngRoots && g_youngRoots->get().append(object.get())) {
+        *proxy->obj.unsafeGet() = object;
+        proxy->youngIndex = g_young.size();
+        g_young.push_back(proxy);
+    } else {
+        // Without young roots the store buffer keeps the object; a key of the address table
+        // then waits for the next major collection, finding nothing until then.
+        proxy->obj = object;
+    }
     proxy->rootName = rootName;
     proxy->index = g_records.size();
     g_records.push_back(proxy);
@@ -143,10 +183,6 @@ js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* 
     } else {
         proxy->key = object;
         g_byAddress.insert(object, proxy);
-        if (!JS::ObjectIsTenured(object)) {
-            proxy->youngIndex = g_young.size();
-            g_young.push_back(proxy);
-        }
     }
     return proxy;
 }
@@ -170,7 +206,6 @@ void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
 void jsb_remove_all_proxies() {
     while (!g_records.empty()) unlink(g_records.back());
     g_byAddress.clear();
-    g_young.clear();
 }
 
 js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jsclass, JS::HandleObject proto,
