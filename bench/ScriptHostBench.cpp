@@ -210,20 +210,13 @@ void loopAgainstBare(benchmark::State& state, const char* array) {
     rounds.run(state, kObjects);
     if (missed) state.SkipWithError("a call found no native");
 }
-void BM_ScriptHostBoundThisToNativeVsBareNative(benchmark::State& state) {
-    loopAgainstBare(state, "bound");
-}
-void BM_ScriptHostLinkedThisToNativeVsBareNative(benchmark::State& state) {
-    loopAgainstBare(state, "linked");
-}
-BENCHMARK(BM_ScriptHostBoundThisToNativeVsBareNative)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScriptHostLinkedThisToNativeVsBareNative)
-    ->Iterations(20)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+#define SCRIPT_HOST_LOOP(name, array)                                                                        \
+    BENCHMARK_CAPTURE(loopAgainstBare, name, array)                                                          \
+        ->Iterations(20)                                                                                     \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMillisecond)
+SCRIPT_HOST_LOOP(ScriptHostBoundThisToNativeVsBareNative, "bound");
+SCRIPT_HOST_LOOP(ScriptHostLinkedThisToNativeVsBareNative, "linked");
 
 // require of a 1 MB script, from shipped bytecode against its source compile.
 std::string bigScriptFolder() {
@@ -362,34 +355,15 @@ void collectionsAgainstRoots(benchmark::State& state, bool minor, bool boundClas
         });
     rounds.run(state, 1);
 }
-void BM_ScriptHostMinorGCBoundLinksVsPersistentRooted(benchmark::State& state) {
-    collectionsAgainstRoots(state, true, true);
-}
-void BM_ScriptHostMinorGCCtorLinksVsPersistentRooted(benchmark::State& state) {
-    collectionsAgainstRoots(state, true, false);
-}
-void BM_ScriptHostFullGCBoundLinksVsPersistentRooted(benchmark::State& state) {
-    collectionsAgainstRoots(state, false, true);
-}
-void BM_ScriptHostFullGCCtorLinksVsPersistentRooted(benchmark::State& state) {
-    collectionsAgainstRoots(state, false, false);
-}
-BENCHMARK(BM_ScriptHostMinorGCBoundLinksVsPersistentRooted)
-    ->Iterations(15)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptHostMinorGCCtorLinksVsPersistentRooted)
-    ->Iterations(15)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScriptHostFullGCBoundLinksVsPersistentRooted)
-    ->Iterations(15)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ScriptHostFullGCCtorLinksVsPersistentRooted)
-    ->Iterations(15)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+#define SCRIPT_HOST_GC(name, minor, boundClass, unit)                                                        \
+    BENCHMARK_CAPTURE(collectionsAgainstRoots, name, minor, boundClass)                                      \
+        ->Iterations(15)                                                                                     \
+        ->UseManualTime()                                                                                    \
+        ->Unit(unit)
+SCRIPT_HOST_GC(ScriptHostMinorGCBoundLinksVsPersistentRooted, true, true, benchmark::kMicrosecond);
+SCRIPT_HOST_GC(ScriptHostMinorGCCtorLinksVsPersistentRooted, true, false, benchmark::kMicrosecond);
+SCRIPT_HOST_GC(ScriptHostFullGCBoundLinksVsPersistentRooted, false, true, benchmark::kMillisecond);
+SCRIPT_HOST_GC(ScriptHostFullGCCtorLinksVsPersistentRooted, false, false, benchmark::kMillisecond);
 
 bool paired(const char* run, double maxRatio) {
     return kite::bench::addRatioTarget({run, "", maxRatio, 0, true});
@@ -399,12 +373,16 @@ const bool kTargets =
     paired("BM_ScriptHostProxyFirstReachVsBareObjects/iterations:15/manual_time", 2.0) &&
     paired("BM_ScriptHostProxyReachAgainVsBareObjects/1000/iterations:15/manual_time", 0.3) &&
     paired("BM_ScriptHostProxyReachAgainVsBareObjects/100000/iterations:15/manual_time", 0.3) &&
-    paired("BM_ScriptHostBoundThisToNativeVsBareNative/iterations:20/manual_time", 1.3) &&
-    paired("BM_ScriptHostLinkedThisToNativeVsBareNative/iterations:20/manual_time", 2.0) &&
+    paired("loopAgainstBare/ScriptHostBoundThisToNativeVsBareNative/iterations:20/manual_time", 1.3) &&
+    paired("loopAgainstBare/ScriptHostLinkedThisToNativeVsBareNative/iterations:20/manual_time", 2.0) &&
     paired("BM_ScriptHostRequireBytecodeVsSource/iterations:15/manual_time", 0.3) &&
-    paired("BM_ScriptHostMinorGCBoundLinksVsPersistentRooted/iterations:15/manual_time", 1.3) &&
-    paired("BM_ScriptHostMinorGCCtorLinksVsPersistentRooted/iterations:15/manual_time", 1.3) &&
-    paired("BM_ScriptHostFullGCBoundLinksVsPersistentRooted/iterations:15/manual_time", 1.3) &&
-    paired("BM_ScriptHostFullGCCtorLinksVsPersistentRooted/iterations:15/manual_time", 1.3);
+    paired("collectionsAgainstRoots/ScriptHostMinorGCBoundLinksVsPersistentRooted/iterations:15/manual_time",
+           1.3) &&
+    paired("collectionsAgainstRoots/ScriptHostMinorGCCtorLinksVsPersistentRooted/iterations:15/manual_time",
+           1.3) &&
+    paired("collectionsAgainstRoots/ScriptHostFullGCBoundLinksVsPersistentRooted/iterations:15/manual_time",
+           1.3) &&
+    paired("collectionsAgainstRoots/ScriptHostFullGCCtorLinksVsPersistentRooted/iterations:15/manual_time",
+           1.3);
 
 } // namespace

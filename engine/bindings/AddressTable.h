@@ -6,9 +6,9 @@
 
 namespace kite::script {
 
-// An open table from addresses to values, probed linearly from a multiplicative hash of the
-// address. Look-ups and erasures allocate nothing and leave no tombstones (entries after an
-// erased one shift back); inserts grow the table once it is half full. Null keys are not stored.
+// An open table from addresses to values, probed linearly from a hash of the address. Look-ups and erasures
+// allocate nothing and leave no tombstones (entries after an erased one shift back); inserts grow the table
+// once it is half full. Null keys are not stored.
 template <class Value>
 class AddressTable {
 public:
@@ -69,8 +69,12 @@ private:
     };
 
     size_t home(const void* key) const {
-        // Fibonacci hashing: the high bits of the product mix every bit of the address.
-        return size_t((uint64_t(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ull) >> _shift);
+        // The 4 KiB page of the address by Fibonacci hashing (the high bits of the product mix
+        // every bit), plus its 16-byte cell within the page: neighbours in memory, such as
+        // objects made together, stay neighbours in the table and share its cache lines.
+        const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(key));
+        const uint64_t page = ((address >> 12) * 0x9E3779B97F4A7C15ull) >> _shift;
+        return size_t(page + ((address >> 4) & 0xff)) & _mask;
     }
 
     void grow() {
