@@ -219,14 +219,18 @@ SCRIPT_HOST_LOOP(ScriptHostBoundThisToNativeVsBareNative, "bound");
 SCRIPT_HOST_LOOP(ScriptHostLinkedThisToNativeVsBareNative, "linked");
 
 // require of a 1 MB script, from shipped bytecode against its source compile.
-std::string bigScriptFolder() {
-    static const std::string folder = [] {
+std::string makeBigScriptFolder() {
+    const std::string folder = [] {
         const std::string dir = "/tmp/kite-bench-script-" + std::to_string(::getpid()) + "/";
         std::filesystem::create_directories(dir);
         std::ofstream out(dir + "big.js");
+        // Functions of a few hundred bytes, as a game's scripts have.
         for (int i = 0; out.tellp() < 1 << 20; ++i)
-            out << "function f" << i << "(a, b) { var s = 0; for (var k = a; k < b; ++k) s += k * " << i
-                << "; return s; }\n";
+            out << "function f" << i << "(items, scale) {\n  var total = 0, names = [];\n"
+                << "  for (var k = 0; k < items.length; ++k) {\n    var item = items[k];\n"
+                << "    if (item.visible && item.tag !== " << i << ") total += item.width * scale;\n"
+                << "    else names.push(\"f" << i << ":\" + item.name);\n  }\n"
+                << "  return { total: total, names: names.join(\",\"), id: " << i << " };\n}\n";
         out.close();
         std::filesystem::copy_file(dir + "big.js", dir + "source.js",
                                    std::filesystem::copy_options::overwrite_existing);
@@ -244,7 +248,11 @@ double timedCompile(const char* path) {
 }
 
 void BM_ScriptHostRequireBytecodeVsSource(benchmark::State& state) {
-    const std::string folder = bigScriptFolder();
+    const std::string folder = makeBigScriptFolder();
+    struct Removed {
+        const std::string& folder;
+        ~Removed() { std::filesystem::remove_all(folder); }
+    } removed{folder};
     kite::platform::setFolders("", folder);
     kite::FileUtils::getInstance()->purgeCachedEntries();
     JSContext* cx = context();
