@@ -48,12 +48,17 @@ std::string bytecodePathFor(const std::string& path) {
 JSScript* decodeBytecode(JSContext* cx, const uint8_t* bytes, size_t size, const char* fileName) {
     if (!bytes || size <= kBytecodeHeaderSize) return nullptr;
     if (readLE32(bytes) != kBytecodeMagic || readLE32(bytes + 4) != kBytecodeFormat) return nullptr;
-    // The engine wants its data 4-byte aligned.
-    std::vector<uint8_t> aligned(bytes + kBytecodeHeaderSize, bytes + size);
+    // The engine wants its data 4-byte aligned: copied only when it is not.
+    const uint8_t* data = bytes + kBytecodeHeaderSize;
+    std::vector<uint8_t> aligned;
+    if (reinterpret_cast<uintptr_t>(data) % 4 != 0) {
+        aligned.assign(data, bytes + size);
+        data = aligned.data();
+    }
     JS::DecodeOptions decodeOptions;
     JS::Stencil* stencil = nullptr;
     const JS::TranscodeResult result =
-        JS::DecodeStencil(cx, decodeOptions, JS::TranscodeRange(aligned.data(), aligned.size()), &stencil);
+        JS::DecodeStencil(cx, decodeOptions, JS::TranscodeRange(data, size - kBytecodeHeaderSize), &stencil);
     if (result != JS::TranscodeResult::Ok || !stencil) {
         JS_ClearPendingException(cx);
         return nullptr;

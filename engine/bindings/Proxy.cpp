@@ -1,5 +1,10 @@
 #include "bindings/Proxy.h"
 
+#include "bindings/AddressTable.h"
+#include "bindings/ProxyRoots.h"
+
+#include <js/GCVector.h>
+
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -12,18 +17,45 @@ const js::ClassExtension kBoundClassExtension = {nullptr};
 namespace {
 
 std::vector<js_proxy*> g_records;
-// Objects of classes without a link slot, by address; valid between collections only.
-std::unordered_map<JSObject*, js_proxy*> g_byAddress;
+// Objects of classes without a link slot, by address; rekeyed after every collection.
+AddressTable<js_proxy> g_byAddress;
+// Rekeying's list of moved records, kept to spare an allocation a collection.
+std::vector<js_proxy*> g_moved;
+// Records whose objects were linked in the nursery, and those objects at the same index: the
+// young roots keep them and take their moved addresses at the next nursery collection, so that
+// linking a young object costs a vector append, not a store-buffer entry. The records' fields
+// are written without barriers and updated from the roots once the collection ends.
 std::vector<js_proxy*> g_young;
+using YoungRoots = JS::PersistentRooted<JS::GCVector<JSObject*, 0, js::SystemAllocPolicy>>;
+std::unique_ptr<YoungRoots> g_youngRoots;
 
 void forgetYoung(js_proxy* proxy) {
     if (proxy->youngIndex == SIZE_MAX) return;
+    const size_t index = proxy->youngIndex;
     js_proxy* last = g_young.back();
-    last->youngIndex = proxy->youngIndex;
-    g_young[proxy->youngIndex] = last;
+    last->youngIndex = index;
+    g_young[index] = last;
     g_young.pop_back();
+    auto& roots = g_youngRoots->get();
+    roots[index] = roots.back();
+    roots.popBack();
     proxy->youngIndex = SIZE_MAX;
 }
+
+// After a collection every young object is tenured: records take their objects' new addresses,
+// and those of the address table join the moved ones.
+void promoteYoung() {
+    for (size_t i = 0; i < g_young.size(); ++i) {
+        js_proxy* proxy = g_young[i];
+        // Tenured now: no barrier is due, and the old value names a nursery cell that is gone.
+        *proxy->obj.unsafeGet() = g_youngRoots->get()[i];
+        proxy->youngIndex = SIZE_MAX;
+        if (proxy->key && proxy->key != proxy->obj.unbarrieredGet()) g_moved.push_back(proxy);
+    }
+    g_young.clear();
+    if (g_youngRoots) g_youngRoots->get().clear();
+}
+
 // Keyed by views of the entries' own names: look-ups allocate nothing.
 struct TypeEntry {
     std::string name;
@@ -64,8 +96,7 @@ void unlink(js_proxy* proxy) {
     if (object && isBoundClass(JS::GetClass(object))) {
         JS::SetReservedSlot(object, kLinkSlot, JS::UndefinedValue());
     } else if (proxy->key) {
-        auto entry = g_byAddress.find(proxy->key);
-        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
+        g_byAddress.erase(proxy->key, proxy);
     }
     forgetYoung(proxy);
     if (proxy->ptr && proxy->ptr->_scriptObject == proxy) proxy->ptr->_scriptObject = nullptr;
@@ -92,25 +123,28 @@ void traceProxies(JSTracer* trc) {
 void rekeyProxyTable(bool afterMajorCollection) {
     // Moved objects first leave their old keys, then take their new ones: an old key may be
     // another moved object's new key.
-    std::vector<js_proxy*> moved;
+    g_moved.clear();
+    promoteYoung();
     if (afterMajorCollection) {
-        for (auto& [key, proxy] : g_byAddress)
-            if (proxy->obj.unbarrieredGet() != key) moved.push_back(proxy);
-    } else {
-        for (js_proxy* proxy : g_young)
-            if (proxy->obj.unbarrieredGet() != proxy->key) moved.push_back(proxy);
+        g_byAddress.forEach([](const void* key, js_proxy* proxy) {
+            if (proxy->obj.unbarrieredGet() != key) g_moved.push_back(proxy);
+        });
     }
-    // Every collection empties the nursery.
-    for (js_proxy* proxy : g_young) proxy->youngIndex = SIZE_MAX;
-    g_young.clear();
-    for (js_proxy* proxy : moved) {
-        auto entry = g_byAddress.find(proxy->key);
-        if (entry != g_byAddress.end() && entry->second == proxy) g_byAddress.erase(entry);
-    }
-    for (js_proxy* proxy : moved) {
+    for (js_proxy* proxy : g_moved) g_byAddress.erase(proxy->key, proxy);
+    for (js_proxy* proxy : g_moved) {
         proxy->key = proxy->obj.unbarrieredGet();
-        g_byAddress[proxy->key] = proxy;
+        g_byAddress.insert(proxy->key, proxy);
     }
+    g_moved.clear();
+}
+
+void createYoungProxyRoots(JSContext* cx) {
+    g_youngRoots = std::make_unique<YoungRoots>(cx);
+}
+
+void destroyYoungProxyRoots() {
+    g_young.clear();
+    g_youngRoots.reset();
 }
 
 size_t proxyCount() {
@@ -131,7 +165,15 @@ using namespace kite::script;
 js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* rootName) {
     js_proxy* proxy = newRecord();
     proxy->ptr = native;
-    proxy->obj = object;
+    if (!JS::ObjectIsTenured(object) && g_youngRoots && g_youngRoots->get().append(object.get())) {
+        *proxy->obj.unsafeGet() = object;
+        proxy->youngIndex = g_young.size();
+        g_young.push_back(proxy);
+    } else {
+        // Without young roots the store buffer keeps the object; a key of the address table
+        // then waits for the next major collection, finding nothing until then.
+        proxy->obj = object;
+    }
     proxy->rootName = rootName;
     proxy->index = g_records.size();
     g_records.push_back(proxy);
@@ -140,11 +182,7 @@ js_proxy* jsb_new_proxy(kite::Ref* native, JS::HandleObject object, const char* 
         JS::SetReservedSlot(object, kLinkSlot, JS::PrivateValue(proxy));
     } else {
         proxy->key = object;
-        g_byAddress[object] = proxy;
-        if (!JS::ObjectIsTenured(object)) {
-            proxy->youngIndex = g_young.size();
-            g_young.push_back(proxy);
-        }
+        g_byAddress.insert(object, proxy);
     }
     return proxy;
 }
@@ -155,10 +193,9 @@ js_proxy* jsb_get_js_proxy(JSObject* object) {
         const JS::Value& slot = JS::GetReservedSlot(object, kLinkSlot);
         return slot.isUndefined() ? nullptr : static_cast<js_proxy*>(slot.toPrivate());
     }
-    if (g_byAddress.empty()) return nullptr;
-    auto entry = g_byAddress.find(object);
-    if (entry == g_byAddress.end() || entry->second->obj.unbarrieredGet() != object) return nullptr;
-    return entry->second;
+    js_proxy* proxy = g_byAddress.find(object);
+    // A key the table has not rekeyed yet names another object.
+    return proxy && proxy->obj.unbarrieredGet() == object ? proxy : nullptr;
 }
 
 void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
@@ -169,7 +206,6 @@ void jsb_remove_proxy(js_proxy* nativeProxy, js_proxy* jsProxy) {
 void jsb_remove_all_proxies() {
     while (!g_records.empty()) unlink(g_records.back());
     g_byAddress.clear();
-    g_young.clear();
 }
 
 js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jsclass, JS::HandleObject proto,

@@ -3,6 +3,7 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/HandleTable.h"
 #include "bindings/Proxy.h"
+#include "bindings/ProxyRoots.h"
 #include "bindings/ScriptLog.h"
 #include "bindings/ScriptProcess.h"
 #include "bindings/ScriptReference.h"
@@ -80,6 +81,7 @@ void ScriptingCore::createGlobalContext() {
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xffffffff);
     JS_SetNativeStackQuota(cx, kStackQuota);
     _cx = cx;
+    kite::script::createYoungProxyRoots(cx);
     JS_AddExtraGCRootsTracer(cx, &ScriptingCore::traceRoots, this);
     JS_AddWeakPointerZonesCallback(cx, &ScriptingCore::sweepWeak, this);
     JS_SetGCCallback(cx, &ScriptingCore::afterGC, this);
@@ -109,6 +111,7 @@ void ScriptingCore::dropScriptState() {
 void ScriptingCore::dropWorld() {
     if (!_cx) return;
     removeAllRoots(_cx);
+    kite::script::destroyYoungProxyRoots();
     kite::script::ScriptReference::neuterAll();
     dropScriptState();
     kite::script::clearHandleTable();

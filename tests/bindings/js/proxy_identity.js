@@ -11,3 +11,14 @@ for (var i = 0; i < N; ++i) {
   if (o.mark !== i || p.idOf(o) !== first + i) ++bad;
 }
 t.eq(bad, 0, "objects that changed");
+// Objects reached while in the nursery keep their natives through nursery collections alone.
+var second = p.make(N, 0);
+for (var i = 0; i < N; ++i) p.get(second + i).mark = i;
+var garbage = 0;
+for (var i = 0; i < 300000; ++i) garbage += [i, i + 1].length;
+var youngBad = 0;
+for (var i = 0; i < N; ++i) {
+  var y = p.get(second + i);
+  if (y.mark !== i || p.idOf(y) !== second + i) ++youngBad;
+}
+t.eq(youngBad, 0, "young objects that changed");
