@@ -11,6 +11,8 @@ bash "$root/tools/setup.sh"
 
 # Paths below the root count relative to it, so that every clone shares the cache.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+# Debug info names the build folder; leave it out of the hash so clones share objects too.
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON -DKITE_WERROR=ON \
