@@ -8,19 +8,14 @@
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
 #include "Targets.h"
+#include "WidgetFrames.h"
 #include "base/AutoreleasePool.h"
-#include "core/Director.h"
-#include "math/Mat4.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
 #include "ui/ImageView.h"
 #include "ui/ListView.h"
 #include "ui/Text.h"
 
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -41,17 +36,8 @@ kite::bench::HeadlessTarget& target() {
 }
 
 const std::string& pictureFile() {
-    static const std::string path = [] {
-        std::string file = (std::filesystem::temp_directory_path() / "kite-bench-list-item.png").string();
-        std::vector<unsigned char> bytes(static_cast<size_t>(kPictureSize * kPictureSize) * 4, 200);
-        kite::Image image;
-        if (!image.initWithRawData(bytes.data(), static_cast<ssize_t>(bytes.size()),
-                                   static_cast<int>(kPictureSize), static_cast<int>(kPictureSize), 8) ||
-            !image.saveToFile(file, false)) {
-            return std::string();
-        }
-        return file;
-    }();
+    static const std::string path = kite::bench::greyPicture(
+        "kite-bench-list-item.png", static_cast<int>(kPictureSize), static_cast<int>(kPictureSize), 200);
     return path;
 }
 
@@ -60,19 +46,9 @@ std::string title(int index) {
 }
 
 double frame(kite::Node* root, bool scissor) {
-    kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
-    glFinish();
-    const double start = kite::bench::processCpuSeconds();
-    glClear(GL_COLOR_BUFFER_BIT);
-    root->visit(renderer, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
-    if (scissor) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, static_cast<GLsizei>(kItemWidth), static_cast<GLsizei>(kViewHeight));
-    }
-    renderer->render();
-    if (scissor) glDisable(GL_SCISSOR_TEST);
-    glFinish();
-    return kite::bench::processCpuSeconds() - start;
+    return scissor
+               ? kite::bench::timedFrame(root, static_cast<int>(kItemWidth), static_cast<int>(kViewHeight))
+               : kite::bench::timedFrame(root);
 }
 
 // The list, gliding from the top to the bottom and jumping back to glide again.
