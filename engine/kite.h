@@ -285,6 +285,9 @@
 #include "ui/TextBMFont.h"
 #include "ui/TextField.h"
 #include "ui/VideoPlayer.h"
+#include "ui/ScrollView.h"
+#include "ui/ListView.h"
+#include "ui/PageView.h"
 
 // bindings: the script host
 #include "bindings/Bytecode.h"
