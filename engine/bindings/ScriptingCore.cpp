@@ -106,8 +106,31 @@ void ScriptingCore::dropScriptState() {
     jsb_clear_type_map();
 }
 
+namespace {
+
+std::vector<ScriptingCore::TeardownHook>& teardownHooks() {
+    static std::vector<ScriptingCore::TeardownHook> hooks;
+    return hooks;
+}
+
+std::vector<ScriptingCore::NativeRemovalHook>& nativeRemovalHooks() {
+    static std::vector<ScriptingCore::NativeRemovalHook> hooks;
+    return hooks;
+}
+
+} // namespace
+
+void ScriptingCore::addTeardownHook(TeardownHook hook) {
+    teardownHooks().push_back(hook);
+}
+
+void ScriptingCore::addNativeRemovalHook(NativeRemovalHook hook) {
+    nativeRemovalHooks().push_back(hook);
+}
+
 void ScriptingCore::dropWorld() {
     if (!_cx) return;
+    for (TeardownHook hook : teardownHooks()) hook();
     removeAllRoots(_cx);
     kite::script::ScriptReference::neuterAll();
     dropScriptState();
@@ -175,7 +198,10 @@ void ScriptingCore::removeScriptObjectByObject(kite::Ref* object) {
     // Only the address: the derived parts of a dying object are gone, and a native that never
     // reached scripts may die on any thread.
     if (!object || !object->_scriptObject) return;
-    jsb_remove_proxy(jsb_get_native_proxy(object), nullptr);
+    js_proxy* proxy = jsb_get_native_proxy(object);
+    if (proxy && proxy->obj)
+        for (NativeRemovalHook hook : nativeRemovalHooks()) hook(object, proxy->obj.unbarrieredGet());
+    jsb_remove_proxy(proxy, nullptr);
 }
 
 bool ScriptingCore::setReservedSlot(int index, JSObject* object, JS::HandleValue value) {

@@ -1,0 +1,89 @@
+// __m: what scripts cannot see of the hand-written layer: the Director's scheduler as a script
+// object, the wrapper tables and delegates, a node's running state, reference counts, and
+// touches sent through the dispatcher.
+#include "ScriptHarness.h"
+
+#include "bindings/Proxy.h"
+#include "bindings/manual/ScheduleWrapper.h"
+#include "bindings/manual/TouchDelegate.h"
+
+#include "base/EventTouch.h"
+#include "base/Scheduler.h"
+#include "base/Touch.h"
+#include "core/Director.h"
+#include "core/EventDispatcher.h"
+#include "core/Node.h"
+
+namespace kite::test {
+namespace {
+
+Ref* nativeOf(JS::HandleValue value) {
+    if (!value.isObject()) return nullptr;
+    js_proxy* proxy = jsb_get_js_proxy(&value.toObject());
+    return proxy ? proxy->ptr : nullptr;
+}
+
+bool scheduler(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    js_proxy* proxy = js_get_or_create_proxy(cx, Director::getInstance()->getScheduler());
+    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
+    return true;
+}
+
+bool listCount(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setInt32(int32_t(script::scheduleListCount()));
+    return true;
+}
+
+bool delegateCount(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setInt32(int32_t(script::touchDelegateCount()));
+    return true;
+}
+
+bool isRunning(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* node = dynamic_cast<Node*>(nativeOf(args.get(0)));
+    args.rval().setBoolean(node && node->isRunning());
+    return true;
+}
+
+bool refCount(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    Ref* native = nativeOf(args.get(0));
+    args.rval().setInt32(native ? int32_t(native->getReferenceCount()) : -1);
+    return true;
+}
+
+// touch(code, id, x, y): one touch event with that code through the Director's dispatcher.
+bool touch(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t code = 0, id = 0;
+    double x = 0, y = 0;
+    if (!JS::ToInt32(cx, args.get(0), &code) || !JS::ToInt32(cx, args.get(1), &id) ||
+        !JS::ToNumber(cx, args.get(2), &x) || !JS::ToNumber(cx, args.get(3), &y))
+        return false;
+    auto* made = new Touch();
+    made->setTouchInfo(id, float(x), float(y));
+    EventTouch event;
+    event.setEventCode(EventTouch::EventCode(code));
+    event.setTouches({made});
+    Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    made->release();
+    args.rval().setUndefined();
+    return true;
+}
+
+} // namespace
+
+void registerManualProbe(JSContext* cx, JS::HandleObject global) {
+    static const JSFunctionSpec functions[] = {JS_FN("scheduler", scheduler, 0, 0),
+                                               JS_FN("listCount", listCount, 0, 0),
+                                               JS_FN("delegateCount", delegateCount, 0, 0),
+                                               JS_FN("isRunning", isRunning, 1, 0),
+                                               JS_FN("refCount", refCount, 1, 0),
+                                               JS_FN("touch", touch, 4, 0),
+                                               JS_FS_END};
+    defineTestObject(cx, global, "__m", functions);
+}
+
+} // namespace kite::test
