@@ -7,12 +7,16 @@
 #include "bindings/manual/ScheduleWrapper.h"
 #include "bindings/manual/TouchDelegate.h"
 
+#include "actions/CallFunc.h"
+#include "actions/MenuItem.h"
 #include "base/EventTouch.h"
 #include "base/Scheduler.h"
 #include "base/Touch.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Node.h"
+
+#include <map>
 
 namespace kite::test {
 namespace {
@@ -54,6 +58,12 @@ bool refCount(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// The touches under way, by id (one object from began to ended or cancelled, as the view keeps).
+std::map<int32_t, Touch*>& touchesUnderWay() {
+    static std::map<int32_t, Touch*> touches;
+    return touches;
+}
+
 // touch(code, id, x, y): one touch event with that code through the Director's dispatcher.
 bool touch(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -62,13 +72,50 @@ bool touch(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (!JS::ToInt32(cx, args.get(0), &code) || !JS::ToInt32(cx, args.get(1), &id) ||
         !JS::ToNumber(cx, args.get(2), &x) || !JS::ToNumber(cx, args.get(3), &y))
         return false;
-    auto* made = new Touch();
+    Touch*& made = touchesUnderWay()[id];
+    if (!made) made = new Touch();
     made->setTouchInfo(id, float(x), float(y));
     EventTouch event;
     event.setEventCode(EventTouch::EventCode(code));
     event.setTouches({made});
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-    made->release();
+    if (code >= 2) {
+        made->release();
+        touchesUnderWay().erase(id);
+    }
+    args.rval().setUndefined();
+    return true;
+}
+
+// fire(action, node, clone): runs a CallFunc on the node (a clone of it when asked; the clone
+// runs after the original is released).
+bool fire(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* action = dynamic_cast<CallFunc*>(nativeOf(args.get(0)));
+    auto* node = dynamic_cast<Node*>(nativeOf(args.get(1)));
+    if (!action || !node) return false;
+    if (JS::ToBoolean(args.get(2))) {
+        CallFunc* copy = action->clone();
+        copy->retain();
+        action = copy;
+    } else {
+        action->retain();
+    }
+    action->startWithTarget(node);
+    action->update(1.0f);
+    action->release();
+    args.rval().setUndefined();
+    return true;
+}
+
+// activate(item): the item's activation, as a menu does it (the item enabled first, as its
+// creators leave it).
+bool activate(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* item = dynamic_cast<MenuItem*>(nativeOf(args.get(0)));
+    if (!item) return false;
+    item->setEnabled(true);
+    item->activate();
     args.rval().setUndefined();
     return true;
 }
@@ -82,6 +129,8 @@ void registerManualProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("isRunning", isRunning, 1, 0),
                                                JS_FN("refCount", refCount, 1, 0),
                                                JS_FN("touch", touch, 4, 0),
+                                               JS_FN("fire", fire, 3, 0),
+                                               JS_FN("activate", activate, 1, 0),
                                                JS_FS_END};
     defineTestObject(cx, global, "__m", functions);
 }
