@@ -29,6 +29,14 @@ t.eq([m.delegateCount(), send()], [0, []], "unregistered");
 cc.unregisterTouchDelegate({});
 t.eq(m.delegateCount(), 0, "an object never registered");
 
+// A delegate that unregisters itself inside its own callback.
+var quitter = {
+  onTouchBegan: function () { got.push(["quit"]); cc.unregisterTouchDelegate(this); return true; },
+  onTouchMoved: function () { got.push(["moved after quitting"]); },
+};
+cc.registerTargetedDelegate(1, true, quitter);
+t.eq([send(), m.delegateCount()], [[["quit"]], 0], "gone at once, nothing more reaches it");
+
 // A script-only target lives while registered, through a compacting collection.
 var hits = 0;
 cc.registerStandardDelegate({ onTouchesBegan: function () { hits++; } }, 3);
