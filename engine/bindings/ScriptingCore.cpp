@@ -108,14 +108,15 @@ void ScriptingCore::dropScriptState() {
 
 namespace {
 
+// Never destroyed: worlds may go in exit handlers, after static destructors ran.
 std::vector<ScriptingCore::TeardownHook>& teardownHooks() {
-    static std::vector<ScriptingCore::TeardownHook> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<ScriptingCore::TeardownHook>();
+    return *hooks;
 }
 
 std::vector<ScriptingCore::NativeRemovalHook>& nativeRemovalHooks() {
-    static std::vector<ScriptingCore::NativeRemovalHook> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<ScriptingCore::NativeRemovalHook>();
+    return *hooks;
 }
 
 } // namespace

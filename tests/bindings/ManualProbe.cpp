@@ -7,6 +7,8 @@
 #include "bindings/manual/ScheduleWrapper.h"
 #include "bindings/manual/TouchDelegate.h"
 
+#include "2d/Layer.h"
+#include "2d/Sprite.h"
 #include "actions/CallFunc.h"
 #include "actions/MenuItem.h"
 #include "base/EventTouch.h"
@@ -120,6 +122,28 @@ bool activate(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// An app's own layer class, which has no script class.
+class AppLayer : public Layer {};
+
+// asNode(kind): a new autoreleased native ("sprite" or "app layer") through the Node instance of
+// proxy creation; the same native again when kind is omitted.
+bool asNode(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    static Node* last = nullptr;
+    bool sprite = false;
+    if (args.get(0).isString()) {
+        JS::RootedString kind(cx, args[0].toString());
+        bool matches = false;
+        if (!JS_StringEqualsAscii(cx, kind, "sprite", &matches)) return false;
+        sprite = matches;
+        last = sprite ? static_cast<Node*>(new Sprite()) : new AppLayer();
+        last->autorelease();
+    }
+    js_proxy* proxy = last ? js_get_or_create_proxy<Node>(cx, last) : nullptr;
+    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
+    return true;
+}
+
 } // namespace
 
 void registerManualProbe(JSContext* cx, JS::HandleObject global) {
@@ -131,6 +155,7 @@ void registerManualProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("touch", touch, 4, 0),
                                                JS_FN("fire", fire, 3, 0),
                                                JS_FN("activate", activate, 1, 0),
+                                               JS_FN("asNode", asNode, 1, 0),
                                                JS_FS_END};
     defineTestObject(cx, global, "__m", functions);
 }

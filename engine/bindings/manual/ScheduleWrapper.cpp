@@ -21,14 +21,15 @@ struct ListHolder {
 };
 using Table = ObjectTable<ListHolder>;
 
+// Never destroyed: the world's teardown empties them, possibly from an exit handler.
 Table& byCallback() {
-    static Table table;
-    return table;
+    static auto* table = new Table();
+    return *table;
 }
 
 Table& byTarget() {
-    static Table table;
-    return table;
+    static auto* table = new Table();
+    return *table;
 }
 
 JSContext* context() {

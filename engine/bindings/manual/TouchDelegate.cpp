@@ -18,10 +18,11 @@ using kite::script::ScriptReference;
 
 namespace {
 
-// One delegate per script object.
+// One delegate per script object. Never destroyed: the world's teardown empties it, possibly
+// from an exit handler.
 ObjectTable<JSTouchDelegate*>& delegates() {
-    static ObjectTable<JSTouchDelegate*> table;
-    return table;
+    static auto* table = new ObjectTable<JSTouchDelegate*>();
+    return *table;
 }
 
 kite::EventDispatcher* dispatcher() {

@@ -88,3 +88,10 @@ var action = new cc.Sequence();
   [function () { cc.EventTouch.prototype.getTouches.call(node); }, "js_kite_EventTouch_getTouches : Invalid Native Object"],
   [function () { cc.EventTouch.prototype.setTouches.call(new cc.Touch(), []); }, "js_kite_EventTouch_setTouches : Invalid Native Object"],
 ].forEach(function (row, i) { t.throws(row[0], row[1], "class check " + i); });
+
+// Proxy creation through the Node instance: the most-derived registered class, else Node's.
+var sprite = __m.asNode("sprite");
+t.ok(sprite instanceof cc.Sprite, "a sprite handed out as a node arrives as a sprite");
+t.ok(__m.asNode() === sprite, "the same native, the same object");
+var own = __m.asNode("app layer");
+t.eq([own instanceof cc.Node, own instanceof cc.Layer], [true, false], "a class without a script class gets Node's");
