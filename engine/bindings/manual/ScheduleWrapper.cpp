@@ -1,5 +1,6 @@
 #include "bindings/manual/ScheduleWrapper.h"
 
+#include "bindings/ErrorReporting.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptEvents.h"
 #include "bindings/ScriptingCore.h"
@@ -192,14 +193,24 @@ void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject target, JSSched
 void JSScheduleWrapper::scheduleFunc(float dt) {
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
-    if (!cx) return;
+    JSObject* global = core->getGlobalObject();
+    if (!cx || !global) return;
     JS::RootedValue function(cx, getJSCallbackFunc());
     if (function.isNullOrUndefined()) return;
-    JS::RootedValue thisValue(cx, getJSCallbackThis());
-    if (!thisValue.isObject()) thisValue.setNull();
+    const JS::Value thisValue = getJSCallbackThis();
+    // A this that is not an object is null: the global.
+    JS::RootedObject self(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
     JS::RootedValue argument(cx, JS::DoubleValue(double(dt)));
+    JS::RootedValue ignored(cx);
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (JS::GetCurrentRealmOrNull(cx) != JS::GetObjectRealmOrNull(global)) realm.emplace(cx, global);
     // The call may destroy this wrapper: nothing of it is touched afterwards.
-    core->executeJSFunctionWithThisObj(thisValue, function, 1, argument.address());
+    bool ok;
+    {
+        ScriptingCore::ScriptEntry entry(core);
+        ok = JS_CallFunctionValue(cx, self, function, JS::HandleValueArray(argument), &ignored);
+    }
+    if (!ok) kite::script::reportPendingException(cx);
 }
 
 void JSScheduleWrapper::update(float dt) {

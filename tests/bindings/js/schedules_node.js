@@ -94,3 +94,18 @@ t.after(25, function () {
   [function () { node.schedule(function () {}, { valueOf: function () { throw new Error("no"); } }); }, "no"],
 ].forEach(function (row, i) { t.throws(row[0], row[1], "failure " + i); });
 t.after(32, function () { off.release(); });
+
+// Two nodes with one function: one callback list holds both wrappers; each node unschedules its own.
+t.after(34, function () {
+  var a = new cc.Node(), b = new cc.Node(), shared = function () {};
+  var base = m.listCount();
+  a.schedule(shared);
+  b.schedule(shared);
+  t.eq(m.listCount(), base + 3, "one callback list, two target lists");
+  a.unschedule(shared);
+  t.eq(m.listCount(), base + 2, "a's wrapper went; the callback list still holds b's");
+  a.unschedule(shared);
+  t.eq(m.listCount(), base + 2, "a has nothing left to unschedule");
+  b.unschedule(shared);
+  t.eq(m.listCount(), base, "the last wrapper took the callback list with it");
+});
