@@ -268,54 +268,62 @@ bool js_CCScheduler_scheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Va
     return true;
 }
 
-bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+namespace {
+
+// The Scheduler's calls on one target: the native check, the count check, then the body with the
+// target object (nothing happens for a target that is not an object).
+using TargetBody = void (*)(kite::Scheduler* scheduler, JS::HandleObject target, const JS::CallArgs& args);
+template <unsigned Expected, TargetBody Body>
+bool onTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
     if (!scheduler) return failNative(cx);
-    if (argc != 2) return failCount(cx, argc, 2);
+    if (argc != Expected) return failCount(cx, argc, Expected);
     args.rval().setUndefined();
     JS::RootedObject target(cx, objectArgument(args, 0));
-    if (!target) return true;
-    JS::Value callback = args[1];
-    auto sameCallback = [](JSScheduleWrapper* wrapper, const void* data) {
-        return wrapper->getJSCallbackFunc() == *static_cast<const JS::Value*>(data);
-    };
+    if (target) Body(scheduler, target, args);
+    return true;
+}
+
+bool hasCallback(JSScheduleWrapper* wrapper, const void* data) {
+    return wrapper->getJSCallbackFunc() == *static_cast<const JS::Value*>(data);
+}
+
+void unscheduleCallback(kite::Scheduler* scheduler, JS::HandleObject target, const JS::CallArgs& args) {
+    const JS::Value callback = args[1];
     JSScheduleWrapper* wrapper =
-        firstWhere(JSScheduleWrapper::getTargetForJSObject(target), sameCallback, &callback);
-    if (!wrapper) return true;
+        firstWhere(JSScheduleWrapper::getTargetForJSObject(target), hasCallback, &callback);
+    if (!wrapper) return;
     scheduler->unschedule(kSelector, wrapper);
     JSScheduleWrapper::removeTargetForJSObject(target, wrapper);
-    return true;
 }
 
-bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
-    if (!scheduler) return failNative(cx);
-    if (argc != 1) return failCount(cx, argc, 1);
-    args.rval().setUndefined();
-    JS::RootedObject target(cx, objectArgument(args, 0));
-    if (!target) return true;
-    if (JSScheduleWrapper* wrapper =
-            firstWhere(JSScheduleWrapper::getTargetForJSObject(target), isUpdate, nullptr)) {
-        scheduler->unscheduleUpdate(wrapper);
-        JSScheduleWrapper::removeTargetForJSObject(target, wrapper);
-    }
-    return true;
+void unscheduleUpdate(kite::Scheduler* scheduler, JS::HandleObject target, const JS::CallArgs&) {
+    JSScheduleWrapper* wrapper =
+        firstWhere(JSScheduleWrapper::getTargetForJSObject(target), isUpdate, nullptr);
+    if (!wrapper) return;
+    scheduler->unscheduleUpdate(wrapper);
+    JSScheduleWrapper::removeTargetForJSObject(target, wrapper);
 }
 
-bool js_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
-    if (!scheduler) return failNative(cx);
-    if (argc != 1) return failCount(cx, argc, 1);
-    args.rval().setUndefined();
-    JS::RootedObject target(cx, objectArgument(args, 0));
-    if (!target) return true;
+void unscheduleEverything(kite::Scheduler* scheduler, JS::HandleObject target, const JS::CallArgs&) {
     if (JSScheduleWrapper::List* list = JSScheduleWrapper::getTargetForJSObject(target))
         for (JSScheduleWrapper* wrapper : *list) scheduler->unscheduleAllForTarget(wrapper);
     JSScheduleWrapper::removeAllTargetsForJSObject(target);
-    return true;
+}
+
+} // namespace
+
+bool js_CCScheduler_unscheduleCallbackForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return onTarget<2, unscheduleCallback>(cx, argc, vp);
+}
+
+bool js_CCScheduler_unscheduleUpdateForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return onTarget<1, unscheduleUpdate>(cx, argc, vp);
+}
+
+bool js_CCScheduler_unscheduleAllCallbacksForTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return onTarget<1, unscheduleEverything>(cx, argc, vp);
 }
 
 bool js_kite_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* vp) {
