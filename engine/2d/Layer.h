@@ -32,6 +32,8 @@ struct KeypadScriptData {
 // operations below are in a fixed order that subclasses and the script bindings share.
 class Layer : public Node {
 public:
+    // Public for the script constructor, which initialises nothing.
+    Layer();
     // 0: every touch of an event at once; 1: one touch at a time.
     enum TouchMode : int32_t { ALL_AT_ONCE = 0, ONE_BY_ONE = 1 };
 
@@ -94,8 +96,6 @@ public:
     bool isTouchEnabled() const { return _touchEnabled; }
 
 protected:
-    Layer();
-
     bool _touchEnabled = false;
     bool _accelerometerEnabled = false;
     bool _keyboardEnabled = false;
@@ -217,6 +217,7 @@ protected:
 // Shows one of its layers at a time as its child.
 class LayerMultiplex : public Layer {
 public:
+    LayerMultiplex() = default;
     static LayerMultiplex* createWithArray(const Vector<Layer*>& layers);
 
     ~LayerMultiplex() override;
@@ -236,8 +237,6 @@ public:
     const std::vector<Layer*>& getLayers() const { return _layers; }
 
 protected:
-    LayerMultiplex() = default;
-
     unsigned int _enabledLayer = 0;
     std::vector<Layer*> _layers; // retained, except null entries
 };

@@ -18,6 +18,10 @@ std::unordered_set<jsb_c_proxy_s*> g_records;
 } // namespace
 
 void sweepHandleTable(JSTracer* trc) {
+    // Records follow their objects too (teardown writes to the object's slot through them); the
+    // record of a collected object keeps a null object.
+    for (jsb_c_proxy_s* record : g_records)
+        if (record->jsobj.unbarrieredGet()) JS_UpdateWeakPointerAfterGC(trc, &record->jsobj);
     if (!g_table) return;
     for (auto entry = g_table->begin(); entry != g_table->end();) {
         Entries& objects = entry->second;

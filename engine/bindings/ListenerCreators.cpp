@@ -104,33 +104,3 @@ bool js_EventListenerMouse_create(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool js_EventListenerKeyboard_create(JSContext* cx, unsigned argc, JS::Value* vp) {
     return createListener<kite::EventListenerKeyboard, fillKeyboard>(cx, argc, vp);
 }
-
-void registerListenerCreators(JSContext* cx, JS::HandleObject global) {
-    static const struct {
-        const char* className;
-        JSNative create;
-    } creators[] = {
-        {"EventListenerTouchOneByOne", js_EventListenerTouchOneByOne_create},
-        {"EventListenerTouchAllAtOnce", js_EventListenerTouchAllAtOnce_create},
-        {"EventListenerMouse", js_EventListenerMouse_create},
-        {"EventListenerKeyboard", js_EventListenerKeyboard_create},
-    };
-    JSAutoRealm realm(cx, global);
-    for (const auto& creator : creators) {
-        JS::RootedValue found(cx);
-        JS::RootedObject cc(cx);
-        if (!JS_GetProperty(cx, global, "cc", &found) || !found.isObject()) {
-            JS_ClearPendingException(cx);
-            return;
-        }
-        cc = &found.toObject();
-        if (!JS_GetProperty(cx, cc, creator.className, &found) || !found.isObject()) {
-            JS_ClearPendingException(cx);
-            continue;
-        }
-        JS::RootedObject classObject(cx, &found.toObject());
-        if (!JS_DefineFunction(cx, classObject, "create", creator.create, 0,
-                               JSPROP_READONLY | JSPROP_PERMANENT))
-            kite::script::reportPendingException(cx);
-    }
-}

@@ -9,8 +9,3 @@ bool js_EventListenerTouchOneByOne_create(JSContext* cx, unsigned argc, JS::Valu
 bool js_EventListenerTouchAllAtOnce_create(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_EventListenerMouse_create(JSContext* cx, unsigned argc, JS::Value* vp);
 bool js_EventListenerKeyboard_create(JSContext* cx, unsigned argc, JS::Value* vp);
-
-// Defines them as "create" (read-only, permanent, count 0) on cc.EventListenerTouchOneByOne,
-// cc.EventListenerTouchAllAtOnce, cc.EventListenerMouse and cc.EventListenerKeyboard; a class
-// that is missing is skipped. Runs after the classes are registered.
-void registerListenerCreators(JSContext* cx, JS::HandleObject global);

@@ -2,6 +2,7 @@
 
 #include "bindings/AddressTable.h"
 #include "bindings/ProxyRoots.h"
+#include "bindings/ScriptingCore.h"
 
 #include <js/GCVector.h>
 
@@ -237,6 +238,11 @@ void jsb_clear_type_map() {
 }
 
 js_proxy* jsb_create_proxy(JSContext* cx, kite::Ref* native, js_type_class* typeClass) {
+    // Made in the host's global realm, whichever realm (if any) the caller is in.
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JS::RootedObject global(cx, core->getGlobalContext() == cx ? core->getGlobalObject() : nullptr);
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (global) realm.emplace(cx, global);
     JS::RootedObject proto(cx, typeClass->proto);
     JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!object) {

@@ -113,7 +113,11 @@ bool jsval_to_ccvector(JSContext* cx, JS::HandleValue value, kite::Vector<T>* ou
     }
     JS::RootedValue element(cx);
     for (uint32_t i = 0; i < length; ++i) {
-        if (!JS_GetElement(cx, array, i, &element)) return false;
+        // An element that cannot be read is skipped like one without a native.
+        if (!JS_GetElement(cx, array, i, &element)) {
+            JS_ClearPendingException(cx);
+            continue;
+        }
         if (!element.isObject()) continue;
         js_proxy* proxy = jsb_get_js_proxy(&element.toObject());
         if (!proxy || !proxy->ptr) continue;

@@ -108,8 +108,32 @@ void ScriptingCore::dropScriptState() {
     jsb_clear_type_map();
 }
 
+namespace {
+
+// Never destroyed: worlds may go in exit handlers, after static destructors ran.
+std::vector<ScriptingCore::TeardownHook>& teardownHooks() {
+    static auto* hooks = new std::vector<ScriptingCore::TeardownHook>();
+    return *hooks;
+}
+
+std::vector<ScriptingCore::NativeRemovalHook>& nativeRemovalHooks() {
+    static auto* hooks = new std::vector<ScriptingCore::NativeRemovalHook>();
+    return *hooks;
+}
+
+} // namespace
+
+void ScriptingCore::addTeardownHook(TeardownHook hook) {
+    teardownHooks().push_back(hook);
+}
+
+void ScriptingCore::addNativeRemovalHook(NativeRemovalHook hook) {
+    nativeRemovalHooks().push_back(hook);
+}
+
 void ScriptingCore::dropWorld() {
     if (!_cx) return;
+    for (TeardownHook hook : teardownHooks()) hook();
     removeAllRoots(_cx);
     kite::script::destroyYoungProxyRoots();
     kite::script::ScriptReference::neuterAll();
@@ -178,7 +202,10 @@ void ScriptingCore::removeScriptObjectByObject(kite::Ref* object) {
     // Only the address: the derived parts of a dying object are gone, and a native that never
     // reached scripts may die on any thread.
     if (!object || !object->_scriptObject) return;
-    jsb_remove_proxy(jsb_get_native_proxy(object), nullptr);
+    js_proxy* proxy = jsb_get_native_proxy(object);
+    if (proxy && proxy->obj)
+        for (NativeRemovalHook hook : nativeRemovalHooks()) hook(object, proxy->obj.unbarrieredGet());
+    jsb_remove_proxy(proxy, nullptr);
 }
 
 bool ScriptingCore::setReservedSlot(int index, JSObject* object, JS::HandleValue value) {

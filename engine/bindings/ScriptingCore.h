@@ -104,6 +104,13 @@ public:
     bool runPendingRestart();
 
     static void setBytecodeAdmission(BytecodeAdmission admission);
+    // Steps run first when a world goes (the hand-written layer's tables), in the order added.
+    using TeardownHook = void (*)();
+    static void addTeardownHook(TeardownHook hook);
+    // Steps run when a native linked to a script object dies, with both, before the link ends
+    // (the native's derived parts are gone: only its address may be used).
+    using NativeRemovalHook = void (*)(kite::Ref* native, JSObject* object);
+    static void addNativeRemovalHook(NativeRemovalHook hook);
 
     // The natives of registerDefaultClasses.
     static bool forceGC(JSContext* cx, unsigned argc, JS::Value* vp);

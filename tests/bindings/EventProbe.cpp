@@ -53,6 +53,15 @@ public:
 };
 
 TestStore g_store;
+// The store in place before the probe's (restored when the probe is released).
+script::ScheduleWrapperStore* g_previousStore = nullptr;
+
+// The probe's store replaces the real one only in tests that schedule through the probe.
+void useTestStore() {
+    if (script::scheduleWrapperStore() == &g_store) return;
+    g_previousStore = script::scheduleWrapperStore();
+    script::setScheduleWrapperStore(&g_store);
+}
 
 Ref* nativeOf(JS::HandleValue value) {
     if (!value.isObject()) return nullptr;
@@ -115,6 +124,7 @@ bool component(JSContext* cx, unsigned argc, JS::Value* vp) {
 // Director's for others), paused unless the node runs; addNull(object) adds a null entry.
 bool schedule(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    useTestStore();
     Ref* native = nativeOf(args.get(0));
     if (!native) return false;
     auto* node = dynamic_cast<Node*>(native);
@@ -129,6 +139,7 @@ bool schedule(JSContext*, unsigned argc, JS::Value* vp) {
 
 bool addNull(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    useTestStore();
     Ref* native = nativeOf(args.get(0));
     if (!native) return false;
     g_store.lists[native].push_back(nullptr);
@@ -342,6 +353,7 @@ void releaseEventProbe() {
         for (auto& wrapper : g_store.wrappers) scheduler()->unscheduleAllForTarget(wrapper.get());
     g_store.wrappers.clear();
     g_store.lists.clear();
+    if (script::scheduleWrapperStore() == &g_store) script::setScheduleWrapperStore(g_previousStore);
 }
 
 void registerEventProbe(JSContext* cx, JS::HandleObject global) {
@@ -367,7 +379,6 @@ void registerEventProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("calledFromScript", calledFromScript, 0, 0),
                                                JS_FS_END};
     if (!defineTestObject(cx, global, "__ev", functions)) return;
-    script::setScheduleWrapperStore(&g_store);
     installNodeTwins(cx, global);
 }
 

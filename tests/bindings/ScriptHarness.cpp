@@ -10,8 +10,8 @@
 #include "bindings/Conversions.h"
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSStringWrapper.h"
-#include "bindings/ScriptReference.h"
 #include "bindings/ScriptBindings.h"
+#include "bindings/ScriptReference.h"
 
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
@@ -215,6 +215,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerTableTestModules);
         core->addRegisterCallback(registerTableProbe);
         core->addRegisterCallback(registerEventProbe);
+        core->addRegisterCallback(registerManualProbe);
     }
     return core;
 }

@@ -32,6 +32,10 @@ public:
 namespace kite::studio {
 class Armature : public Node {};
 } // namespace kite::studio
+// The test module's node: a type of its own, so that the core's Node class keeps kite::Node.
+namespace kite::test::scripted {
+class Node : public kite::Node {};
+} // namespace kite::test::scripted
 
 namespace kite::test {
 
@@ -161,7 +165,8 @@ bool rawAnswer(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-KITE_CLASS(TestModule, Node, declareTestNode) {
+KITE_CLASS(TestModule, scripted::Node, declareTestNode) {
+    c.parent<Node>();
     c.constructor<>();
     c.method("addChild", "addChild", KITE_SELECT(void(Node::*)(Node*), &Self::addChild));
     c.method("setPosition", "setPosition", KITE_SELECT(void(Node::*)(float, float), &Self::setPosition));
@@ -258,7 +263,7 @@ void declareGlFunctions(bind::FunctionsBuilder<GlModule>& f) {
 }
 
 const bind::ClassRegistration kTestClasses[] = {
-    KITE_REGISTER(TestModule, Node, declareTestNode),
+    KITE_REGISTER(TestModule, scripted::Node, declareTestNode),
     KITE_REGISTER(TestModule, Sampler, declareSampler),
     KITE_REGISTER(TestModule, Unavailable, declareUnavailable),
 };

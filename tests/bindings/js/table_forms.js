@@ -55,7 +55,7 @@ var ctorSeen = [];
 ktest.Node.prototype._ctor = function (a, b) { ctorSeen.push([this.getChildrenCount(), a, b]); };
 var n1 = new ktest.Node(1, "two");
 t.eq(ctorSeen, [[0, 1, "two"]], "_ctor sees the native");
-t.eq(__tm.rootName(n1), "kite::Node", "named root of a constructor-made object");
+t.eq(__tm.rootName(n1), "kite::test::scripted::Node", "named root of a constructor-made object");
 ktest.Node.prototype._ctor = function () { throw new Error("ctor threw"); };
 var n2 = new ktest.Node();
 t.ok(n2 instanceof ktest.Node, "a throwing _ctor is reported and cleared; the object is made");
@@ -69,7 +69,7 @@ t.ok(Object.getPrototypeOf(viaSuper) === ktest.Node.prototype, "the class's own 
 var sub = Object.create(ktest.Node.prototype);
 sub.extra = 1;
 t.eq(sub.ctor(), undefined, "ctor gives undefined");
-t.eq([sub.getChildrenCount(), __tm.rootName(sub)], [0, "kite::Node"], "linked, with a named root");
+t.eq([sub.getChildrenCount(), __tm.rootName(sub)], [0, "kite::test::scripted::Node"], "linked, with a named root");
 sub.addChild(new ktest.Node());
 t.eq(sub.getChildrenCount(), 1, "its native works");
 // ctor on an already linked object: the old native is unlinked first and lives on.

@@ -18,6 +18,45 @@ class EventListenerTouchAllAtOnce;
 class EventListenerTouchOneByOne;
 class EventTouch;
 class Touch;
+// Classes the hand-written layer extends; their methods come with their own tables.
+class Action;
+class ActionInstant;
+class ActionInterval;
+class Animation;
+class BezierBy;
+class BezierTo;
+class CallFuncN;
+class CardinalSplineBy;
+class CardinalSplineTo;
+class CatmullRomBy;
+class CatmullRomTo;
+class Component;
+class DrawNode;
+class FileUtils;
+class FiniteTimeAction;
+class GLProgram;
+class Label;
+class Layer;
+class LayerMultiplex;
+class Menu;
+class MenuItem;
+class MenuItemAtlasFont;
+class MenuItemFont;
+class MenuItemLabel;
+class MenuItemSprite;
+class MenuItemToggle;
+class Node;
+class NodeGrid;
+class SAXParser;
+class Scene;
+class Scheduler;
+class Sequence;
+class Spawn;
+class Sprite;
+class SpriteBatchNode;
+class SpriteFrame;
+class Texture2D;
+class TMXLayer;
 } // namespace kite
 
 // The core module: "cc", js_kite_ names, the family's messages, proxy links.
@@ -40,6 +79,45 @@ KITE_CLASS_DECL(CoreModule, EventListenerTouchAllAtOnce, declareEventListenerTou
 KITE_CLASS_DECL(CoreModule, EventListenerMouse, declareEventListenerMouse);
 KITE_CLASS_DECL(CoreModule, EventListenerKeyboard, declareEventListenerKeyboard);
 KITE_CLASS_DECL(CoreModule, EventListenerCustom, declareEventListenerCustom);
+// Class entries only (name, parent, constructor kind).
+KITE_CLASS_DECL(CoreModule, Node, declareNode);
+KITE_CLASS_DECL(CoreModule, Scheduler, declareScheduler);
+KITE_CLASS_DECL(CoreModule, FileUtils, declareFileUtils);
+KITE_CLASS_DECL(CoreModule, Texture2D, declareTexture2D);
+KITE_CLASS_DECL(CoreModule, Component, declareComponent);
+KITE_CLASS_DECL(CoreModule, GLProgram, declareGLProgram);
+KITE_CLASS_DECL(CoreModule, SAXParser, declarePlistParser);
+KITE_CLASS_DECL(CoreModule, Sprite, declareSprite);
+KITE_CLASS_DECL(CoreModule, SpriteBatchNode, declareSpriteBatchNode);
+KITE_CLASS_DECL(CoreModule, Label, declareLabel);
+KITE_CLASS_DECL(CoreModule, TMXLayer, declareTMXLayer);
+KITE_CLASS_DECL(CoreModule, DrawNode, declareDrawNode);
+KITE_CLASS_DECL(CoreModule, NodeGrid, declareNodeGrid);
+KITE_CLASS_DECL(CoreModule, Layer, declareLayer);
+KITE_CLASS_DECL(CoreModule, LayerMultiplex, declareLayerMultiplex);
+KITE_CLASS_DECL(CoreModule, Scene, declareScene);
+KITE_CLASS_DECL(CoreModule, Menu, declareMenu);
+KITE_CLASS_DECL(CoreModule, MenuItem, declareMenuItem);
+KITE_CLASS_DECL(CoreModule, MenuItemSprite, declareMenuItemSprite);
+KITE_CLASS_DECL(CoreModule, MenuItemLabel, declareMenuItemLabel);
+KITE_CLASS_DECL(CoreModule, MenuItemAtlasFont, declareMenuItemAtlasFont);
+KITE_CLASS_DECL(CoreModule, MenuItemFont, declareMenuItemFont);
+KITE_CLASS_DECL(CoreModule, MenuItemToggle, declareMenuItemToggle);
+KITE_CLASS_DECL(CoreModule, SpriteFrame, declareSpriteFrame);
+KITE_CLASS_DECL(CoreModule, Animation, declareAnimation);
+KITE_CLASS_DECL(CoreModule, Action, declareAction);
+KITE_CLASS_DECL(CoreModule, FiniteTimeAction, declareFiniteTimeAction);
+KITE_CLASS_DECL(CoreModule, ActionInterval, declareActionInterval);
+KITE_CLASS_DECL(CoreModule, ActionInstant, declareActionInstant);
+KITE_CLASS_DECL(CoreModule, Sequence, declareSequence);
+KITE_CLASS_DECL(CoreModule, Spawn, declareSpawn);
+KITE_CLASS_DECL(CoreModule, BezierBy, declareBezierBy);
+KITE_CLASS_DECL(CoreModule, BezierTo, declareBezierTo);
+KITE_CLASS_DECL(CoreModule, CardinalSplineTo, declareCardinalSplineTo);
+KITE_CLASS_DECL(CoreModule, CardinalSplineBy, declareCardinalSplineBy);
+KITE_CLASS_DECL(CoreModule, CatmullRomTo, declareCatmullRomTo);
+KITE_CLASS_DECL(CoreModule, CatmullRomBy, declareCatmullRomBy);
+KITE_CLASS_DECL(CoreModule, CallFuncN, declareCallFunc);
 
 } // namespace kite::bind
 

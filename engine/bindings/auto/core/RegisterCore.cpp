@@ -11,6 +11,33 @@
 #include "base/Touch.h"
 #include "core/EventDispatcher.h"
 
+#include "2d/Animation.h"
+#include "2d/DrawNode.h"
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/NodeGrid.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteBatchNode.h"
+#include "2d/SpriteFrame.h"
+#include "2d/TMXLayer.h"
+#include "actions/BezierActions.h"
+#include "actions/CallFunc.h"
+#include "actions/CardinalSpline.h"
+#include "actions/Menu.h"
+#include "actions/MenuItem.h"
+#include "actions/MenuItemSprite.h"
+#include "actions/Sequence.h"
+#include "actions/Spawn.h"
+#include "base/FileUtils.h"
+#include "base/SAXParser.h"
+#include "base/Scheduler.h"
+#include "core/Action.h"
+#include "core/Component.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
+
 namespace kite::bind {
 
 const ModulePolicy kCorePolicy = {"cc",
@@ -38,6 +65,44 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EventListenerKeyboard, declareEventListenerKeyboard),
     KITE_REGISTER(CoreModule, EventListenerCustom, declareEventListenerCustom),
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
+    KITE_REGISTER(CoreModule, Node, declareNode),
+    KITE_REGISTER(CoreModule, Scheduler, declareScheduler),
+    KITE_REGISTER(CoreModule, FileUtils, declareFileUtils),
+    KITE_REGISTER(CoreModule, Texture2D, declareTexture2D),
+    KITE_REGISTER(CoreModule, Component, declareComponent),
+    KITE_REGISTER(CoreModule, GLProgram, declareGLProgram),
+    KITE_REGISTER(CoreModule, SAXParser, declarePlistParser),
+    KITE_REGISTER(CoreModule, Sprite, declareSprite),
+    KITE_REGISTER(CoreModule, SpriteBatchNode, declareSpriteBatchNode),
+    KITE_REGISTER(CoreModule, Label, declareLabel),
+    KITE_REGISTER(CoreModule, TMXLayer, declareTMXLayer),
+    KITE_REGISTER(CoreModule, DrawNode, declareDrawNode),
+    KITE_REGISTER(CoreModule, NodeGrid, declareNodeGrid),
+    KITE_REGISTER(CoreModule, Layer, declareLayer),
+    KITE_REGISTER(CoreModule, LayerMultiplex, declareLayerMultiplex),
+    KITE_REGISTER(CoreModule, Scene, declareScene),
+    KITE_REGISTER(CoreModule, Menu, declareMenu),
+    KITE_REGISTER(CoreModule, MenuItem, declareMenuItem),
+    KITE_REGISTER(CoreModule, MenuItemSprite, declareMenuItemSprite),
+    KITE_REGISTER(CoreModule, MenuItemLabel, declareMenuItemLabel),
+    KITE_REGISTER(CoreModule, MenuItemAtlasFont, declareMenuItemAtlasFont),
+    KITE_REGISTER(CoreModule, MenuItemFont, declareMenuItemFont),
+    KITE_REGISTER(CoreModule, MenuItemToggle, declareMenuItemToggle),
+    KITE_REGISTER(CoreModule, SpriteFrame, declareSpriteFrame),
+    KITE_REGISTER(CoreModule, Animation, declareAnimation),
+    KITE_REGISTER(CoreModule, Action, declareAction),
+    KITE_REGISTER(CoreModule, FiniteTimeAction, declareFiniteTimeAction),
+    KITE_REGISTER(CoreModule, ActionInterval, declareActionInterval),
+    KITE_REGISTER(CoreModule, ActionInstant, declareActionInstant),
+    KITE_REGISTER(CoreModule, Sequence, declareSequence),
+    KITE_REGISTER(CoreModule, Spawn, declareSpawn),
+    KITE_REGISTER(CoreModule, BezierBy, declareBezierBy),
+    KITE_REGISTER(CoreModule, BezierTo, declareBezierTo),
+    KITE_REGISTER(CoreModule, CardinalSplineTo, declareCardinalSplineTo),
+    KITE_REGISTER(CoreModule, CardinalSplineBy, declareCardinalSplineBy),
+    KITE_REGISTER(CoreModule, CatmullRomTo, declareCatmullRomTo),
+    KITE_REGISTER(CoreModule, CatmullRomBy, declareCatmullRomBy),
+    KITE_REGISTER(CoreModule, CallFuncN, declareCallFunc),
 };
 
 } // namespace

@@ -1,0 +1,125 @@
+// 10,000 nodes whose script schedule(f) runs every frame, against 10,000 native per-frame
+// callbacks calling the same function on the same objects. Paired rounds by thread CPU time.
+#include "PairedRounds.h"
+#include "Targets.h"
+
+#include "base/Scheduler.h"
+#include "base/ScriptEngineManager.h"
+#include "bindings/ErrorReporting.h"
+#include "bindings/Proxy.h"
+#include "bindings/ScriptingCore.h"
+#include "bindings/auto/core/CoreModule.h"
+#include "bindings/manual/ManualRegistration.h"
+#include "core/Node.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kNodes = 10000;
+constexpr int kFrames = 20;
+
+ScriptingCore* startedHost() {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!kite::ScriptEngineManager::currentEngine())
+        kite::ScriptEngineManager::getInstance()->setScriptEngine(core);
+    if (!core->getGlobalContext()) core->start();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JS::RootedValue has(
+        cx, js_evaluate_string(cx, global,
+                               "typeof cc === 'object' && !!cc.Node && !!cc.Node.prototype.schedule"));
+    if (!has.isTrue()) {
+        register_all_kite(cx, global);
+        register_all_kite_manual(cx, global);
+    }
+    return core;
+}
+
+void BM_NodeSchedulesVsNativePerFrameCallbacks(benchmark::State& state) {
+    ScriptingCore* core = startedHost();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue function(cx, js_evaluate_string(cx, global, "(function (dt) { this.t = dt; })"));
+    JS::RootedValue schedule(cx,
+                             js_evaluate_string(cx, global, "(function (node, f) { node.schedule(f); })"));
+    if (!function.isObject() || !schedule.isObject()) {
+        state.SkipWithError("the script did not compile");
+        return;
+    }
+
+    // Running nodes on a scheduler of their own.
+    auto* scripted = new kite::Scheduler();
+    auto* native = new kite::Scheduler();
+    std::vector<kite::Node*> nodes;
+    JS::RootedValueVector objects(cx);
+    for (int i = 0; i < kNodes; ++i) {
+        auto* node = new kite::Node();
+        node->setScheduler(scripted);
+        node->onEnter();
+        js_proxy* proxy = js_get_or_create_proxy(cx, node);
+        if (!proxy || !objects.append(JS::ObjectValue(*proxy->obj))) {
+            state.SkipWithError("no script class for nodes");
+            return;
+        }
+        nodes.push_back(node);
+    }
+    JS::RootedValueArray<2> args(cx);
+    JS::RootedValue ignored(cx);
+    for (int i = 0; i < kNodes; ++i) {
+        args[0].set(objects[i]);
+        args[1].set(function);
+        if (!JS_CallFunctionValue(cx, nullptr, schedule, args, &ignored)) {
+            kite::script::reportPendingException(cx);
+            state.SkipWithError("schedule failed");
+            return;
+        }
+    }
+    for (int i = 0; i < kNodes; ++i) {
+        native->schedulePerFrame(
+            [cx, i, &objects, &function](float dt) {
+                JS::RootedObject self(cx, &objects[i].toObject());
+                JS::RootedValue argument(cx, JS::DoubleValue(dt));
+                JS::RootedValue result(cx);
+                if (!JS_CallFunctionValue(cx, self, function, JS::HandleValueArray(argument), &result))
+                    kite::script::reportPendingException(cx);
+            },
+            nodes[size_t(i)], 0, false);
+    }
+    // The timers' first update only starts their clocks.
+    scripted->update(1.0f / 60);
+
+    kite::bench::PairedRounds rounds(
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            for (int f = 0; f < kFrames; ++f) scripted->update(1.0f / 60);
+            return kite::bench::threadCpuSeconds() - start;
+        },
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            for (int f = 0; f < kFrames; ++f) native->update(1.0f / 60);
+            return kite::bench::threadCpuSeconds() - start;
+        });
+    rounds.run(state, double(kNodes) * kFrames);
+
+    native->unscheduleAll();
+    for (kite::Node* node : nodes) {
+        node->onExit();
+        node->cleanup();
+        node->release();
+    }
+    native->release();
+    scripted->release();
+}
+BENCHMARK(BM_NodeSchedulesVsNativePerFrameCallbacks)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+const bool kTarget = kite::bench::addRatioTarget(
+    {"BM_NodeSchedulesVsNativePerFrameCallbacks/iterations:3/manual_time", "", 1.5, 0, true});
+
+} // namespace

@@ -1,0 +1,135 @@
+// Class entries of the nodes, textures, programs, components and services that the hand-written
+// layer extends: name, parent and constructor kind; their methods come with their own tables.
+#include "bindings/auto/core/CoreModule.h"
+
+#include "2d/DrawNode.h"
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/NodeGrid.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteBatchNode.h"
+#include "2d/TMXLayer.h"
+#include "actions/Menu.h"
+#include "actions/MenuItem.h"
+#include "actions/MenuItemSprite.h"
+#include "base/FileUtils.h"
+#include "base/SAXParser.h"
+#include "base/Scheduler.h"
+#include "core/Component.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
+
+namespace kite::bind {
+
+KITE_CLASS(CoreModule, Node, declareNode) {
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, Scheduler, declareScheduler) {
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, FileUtils, declareFileUtils) {
+    c.refusingConstructor();
+}
+
+KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, Component, declareComponent) {
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, GLProgram, declareGLProgram) {
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, SAXParser, declarePlistParser) {
+    c.name("PlistParser");
+    c.refusingConstructor();
+}
+
+KITE_CLASS(CoreModule, Sprite, declareSprite) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, Label, declareLabel) {
+    c.parent<SpriteBatchNode>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
+    c.parent<SpriteBatchNode>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, DrawNode, declareDrawNode) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, NodeGrid, declareNodeGrid) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, Layer, declareLayer) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, LayerMultiplex, declareLayerMultiplex) {
+    c.parent<Layer>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, Scene, declareScene) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, Menu, declareMenu) {
+    c.parent<Layer>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, MenuItem, declareMenuItem) {
+    c.parent<Node>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, MenuItemSprite, declareMenuItemSprite) {
+    c.parent<MenuItem>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, MenuItemLabel, declareMenuItemLabel) {
+    c.parent<MenuItem>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, MenuItemAtlasFont, declareMenuItemAtlasFont) {
+    c.parent<MenuItemLabel>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, MenuItemFont, declareMenuItemFont) {
+    c.parent<MenuItemLabel>();
+    c.constructor<>();
+}
+
+KITE_CLASS(CoreModule, MenuItemToggle, declareMenuItemToggle) {
+    c.parent<MenuItem>();
+    c.constructor<>();
+}
+
+} // namespace kite::bind

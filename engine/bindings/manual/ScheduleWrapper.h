@@ -1,0 +1,63 @@
+#pragma once
+
+#include "bindings/manual/CallbackWrapper.h"
+
+#include "base/Vector.h"
+
+#include <memory>
+
+namespace kite {
+class Scheduler;
+}
+
+// The scheduler target standing for one scheduled script function. Every live wrapper sits in a
+// list by its callback's function object and in a list by its target script object; the lists
+// retain it. Main thread only.
+class JSScheduleWrapper : public JSCallbackWrapper {
+public:
+    using List = kite::Vector<JSScheduleWrapper*>;
+
+    JSScheduleWrapper() = default;
+    // Leaves every scheduler it was registered with.
+    ~JSScheduleWrapper() override;
+
+    static void setTargetForSchedule(JS::HandleValue callback, JSScheduleWrapper* wrapper);
+    static List* getTargetForSchedule(JS::HandleValue callback);
+    static void setTargetForJSObject(JS::HandleObject target, JSScheduleWrapper* wrapper);
+    static List* getTargetForJSObject(JS::HandleObject target);
+    static void removeAllTargets();
+    // Keeps only the per-frame updates whose priority is below the minimum.
+    static void removeAllTargetsForMinPriority(int minPriority);
+    static void removeAllTargetsForJSObject(JS::HandleObject target);
+    static void removeTargetForJSObject(JS::HandleObject target, JSScheduleWrapper* wrapper);
+
+    // The interval-timer selector and the per-frame callback.
+    void scheduleFunc(float dt);
+    void update(float dt);
+
+    void setTarget(kite::Ref* target) { _target = target; }
+    kite::Ref* getTarget() const { return _target; }
+    // Keeps a target that has no native counterpart alive while the wrapper lives.
+    void setScriptOnlyTarget(JS::HandleObject target);
+    JSObject* getScriptOnlyTarget() const;
+    void setPriority(int priority) { _priority = priority; }
+    int getPriority() const { return _priority; }
+    void setUpdateSchedule(bool isUpdate) { _isUpdateSchedule = isUpdate; }
+    bool isUpdateSchedule() const { return _isUpdateSchedule; }
+    // The scheduler the wrapper is registered with (retained; it leaves it when it dies).
+    void setScheduler(kite::Scheduler* scheduler);
+
+private:
+    kite::Ref* _target = nullptr;
+    std::unique_ptr<kite::script::ScriptReference> _scriptOnlyTarget;
+    int _priority = 0;
+    bool _isUpdateSchedule = false;
+    kite::Scheduler* _scheduler = nullptr;
+};
+
+namespace kite::script {
+// Installs the wrapper tables as the host's schedule store and as a world-teardown step.
+void installScheduleWrapperStore();
+// Wrappers in the two tables (tests).
+size_t scheduleListCount();
+} // namespace kite::script
