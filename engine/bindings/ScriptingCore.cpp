@@ -108,14 +108,16 @@ void ScriptingCore::dropScriptState() {
 
 namespace {
 
+// Never destroyed: the host may be torn down at exit, after function-local statics made later
+// than its exit handler are gone.
 std::vector<ScriptingCore::TeardownHook>& teardownHooks() {
-    static std::vector<ScriptingCore::TeardownHook> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<ScriptingCore::TeardownHook>();
+    return *hooks;
 }
 
 std::vector<ScriptingCore::NativeRemovalHook>& nativeRemovalHooks() {
-    static std::vector<ScriptingCore::NativeRemovalHook> hooks;
-    return hooks;
+    static auto* hooks = new std::vector<ScriptingCore::NativeRemovalHook>();
+    return *hooks;
 }
 
 } // namespace
