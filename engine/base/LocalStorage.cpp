@@ -72,13 +72,14 @@ void localStorageFree() {
     if (s_store.initialized) closeStore();
 }
 
-void localStorageSetItem(const std::string& key, const std::string& value) {
-    if (!ready("setItem")) return;
+bool localStorageSetItem(const std::string& key, const std::string& value) {
+    if (!ready("setItem")) return false;
     sqlite3_stmt* statement = s_store.replace;
     bool ok = bindText(statement, 1, key) && bindText(statement, 2, value) &&
               sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);
     if (!ok) kite::log("Error in localStorage.setItem()");
+    return ok;
 }
 
 std::string localStorageGetItem(const std::string& key) {
@@ -98,12 +99,13 @@ std::string localStorageGetItem(const std::string& key) {
     return value;
 }
 
-void localStorageRemoveItem(const std::string& key) {
-    if (!ready("removeItem")) return;
+bool localStorageRemoveItem(const std::string& key) {
+    if (!ready("removeItem")) return false;
     sqlite3_stmt* statement = s_store.remove;
     bool ok = bindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_DONE;
     sqlite3_reset(statement);
     if (!ok) kite::log("Error in localStorage.removeItem()");
+    return ok;
 }
 
 } // namespace kite

@@ -13,10 +13,11 @@ void localStorageInit(const std::string& fullpath);
 // Closes the store; a later localStorageInit opens one again.
 void localStorageFree();
 
-// On a closed store these log a line and do nothing; getItem then returns "".
-void localStorageSetItem(const std::string& key, const std::string& value);
+// On a closed store these log a line and do nothing; getItem then returns "". The setter and
+// the removal are false when the store is closed or the write fails.
+bool localStorageSetItem(const std::string& key, const std::string& value);
 // The value stored under `key`, or "" when there is none.
 std::string localStorageGetItem(const std::string& key);
-void localStorageRemoveItem(const std::string& key);
+bool localStorageRemoveItem(const std::string& key);
 
 } // namespace kite

@@ -2,7 +2,10 @@
 
 #include "bindings/ScriptingCore.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/manual/JavaScriptObjCBridge.h"
+#include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
+#include "bindings/manual/OpenGLManual.h"
 
 namespace kite::script {
 
@@ -11,6 +14,10 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     core->addRegisterCallback(register_all_kite);
     // The hand-written extensions go on the classes registered above.
     core->addRegisterCallback(register_all_kite_manual);
+    // gl and cc.GLNode, sys.localStorage, then the bridge class.
+    core->addRegisterCallback(register_all_opengl);
+    core->addRegisterCallback(register_all_system);
+    core->addRegisterCallback(register_all_javascript_objc_bridge);
 }
 
 } // namespace kite::script

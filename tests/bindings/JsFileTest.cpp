@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unistd.h>
 
 namespace kite::test {
 namespace {
@@ -23,13 +24,19 @@ std::vector<std::string> scriptFiles() {
 class JsFile : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(JsFile, Passes) {
-    // The bundle is this folder, so that scripts can require their helpers in lib/.
-    platform::setFolders("", std::string(KITE_JS_TEST_DIR) + "/");
+    // The bundle is this folder, so that scripts can require their helpers in lib/; the data
+    // root (the local store's folder) a fresh temporary one.
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("kite-jsfile-" + std::to_string(getpid()) + "-" + GetParam());
+    std::filesystem::remove_all(data);
+    platform::setFolders(data.string(), std::string(KITE_JS_TEST_DIR) + "/");
+    platform::ensureFolders();
     FileUtils::getInstance()->purgeCachedEntries();
     ScriptHarness harness;
     std::string report;
     const bool passed = harness.runFile(std::string(KITE_JS_TEST_DIR) + "/" + GetParam(), &report);
     EXPECT_TRUE(passed) << report;
+    std::filesystem::remove_all(data);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, JsFile, ::testing::ValuesIn(scriptFiles()),

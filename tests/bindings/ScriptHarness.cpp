@@ -1,6 +1,7 @@
 #include "ScriptHarness.h"
 
 #include "EventProbe.h"
+#include "NativeProbe.h"
 
 #include "TableTestModules.h"
 
@@ -216,6 +217,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerTableProbe);
         core->addRegisterCallback(registerEventProbe);
         core->addRegisterCallback(registerManualProbe);
+        core->addRegisterCallback(registerNativeProbe);
     }
     return core;
 }
@@ -232,6 +234,7 @@ ScriptHarness::~ScriptHarness() {
     dropKeptCallback();
     releaseProbeNatives();
     releaseEventProbe();
+    releaseNativeProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -1,21 +1,37 @@
-// The hand-written core extensions, in definition order. Rows of a family whose natives are not
-// built yet stand as comments at their place.
+// The hand-written core extensions, in definition order.
 #include "bindings/manual/ManualRegistration.h"
 
 #include "bindings/ErrorReporting.h"
 #include "bindings/ListenerCreators.h"
 #include "bindings/ScriptEvents.h"
 #include "bindings/ScriptingCore.h"
+#include "bindings/manual/ActionWrapping.h"
 #include "bindings/manual/CallFuncBindings.h"
+#include "bindings/manual/FileUtilsScript.h"
 #include "bindings/manual/LifecycleNatives.h"
+#include "bindings/manual/NodeFunctions.h"
+#include "bindings/manual/PlistParser.h"
+#include "bindings/manual/PointMath.h"
 #include "bindings/manual/ScheduleBindings.h"
 #include "bindings/manual/ScheduleWrapper.h"
+#include "bindings/manual/SplineCreators.h"
 #include "bindings/manual/TouchDelegate.h"
+#include "bindings/manual/VariadicCreators.h"
 #include "bindings/table/ClassBuilder.h"
 
 #include "2d/Animation.h"
+#include "2d/DrawNode.h"
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/NodeGrid.h"
+#include "2d/Sprite.h"
+#include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
+#include "2d/TMXLayer.h"
+#include "actions/BezierActions.h"
 #include "actions/CallFunc.h"
+#include "actions/CardinalSpline.h"
+#include "actions/Menu.h"
 #include "actions/MenuItem.h"
 #include "base/EventListener.h"
 #include "base/EventTouch.h"
@@ -24,7 +40,9 @@
 #include "core/Action.h"
 #include "core/Component.h"
 #include "core/Node.h"
+#include "core/Scene.h"
 #include "renderer/GLProgram.h"
+#include "renderer/Texture2D.h"
 
 #include <string>
 #include <vector>
@@ -43,8 +61,9 @@ using K = ManualTarget;
 const std::vector<ManualRow>& rows() {
     static const std::vector<ManualRow> table = {
         {K::Namespace, nullptr, nullptr, nullptr, 0, 0},
-        // Label: createWithTTF (4), setTTFConfig (1): hand-written node functions.
-        // NodeGrid: setGrid (1): hand-written node functions.
+        {K::Prototype, type<Label>(), "createWithTTF", js_kite_Label_createWithTTF, 4, kPrototypeFunction},
+        {K::Prototype, type<Label>(), "setTTFConfig", js_kite_Label_setTTFConfig, 1, kPrototypeFunction},
+        {K::Prototype, type<NodeGrid>(), "setGrid", js_kite_NodeGrid_setGrid, 1, kPrototypeFunction},
         {K::Prototype, type<Node>(), "retain", js_kite_retain, 0, kPrototypeFunction},
         {K::Prototype, type<Node>(), "release", js_kite_release, 0, kPrototypeFunction},
         {K::Prototype, type<EventListener>(), "retain", js_kite_retain, 0, kPrototypeFunction},
@@ -74,11 +93,16 @@ const std::vector<ManualRow>& rows() {
         {K::Prototype, type<Node>(), "unschedule", js_CCNode_unschedule, 1, kPrototypeFunction},
         {K::Prototype, type<Node>(), "unscheduleAllCallbacks", js_kite_CCNode_unscheduleAllCallbacks, 0,
          kPrototypeFunction},
-        // Node: setPosition (1), setContentSize (1), setAnchorPoint (1), setColor (1): hand-written
-        // node functions.
+        {K::Prototype, type<Node>(), "setPosition", js_kite_CCNode_setPosition, 1, kPrototypeFunction},
+        {K::Prototype, type<Node>(), "setContentSize", js_kite_CCNode_setContentSize, 1, kPrototypeFunction},
+        {K::Prototype, type<Node>(), "setAnchorPoint", js_kite_CCNode_setAnchorPoint, 1, kPrototypeFunction},
+        {K::Prototype, type<Node>(), "setColor", js_kite_CCNode_setColor, 1, kPrototypeFunction},
         {K::Prototype, type<Component>(), "onEnter", js_kite_Component_onEnter, 0, kPrototypeFunction},
         {K::Prototype, type<Component>(), "onExit", js_kite_Component_onExit, 0, kPrototypeFunction},
-        // GLProgram: setUniformLocationF32 (1), getProgram (1): hand-written program functions.
+        {K::Prototype, type<GLProgram>(), "setUniformLocationF32",
+         js_kite_CCGLProgram_setUniformLocationWith4f, 1, kPrototypeFunction},
+        {K::Prototype, type<GLProgram>(), "getProgram", js_kite_CCGLProgram_getProgram, 1,
+         kPrototypeFunction},
         {K::Prototype, type<Scheduler>(), "resumeTarget", js_kite_CCScheduler_resumeTarget, 1,
          kPrototypeFunction},
         {K::Prototype, type<Scheduler>(), "pauseTarget", js_kite_CCScheduler_pauseTarget, 1,
@@ -99,14 +123,28 @@ const std::vector<ManualRow>& rows() {
          js_kite_CCScheduler_unscheduleAllCallbacksWithMinPriority, 1, kPrototypeFunction},
         {K::Prototype, type<Scheduler>(), "isTargetPaused", js_kite_CCScheduler_isTargetPaused, 1,
          kPrototypeFunction},
-        // TMXLayer: getTileFlagsAt (1): hand-written tile functions.
-        // DrawNode: drawPoly (4): hand-written node functions.
-        // Texture2D: setTexParameters (4): hand-written texture functions.
-        // Menu: alignItemsInRows (1), alignItemsInColumns (1): hand-written node functions.
-        // Layer: init (0): hand-written node functions.
-        // FileUtils: setSearchResolutionsOrder (1), setSearchPaths (1), getSearchPaths (0),
-        // getSearchResolutionsOrder (0) (kHiddenFunction); createDictionaryWithContentsOfFile (1),
-        // getByteArrayFromFile (1): file utilities.
+        {K::Prototype, type<TMXLayer>(), "getTileFlagsAt", js_kite_CCTMXLayer_getTileFlagsAt, 1,
+         kPrototypeFunction},
+        {K::Prototype, type<DrawNode>(), "drawPoly", js_kite_CCDrawNode_drawPolygon, 4, kPrototypeFunction},
+        {K::Prototype, type<Texture2D>(), "setTexParameters", js_kite_CCTexture2D_setTexParameters, 4,
+         kPrototypeFunction},
+        {K::Prototype, type<Menu>(), "alignItemsInRows", js_kite_CCMenu_alignItemsInRows, 1,
+         kPrototypeFunction},
+        {K::Prototype, type<Menu>(), "alignItemsInColumns", js_kite_CCMenu_alignItemsInColumns, 1,
+         kPrototypeFunction},
+        {K::Prototype, type<Layer>(), "init", js_kite_CCLayer_init, 0, kPrototypeFunction},
+        {K::Prototype, type<FileUtilsObject>(), "setSearchResolutionsOrder",
+         js_kite_CCFileUtils_setSearchResolutionsOrder, 1, kHiddenFunction},
+        {K::Prototype, type<FileUtilsObject>(), "setSearchPaths", js_kite_CCFileUtils_setSearchPaths, 1,
+         kHiddenFunction},
+        {K::Prototype, type<FileUtilsObject>(), "getSearchPaths", js_kite_CCFileUtils_getSearchPaths, 0,
+         kHiddenFunction},
+        {K::Prototype, type<FileUtilsObject>(), "getSearchResolutionsOrder",
+         js_kite_CCFileUtils_getSearchResolutionsOrder, 0, kHiddenFunction},
+        {K::Prototype, type<FileUtilsObject>(), "createDictionaryWithContentsOfFile",
+         js_kite_FileUtils_createDictionaryWithContentsOfFile, 1, kPrototypeFunction},
+        {K::Prototype, type<FileUtilsObject>(), "getByteArrayFromFile",
+         js_kite_CCFileUtils_getByteArrayFromFile, 1, kPrototypeFunction},
         {K::ClassObject, "EventListenerTouchOneByOne", "create", js_EventListenerTouchOneByOne_create, 0,
          kFixedFunction},
         {K::ClassObject, "EventListenerTouchAllAtOnce", "create", js_EventListenerTouchAllAtOnce_create, 0,
@@ -114,14 +152,29 @@ const std::vector<ManualRow>& rows() {
         {K::ClassObject, "EventListenerMouse", "create", js_EventListenerMouse_create, 0, kFixedFunction},
         {K::ClassObject, "EventListenerKeyboard", "create", js_EventListenerKeyboard_create, 0,
          kFixedFunction},
-        // BezierBy, BezierTo: create (2) on each class object, initWithDuration (2) on each
-        // prototype: Bezier creators.
-        // CardinalSplineBy, CardinalSplineTo: create (2) on each class object, initWithDuration (3)
-        // on CardinalSplineTo's prototype: spline creators.
-        // CatmullRomBy, CatmullRomTo: create (2) on each class object, initWithDuration (2) on each
-        // prototype: spline creators.
-        // Sprite: textureLoaded (0): hand-written node functions.
-        // SpriteBatchNode: getDescendants (0): hand-written node functions.
+        {K::ClassObject, "BezierBy", "create", manual::js_BezierActions_create<BezierBy>, 2, kFixedFunction},
+        {K::Prototype, type<BezierBy>(), "initWithDuration",
+         manual::js_BezierActions_initWithDuration<BezierBy>, 2, kPrototypeFunction},
+        {K::ClassObject, "BezierTo", "create", manual::js_BezierActions_create<BezierTo>, 2, kFixedFunction},
+        {K::Prototype, type<BezierTo>(), "initWithDuration",
+         manual::js_BezierActions_initWithDuration<BezierTo>, 2, kPrototypeFunction},
+        {K::ClassObject, "CardinalSplineBy", "create",
+         manual::js_CardinalSplineActions_create<CardinalSplineBy>, 2, kFixedFunction},
+        {K::ClassObject, "CardinalSplineTo", "create",
+         manual::js_CardinalSplineActions_create<CardinalSplineTo>, 2, kFixedFunction},
+        {K::Prototype, type<CardinalSplineTo>(), "initWithDuration",
+         js_kite_CardinalSplineTo_initWithDuration, 3, kPrototypeFunction},
+        {K::ClassObject, "CatmullRomBy", "create", manual::js_CatmullRomActions_create<CatmullRomBy>, 2,
+         kFixedFunction},
+        {K::Prototype, type<CatmullRomBy>(), "initWithDuration", js_CatmullRomActions_initWithDuration, 2,
+         kPrototypeFunction},
+        {K::ClassObject, "CatmullRomTo", "create", manual::js_CatmullRomActions_create<CatmullRomTo>, 2,
+         kFixedFunction},
+        {K::Prototype, type<CatmullRomTo>(), "initWithDuration", js_CatmullRomActions_initWithDuration, 2,
+         kPrototypeFunction},
+        {K::Prototype, type<Sprite>(), "textureLoaded", js_kite_Sprite_textureLoaded, 0, kPrototypeFunction},
+        {K::Prototype, type<SpriteBatchNode>(), "getDescendants", js_kite_SpriteBatchNode_getDescendants, 0,
+         kPrototypeFunction},
         {K::Prototype, type<Action>(), "retain", js_kite_retain, 0, kPrototypeFunction},
         {K::Prototype, type<Action>(), "release", js_kite_release, 0, kPrototypeFunction},
         {K::Prototype, type<Animation>(), "retain", js_kite_retain, 0, kPrototypeFunction},
@@ -129,13 +182,26 @@ const std::vector<ManualRow>& rows() {
         {K::Prototype, type<SpriteFrame>(), "retain", js_kite_retain, 0, kPrototypeFunction},
         {K::Prototype, type<SpriteFrame>(), "release", js_kite_release, 0, kPrototypeFunction},
         {K::Prototype, type<MenuItem>(), "setCallback", js_kite_setCallback, 2, kPrototypeFunction},
-        // TMXLayer: getTiles (0): hand-written tile functions.
-        // ActionInterval: repeat (1), repeatForever (0), _speed (1), easing (0): action wrapping.
-        // Menu: _create (0); MenuItem, MenuItemSprite, MenuItemLabel, MenuItemAtlasFont,
-        // MenuItemFont: create (1); MenuItemToggle: _create (1); Sequence, Spawn: create (0) (class
-        // objects): variadic creators.
-        // Scene: init (0): hand-written node functions.
-        // LayerMultiplex: create (0) (class object): variadic creators.
+        {K::Prototype, type<TMXLayer>(), "getTiles", js_kite_CCTMXLayer_getTiles, 0, kPrototypeFunction},
+        {K::Prototype, type<ActionInterval>(), "repeat", js_kite_ActionInterval_repeat, 1,
+         kPrototypeFunction},
+        {K::Prototype, type<ActionInterval>(), "repeatForever", js_kite_ActionInterval_repeatForever, 0,
+         kPrototypeFunction},
+        {K::Prototype, type<ActionInterval>(), "_speed", js_kite_ActionInterval_speed, 1, kPrototypeFunction},
+        {K::Prototype, type<ActionInterval>(), "easing", js_kite_ActionInterval_easing, 0,
+         kPrototypeFunction},
+        {K::ClassObject, "Menu", "_create", js_kite_Menu_create, 0, kFixedFunction},
+        {K::ClassObject, "MenuItem", "create", js_kite_MenuItem_create, 1, kFixedFunction},
+        {K::ClassObject, "MenuItemSprite", "create", js_kite_MenuItemSprite_create, 1, kFixedFunction},
+        {K::ClassObject, "MenuItemLabel", "create", js_kite_MenuItemLabel_create, 1, kFixedFunction},
+        {K::ClassObject, "MenuItemAtlasFont", "create", js_kite_CCMenuItemAtlasFont_create, 1,
+         kFixedFunction},
+        {K::ClassObject, "MenuItemFont", "create", js_kite_MenuItemFont_create, 1, kFixedFunction},
+        {K::ClassObject, "MenuItemToggle", "_create", js_kite_MenuItemToggle_create, 1, kFixedFunction},
+        {K::ClassObject, "Sequence", "create", js_kite_CCSequence_create, 0, kFixedFunction},
+        {K::ClassObject, "Spawn", "create", js_kite_CCSpawn_create, 0, kFixedFunction},
+        {K::Prototype, type<Scene>(), "init", js_kite_CCScene_init, 0, kPrototypeFunction},
+        {K::ClassObject, "LayerMultiplex", "create", js_kite_LayerMultiplex_create, 0, kFixedFunction},
         {K::Namespace, nullptr, "registerTargetedDelegate", js_kite_registerTargetedDelegate, 1,
          kFixedFunction},
         {K::Namespace, nullptr, "registerStandardDelegate", js_kite_registerStandardDelegate, 1,
@@ -145,13 +211,30 @@ const std::vector<ManualRow>& rows() {
         {K::ClassObject, "CallFunc", "create", js_callFunc, 1, kFixedFunction},
         {K::Prototype, type<CallFuncN>(), "initWithFunction", js_kite_CallFunc_initWithFunction, 1,
          kPrototypeFunction},
-        // PlistParser: getInstance (0) (class object), then parse (1) on the parser object: the
-        // property-list parser.
-        // GLProgram: create (1), createWithString (1) (class object): hand-written program functions.
+        {K::ClassObject, "PlistParser", "getInstance", js_PlistParser_getInstance, 0, kFixedFunction},
+        {K::ParserObject, nullptr, "parse", js_PlistParser_parse, 1, kFixedFunction},
+        {K::ClassObject, "GLProgram", "create", js_kite_GLProgram_create, 1, kFixedFunction},
+        {K::ClassObject, "GLProgram", "createWithString", js_kite_GLProgram_createWithString, 1,
+         kFixedFunction},
         {K::Global, nullptr, "garbageCollect", ScriptingCore::forceGC, 1, kFixedFunction},
-        // cc: glEnableVertexAttribs (1), pAdd (1), pDistanceSQ (1), pDistance (1), pSub (0), pNeg (0),
-        // pMult (0), pMidpoint (0), pDot (0), pCross (0), pPerp (0), pRPerp (0), pProject (0),
-        // pRotate (0), pNormalize (0), pClamp (2), pLengthSQ (1), pLength (1): point math.
+        {K::Namespace, nullptr, "glEnableVertexAttribs", js_kite_ccGLEnableVertexAttribs, 1, kFixedFunction},
+        {K::Namespace, nullptr, "pAdd", js_kite_ccpAdd, 1, kFixedFunction},
+        {K::Namespace, nullptr, "pDistanceSQ", js_kite_ccpDistanceSQ, 1, kFixedFunction},
+        {K::Namespace, nullptr, "pDistance", js_kite_ccpDistance, 1, kFixedFunction},
+        {K::Namespace, nullptr, "pSub", js_kite_ccpSub, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pNeg", js_kite_ccpNeg, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pMult", js_kite_ccpMult, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pMidpoint", js_kite_ccpMidpoint, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pDot", js_kite_ccpDot, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pCross", js_kite_ccpCross, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pPerp", js_kite_ccpPerp, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pRPerp", js_kite_ccpRPerp, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pProject", js_kite_ccpProject, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pRotate", js_kite_ccpRotate, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pNormalize", js_kite_ccpNormalize, 0, kFixedFunction},
+        {K::Namespace, nullptr, "pClamp", js_kite_ccpClamp, 2, kFixedFunction},
+        {K::Namespace, nullptr, "pLengthSQ", js_kite_ccpLengthSQ, 1, kFixedFunction},
+        {K::Namespace, nullptr, "pLength", js_kite_ccpLength, 1, kFixedFunction},
         {K::Console, nullptr, "log", js_console_log, 1, kFixedFunction},
     };
     return table;

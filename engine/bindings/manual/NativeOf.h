@@ -2,6 +2,7 @@
 
 #include "bindings/MozJS.h"
 #include "bindings/Proxy.h"
+#include "bindings/table/RefCast.h"
 
 // The natives behind script objects for the hand-written functions: always checked for their
 // class, so an object of another class never passes for this one.
@@ -11,7 +12,7 @@ namespace kite::script {
 template <class T>
 T* nativeOf(JSObject* object) {
     js_proxy* proxy = object ? jsb_get_js_proxy(object) : nullptr;
-    return proxy && proxy->ptr ? dynamic_cast<T*>(proxy->ptr) : nullptr;
+    return proxy && proxy->ptr ? bind::refCast<T>(proxy->ptr) : nullptr;
 }
 
 template <class T>

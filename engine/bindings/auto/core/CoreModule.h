@@ -32,7 +32,6 @@ class CatmullRomBy;
 class CatmullRomTo;
 class Component;
 class DrawNode;
-class FileUtils;
 class FiniteTimeAction;
 class GLProgram;
 class Label;
@@ -47,7 +46,6 @@ class MenuItemSprite;
 class MenuItemToggle;
 class Node;
 class NodeGrid;
-class SAXParser;
 class Scene;
 class Scheduler;
 class Sequence;
@@ -58,6 +56,12 @@ class SpriteFrame;
 class Texture2D;
 class TMXLayer;
 } // namespace kite
+
+// Stand-ins for the engine's file utilities and SAX parser, which have no reference count.
+namespace kite::script {
+class FileUtilsObject;
+class PlistParserObject;
+} // namespace kite::script
 
 // The core module: "cc", js_kite_ names, the family's messages, proxy links.
 namespace kite::bind {
@@ -82,11 +86,11 @@ KITE_CLASS_DECL(CoreModule, EventListenerCustom, declareEventListenerCustom);
 // Class entries only (name, parent, constructor kind).
 KITE_CLASS_DECL(CoreModule, Node, declareNode);
 KITE_CLASS_DECL(CoreModule, Scheduler, declareScheduler);
-KITE_CLASS_DECL(CoreModule, FileUtils, declareFileUtils);
+KITE_CLASS_DECL(CoreModule, script::FileUtilsObject, declareFileUtils);
 KITE_CLASS_DECL(CoreModule, Texture2D, declareTexture2D);
 KITE_CLASS_DECL(CoreModule, Component, declareComponent);
 KITE_CLASS_DECL(CoreModule, GLProgram, declareGLProgram);
-KITE_CLASS_DECL(CoreModule, SAXParser, declarePlistParser);
+KITE_CLASS_DECL(CoreModule, script::PlistParserObject, declarePlistParser);
 KITE_CLASS_DECL(CoreModule, Sprite, declareSprite);
 KITE_CLASS_DECL(CoreModule, SpriteBatchNode, declareSpriteBatchNode);
 KITE_CLASS_DECL(CoreModule, Label, declareLabel);

@@ -1,6 +1,8 @@
 // Class entries of the nodes, textures, programs, components and services that the hand-written
 // layer extends: name, parent and constructor kind; their methods come with their own tables.
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/manual/FileUtilsScript.h"
+#include "bindings/manual/PlistParser.h"
 
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
@@ -12,8 +14,6 @@
 #include "actions/Menu.h"
 #include "actions/MenuItem.h"
 #include "actions/MenuItemSprite.h"
-#include "base/FileUtils.h"
-#include "base/SAXParser.h"
 #include "base/Scheduler.h"
 #include "core/Component.h"
 #include "core/Node.h"
@@ -31,7 +31,8 @@ KITE_CLASS(CoreModule, Scheduler, declareScheduler) {
     c.constructor<>();
 }
 
-KITE_CLASS(CoreModule, FileUtils, declareFileUtils) {
+KITE_CLASS(CoreModule, script::FileUtilsObject, declareFileUtils) {
+    c.name("FileUtils");
     c.refusingConstructor();
 }
 
@@ -47,7 +48,7 @@ KITE_CLASS(CoreModule, GLProgram, declareGLProgram) {
     c.constructor<>();
 }
 
-KITE_CLASS(CoreModule, SAXParser, declarePlistParser) {
+KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
     c.name("PlistParser");
     c.refusingConstructor();
 }

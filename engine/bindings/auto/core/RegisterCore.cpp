@@ -1,4 +1,6 @@
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/manual/FileUtilsScript.h"
+#include "bindings/manual/PlistParser.h"
 
 #include "base/Configuration.h"
 #include "base/EventCustom.h"
@@ -28,8 +30,6 @@
 #include "actions/MenuItemSprite.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
-#include "base/FileUtils.h"
-#include "base/SAXParser.h"
 #include "base/Scheduler.h"
 #include "core/Action.h"
 #include "core/Component.h"
@@ -67,11 +67,11 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
     KITE_REGISTER(CoreModule, Node, declareNode),
     KITE_REGISTER(CoreModule, Scheduler, declareScheduler),
-    KITE_REGISTER(CoreModule, FileUtils, declareFileUtils),
+    KITE_REGISTER(CoreModule, script::FileUtilsObject, declareFileUtils),
     KITE_REGISTER(CoreModule, Texture2D, declareTexture2D),
     KITE_REGISTER(CoreModule, Component, declareComponent),
     KITE_REGISTER(CoreModule, GLProgram, declareGLProgram),
-    KITE_REGISTER(CoreModule, SAXParser, declarePlistParser),
+    KITE_REGISTER(CoreModule, script::PlistParserObject, declarePlistParser),
     KITE_REGISTER(CoreModule, Sprite, declareSprite),
     KITE_REGISTER(CoreModule, SpriteBatchNode, declareSpriteBatchNode),
     KITE_REGISTER(CoreModule, Label, declareLabel),

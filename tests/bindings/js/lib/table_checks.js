@@ -1,6 +1,7 @@
 // Checks of table bindings' failures: the message thrown and the log lines before it.
 var tableChecks = (function (t) {
   var coreFile = "frameworks/js-bindings/bindings/auto/jsb_kite_auto";
+  var manualFile = "frameworks/js-bindings/bindings/manual/kite_specifics";
   function escape(text) { return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"); }
   // row: [what, fn, message, logged function or null, file]
   function fails(row) {
@@ -17,5 +18,5 @@ var tableChecks = (function (t) {
     t.ok(head.test(lines[0] || ""), what + ": log line " + lines[0]);
     t.eq(lines[1], message, what + ": message line");
   }
-  return { fails: fails, table: function (rows) { rows.forEach(fails); }, coreFile: coreFile };
+  return { fails: fails, table: function (rows) { rows.forEach(fails); }, coreFile: coreFile, manualFile: manualFile };
 })(__t);
