@@ -25,7 +25,8 @@ inline constexpr Rgba kRed = {255, 0, 0, 255};
 inline constexpr Rgba kGreen = {0, 255, 0, 255};
 inline constexpr Rgba kBlue = {0, 0, 255, 255};
 inline constexpr Rgba kWhite = {255, 255, 255, 255};
-inline constexpr Rgba kClear = {0, 0, 0, 0};
+// What the Director clears the frame to.
+inline constexpr Rgba kBackground = {0, 0, 0, 255};
 
 // A temporary folder made once per process.
 const std::string& scratchFolder();
