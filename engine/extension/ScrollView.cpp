@@ -374,6 +374,13 @@ void ScrollView::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t
 
 // --- touches ---
 
+void ScrollView::onExit() {
+    Layer::onExit();
+    _touches.clear();
+    _dragging = false;
+    _touchMoved = false;
+}
+
 bool ScrollView::onTouchBegan(Touch* touch, Event*) {
     if (!isVisible()) return false;
     const Rect frame = getViewRect();

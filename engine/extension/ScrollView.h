@@ -59,6 +59,8 @@ public:
     void addChild(Node* child, int zOrder, const std::string& name) override;
     using Node::addChild;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
+    // Forgets the claimed touches: their ends no longer reach a view out of the scene.
+    void onExit() override;
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
     void onTouchEnded(Touch* touch, Event* event) override;

@@ -293,6 +293,11 @@ void TableView::scrollViewDidScroll(ScrollView*) {
     }
 }
 
+void TableView::onExit() {
+    ScrollView::onExit();
+    _touchedCell.reset();
+}
+
 bool TableView::onTouchBegan(Touch* touch, Event* event) {
     if (!isVisible()) return false;
     const bool touchResult = ScrollView::onTouchBegan(touch, event);

@@ -115,6 +115,24 @@ TEST_F(EditBoxScene, WhileEditingTheLabelShowsTheLiveTextAndACaret) {
     EXPECT_FALSE(impl(box)->getLabel()->isVisible());
 }
 
+TEST_F(EditBoxScene, MarkedTextArrivesWhenCommitted) {
+    tap(128, 128);
+    context.view()->setMarkedText("ni");
+    EXPECT_STREQ(box->getText(), "");
+    context.view()->unmarkText();
+    EXPECT_STREQ(box->getText(), "ni");
+    EXPECT_EQ(edits.log.back(), "changed:ni");
+}
+
+TEST_F(EditBoxScene, LabelsTakenOutOfTheBoxStayUsable) {
+    tap(128, 128);
+    box->removeAllChildren();
+    type("still");
+    box->getImpl()->closeKeyboard();
+    EXPECT_STREQ(box->getText(), "still");
+    EXPECT_EQ(shown(box), "still");
+}
+
 TEST_F(EditBoxScene, MaxLengthCountsUtf16Units) {
     box->setMaxLength(4);
     tap(128, 128);

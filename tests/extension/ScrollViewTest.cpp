@@ -155,6 +155,21 @@ TEST_F(ScrollScene, RemovedWhileGlidingStopsCleanly) {
     frames(30);
 }
 
+TEST_F(ScrollScene, TakenOutOfTheSceneMidTouchForgetsTheTouch) {
+    press(100, 100);
+    scroll->retain();
+    scroll->removeFromParent();
+    release(100, 100); // the end does not reach the view, and the touch goes
+    scene->addChild(scroll);
+    scroll->release();
+    EXPECT_TRUE(scroll->getClaimedTouches().empty());
+    press(100, 100, 2);
+    press(110, 110, 3); // a pinch of two live touches, under the sanitizers
+    EXPECT_EQ(scroll->getClaimedTouches().size(), 2u);
+    release(100, 100, 2);
+    release(110, 110, 3);
+}
+
 TEST_F(ScrollScene, DisablingTouchForgetsTheDrag) {
     armedDragTo(80);
     scroll->setTouchEnabled(false);

@@ -285,6 +285,13 @@ TEST_F(SwitchScene, SetOnAlwaysSendsAndCancelSnapsBackQuietly) {
     EXPECT_EQ(changes(), 1);
 }
 
+TEST_F(SwitchScene, RemovedWhileSlidingStopsItsTween) {
+    tap(128, 128);
+    frames(2);
+    control->removeFromParent();
+    frames(20);
+}
+
 TEST_F(SwitchScene, DisabledIsDimAndRefusesTouches) {
     control->setEnabled(false);
     EXPECT_EQ(control->getSwitchSprite()->getOpacity(), 128);
