@@ -88,6 +88,32 @@ TEST_F(ScrollScene, TheGlideDecaysPerFrameAndReturnsInsideTheLimits) {
     EXPECT_GT(notices.scrolls, 10);
 }
 
+TEST_F(ScrollScene, ASlowGlideStopsWhereItIsInsideTheLimits) {
+    scroll->setContentOffset(Vec2(0, -150));
+    armedDragTo(100 - deadZone - 5); // the last move was 4 points down
+    release(100, 100 - deadZone - 5);
+    frames(40);
+    const float resting = offsetY();
+    // Steps of 4 x 0.95^n until the next is 1 point or less: 28 steps, 61 points in all.
+    EXPECT_NEAR(resting, -150.0f - 4.0f - 80.0f * (1.0f - std::pow(0.95f, 28.0f)), 0.01f);
+    frames(20);
+    EXPECT_EQ(offsetY(), resting);
+}
+
+TEST_F(ScrollScene, BothDirectionsMeasureTheDeadZoneAlongTheMove) {
+    scroll->setDirection(ScrollView::Direction::BOTH);
+    scroll->setContentSize(Size(400, 400));
+    const float side = (deadZone + 1) / std::sqrt(2.0f);
+    press(100, 100);
+    move(100 - side + 2, 100 - side + 2);
+    EXPECT_FALSE(scroll->isTouchMoved());
+    move(100 - side, 100 - side);
+    EXPECT_TRUE(scroll->isTouchMoved());
+    move(100 - side - 10, 100 - side - 5);
+    EXPECT_EQ(scroll->getContentOffset(), Vec2(-10, -5));
+    release(100 - side - 10, 100 - side - 5);
+}
+
 TEST_F(ScrollScene, ANonBounceableViewStaysInsideItsLimits) {
     scroll->setBounceable(false);
     armedDragTo(100 + 300);
