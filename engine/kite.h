@@ -289,6 +289,21 @@
 #include "ui/ListView.h"
 #include "ui/PageView.h"
 
+// extension controls
+#include "extension/Control.h"
+#include "extension/ControlButton.h"
+#include "extension/ControlColourPicker.h"
+#include "extension/ControlPotentiometer.h"
+#include "extension/ControlSlider.h"
+#include "extension/ControlStepper.h"
+#include "extension/ControlSwitch.h"
+#include "extension/ControlUtils.h"
+#include "extension/EditBox.h"
+#include "extension/EditBoxImpl.h"
+#include "extension/ScrollView.h"
+#include "extension/TableView.h"
+#include "extension/TableViewCell.h"
+
 // bindings: the script host
 #include "bindings/Bytecode.h"
 #include "bindings/Conversions.h"

@@ -301,6 +301,19 @@ void GLView::setIMEKeyboardState(bool open) {
     }
 }
 
+bool GLView::isKeyboardShown() const {
+    return _eglView && _eglView->isKeyboardShown();
+}
+
+void GLView::doAnimationWhenKeyboardMove(float duration, float distance) {
+    _keyboardShift = distance > 0.0f ? distance : 0.0f;
+    _keyboardShiftDuration = duration;
+}
+
+void GLView::doAnimationWhenAnotherEditBeClicked() {
+    if (_eglView) _eglView->repostKeyboardWillShow();
+}
+
 float GLView::getContentScaleFactor() const {
     return _eglView ? _eglView->getContentScaleFactor() : 1.0f;
 }

@@ -113,6 +113,15 @@ public:
     void swapBuffers() override;
     void setIMEKeyboardState(bool open) override;
     float getContentScaleFactor() const;
+    // Between the platform's did-show and did-hide keyboard notices.
+    bool isKeyboardShown() const;
+    // Moves the view up by the distance (design points) for the keyboard; 0 or less puts it back.
+    void doAnimationWhenKeyboardMove(float duration, float distance);
+    // The current upward shift in design points, and the seconds its move was given.
+    float getKeyboardShift() const { return _keyboardShift; }
+    float getKeyboardShiftDuration() const { return _keyboardShiftDuration; }
+    // Posts the kept keyboard-show notice again, so that the keyboard adjustments run again.
+    void doAnimationWhenAnotherEditBeClicked();
 
     EGLView* getEGLView() const { return _eglView; }
 
@@ -121,6 +130,8 @@ private:
     bool initWithEGLView(EGLView* view);
 
     EGLView* _eglView = nullptr;
+    float _keyboardShift = 0.0f;
+    float _keyboardShiftDuration = 0.0f;
 };
 
 } // namespace kite

@@ -422,6 +422,10 @@ void EGLView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, flo
     IMEDispatcher* dispatcher = IMEDispatcher::sharedDispatcher();
     switch (kind) {
     case WILL_SHOW:
+        _keptShowNotice = true;
+        _keptShowBegin = info.begin;
+        _keptShowEnd = info.end;
+        _keptShowDuration = info.duration;
         dispatcher->dispatchKeyboardWillShow(info);
         break;
     case DID_SHOW:
@@ -434,8 +438,19 @@ void EGLView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, flo
     default:
         dispatcher->dispatchKeyboardDidHide(info);
         _keyboardShown = false;
+        _keptShowNotice = false;
         break;
     }
+}
+
+bool EGLView::repostKeyboardWillShow() {
+    if (!_keptShowNotice) return false;
+    IMEKeyboardNotificationInfo info;
+    info.begin = _keptShowBegin;
+    info.end = _keptShowEnd;
+    info.duration = _keptShowDuration;
+    IMEDispatcher::sharedDispatcher()->dispatchKeyboardWillShow(info);
+    return true;
 }
 
 void EGLView::injectKeyboardWillShow(const Rect& begin, const Rect& end, float duration) {

@@ -100,6 +100,9 @@ public:
     void injectKeyboardWillHide(const Rect& begin, const Rect& end, float duration);
     void injectKeyboardDidHide(const Rect& begin, const Rect& end, float duration);
     bool isKeyboardShown() const { return _keyboardShown; }
+    // Sends the last will-show notice (kept until did-hide) to the input-method delegates again;
+    // false when none is kept.
+    bool repostKeyboardWillShow();
 
 private:
     EGLView() = default;
@@ -125,6 +128,10 @@ private:
     bool _useUITextField = true;
     bool _firstResponder = false;
     bool _keyboardShown = false;
+    bool _keptShowNotice = false;
+    Rect _keptShowBegin;
+    Rect _keptShowEnd;
+    float _keptShowDuration = 0.0f;
     std::string _markedText;
     PlatformViewClient* _glView = nullptr;
     EGLWindow* _window = nullptr;
