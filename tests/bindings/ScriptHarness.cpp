@@ -10,14 +10,16 @@
 #include "bindings/Conversions.h"
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSStringWrapper.h"
-#include "bindings/ScriptReference.h"
 #include "bindings/ScriptBindings.h"
+#include "bindings/ScriptReference.h"
 
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace kite::test {
 
@@ -253,6 +255,11 @@ bool ScriptHarness::evaluate(const std::string& text, JS::MutableHandleValue res
     return ok;
 }
 
+void ScriptHarness::stepFrame() {
+    stepper()->step();
+    ++harnessState().frame;
+}
+
 std::vector<std::string> ScriptHarness::takeLogLines() {
     std::lock_guard<std::mutex> lock(g_logMutex);
     std::vector<std::string> lines;
@@ -261,9 +268,15 @@ std::vector<std::string> ScriptHarness::takeLogLines() {
 }
 
 bool ScriptHarness::runFile(const std::string& path, std::string* report, int maxFrames) {
+    return runFile(path, report, maxFrames, 0);
+}
+
+bool ScriptHarness::runFile(const std::string& path, std::string* report, int maxFrames,
+                            int pauseMicroseconds) {
     const bool ran = host()->runScript(path.c_str());
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (runDueCallbacks() == 0) break;
+        if (pauseMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
         stepper()->step();
         ++harnessState().frame;
         host()->runPendingRestart();
