@@ -28,6 +28,13 @@ net.series([
     t.throws(function () { new WebSocket(); }, "wrong number of arguments: 0, was expecting 1");
     t.throws(function () { new WebSocket("ws://a", [], 3); }, "wrong number of arguments: 3, was expecting 1");
     t.throws(function () { new WebSocket(wsUrl("plain", "/ws/echo"), {}); }, "Object must be an array");
+    // A native is only taken from an object of its own class.
+    var xhr = new XMLHttpRequest();
+    t.throws(function () { WebSocket.prototype.close.call(xhr); }, "Invalid Native Object", "an XHR as this");
+    t.throws(function () { WebSocket.prototype.send.call({}, "x"); }, "Invalid Native Object", "a plain this");
+    t.throws(function () { SocketIO.prototype.send.call(xhr, "x"); }, "Invalid Native Object", "an XHR as a socket");
+    t.throws(function () { XMLHttpRequest.prototype.abort.call(Object.create(XMLHttpRequest.prototype)); },
+             "Invalid object call for function abort", "an object of the prototype");
     done();
   },
   function (done) {
