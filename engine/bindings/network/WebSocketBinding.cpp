@@ -171,9 +171,10 @@ bool send(JSContext* cx, unsigned argc, JS::Value* vp) {
         args.rval().setUndefined();
         return true;
     }
-    std::vector<unsigned char> bytes;
+    bool sent = false;
     if (args[0].isObject()) {
         JSObject* object = &args[0].toObject();
+        // The client copies the bytes and runs no script code: they are handed over in place.
         JS::AutoCheckCannotGC nogc;
         bool shared = false;
         const uint8_t* data = nullptr;
@@ -185,13 +186,15 @@ bool send(JSContext* cx, unsigned argc, JS::Value* vp) {
             length = JS_GetArrayBufferViewByteLength(object);
             data = static_cast<const uint8_t*>(JS_GetArrayBufferViewData(object, &shared, nogc));
         }
-        if (data && length && !shared) bytes.assign(data, data + length);
+        if (data && length && !shared) {
+            client->send(data, static_cast<unsigned int>(length));
+            sent = true;
+        }
     }
-    if (bytes.empty()) {
+    if (!sent) {
         JS_ReportErrorUTF8(cx, "data type to be sent is unsupported.");
         return false;
     }
-    client->send(bytes.data(), static_cast<unsigned int>(bytes.size()));
     args.rval().setUndefined();
     return true;
 }

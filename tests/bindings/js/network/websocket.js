@@ -85,37 +85,43 @@ net.series([
     });
   },
   function (done) {
-    // Sub-protocols offered: a string, an array, and values that give the default.
+    // Sub-protocols offered: a string, an array, and values that give the default. One socket at
+    // a time.
     __net.reset();
     var cases = [["chat", "chat"], [["a", "b"], "a, b"], [7, "default-protocol"], [null, "default-protocol"],
                  [[], "default-protocol"]];
-    var left = cases.length;
-    cases.forEach(function (c, i) {
-      watch(wsUrl("plain", "/ws/echo?p=" + i), c[0], function (ev) { return ev[0] === "open"; }, function (ws) {
-        ws.close();
-        if (--left) return;
+    var i = 0;
+    (function next() {
+      if (i === cases.length) {
         cases.forEach(function (c, i) {
           var path = "/ws/echo?p=" + i;
           var http = net.events(function (e) { return e.kind === "http" && e.path === path; })[0];
           var offered = http.headers.filter(function (h) { return h[0].toLowerCase() === "sec-websocket-protocol"; });
           t.eq(offered.length ? offered[0][1] : "", c[1], "protocols " + JSON.stringify(c[0]));
         });
-        done();
+        return done();
+      }
+      var c = cases[i];
+      watch(wsUrl("plain", "/ws/echo?p=" + i++), c[0], function (ev) { return ev[0] === "open"; }, function (ws) {
+        ws.close();
+        next();
       });
-    });
+    })();
   },
   function (done) {
-    // Failures: error, then close, once each; never open.
+    // Failures: error, then close, once each; never open. One at a time.
     var cases = [wsUrl("plain", "/ws/echo").replace(/:\d+/, ":1"), wsUrl("other", "/ws/echo"), wsUrl("self", "/ws/echo")];
-    var left = cases.length;
-    cases.forEach(function (url) {
+    var i = 0;
+    (function next() {
+      if (i === cases.length) return done();
+      var url = cases[i++];
       watch(url, undefined, null, function (ws, ev) {
         net.wait(100, function () {
           t.eq(ev, ["error", "close"], url);
-          if (--left === 0) done();
+          next();
         });
       });
-    });
+    })();
   },
   function (done) {
     // Verified wss works.
