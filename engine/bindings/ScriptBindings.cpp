@@ -6,6 +6,7 @@
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/OpenGLManual.h"
+#include "bindings/network/NetworkBindings.h"
 
 namespace kite::script {
 
@@ -18,6 +19,10 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     core->addRegisterCallback(register_all_opengl);
     core->addRegisterCallback(register_all_system);
     core->addRegisterCallback(register_all_javascript_objc_bridge);
+    // The global network classes.
+    core->addRegisterCallback(register_all_XMLHttpRequest);
+    core->addRegisterCallback(register_all_websocket);
+    core->addRegisterCallback(register_all_socketio);
 }
 
 } // namespace kite::script

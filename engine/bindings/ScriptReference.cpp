@@ -35,7 +35,20 @@ void ScriptReference::traceAll(JSTracer* trc) {
 }
 
 void ScriptReference::neuterAll() {
-    for (ScriptReference* reference : g_references) reference->neuter();
+    // A neuter may destroy references (its owner going with the world): walk by index, again
+    // until every reference of this pass was neutered once.
+    static unsigned pass = 0;
+    ++pass;
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < g_references.size(); ++i) {
+            ScriptReference* reference = g_references[i];
+            if (reference->_pass == pass) continue;
+            reference->_pass = pass;
+            reference->neuter();
+            again = true;
+        }
+    }
 }
 
 size_t ScriptReference::count() {

@@ -31,6 +31,7 @@ private:
     JS::Heap<JS::Value> _value;
     const char* _name;
     size_t _index = 0;
+    unsigned _pass = 0; // the last neuterAll pass that neutered it
     bool _neutered = false;
 };
 

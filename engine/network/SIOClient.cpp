@@ -7,6 +7,11 @@ SIOClient::SIOClient(const std::string& host, int port, const std::string& path,
                      SIODelegate& delegate)
     : _port(port), _host(host), _path(path), _socket(socket), _delegate(&delegate) {}
 
+void SIOClient::adoptDelegate(std::unique_ptr<SIODelegate> delegate) {
+    _delegate = delegate.get();
+    _ownedDelegate = std::move(delegate);
+}
+
 void SIOClient::send(const std::string& message) {
     if (_connected && _socket)
         _socket->send(_path, message);

@@ -4,6 +4,7 @@
 #include "base/Ref.h"
 #include "network/WebSocket.h"
 
+#include <memory>
 #include <string>
 
 namespace kite {
@@ -55,6 +56,9 @@ public:
     void setTag(const std::string& tag) { _tag = tag; }
     const std::string& getTag() const { return _tag; }
     const std::string& getPath() const { return _path; }
+    SIODelegate& getDelegate() const { return *_delegate; }
+    // The client owns its delegate from now on: it goes with the client.
+    void adoptDelegate(std::unique_ptr<SIODelegate> delegate);
     bool isConnected() const { return _connected; }
     bool hasEnded() const { return _ended; }
 
@@ -71,6 +75,7 @@ private:
     bool _ended = false;
     SIOClientImpl* _socket; // null once the client left its connection
     SIODelegate* _delegate;
+    std::unique_ptr<SIODelegate> _ownedDelegate;
 };
 
 // One connection to a server: the HTTP handshake, then one WebSocket carrying every endpoint.

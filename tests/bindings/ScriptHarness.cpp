@@ -17,8 +17,10 @@
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
 
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace kite::test {
 
@@ -257,6 +259,11 @@ bool ScriptHarness::evaluate(const std::string& text, JS::MutableHandleValue res
     return ok;
 }
 
+void ScriptHarness::stepFrame() {
+    stepper()->step();
+    ++harnessState().frame;
+}
+
 std::vector<std::string> ScriptHarness::takeLogLines() {
     std::lock_guard<std::mutex> lock(g_logMutex);
     std::vector<std::string> lines;
@@ -265,9 +272,15 @@ std::vector<std::string> ScriptHarness::takeLogLines() {
 }
 
 bool ScriptHarness::runFile(const std::string& path, std::string* report, int maxFrames) {
+    return runFile(path, report, maxFrames, 0);
+}
+
+bool ScriptHarness::runFile(const std::string& path, std::string* report, int maxFrames,
+                            int pauseMicroseconds) {
     const bool ran = host()->runScript(path.c_str());
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (runDueCallbacks() == 0) break;
+        if (pauseMicroseconds > 0) std::this_thread::sleep_for(std::chrono::microseconds(pauseMicroseconds));
         stepper()->step();
         ++harnessState().frame;
         host()->runPendingRestart();

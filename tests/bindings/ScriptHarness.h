@@ -28,8 +28,13 @@ public:
     // Runs a script file, then frames until every __t.after callback ran (at most maxFrames).
     // False when the script failed or any check failed; *report lists what happened.
     bool runFile(const std::string& path, std::string* report, int maxFrames = 600);
+    // The same with a pause between frames, for scripts that wait on other threads.
+    bool runFile(const std::string& path, std::string* report, int maxFrames, int pauseMicroseconds);
     // Evaluates text in the global; false when it threw (reported and cleared).
     bool evaluate(const std::string& text, JS::MutableHandleValue result);
+
+    // One headless frame.
+    void stepFrame();
 
     // The "kite:" lines logged since the harness started or since the last call.
     std::vector<std::string> takeLogLines();

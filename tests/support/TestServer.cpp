@@ -66,7 +66,18 @@ TestServer* TestServer::registerEnvironment() {
     return s_server;
 }
 
+TestServer* TestServer::registerOnDemand() {
+    TestServer* server = registerEnvironment();
+    server->_onDemand = true;
+    return server;
+}
+
 void TestServer::SetUp() {
+    if (!_onDemand) start();
+}
+
+void TestServer::start() {
+    if (_pid > 0) return;
     int input[2], output[2];
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);

@@ -17,6 +17,10 @@ public:
     static TestServer* instance();
     // Registers the environment once; call from a static initializer of the test executable.
     static TestServer* registerEnvironment();
+    // Registers it to start only when a test calls start() (executables where few tests need it).
+    static TestServer* registerOnDemand();
+    // Starts the server unless it runs.
+    void start();
 
     void SetUp() override;
     void TearDown() override;
@@ -40,6 +44,7 @@ private:
     int _stdin = -1;
     std::map<std::string, int> _ports;
     std::string _caFile;
+    bool _onDemand = false;
 };
 
 // GETs a URL with bare libcurl; the body, or "" on failure.

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <libwebsockets.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+// The floors of the network benchmarks: a libwebsockets echo server on its own thread, a bare
+// libwebsockets client on a thread of its own, and bare libcurl GETs (a new easy handle each).
+namespace kite::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The echo server's library callback.
+int echoCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t length);
+
+// Echoes every message back, in the library's server mode, on 127.0.0.1.
+class EchoServer {
+public:
+    EchoServer(const EchoServer&) = delete;
+    EchoServer& operator=(const EchoServer&) = delete;
+    EchoServer();
+    ~EchoServer();
+    bool running() const { return _context && _port > 0; }
+    int port() const { return _port; }
+
+private:
+    lws_protocols _protocols[2];
+    lws_context* _context = nullptr;
+    int _port = 0;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
+
+// One exchange of messages: its seconds and each round trip's.
+struct Exchange {
+    double seconds = 0;
+    std::vector<double> roundTrips;
+};
+
+// `count` binary messages of `size` bytes, each sent once the previous echo arrived.
+Exchange bareExchange(const EchoServer& server, int count, size_t size);
+
+// `count` sequential GETs of url with bare libcurl; seconds.
+double bareCurlGets(const std::string& url, int count);
+
+} // namespace kite::bench
