@@ -266,6 +266,11 @@
 #include "update/Manifest.h"
 #include "update/ZipUnpacker.h"
 
+// document
+#include "document/DictionaryHelper.h"
+#include "document/Json.h"
+#include "document/StudioBinaryLoader.h"
+
 // ui
 #include "ui/Boxes.h"
 #include "ui/Layout.h"
