@@ -291,6 +291,16 @@
 #include "ui/TextField.h"
 #include "ui/VideoPlayer.h"
 
+// editor
+#include "editor/ActionFrame.h"
+#include "editor/ActionManagerEx.h"
+#include "editor/ActionNode.h"
+#include "editor/ActionObject.h"
+#include "editor/GUIReader.h"
+#include "editor/WidgetPropertiesReader.h"
+#include "editor/WidgetReader.h"
+#include "editor/WidgetReaders.h"
+
 // bindings: the script host
 #include "bindings/Bytecode.h"
 #include "bindings/Conversions.h"
