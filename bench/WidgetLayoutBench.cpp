@@ -9,18 +9,13 @@
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
 #include "Targets.h"
+#include "WidgetFrames.h"
 #include "base/AutoreleasePool.h"
-#include "core/Director.h"
-#include "math/Mat4.h"
-#include "renderer/Image.h"
-#include "renderer/Renderer.h"
 #include "ui/Boxes.h"
 #include "ui/Button.h"
 
-#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -38,17 +33,8 @@ kite::bench::HeadlessTarget& target() {
 
 // A 40 x 12 grey picture written once.
 const std::string& pictureFile() {
-    static const std::string path = [] {
-        std::string file = (std::filesystem::temp_directory_path() / "kite-bench-button.png").string();
-        std::vector<unsigned char> bytes(static_cast<size_t>(kButtonWidth * kButtonHeight) * 4, 128);
-        kite::Image image;
-        if (!image.initWithRawData(bytes.data(), static_cast<ssize_t>(bytes.size()),
-                                   static_cast<int>(kButtonWidth), static_cast<int>(kButtonHeight), 8) ||
-            !image.saveToFile(file, false)) {
-            return std::string();
-        }
-        return file;
-    }();
+    static const std::string path = kite::bench::greyPicture(
+        "kite-bench-button.png", static_cast<int>(kButtonWidth), static_cast<int>(kButtonHeight), 128);
     return path;
 }
 
@@ -57,14 +43,7 @@ std::string title(int index) {
 }
 
 double frame(kite::Node* root) {
-    kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
-    glFinish();
-    const double start = kite::bench::processCpuSeconds();
-    glClear(GL_COLOR_BUFFER_BIT);
-    root->visit(renderer, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
-    renderer->render();
-    glFinish();
-    return kite::bench::processCpuSeconds() - start;
+    return kite::bench::timedFrame(root);
 }
 
 // The buttons in a VBox whose height changes every frame.

@@ -290,6 +290,9 @@
 #include "ui/TextBMFont.h"
 #include "ui/TextField.h"
 #include "ui/VideoPlayer.h"
+#include "ui/ScrollView.h"
+#include "ui/ListView.h"
+#include "ui/PageView.h"
 
 // editor
 #include "editor/ActionFrame.h"

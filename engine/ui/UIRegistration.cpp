@@ -6,7 +6,10 @@
 #include "ui/CheckBox.h"
 #include "ui/ImageView.h"
 #include "ui/Layout.h"
+#include "ui/ListView.h"
 #include "ui/LoadingBar.h"
+#include "ui/PageView.h"
+#include "ui/ScrollView.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "ui/TextAtlas.h"
@@ -41,6 +44,9 @@ void registerWidgetClasses() {
     registerClass<LoadingBar>("LoadingBar");
     registerClass<Slider>("Slider");
     registerClass<TextField>("TextField");
+    registerClass<ScrollView>("ScrollView");
+    registerClass<ListView>("ListView");
+    registerClass<PageView>("PageView");
 }
 
 } // namespace kite::ui
