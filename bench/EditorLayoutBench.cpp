@@ -225,8 +225,10 @@ void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-const bool kTargets = kite::bench::addRatioTarget({"BM_EditorLayoutFromJson", "", 1.3, 0, true}) &&
-                      kite::bench::addRatioTarget({"BM_EditorLayoutFromBinary", "", 1.2, 0, true}) &&
-                      kite::bench::addRatioTarget({"BM_EditorAnimationTracksPerFrame", "", 1.2, 0, true});
+const bool kTargets =
+    kite::bench::addRatioTarget({"BM_EditorLayoutFromJson/iterations:10/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addRatioTarget({"BM_EditorLayoutFromBinary/iterations:10/manual_time", "", 1.2, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_EditorAnimationTracksPerFrame/iterations:20/manual_time", "", 1.2, 0, true});
 
 } // namespace
