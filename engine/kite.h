@@ -266,6 +266,11 @@
 #include "update/Manifest.h"
 #include "update/ZipUnpacker.h"
 
+// document
+#include "document/DictionaryHelper.h"
+#include "document/Json.h"
+#include "document/StudioBinaryLoader.h"
+
 // ui
 #include "ui/Boxes.h"
 #include "ui/Layout.h"
@@ -303,6 +308,15 @@
 #include "extension/ScrollView.h"
 #include "extension/TableView.h"
 #include "extension/TableViewCell.h"
+// editor
+#include "editor/ActionFrame.h"
+#include "editor/ActionManagerEx.h"
+#include "editor/ActionNode.h"
+#include "editor/ActionObject.h"
+#include "editor/GUIReader.h"
+#include "editor/WidgetPropertiesReader.h"
+#include "editor/WidgetReader.h"
+#include "editor/WidgetReaders.h"
 
 // bindings: the script host
 #include "bindings/Bytecode.h"

@@ -1,6 +1,8 @@
 // Writes tiny seed files for the fuzz targets: <dir>/png, jpeg, tiff, webp and tga.
 #include "ImageFixtures.h"
 
+#include "support/StudioBinaryWriter.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -51,6 +53,18 @@ Bytes tga(uint8_t type, int width, int height, uint8_t depth, uint8_t descriptor
 
 int main(int argc, char** argv) {
     const fs::path root = argc > 1 ? argv[1] : "seeds";
+
+    const fs::path studio = root / "studiobinary";
+    const std::string layout = R"({"version": "1.2.0.0", "designWidth": 480, "designHeight": 320,
+      "widgetTree": {"classname": "Panel", "options": {"width": 480, "height": 320, "layoutType": 1},
+        "children": [{"classname": "Button", "options": {"name": "b", "normalData": {"path": "b.png",
+          "plistFile": "", "resourceType": 0}}}]},
+      "animation": {"actionlist": [{"name": "go", "unittime": 0.1, "actionnodelist": [{"ActionTag": 1,
+        "actionframelist": [{"frameid": 0, "positionx": 0, "positiony": 0}, {"frameid": 10, "colorr": 9}]}]}]}})";
+    write(studio, "layout.csb", kite::test::studioBinaryFromJson(layout, false));
+    write(studio, "layout-zlib.csb", kite::test::studioBinaryFromJson(layout, true));
+    write(studio, "array.csb",
+          kite::test::studioBinaryFromJson(R"([1, "a", null, true, [2], {"k": "v"}])", false));
 
     const fs::path png = root / "png";
     write(png, "rgba.png", encodePng({4, 4, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, pattern(64), {}, {}}));

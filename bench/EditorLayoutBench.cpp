@@ -1,0 +1,234 @@
+// A 500-widget layout (nested layouts, buttons, images, texts) read from JSON and from binary,
+// each beside the same tree built by code with the same setters (the floor); the JSON parse
+// alone is printed too. Then 100 animated tracks per frame beside the same eased actions run
+// directly.
+#include "HeadlessTarget.h"
+#include "PairedRounds.h"
+#include "Targets.h"
+#include "actions/Eases.h"
+#include "actions/MoveActions.h"
+#include "base/AutoreleasePool.h"
+#include "base/Scheduler.h"
+#include "core/ActionManager.h"
+#include "core/Director.h"
+#include "document/Json.h"
+#include "editor/ActionManagerEx.h"
+#include "editor/ActionObject.h"
+#include "editor/GUIReader.h"
+#include "support/StudioBinaryWriter.h"
+#include "ui/Button.h"
+#include "ui/ImageView.h"
+#include "ui/Layout.h"
+#include "ui/Text.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int kGroups = 20;
+constexpr int kPerKind = 8;
+constexpr int kWidgets = kGroups * (1 + 3 * kPerKind);
+
+std::string widgetJson(const char* classname, int tag, const std::string& extra) {
+    return std::string(R"({"classname": ")") + classname + R"(", "options": {"name": "w)" +
+           std::to_string(tag) + R"(", "tag": )" + std::to_string(tag) + R"(, "actiontag": )" +
+           std::to_string(tag) + R"(, "x": 5, "y": 6, "width": 40, "height": 20, "ignoreSize": false)" +
+           extra + "}}";
+}
+
+std::string layoutJson() {
+    std::string json = R"({"version": "1.2.0.0", "designWidth": 480, "designHeight": 320, "widgetTree": {)"
+                       R"("classname": "Panel", "options": {"width": 480, "height": 320}, "children": [)";
+    int tag = 1;
+    for (int g = 0; g < kGroups; ++g) {
+        if (g) json += ",";
+        json +=
+            R"({"classname": "Panel", "options": {"name": "group", "width": 200, "height": 100}, "children": [)";
+        for (int i = 0; i < kPerKind; ++i) {
+            if (i) json += ",";
+            json += widgetJson("Button", tag++, R"(, "text": "OK")") + ",";
+            json += widgetJson("ImageView", tag++, "") + ",";
+            json += widgetJson("Text", tag++, R"(, "text": "label")");
+        }
+        json += "]}";
+    }
+    return json + "]}}";
+}
+
+void setCommon(kite::ui::Widget* w, int tag) {
+    w->ignoreContentAdaptWithSize(false);
+    w->setName("w" + std::to_string(tag));
+    w->setTag(tag);
+    w->setActionTag(tag);
+    w->setContentSize(kite::Size(40, 20));
+    w->setPosition(kite::Vec2(5, 6));
+    w->setScaleX(1);
+    w->setScaleY(1);
+    w->setColor(kite::Color3B(255, 255, 255));
+}
+
+kite::ui::Widget* layoutByCode() {
+    auto* root = kite::ui::Layout::create();
+    root->setContentSize(kite::Size(480, 320));
+    int tag = 1;
+    for (int g = 0; g < kGroups; ++g) {
+        auto* group = kite::ui::Layout::create();
+        group->setName("group");
+        group->setContentSize(kite::Size(200, 100));
+        for (int i = 0; i < kPerKind; ++i) {
+            auto* button = kite::ui::Button::create();
+            setCommon(button, tag++);
+            button->setTitleText("OK");
+            button->setTitleFontSize(14);
+            button->setTitleFontName("微软雅黑");
+            group->addChild(button);
+            auto* image = kite::ui::ImageView::create();
+            setCommon(image, tag++);
+            group->addChild(image);
+            auto* text = kite::ui::Text::create();
+            setCommon(text, tag++);
+            text->setString("label");
+            text->setFontSize(20);
+            text->setFontName("微软雅黑");
+            group->addChild(text);
+        }
+        root->addChild(group);
+    }
+    return root;
+}
+
+std::string writeFile(const std::string& name, const std::string& text) {
+    std::string path = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+template <typename F>
+double timed(F&& f) {
+    kite::AutoreleasePool pool;
+    const double start = kite::bench::threadCpuSeconds();
+    f();
+    return kite::bench::threadCpuSeconds() - start;
+}
+
+void runLayout(benchmark::State& state, bool binary) {
+    static kite::bench::HeadlessTarget target{480, 320};
+    if (!target.use()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    const std::string json = layoutJson();
+    const std::vector<unsigned char> image = kite::test::studioBinaryFromJson(json, false);
+    const std::string path = binary
+                                 ? writeFile("kite-bench-layout.csb", std::string(image.begin(), image.end()))
+                                 : writeFile("kite-bench-layout.json", json);
+    auto* reader = kite::studio::GUIReader::getInstance();
+    kite::bench::PairedRounds rounds(
+        [&] {
+            return timed([&] {
+                auto* root = binary ? reader->widgetFromBinaryFile(path.c_str())
+                                    : reader->widgetFromJsonFile(path.c_str());
+                benchmark::DoNotOptimize(root);
+            });
+        },
+        [&] { return timed([&] { benchmark::DoNotOptimize(layoutByCode()); }); });
+    rounds.run(state, kWidgets);
+    if (!binary) {
+        std::vector<double> parses;
+        for (int i = 0; i < 20; ++i)
+            parses.push_back(timed([&] {
+                rapidjson::Document document;
+                kite::studio::parseJson(document, json);
+            }));
+        state.counters["parse_ns_per_item"] = kite::bench::median(parses) * 1e9 / kWidgets;
+    }
+    kite::studio::ActionManagerEx::destroyInstance();
+}
+
+void BM_EditorLayoutFromJson(benchmark::State& state) {
+    runLayout(state, false);
+}
+void BM_EditorLayoutFromBinary(benchmark::State& state) {
+    runLayout(state, true);
+}
+BENCHMARK(BM_EditorLayoutFromJson)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorLayoutFromBinary)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+constexpr int kTracks = 100;
+
+std::string animatedJson() {
+    std::string json =
+        R"({"version": "1.2.0.0", "widgetTree": {"classname": "Panel", "options": {"width": 480,
+        "height": 320}, "children": [)";
+    for (int i = 1; i <= kTracks; ++i) json += (i > 1 ? "," : "") + widgetJson("ImageView", i, "");
+    json +=
+        R"(]}, "animation": {"actionlist": [{"name": "all", "loop": true, "unittime": 0.1, "actionnodelist": [)";
+    for (int i = 1; i <= kTracks; ++i)
+        json += std::string(i > 1 ? "," : "") + R"({"ActionTag": )" + std::to_string(i) +
+                R"(, "actionframelist": [{"frameid": 0, "positionx": 0, "positiony": 0},
+                   {"frameid": 600, "positionx": 300, "positiony": 200, "tweenType": 2}]})";
+    return json + "]}]}}";
+}
+
+void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
+    static kite::bench::HeadlessTarget target{480, 320};
+    if (!target.use()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    kite::AutoreleasePool pool;
+    const std::string path = writeFile("kite-bench-animated.json", animatedJson());
+    kite::ui::Widget* animated = kite::studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+    kite::ui::Widget* direct = layoutByCode();
+    animated->retain();
+    direct->retain();
+    animated->onEnter();
+    direct->onEnter();
+    kite::studio::ActionManagerEx::getInstance()->playActionByName("kite-bench-animated.json", "all");
+    int count = 0;
+    for (kite::Node* child : direct->getChildren()) {
+        for (kite::Node* widget : child->getChildren()) {
+            if (count++ >= kTracks) break;
+            widget->runAction(kite::EaseSineOut::create(kite::MoveTo::create(60.0f, kite::Vec2(300, 200))));
+        }
+    }
+    kite::Scheduler* scheduler = kite::Director::getInstance()->getScheduler();
+    kite::ActionManager* actions = kite::Director::getInstance()->getActionManager();
+    // Both sides share the scheduler's action pass; the candidate's frame adds the animation's
+    // own per-frame check, the floor pauses the animated widgets' actions instead.
+    kite::bench::PairedRounds rounds(
+        [&] {
+            return timed([&] {
+                direct->onExit();
+                for (int i = 0; i < 10; ++i) scheduler->update(1.0f / 60.0f);
+                direct->onEnter();
+            });
+        },
+        [&] {
+            return timed([&] {
+                animated->onExit();
+                for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
+                animated->onEnter();
+            });
+        });
+    rounds.run(state, kTracks * 10);
+    kite::studio::ActionManagerEx::destroyInstance();
+    animated->onExit();
+    direct->onExit();
+    animated->release();
+    direct->release();
+}
+BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+const bool kTargets =
+    kite::bench::addRatioTarget({"BM_EditorLayoutFromJson/iterations:10/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addRatioTarget({"BM_EditorLayoutFromBinary/iterations:10/manual_time", "", 1.2, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_EditorAnimationTracksPerFrame/iterations:20/manual_time", "", 1.2, 0, true});
+
+} // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+namespace kite::studio {
+
+// A file name read from a document: "" (with a log line) when it is absolute or has a ".."
+// part, else the name itself, to be resolved through the search paths.
+std::string checkedDocumentPath(const std::string& name);
+
+// Text conversions of the binary form: atoi; atoi == 1; kite::utils::atof narrowed.
+int binaryInt(const char* text);
+bool binaryBool(const char* text);
+float binaryFloat(const char* text);
+
+} // namespace kite::studio
