@@ -184,6 +184,23 @@ TEST_F(DisplayTest, ABatchNodeGroupsEachRunOfArmatures) {
     EXPECT_EQ(third->getBatchNode(), nullptr);
 }
 
+TEST_F(DisplayTest, SkinsTakeTheirTransformFromTheBone) {
+    EXPECT_EQ(Skin::createWithSpriteFrameName("missing.png"), nullptr);
+    Skin* skin = Skin::createWithSpriteFrameName("red.png");
+    ASSERT_NE(skin, nullptr);
+    BaseData data;
+    data.skewX = 1.5707964f;
+    data.skewY = 1.5707964f;
+    skin->setSkinData(data);
+    EXPECT_NEAR(skin->getRotationSkewX(), 90, 1e-3);
+    EXPECT_NEAR(skin->getRotationSkewY(), -90, 1e-3);
+    // Invisible: a degenerate quad at the origin.
+    skin->setVisible(false);
+    skin->updateTransform();
+    EXPECT_EQ(skin->getQuad().tr.vertices, kite::Vec3(0, 0, 0));
+    EXPECT_EQ(skin->getQuad().bl.vertices, kite::Vec3(0, 0, 0));
+}
+
 TEST_F(DisplayTest, OwnersDyingFirst) {
     Armature* armature = Armature::create("pair");
     ASSERT_NE(armature, nullptr);

@@ -140,6 +140,34 @@ TEST_F(LoadingTest, AsynchronousLoadsApplyOnePerFrameWithTheirProgress) {
     EXPECT_EQ(DataReaderHelper::getInstance()->getPendingCount(), 0u);
 }
 
+TEST_F(LoadingTest, AsynchronousSheetsLoadOnTheMainThreadAndTheNodeMayGoFirst) {
+    std::string json = duoJson();
+    json.insert(1, "\"config_file_path\": [\"sheet.png\"], ");
+    std::vector<float> calls;
+    auto* target = new ProgressTarget(&calls);
+    // A node asking for a file and let go of before the file is in: the request keeps it.
+    Armature* waiting = Armature::create();
+    waiting->retain();
+    cache()->addArmatureFileInfoAsync(write("duo.json", json), waiting, nullptr);
+    cache()->addArmatureFileInfoAsync(write("duo.csb", duoBinary()), target, progressSelector());
+    waiting->release();
+    target->release();
+    drainPool();
+    for (int frame = 0; frame < 200 && calls.empty(); ++frame) {
+        stepper.step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(kite::SpriteFrameCache::getInstance()->getSpriteFrameByName("red.png"), nullptr);
+    Armature* armature = keep(Armature::create("duo"));
+    ASSERT_NE(armature, nullptr);
+    render(armature);
+    EXPECT_EQ(pixel(16, 24), kite::test::kRedPixel);
+    // The sheet is filed under the data file.
+    cache()->removeArmatureFileInfo(path("duo.json"));
+    EXPECT_EQ(kite::SpriteFrameCache::getInstance()->getSpriteFrameByName("red.png"), nullptr);
+}
+
 TEST_F(LoadingTest, DestroyingTheCacheWithLoadsPendingCallsNothing) {
     std::vector<float> calls;
     auto* target = new ProgressTarget(&calls);
