@@ -6,6 +6,8 @@
 // and 20 such files loaded on the loader thread with the longest main-thread frame printed.
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "document/Json.h"
+
 #include "HeadlessTarget.h"
 #include "Targets.h"
 #include "armature/Armature.h"
@@ -27,7 +29,6 @@
 
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
-#include <rapidjson/document.h>
 
 #include <algorithm>
 #include <chrono>
@@ -157,31 +158,42 @@ struct ArmatureFrame {
     kite::Renderer renderer;
 };
 
-// The floor: per bone the two key frames interpolated, composed under the root into a matrix,
-// the quad's corners carried through it, all quads drawn through one atlas.
+// The floor: per bone of a playing armature the two key frames interpolated, composed under the
+// root into a matrix, the quad's corners carried through it; the paused armatures' quads, filled
+// once, drawn with them through one atlas.
 struct FloorFrame {
     FloorFrame() {
         describe();
         texture = kite::Director::getInstance()->getTextureCache()->getTextureForKey("armature-bench");
-        atlas = kite::TextureAtlas::create(texture, kPlaying * kBones);
+        atlas = kite::TextureAtlas::create(texture, (kPlaying + kPaused) * kBones);
         atlas->retain();
+        for (int s = 0; s < kPlaying; ++s) frames.push_back(float(s % kFrames));
+        fill(kPlaying, kPlaying + kPaused);
         state = kite::GLProgramState::getOrCreateWithGLProgramName(
             kite::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR);
-        for (int s = 0; s < kPlaying; ++s) frames.push_back(float(s % kFrames));
     }
     ~FloorFrame() { atlas->release(); }
 
     bool ready() const { return atlas != nullptr; }
 
     void draw() {
+        fill(0, kPlaying);
+        atlas->increaseTotalQuadsWith((kPlaying + kPaused) * kBones - atlas->getTotalQuads());
+        state->apply(kite::Mat4::IDENTITY);
+        kite::GL::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        atlas->drawQuads();
+    }
+
+    // The quads of armatures first to last, the playing ones a frame further each time.
+    void fill(int first, int last) {
         kite::TexturedQuad* quads = atlas->getQuads();
         kite::studio::BaseData record;
         kite::Mat4 matrix;
-        for (int s = 0; s < kPlaying; ++s) {
-            float& frame = frames[size_t(s)];
-            frame = std::fmod(frame + 1, float(kFrames));
+        for (int s = first; s < last; ++s) {
+            float frame = float(s % kFrames);
+            if (s < kPlaying) frame = frames[size_t(s)] = std::fmod(frames[size_t(s)] + 1, float(kFrames));
             const float t = frame / float(kFrames);
-            const kite::Vec2 place = placeOf(s);
+            const kite::Vec2 place = s < kPlaying ? placeOf(s) : kite::Vec2(-100, -100);
             float rootX = 0, rootY = 0;
             for (int b = 0; b < kBones; ++b) {
                 record.x = float(b % 10 * 3) + 2 * t;
@@ -209,10 +221,6 @@ struct FloorFrame {
                 }
             }
         }
-        atlas->increaseTotalQuadsWith(kPlaying * kBones - atlas->getTotalQuads());
-        state->apply(kite::Mat4::IDENTITY);
-        kite::GL::blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        atlas->drawQuads();
     }
 
     kite::Texture2D* texture = nullptr;
@@ -288,8 +296,8 @@ void BM_ArmatureJsonBareParser(benchmark::State& state) {
     const std::string& text = bigJson();
     for (auto _ : state) {
         rapidjson::Document document;
-        document.Parse(text.c_str(), text.size());
-        benchmark::DoNotOptimize(document.IsObject());
+        // The flags the reader parses with.
+        benchmark::DoNotOptimize(kite::studio::parseJson(document, text));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }

@@ -7,6 +7,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <string_view>
 #include <vector>
 
 namespace kite::studio {
@@ -104,16 +105,16 @@ private:
         record.skewY = floatOf(object, "kY", 0);
         record.scaleX = floatOf(object, "cX", 1.0f);
         record.scaleY = floatOf(object, "cY", 1.0f);
-        if (_context->dataVersion >= 1.1f) {
-            const Json* colour = &dictionary().getSubDictionary(object, "color");
-            if (colour->IsObject()) {
-                record.isUseColorInfo = true;
-                record.a = intOf(*colour, "a", 255);
-                record.r = intOf(*colour, "r", 255);
-                record.g = intOf(*colour, "g", 255);
-                record.b = intOf(*colour, "b", 255);
-            }
-        }
+        if (_context->dataVersion >= 1.1f) readColour(record, dictionary().getSubDictionary(object, "color"));
+    }
+
+    static void readColour(BaseData& record, const Json& colour) {
+        if (!colour.IsObject()) return;
+        record.isUseColorInfo = true;
+        record.a = intOf(colour, "a", 255);
+        record.r = intOf(colour, "r", 255);
+        record.g = intOf(colour, "g", 255);
+        record.b = intOf(colour, "b", 255);
     }
 
     BoneData* readBone(const Json& object) {
@@ -211,24 +212,61 @@ private:
         return track;
     }
 
+    // Frames are most of a file: their members are read in one pass, with the checks of the
+    // accessors (a member of another type, or null, reads as absent).
     FrameData* readFrame(const Json& object) {
         auto* frame = new FrameData();
-        readTransform(*frame, object);
-        frame->tweenEasing = intOf(object, "twE", 0);
-        frame->displayIndex = intOf(object, "dI", 0);
-        frame->blendFunc.src = static_cast<GLenum>(intOf(object, "bd_src", GL_SRC_ALPHA));
-        frame->blendFunc.dst = static_cast<GLenum>(intOf(object, "bd_dst", GL_ONE_MINUS_SRC_ALPHA));
-        frame->isTween = boolOf(object, "tweenFrame", true);
-        readString(object, "evt", frame->eventName);
-        if (_context->dataVersion < 0.3f)
-            frame->duration = intOf(object, "dr", 1);
-        else
-            frame->frameIndex = intOf(object, "fi", 0);
-        if (const Json* params = arrayOf(object, "twEP")) {
-            std::vector<float> values;
-            for (const Json& p : params->GetArray())
-                values.push_back(p.IsNumber() ? static_cast<float>(p.GetDouble()) : 0.0f);
-            frame->setEasingParams(values.data(), static_cast<int>(values.size()));
+        if (!object.IsObject()) return frame;
+        const bool byDuration = _context->dataVersion < 0.3f;
+        const bool withColour = _context->dataVersion >= 1.1f;
+        for (const auto& member : object.GetObject()) {
+            const Json& value = member.value;
+            if (value.IsNull()) continue;
+            const std::string_view key(member.name.GetString(), member.name.GetStringLength());
+            float number = 0;
+            int whole = 0;
+            if (key == "x") {
+                if (DictionaryHelper::numberAsFloat(value, number))
+                    frame->x = number * _context->contentScale;
+            } else if (key == "y") {
+                if (DictionaryHelper::numberAsFloat(value, number))
+                    frame->y = number * _context->contentScale;
+            } else if (key == "z") {
+                if (DictionaryHelper::numberAsInt(value, whole)) frame->zOrder = whole;
+            } else if (key == "kX") {
+                DictionaryHelper::numberAsFloat(value, frame->skewX);
+            } else if (key == "kY") {
+                DictionaryHelper::numberAsFloat(value, frame->skewY);
+            } else if (key == "cX") {
+                DictionaryHelper::numberAsFloat(value, frame->scaleX);
+            } else if (key == "cY") {
+                DictionaryHelper::numberAsFloat(value, frame->scaleY);
+            } else if (key == "color") {
+                if (withColour) readColour(*frame, value);
+            } else if (key == "twE") {
+                DictionaryHelper::numberAsInt(value, frame->tweenEasing);
+            } else if (key == "dI") {
+                DictionaryHelper::numberAsInt(value, frame->displayIndex);
+            } else if (key == "bd_src") {
+                if (DictionaryHelper::numberAsInt(value, whole))
+                    frame->blendFunc.src = static_cast<GLenum>(whole);
+            } else if (key == "bd_dst") {
+                if (DictionaryHelper::numberAsInt(value, whole))
+                    frame->blendFunc.dst = static_cast<GLenum>(whole);
+            } else if (key == "tweenFrame") {
+                frame->isTween = value.IsTrue();
+            } else if (key == "evt") {
+                if (value.IsString()) frame->eventName.assign(value.GetString(), value.GetStringLength());
+            } else if (key == "dr") {
+                if (byDuration) DictionaryHelper::numberAsInt(value, frame->duration);
+            } else if (key == "fi") {
+                if (!byDuration) DictionaryHelper::numberAsInt(value, frame->frameIndex);
+            } else if (key == "twEP" && value.IsArray()) {
+                std::vector<float> values;
+                for (const Json& p : value.GetArray())
+                    values.push_back(p.IsNumber() ? static_cast<float>(p.GetDouble()) : 0.0f);
+                frame->setEasingParams(values.data(), static_cast<int>(values.size()));
+            }
         }
         return frame;
     }
