@@ -9,6 +9,7 @@
 #include "document/Json.h"
 
 #include "HeadlessTarget.h"
+#include "PairedRounds.h"
 #include "Targets.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
@@ -263,7 +264,7 @@ const std::string& bigJson() {
                  << ", \"display_data\": [{\"displayType\": 0, \"name\": \"p.png\", \"skin_data\": [{\"x\": "
                     "1}]}]}";
         json << "]}], \"animation_data\": [{\"name\": \"big\", \"mov_data\": [";
-        for (int m = 0; m < 40; ++m) {
+        for (int m = 0; m < 60; ++m) {
             json << (m ? "," : "") << "{\"name\": \"m" << m << "\", \"dr\": 60, \"mov_bone_data\": [";
             for (int b = 0; b < kBones; ++b) {
                 json << (b ? "," : "") << "{\"name\": \"b" << b << "\", \"frame_data\": [";
@@ -338,9 +339,50 @@ void BM_ArmatureJsonLoadedAsync(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmatureJsonLoadedAsync)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Both sides in interleaved rounds by process CPU time (the software rasteriser's threads count).
+void BM_ArmaturesPlayingVsFloor(benchmark::State& state) {
+    if (!target().use()) return state.SkipWithError("no headless GL context");
+    auto armatures = std::make_unique<ArmatureFrame>();
+    auto floor = std::make_unique<FloorFrame>();
+    if (!armatures->ready() || !floor->ready()) return state.SkipWithError("armatures not made");
+    auto timed = [](auto& frame) {
+        const double start = kite::bench::processCpuSeconds();
+        glClear(GL_COLOR_BUFFER_BIT);
+        frame->draw();
+        glFinish();
+        return kite::bench::processCpuSeconds() - start;
+    };
+    timed(armatures);
+    timed(floor);
+    kite::bench::PairedRounds rounds([&] { return timed(armatures); }, [&] { return timed(floor); });
+    rounds.run(state, 1);
+}
+BENCHMARK(BM_ArmaturesPlayingVsFloor)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ArmatureJsonReaderVsBareParser(benchmark::State& state) {
+    const std::string& text = bigJson();
+    kite::bench::PairedRounds rounds(
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            kite::studio::ParseContext context;
+            context.filename = "big.json";
+            kite::studio::DataReaderHelper::parseJsonData(text, &context);
+            kite::studio::ArmatureDataManager::getInstance()->removeArmatureFileInfo("big.json");
+            return kite::bench::threadCpuSeconds() - start;
+        },
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            rapidjson::Document document;
+            benchmark::DoNotOptimize(kite::studio::parseJson(document, text));
+            return kite::bench::threadCpuSeconds() - start;
+        });
+    rounds.run(state, 1);
+}
+BENCHMARK(BM_ArmatureJsonReaderVsBareParser)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 const bool kTargets =
+    kite::bench::addRatioTarget({"BM_ArmaturesPlayingVsFloor/iterations:8/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget(
-        {"BM_ArmaturesPlaying/real_time", "BM_ArmatureFloorFlatLoop/real_time", 2.0}) &&
-    kite::bench::addRatioTarget({"BM_ArmatureJsonReader", "BM_ArmatureJsonBareParser", 1.5});
+        {"BM_ArmatureJsonReaderVsBareParser/iterations:6/manual_time", "", 1.5, 0, true});
 
 } // namespace
