@@ -318,6 +318,21 @@
 #include "editor/WidgetReader.h"
 #include "editor/WidgetReaders.h"
 
+// armature
+#include "armature/Armature.h"
+#include "armature/ArmatureAnimation.h"
+#include "armature/ArmatureData.h"
+#include "armature/ArmatureDataManager.h"
+#include "armature/ArmatureTransform.h"
+#include "armature/BatchNode.h"
+#include "armature/Bone.h"
+#include "armature/ColliderDetector.h"
+#include "armature/DataReaderHelper.h"
+#include "armature/DisplayManager.h"
+#include "armature/ProcessBase.h"
+#include "armature/Skin.h"
+#include "armature/Tween.h"
+
 // bindings: the script host
 #include "bindings/Bytecode.h"
 #include "bindings/Conversions.h"

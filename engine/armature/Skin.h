@@ -1,0 +1,54 @@
+#pragma once
+
+#include "2d/Sprite.h"
+#include "armature/ArmatureData.h"
+#include "renderer/QuadCommand.h"
+
+#include <string>
+
+namespace kite::studio {
+
+class Armature;
+class Bone;
+
+// The sprite of a bone's sprite display: its local transform is the bone's transform times the
+// skin transform; drawn by the armature in armature space.
+class Skin : public kite::Sprite {
+public:
+    static Skin* create();
+    static Skin* create(const std::string& fileName);
+    static Skin* createWithSpriteFrameName(const std::string& spriteFrameName);
+
+    using kite::Sprite::draw;
+    void draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) override;
+    void updateTransform() override;
+    kite::Mat4 getNodeToWorldTransform() const override;
+    bool initWithSpriteFrameName(const std::string& spriteFrameName) override;
+    bool initWithFile(const std::string& fileName) override;
+    using kite::Sprite::initWithFile;
+
+    virtual void setSkinData(const BaseData& data);
+    virtual const BaseData& getSkinData() const { return _skinData; }
+    virtual void setBone(Bone* bone);
+    virtual Bone* getBone() const { return _bone; }
+    virtual const std::string& getDisplayName() const { return _displayName; }
+
+    void updateArmatureTransform();
+    // The bone is going away.
+    void forgetBone() {
+        _bone = nullptr;
+        _armature = nullptr;
+    }
+    kite::Mat4 getNodeToWorldTransformAR() const;
+    const kite::Mat4& getSkinTransform() const { return _skinTransform; }
+
+private:
+    BaseData _skinData;
+    Bone* _bone = nullptr;
+    Armature* _armature = nullptr;
+    kite::Mat4 _skinTransform;
+    std::string _displayName;
+    kite::QuadCommand _skinQuadCommand;
+};
+
+} // namespace kite::studio
