@@ -1,7 +1,7 @@
 // Checks of table bindings' failures: the message thrown and the log lines before it.
 var tableChecks = (function (t) {
   var coreFile = "frameworks/js-bindings/bindings/auto/jsb_kite_auto";
-  var manualFile = "frameworks/js-bindings/bindings/manual/kite_specifics";
+  var manualFile = "frameworks/js-bindings/bindings/manual/js_core_manual";
   function escape(text) { return text.replace(/[.*+?^${}()|[\]\\]/g, "\\$&"); }
   // row: [what, fn, message, logged function or null, file]
   function fails(row) {
