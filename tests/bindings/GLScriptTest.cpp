@@ -2,12 +2,11 @@
 // into a 64 x 64 headless view (one design point per pixel, origin bottom left); __n.pixel reads
 // it back.
 #include "NativeProbe.h"
+#include "ScriptFiles.h"
 #include "ScriptHarness.h"
 
 #include "support/GLTestContext.h"
 
-#include "base/FileUtils.h"
-#include "base/linux/Folders.h"
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "renderer/DrawPrimitives.h"
@@ -15,31 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <unistd.h>
-
 namespace kite::test {
 namespace {
-
-std::vector<std::string> glScriptFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(KITE_JS_TEST_DIR) + "/gl"))
-        if (entry.path().extension() == ".js") files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 class GLScript : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(GLScript, Passes) {
     constexpr int kSize = 64;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() /
-                                       ("kite-glscript-" + std::to_string(getpid()) + "-" + GetParam());
-    std::filesystem::remove_all(data);
-    platform::setFolders(data.string(), std::string(KITE_JS_TEST_DIR) + "/");
-    platform::ensureFolders();
-    FileUtils::getInstance()->purgeCachedEntries();
+    ScratchDataRoot data("glscript-" + GetParam());
     GLTestContext context(kSize, kSize);
     ASSERT_TRUE(context.isReady());
     {
@@ -56,16 +38,11 @@ TEST_P(GLScript, Passes) {
     }
     DrawPrimitives::free();
     GLProgramCache::destroyInstance();
-    std::filesystem::remove_all(data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, GLScript, ::testing::ValuesIn(glScriptFiles()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(0, info.param.size() - 3);
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, GLScript,
+                         ::testing::ValuesIn(scriptFilesIn(std::string(KITE_JS_TEST_DIR) + "/gl")),
+                         scriptCaseName);
 
 } // namespace
 } // namespace kite::test

@@ -1,5 +1,6 @@
 // Each tests/bindings/js/network/*.js file is one test case: a fresh world with __net, the test
 // server's addresses and record, and TLS verified against the server's test CA.
+#include "ScriptFiles.h"
 #include "ScriptHarness.h"
 
 #include "bindings/Conversions.h"
@@ -105,14 +106,6 @@ std::string networkDir() {
     return std::string(KITE_JS_TEST_DIR) + "/network";
 }
 
-std::vector<std::string> networkScripts() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(networkDir()))
-        if (entry.path().extension() == ".js") files.push_back(entry.path().filename().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class NetworkScriptBase : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -215,13 +208,8 @@ TEST_F(NetworkRestart, TheOldWorldsRootsGoAndItsLateEventsCallNothing) {
     EXPECT_TRUE(run("s2.disconnect()"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Scripts, NetworkScript, ::testing::ValuesIn(networkScripts()),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                             std::string name = info.param.substr(0, info.param.size() - 3);
-                             std::replace_if(
-                                 name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Scripts, NetworkScript, ::testing::ValuesIn(scriptFilesIn(networkDir())),
+                         scriptCaseName);
 
 } // namespace
 } // namespace kite::test
