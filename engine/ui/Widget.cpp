@@ -274,7 +274,7 @@ void Widget::setContentSize(const Size& size) {
             _sizePercent = Vec2();
         }
     }
-    onSizeChanged();
+    if (!_resolvingSize) onSizeChanged();
 }
 
 void Widget::setSize(const Size& size) {
@@ -312,6 +312,9 @@ void Widget::updateSizeAndPosition() {
 }
 
 void Widget::updateSizeAndPosition(const Size& parentSize) {
+    // One size change per resolve: telling the children from setContentSize too made every level
+    // of nesting resolve its subtree twice.
+    _resolvingSize = true;
     if (_sizeType == SizeType::ABSOLUTE) {
         setContentSize(_ignoreSize ? getVirtualRendererSize() : _customSize);
         _sizePercent = Vec2(fraction(_customSize.width, parentSize.width),
@@ -321,6 +324,7 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
         setContentSize(_ignoreSize ? getVirtualRendererSize() : candidate);
         _customSize = candidate;
     }
+    _resolvingSize = false;
     onSizeChanged();
 
     Vec2 position = getPosition();

@@ -210,6 +210,8 @@ protected:
     bool _touchEnabled = false;
     bool _highlight = false;
     bool _ignoreSize = false;
+    // Set while resolving against the parent, which tells the children once, after the sizes settle.
+    bool _resolvingSize = false;
     BrightStyle _brightStyle = BrightStyle::NONE;
     SizeType _sizeType = SizeType::ABSOLUTE;
     PositionType _positionType = PositionType::ABSOLUTE;

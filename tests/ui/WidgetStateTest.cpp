@@ -116,6 +116,51 @@ TEST_F(WidgetSizeTest, PercentSizesAndPositionsFollowTheParent) {
     }
 }
 
+// Counts the size changes it is told of.
+class CountingWidget : public ui::Widget {
+public:
+    static CountingWidget* create() {
+        auto* w = new CountingWidget();
+        w->init();
+        w->autorelease();
+        return w;
+    }
+    int sizeChanges = 0;
+
+protected:
+    void onSizeChanged() override {
+        ++sizeChanges;
+        ui::Widget::onSizeChanged();
+    }
+};
+
+TEST_F(WidgetSizeTest, ASizeChangeReachesEachLevelOfADeepTreeOnce) {
+    // Twenty levels of half-size children: a cascade that told each child twice would tell the
+    // leaf 2^20 times.
+    constexpr int kDepth = 20;
+    ui::Widget* root = ui::Widget::create();
+    root->ignoreContentAdaptWithSize(false);
+    root->setContentSize(Size(1 << kDepth, 1 << kDepth));
+    ui::Widget* parent = root;
+    std::vector<CountingWidget*> levels;
+    for (int i = 0; i < kDepth; ++i) {
+        CountingWidget* child = CountingWidget::create();
+        child->ignoreContentAdaptWithSize(false);
+        child->setSizeType(ui::Widget::SizeType::PERCENT);
+        child->setSizePercent(Vec2(0.5f, 0.5f));
+        parent->addChild(child);
+        levels.push_back(child);
+        parent = child;
+    }
+    scene->addChild(root);
+    EXPECT_EQ(levels.back()->getContentSize(), Size(1, 1));
+    for (CountingWidget* level : levels) level->sizeChanges = 0;
+    root->setContentSize(Size(2 << kDepth, 2 << kDepth));
+    EXPECT_EQ(levels.back()->getContentSize(), Size(2, 2));
+    for (int i = 0; i < kDepth; ++i) EXPECT_EQ(levels[i]->sizeChanges, 1) << "level " << i;
+    scene->removeChild(root);
+}
+
 TEST(WidgetLayoutParameters, OnePerTypeAndTheLastSetIsCurrent) {
     ui::Widget* w = ui::Widget::create();
     EXPECT_EQ(w->getLayoutParameter(), nullptr);
