@@ -7,7 +7,6 @@
 #include "armature/Skin.h"
 #include "armature/Tween.h"
 #include "base/Log.h"
-#include "core/Director.h"
 #include "math/AffineTransform.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
@@ -251,18 +250,6 @@ void Armature::update(float dt) {
 const kite::Mat4& Armature::getNodeToParentTransform() const {
     if (_transformDirty) _armatureTransformDirty = true;
     return Node::getNodeToParentTransform();
-}
-
-void Armature::visit(kite::Renderer* renderer, const kite::Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    kite::Director* director = kite::Director::getInstance();
-    director->pushMatrix(kite::MatrixStackType::MODELVIEW);
-    director->loadMatrix(kite::MatrixStackType::MODELVIEW, _modelViewTransform);
-    sortAllChildren();
-    draw(renderer, _modelViewTransform, flags);
-    _orderOfArrival = 0;
-    director->popMatrix(kite::MatrixStackType::MODELVIEW);
 }
 
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
