@@ -6,13 +6,13 @@
 #include "armature/DisplayManager.h"
 #include "armature/Skin.h"
 #include "armature/Tween.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Log.h"
 #include "math/AffineTransform.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
-#include <new>
 #include <vector>
 
 namespace kite::studio {
@@ -20,28 +20,17 @@ namespace {
 
 const char* const kNewArmature = "new_armature";
 
-template <typename... Args>
-Armature* made(Args&&... args) {
-    auto* armature = new (std::nothrow) Armature();
-    if (!armature) return nullptr;
-    if (!armature->init(std::forward<Args>(args)...)) {
-        delete armature;
-        return nullptr;
-    }
-    armature->autorelease();
-    return armature;
-}
-
 } // namespace
 
 Armature* Armature::create() {
-    return made();
+    return kite::createAutoreleased<Armature>([](Armature* armature) { return armature->init(); });
 }
 Armature* Armature::create(const std::string& name) {
-    return made(name);
+    return kite::createAutoreleased<Armature>([&](Armature* armature) { return armature->init(name); });
 }
 Armature* Armature::create(const std::string& name, Bone* parentBone) {
-    return made(name, parentBone);
+    return kite::createAutoreleased<Armature>(
+        [&](Armature* armature) { return armature->init(name, parentBone); });
 }
 
 Armature::~Armature() {
