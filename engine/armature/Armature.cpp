@@ -6,14 +6,13 @@
 #include "armature/DisplayManager.h"
 #include "armature/Skin.h"
 #include "armature/Tween.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Log.h"
-#include "core/Director.h"
 #include "math/AffineTransform.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
-#include <new>
 #include <vector>
 
 namespace kite::studio {
@@ -21,28 +20,17 @@ namespace {
 
 const char* const kNewArmature = "new_armature";
 
-template <typename... Args>
-Armature* made(Args&&... args) {
-    auto* armature = new (std::nothrow) Armature();
-    if (!armature) return nullptr;
-    if (!armature->init(std::forward<Args>(args)...)) {
-        delete armature;
-        return nullptr;
-    }
-    armature->autorelease();
-    return armature;
-}
-
 } // namespace
 
 Armature* Armature::create() {
-    return made();
+    return kite::createAutoreleased<Armature>([](Armature* armature) { return armature->init(); });
 }
 Armature* Armature::create(const std::string& name) {
-    return made(name);
+    return kite::createAutoreleased<Armature>([&](Armature* armature) { return armature->init(name); });
 }
 Armature* Armature::create(const std::string& name, Bone* parentBone) {
-    return made(name, parentBone);
+    return kite::createAutoreleased<Armature>(
+        [&](Armature* armature) { return armature->init(name, parentBone); });
 }
 
 Armature::~Armature() {
@@ -251,18 +239,6 @@ void Armature::update(float dt) {
 const kite::Mat4& Armature::getNodeToParentTransform() const {
     if (_transformDirty) _armatureTransformDirty = true;
     return Node::getNodeToParentTransform();
-}
-
-void Armature::visit(kite::Renderer* renderer, const kite::Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    kite::Director* director = kite::Director::getInstance();
-    director->pushMatrix(kite::MatrixStackType::MODELVIEW);
-    director->loadMatrix(kite::MatrixStackType::MODELVIEW, _modelViewTransform);
-    sortAllChildren();
-    draw(renderer, _modelViewTransform, flags);
-    _orderOfArrival = 0;
-    director->popMatrix(kite::MatrixStackType::MODELVIEW);
 }
 
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {

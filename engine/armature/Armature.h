@@ -3,6 +3,7 @@
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureData.h"
 #include "armature/Bone.h"
+#include "armature/OnePassNode.h"
 #include "base/Map.h"
 #include "base/Vector.h"
 #include "core/Node.h"
@@ -18,7 +19,7 @@ class BatchNode;
 inline constexpr int kMaxArmatureNesting = 8;
 
 // The node of one armature: every bone is a child node, drawn through its current display.
-class Armature : public kite::Node {
+class Armature : public OnePassNode {
 public:
     static Armature* create();
     static Armature* create(const std::string& name);
@@ -32,8 +33,6 @@ public:
     void onExit() override;
     using kite::Node::draw;
     void draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) override;
-    using kite::Node::visit;
-    void visit(kite::Renderer* renderer, const kite::Mat4& parentTransform, uint32_t parentFlags) override;
     kite::Rect getBoundingBox() const override;
     void update(float dt) override;
     const kite::Mat4& getNodeToParentTransform() const override;

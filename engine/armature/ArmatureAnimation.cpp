@@ -4,19 +4,16 @@
 #include "armature/Bone.h"
 #include "armature/DisplayManager.h"
 #include "armature/Tween.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Log.h"
 
 #include <cmath>
-#include <new>
 
 namespace kite::studio {
 
 ArmatureAnimation* ArmatureAnimation::create(Armature* armature) {
-    auto* animation = new (std::nothrow) ArmatureAnimation();
-    if (!animation) return nullptr;
-    animation->init(armature);
-    animation->autorelease();
-    return animation;
+    return kite::createAutoreleased<ArmatureAnimation>(
+        [&](ArmatureAnimation* animation) { return animation->init(armature); });
 }
 
 ArmatureAnimation::~ArmatureAnimation() {

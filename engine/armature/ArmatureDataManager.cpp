@@ -70,55 +70,64 @@ bool ArmatureDataManager::init() {
     return true;
 }
 
+template <typename Data>
+void ArmatureDataManager::addNamed(kite::Map<std::string, Data*>& map,
+                                   std::vector<std::string> RelativeData::*filed, const std::string& id,
+                                   Data* data, const std::string& configFilePath) {
+    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
+    (getRelativeData(configFilePath)->*filed).push_back(id);
+    putNamed(map, id, data);
+}
+
+template <typename Data>
+Data* ArmatureDataManager::getNamed(const kite::Map<std::string, Data*>& map, const std::string& id) {
+    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
+    return map.at(id);
+}
+
+template <typename Data>
+void ArmatureDataManager::removeNamed(kite::Map<std::string, Data*>& map, const std::string& id) {
+    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
+    map.erase(id);
+}
+
 void ArmatureDataManager::addArmatureData(const std::string& id, ArmatureData* data,
                                           const std::string& configFilePath) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    getRelativeData(configFilePath)->armatures.push_back(id);
-    putNamed(_armatureDatas, id, data);
+    addNamed(_armatureDatas, &RelativeData::armatures, id, data, configFilePath);
 }
 
 ArmatureData* ArmatureDataManager::getArmatureData(const std::string& id) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    return _armatureDatas.at(id);
+    return getNamed(_armatureDatas, id);
 }
 
 void ArmatureDataManager::removeArmatureData(const std::string& id) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    _armatureDatas.erase(id);
+    removeNamed(_armatureDatas, id);
 }
 
 void ArmatureDataManager::addAnimationData(const std::string& id, AnimationData* data,
                                            const std::string& configFilePath) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    getRelativeData(configFilePath)->animations.push_back(id);
-    putNamed(_animationDatas, id, data);
+    addNamed(_animationDatas, &RelativeData::animations, id, data, configFilePath);
 }
 
 AnimationData* ArmatureDataManager::getAnimationData(const std::string& id) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    return _animationDatas.at(id);
+    return getNamed(_animationDatas, id);
 }
 
 void ArmatureDataManager::removeAnimationData(const std::string& id) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    _animationDatas.erase(id);
+    removeNamed(_animationDatas, id);
 }
 
 void ArmatureDataManager::addTextureData(const std::string& id, TextureData* data,
                                          const std::string& configFilePath) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    getRelativeData(configFilePath)->textures.push_back(id);
-    putNamed(_textureDatas, id, data);
+    addNamed(_textureDatas, &RelativeData::textures, id, data, configFilePath);
 }
 
 TextureData* ArmatureDataManager::getTextureData(const std::string& id) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    return _textureDatas.at(id);
+    return getNamed(_textureDatas, id);
 }
 
 void ArmatureDataManager::removeTextureData(const std::string& id) {
-    std::lock_guard<std::recursive_mutex> guard(_cacheMutex);
-    _textureDatas.erase(id);
+    removeNamed(_textureDatas, id);
 }
 
 void ArmatureDataManager::addArmatureFileInfo(const std::string& configFilePath) {

@@ -72,6 +72,15 @@ public:
     bool hasRelativeData(const std::string& configFilePath);
 
 private:
+    // One kind of record, filed under its data file; each step under the cache lock.
+    template <typename Data>
+    void addNamed(kite::Map<std::string, Data*>& map, std::vector<std::string> RelativeData::*filed,
+                  const std::string& id, Data* data, const std::string& configFilePath);
+    template <typename Data>
+    Data* getNamed(const kite::Map<std::string, Data*>& map, const std::string& id);
+    template <typename Data>
+    void removeNamed(kite::Map<std::string, Data*>& map, const std::string& id);
+
     kite::Map<std::string, ArmatureData*> _armatureDatas;
     kite::Map<std::string, AnimationData*> _animationDatas;
     kite::Map<std::string, TextureData*> _textureDatas;

@@ -1,7 +1,6 @@
 #include "armature/BatchNode.h"
 
 #include "armature/Armature.h"
-#include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/GroupCommand.h"
@@ -57,18 +56,6 @@ void BatchNode::removeChild(kite::Node* child, bool cleanup) {
     if (auto* armature = dynamic_cast<Armature*>(child); armature && child->getParent() == this)
         armature->setBatchNode(nullptr);
     Node::removeChild(child, cleanup);
-}
-
-void BatchNode::visit(kite::Renderer* renderer, const kite::Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
-    const uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    kite::Director* director = kite::Director::getInstance();
-    director->pushMatrix(kite::MatrixStackType::MODELVIEW);
-    director->loadMatrix(kite::MatrixStackType::MODELVIEW, _modelViewTransform);
-    sortAllChildren();
-    draw(renderer, _modelViewTransform, flags);
-    _orderOfArrival = 0;
-    director->popMatrix(kite::MatrixStackType::MODELVIEW);
 }
 
 void BatchNode::openGroup(kite::Renderer* renderer, size_t run) {

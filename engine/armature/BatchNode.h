@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Node.h"
+#include "armature/OnePassNode.h"
 
 #include <memory>
 #include <vector>
@@ -13,7 +13,7 @@ namespace kite::studio {
 
 // A container of armatures: each run of consecutive armature children draws inside a render
 // group of its own at the batch node's global z order.
-class BatchNode : public kite::Node {
+class BatchNode : public OnePassNode {
 public:
     static BatchNode* create();
     BatchNode();
@@ -25,8 +25,6 @@ public:
     void removeChild(kite::Node* child, bool cleanup = true) override;
     using kite::Node::draw;
     void draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) override;
-    using kite::Node::visit;
-    void visit(kite::Renderer* renderer, const kite::Mat4& parentTransform, uint32_t parentFlags) override;
     bool init() override;
 
     size_t getGroupCommandCount() const { return _groupCommands.size(); }

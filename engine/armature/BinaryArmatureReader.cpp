@@ -1,6 +1,5 @@
 // Armature binary: the JSON form's keys as a node tree of value texts, some records read by the
 // position of their children (each position checked against the child count).
-#include "armature/ArmatureDataManager.h"
 #include "armature/DataReaderHelper.h"
 #include "document/StudioBinaryLoader.h"
 #include "math/DecimalText.h"
@@ -49,29 +48,17 @@ public:
             if (key.is("content_scale")) {
                 _context->contentScale = key.asFloat();
             } else if (key.is("armature_data")) {
-                key.forChildren([&](const Tree& e) {
-                    ArmatureData* data = readArmature(e);
-                    DataReaderHelper::insertArmature(data, _context);
-                    data->release();
-                });
+                key.forChildren(
+                    [&](const Tree& e) { DataReaderHelper::insertArmature(readArmature(e), _context); });
             } else if (key.is("animation_data")) {
-                key.forChildren([&](const Tree& e) {
-                    AnimationData* data = readAnimation(e);
-                    DataReaderHelper::insertAnimation(data, _context);
-                    data->release();
-                });
+                key.forChildren(
+                    [&](const Tree& e) { DataReaderHelper::insertAnimation(readAnimation(e), _context); });
             } else if (key.is("texture_data")) {
-                key.forChildren([&](const Tree& e) {
-                    TextureData* data = readTexture(e);
-                    DataReaderHelper::insertTexture(data, _context);
-                    data->release();
-                });
+                key.forChildren(
+                    [&](const Tree& e) { DataReaderHelper::insertTexture(readTexture(e), _context); });
             }
         });
-        const bool autoLoad = _context->asyncRequest
-                                  ? _context->asyncRequest->autoLoadSpriteFile
-                                  : ArmatureDataManager::getInstance()->isAutoLoadSpriteFile();
-        if (!autoLoad) return;
+        if (!DataReaderHelper::autoLoadsSheets(_context)) return;
         root.forChildren([&](const Tree& key) {
             if (key.is("config_file_path"))
                 key.forChildren(
@@ -89,11 +76,8 @@ private:
         armature->dataVersion = record.child(1).asFloat();
         _context->dataVersion = armature->dataVersion;
         armature->name = record.child(2).value();
-        record.child(3).forChildren([&](const Tree& e) {
-            BoneData* bone = readBone(e);
-            armature->addBoneData(bone);
-            bone->release();
-        });
+        record.child(3).forChildren(
+            [&](const Tree& e) { adoptRecord(armature, &ArmatureData::addBoneData, readBone(e)); });
         return armature;
     }
 
@@ -106,22 +90,30 @@ private:
         record.b = colour.child(3).asInt();
     }
 
+    // Position, skew and scale: false for another key.
+    bool readPlacement(BaseData& record, const Tree& key) const {
+        if (key.is("x"))
+            record.x = key.asFloat() * _context->contentScale;
+        else if (key.is("y"))
+            record.y = key.asFloat() * _context->contentScale;
+        else if (key.is("kX"))
+            record.skewX = key.asFloat();
+        else if (key.is("kY"))
+            record.skewY = key.asFloat();
+        else if (key.is("cX"))
+            record.scaleX = key.asFloat();
+        else if (key.is("cY"))
+            record.scaleY = key.asFloat();
+        else
+            return false;
+        return true;
+    }
+
     void readTransform(BaseData& record, const Tree& tree) {
         tree.forChildren([&](const Tree& key) {
-            if (key.is("x"))
-                record.x = key.asFloat() * _context->contentScale;
-            else if (key.is("y"))
-                record.y = key.asFloat() * _context->contentScale;
-            else if (key.is("z"))
+            if (readPlacement(record, key)) return;
+            if (key.is("z"))
                 record.zOrder = key.asInt();
-            else if (key.is("kX"))
-                record.skewX = key.asFloat();
-            else if (key.is("kY"))
-                record.skewY = key.asFloat();
-            else if (key.is("cX"))
-                record.scaleX = key.asFloat();
-            else if (key.is("cY"))
-                record.scaleY = key.asFloat();
             else if (key.is("color") && _context->dataVersion >= 1.1f)
                 readColour(record, key);
         });
@@ -137,12 +129,8 @@ private:
             else if (key.is("parent"))
                 bone->parentName = key.value();
             else if (key.is("display_data"))
-                key.forChildren([&](const Tree& e) {
-                    if (DisplayData* display = readDisplay(e)) {
-                        bone->addDisplayData(display);
-                        display->release();
-                    }
-                });
+                key.forChildren(
+                    [&](const Tree& e) { adoptRecord(bone, &BoneData::addDisplayData, readDisplay(e)); });
         });
         return bone;
     }
@@ -158,34 +146,15 @@ private:
         } else if (type == CS_DISPLAY_PARTICLE) {
             display = new ParticleDisplayData();
             tree.forChildren([&](const Tree& key) {
-                if (!key.is("plist")) return;
-                if (DataReaderHelper::isSafeDataPath(key.value()))
-                    display->displayName = _context->baseFilePath + key.value();
-                else
-                    DataReaderHelper::note(_context, std::string("names the particle file ") + key.value() +
-                                                         " outside its folder; ignored");
+                if (key.is("plist")) DataReaderHelper::setParticleFile(display, key.value(), _context);
             });
         } else {
             auto* sprite = new SpriteDisplayData();
             display = sprite;
             if (type == CS_DISPLAY_SPRITE) {
                 sprite->displayName = tree.child(0).value();
-                const Tree skin = tree.child(2).child(0);
-                skin.forChildren([&](const Tree& key) {
-                    BaseData& data = sprite->skinData;
-                    if (key.is("x"))
-                        data.x = key.asFloat() * _context->contentScale;
-                    else if (key.is("y"))
-                        data.y = key.asFloat() * _context->contentScale;
-                    else if (key.is("cX"))
-                        data.scaleX = key.asFloat();
-                    else if (key.is("cY"))
-                        data.scaleY = key.asFloat();
-                    else if (key.is("kX"))
-                        data.skewX = key.asFloat();
-                    else if (key.is("kY"))
-                        data.skewY = key.asFloat();
-                });
+                tree.child(2).child(0).forChildren(
+                    [&](const Tree& key) { readPlacement(sprite->skinData, key); });
             }
         }
         display->displayType = type;
@@ -199,9 +168,7 @@ private:
                 animation->name = key.value();
             else if (key.is("mov_data"))
                 key.forChildren([&](const Tree& e) {
-                    MovementData* movement = readMovement(e);
-                    animation->addMovement(movement);
-                    movement->release();
+                    adoptRecord(animation, &AnimationData::addMovement, readMovement(e));
                 });
         });
         return animation;
@@ -227,9 +194,7 @@ private:
                 movement->tweenEasing = key.asInt();
             else if (key.is("mov_bone_data"))
                 key.forChildren([&](const Tree& e) {
-                    MovementBoneData* track = readMovementBone(e);
-                    movement->addMovementBoneData(track);
-                    track->release();
+                    adoptRecord(movement, &MovementData::addMovementBoneData, readMovementBone(e));
                 });
         });
         return movement;
@@ -243,18 +208,10 @@ private:
             else if (key.is("dl"))
                 track->delay = key.asFloat();
             else if (key.is("frame_data"))
-                key.forChildren([&](const Tree& e) {
-                    FrameData* frame = readFrame(e);
-                    track->addFrameData(frame);
-                    frame->release();
-                    if (_context->dataVersion < 0.3f) {
-                        frame->frameIndex = static_cast<int32_t>(track->duration);
-                        track->duration += static_cast<float>(frame->duration);
-                    }
-                });
+                key.forChildren(
+                    [&](const Tree& e) { DataReaderHelper::addFrame(track, readFrame(e), _context); });
         });
-        if (_context->dataVersion < 1.0f) DataReaderHelper::unwrapRotation(track);
-        if (_context->dataVersion < 0.3f) DataReaderHelper::appendClosingFrame(track);
+        DataReaderHelper::finishTrack(track, _context);
         return track;
     }
 
@@ -310,8 +267,7 @@ private:
                             contour->addVertex(
                                 kite::Vec2(vertex.child(0).asFloat(), vertex.child(1).asFloat()));
                         }
-                    texture->addContourData(contour);
-                    contour->release();
+                    adoptRecord(texture, &TextureData::addContourData, contour);
                 });
         });
         return texture;

@@ -1,8 +1,7 @@
 #include "armature/ColliderDetector.h"
 
+#include "base/CreateAutoreleased.h"
 #include "math/AffineTransform.h"
-
-#include <new>
 
 namespace kite::studio {
 
@@ -15,19 +14,13 @@ ColliderBody::~ColliderBody() {
 }
 
 ColliderDetector* ColliderDetector::create() {
-    auto* detector = new (std::nothrow) ColliderDetector();
-    if (!detector) return nullptr;
-    detector->init();
-    detector->autorelease();
-    return detector;
+    return kite::createAutoreleased<ColliderDetector>(
+        [](ColliderDetector* detector) { return detector->init(); });
 }
 
 ColliderDetector* ColliderDetector::create(Bone* bone) {
-    auto* detector = new (std::nothrow) ColliderDetector();
-    if (!detector) return nullptr;
-    detector->init(bone);
-    detector->autorelease();
-    return detector;
+    return kite::createAutoreleased<ColliderDetector>(
+        [&](ColliderDetector* detector) { return detector->init(bone); });
 }
 
 ColliderDetector::~ColliderDetector() {

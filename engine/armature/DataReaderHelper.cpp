@@ -310,15 +310,47 @@ void DataReaderHelper::note(ParseContext* context, const std::string& text) {
 }
 
 void DataReaderHelper::insertArmature(ArmatureData* data, ParseContext* context) {
+    if (!data) return;
     ArmatureDataManager::getInstance()->addArmatureData(data->name, data, context->filename);
+    data->release();
 }
 
 void DataReaderHelper::insertAnimation(AnimationData* data, ParseContext* context) {
+    if (!data) return;
     ArmatureDataManager::getInstance()->addAnimationData(data->name, data, context->filename);
+    data->release();
 }
 
 void DataReaderHelper::insertTexture(TextureData* data, ParseContext* context) {
+    if (!data) return;
     ArmatureDataManager::getInstance()->addTextureData(data->name, data, context->filename);
+    data->release();
+}
+
+void DataReaderHelper::addFrame(MovementBoneData* track, FrameData* frame, const ParseContext* context) {
+    track->addFrameData(frame);
+    frame->release();
+    if (context->dataVersion < 0.3f) {
+        frame->frameIndex = static_cast<int32_t>(track->duration);
+        track->duration += static_cast<float>(frame->duration);
+    }
+}
+
+void DataReaderHelper::finishTrack(MovementBoneData* track, const ParseContext* context) {
+    if (context->dataVersion < 1.0f) unwrapRotation(track);
+    if (context->dataVersion < 0.3f) appendClosingFrame(track);
+}
+
+bool DataReaderHelper::autoLoadsSheets(const ParseContext* context) {
+    return context->asyncRequest ? context->asyncRequest->autoLoadSpriteFile
+                                 : ArmatureDataManager::getInstance()->isAutoLoadSpriteFile();
+}
+
+void DataReaderHelper::setParticleFile(DisplayData* display, const std::string& path, ParseContext* context) {
+    if (isSafeDataPath(path))
+        display->displayName = context->baseFilePath + path;
+    else
+        note(context, "names the particle file " + path + " outside its folder; ignored");
 }
 
 } // namespace kite::studio

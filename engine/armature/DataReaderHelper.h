@@ -72,12 +72,21 @@ public:
     // Shared steps of the format readers.
     static void unwrapRotation(MovementBoneData* movementBoneData);
     static void appendClosingFrame(MovementBoneData* movementBoneData);
+    // Adds a read frame to its track; before data version 0.3 frames are placed by their durations.
+    static void addFrame(MovementBoneData* track, FrameData* frame, const ParseContext* context);
+    // The steps that bring a track of an older data version to the current conventions.
+    static void finishTrack(MovementBoneData* track, const ParseContext* context);
+    // Whether the sprite sheets a data file names are loaded with it.
+    static bool autoLoadsSheets(const ParseContext* context);
+    // The particle file a display names, refused when it leaves the data file's folder.
+    static void setParticleFile(DisplayData* display, const std::string& path, ParseContext* context);
     // A sprite sheet a data file names: refused when absolute or climbing out with "..".
     static void addSheet(const std::string& path, ParseContext* context);
     // A path a data file names, usable below the data file's folder.
     static bool isSafeDataPath(const std::string& path);
     // One log line about the file: at once on the main thread, later for the loader thread.
     static void note(ParseContext* context, const std::string& text);
+    // The cache takes the reader's reference to a record; a missing record is skipped.
     static void insertArmature(ArmatureData* data, ParseContext* context);
     static void insertAnimation(AnimationData* data, ParseContext* context);
     static void insertTexture(TextureData* data, ParseContext* context);
@@ -100,5 +109,13 @@ private:
     std::mutex _fileReadMutex;
     std::condition_variable _requestCondition;
 };
+
+// Adds a record a reader made to its parent, which keeps it; a missing record is skipped.
+template <typename Parent, typename Child>
+void adoptRecord(Parent* parent, void (Parent::*add)(Child*), Child* child) {
+    if (!child) return;
+    (parent->*add)(child);
+    child->release();
+}
 
 } // namespace kite::studio

@@ -5,6 +5,7 @@
 #include "armature/ArmatureTransform.h"
 #include "armature/Bone.h"
 #include "armature/Skin.h"
+#include "base/CreateAutoreleased.h"
 #include "base/Log.h"
 
 #include <new>
@@ -45,11 +46,8 @@ void DecorativeDisplay::setColliderDetector(ColliderDetector* detector) {
 }
 
 DisplayManager* DisplayManager::create(Bone* bone) {
-    auto* manager = new (std::nothrow) DisplayManager();
-    if (!manager) return nullptr;
-    manager->init(bone);
-    manager->autorelease();
-    return manager;
+    return kite::createAutoreleased<DisplayManager>(
+        [&](DisplayManager* manager) { return manager->init(bone); });
 }
 
 DisplayManager::~DisplayManager() {

@@ -1,7 +1,6 @@
 // Armature JSON: rest transforms, skins and colours, radians, rules by the armature's version.
 #include "document/Json.h"
 
-#include "armature/ArmatureDataManager.h"
 #include "armature/DataReaderHelper.h"
 #include "document/DictionaryHelper.h"
 
@@ -57,25 +56,13 @@ public:
 
     void read(const Json& root) {
         _context->contentScale = floatOf(root, "content_scale", 1.0f);
-        forEach(root, "armature_data", [&](const Json& e) {
-            ArmatureData* data = readArmature(e);
-            DataReaderHelper::insertArmature(data, _context);
-            data->release();
-        });
-        forEach(root, "animation_data", [&](const Json& e) {
-            AnimationData* data = readAnimation(e);
-            DataReaderHelper::insertAnimation(data, _context);
-            data->release();
-        });
-        forEach(root, "texture_data", [&](const Json& e) {
-            TextureData* data = readTexture(e);
-            DataReaderHelper::insertTexture(data, _context);
-            data->release();
-        });
-        const bool autoLoad = _context->asyncRequest
-                                  ? _context->asyncRequest->autoLoadSpriteFile
-                                  : ArmatureDataManager::getInstance()->isAutoLoadSpriteFile();
-        if (!autoLoad) return;
+        forEach(root, "armature_data",
+                [&](const Json& e) { DataReaderHelper::insertArmature(readArmature(e), _context); });
+        forEach(root, "animation_data",
+                [&](const Json& e) { DataReaderHelper::insertAnimation(readAnimation(e), _context); });
+        forEach(root, "texture_data",
+                [&](const Json& e) { DataReaderHelper::insertTexture(readTexture(e), _context); });
+        if (!DataReaderHelper::autoLoadsSheets(_context)) return;
         if (const Json* sheets = arrayOf(root, "config_file_path"))
             for (const Json& sheet : sheets->GetArray()) {
                 if (!sheet.IsString()) break;
@@ -89,22 +76,24 @@ private:
         readString(object, "name", armature->name);
         armature->dataVersion = floatOf(object, "version", 0.1f);
         _context->dataVersion = armature->dataVersion;
-        forEach(object, "bone_data", [&](const Json& e) {
-            BoneData* bone = readBone(e);
-            armature->addBoneData(bone);
-            bone->release();
-        });
+        forEach(object, "bone_data",
+                [&](const Json& e) { adoptRecord(armature, &ArmatureData::addBoneData, readBone(e)); });
         return armature;
     }
 
-    void readTransform(BaseData& record, const Json& object) {
+    // Position, skew and scale; a skin's skews default to 1.
+    void readPlacement(BaseData& record, const Json& object, float skewFallback) const {
         record.x = floatOf(object, "x", 0) * _context->contentScale;
         record.y = floatOf(object, "y", 0) * _context->contentScale;
-        record.zOrder = intOf(object, "z", 0);
-        record.skewX = floatOf(object, "kX", 0);
-        record.skewY = floatOf(object, "kY", 0);
+        record.skewX = floatOf(object, "kX", skewFallback);
+        record.skewY = floatOf(object, "kY", skewFallback);
         record.scaleX = floatOf(object, "cX", 1.0f);
         record.scaleY = floatOf(object, "cY", 1.0f);
+    }
+
+    void readTransform(BaseData& record, const Json& object) {
+        readPlacement(record, object, 0);
+        record.zOrder = intOf(object, "z", 0);
         if (_context->dataVersion >= 1.1f) readColour(record, dictionary().getSubDictionary(object, "color"));
     }
 
@@ -122,11 +111,8 @@ private:
         readTransform(*bone, object);
         readString(object, "name", bone->name);
         readString(object, "parent", bone->parentName);
-        forEach(object, "display_data", [&](const Json& e) {
-            DisplayData* display = readDisplay(e);
-            bone->addDisplayData(display);
-            display->release();
-        });
+        forEach(object, "display_data",
+                [&](const Json& e) { adoptRecord(bone, &BoneData::addDisplayData, readDisplay(e)); });
         return bone;
     }
 
@@ -137,11 +123,7 @@ private:
             display = new ParticleDisplayData();
             std::string plist;
             readString(object, "plist", plist);
-            if (DataReaderHelper::isSafeDataPath(plist))
-                display->displayName = _context->baseFilePath + plist;
-            else if (!plist.empty())
-                DataReaderHelper::note(_context,
-                                       "names the particle file " + plist + " outside its folder; ignored");
+            if (!plist.empty()) DataReaderHelper::setParticleFile(display, plist, _context);
         } else if (type == CS_DISPLAY_ARMATURE) {
             display = new ArmatureDisplayData();
             readString(object, "name", display->displayName);
@@ -151,15 +133,8 @@ private:
             if (type == CS_DISPLAY_SPRITE) {
                 readString(object, "name", sprite->displayName);
                 const Json* skins = arrayOf(object, "skin_data");
-                if (skins && !skins->Empty() && (*skins)[0].IsObject()) {
-                    const Json& skin = (*skins)[0];
-                    sprite->skinData.x = floatOf(skin, "x", 0) * _context->contentScale;
-                    sprite->skinData.y = floatOf(skin, "y", 0) * _context->contentScale;
-                    sprite->skinData.scaleX = floatOf(skin, "cX", 1.0f);
-                    sprite->skinData.scaleY = floatOf(skin, "cY", 1.0f);
-                    sprite->skinData.skewX = floatOf(skin, "kX", 1.0f);
-                    sprite->skinData.skewY = floatOf(skin, "kY", 1.0f);
-                }
+                if (skins && !skins->Empty() && (*skins)[0].IsObject())
+                    readPlacement(sprite->skinData, (*skins)[0], 1.0f);
             }
         }
         display->displayType = type;
@@ -169,11 +144,8 @@ private:
     AnimationData* readAnimation(const Json& object) {
         auto* animation = new AnimationData();
         readString(object, "name", animation->name);
-        forEach(object, "mov_data", [&](const Json& e) {
-            MovementData* movement = readMovement(e);
-            animation->addMovement(movement);
-            movement->release();
-        });
+        forEach(object, "mov_data",
+                [&](const Json& e) { adoptRecord(animation, &AnimationData::addMovement, readMovement(e)); });
         return animation;
     }
 
@@ -187,9 +159,7 @@ private:
         movement->scale = has(object, "dr") ? floatOf(object, "sc", 1.0f) : 1.0f;
         movement->tweenEasing = intOf(object, "twE", 0);
         forEach(object, "mov_bone_data", [&](const Json& e) {
-            MovementBoneData* track = readMovementBone(e);
-            movement->addMovementBoneData(track);
-            track->release();
+            adoptRecord(movement, &MovementData::addMovementBoneData, readMovementBone(e));
         });
         return movement;
     }
@@ -198,17 +168,9 @@ private:
         auto* track = new MovementBoneData();
         track->delay = floatOf(object, "dl", 0);
         readString(object, "name", track->name);
-        forEach(object, "frame_data", [&](const Json& e) {
-            FrameData* frame = readFrame(e);
-            track->addFrameData(frame);
-            frame->release();
-            if (_context->dataVersion < 0.3f) {
-                frame->frameIndex = static_cast<int32_t>(track->duration);
-                track->duration += static_cast<float>(frame->duration);
-            }
-        });
-        if (_context->dataVersion < 1.0f) DataReaderHelper::unwrapRotation(track);
-        if (_context->dataVersion < 0.3f) DataReaderHelper::appendClosingFrame(track);
+        forEach(object, "frame_data",
+                [&](const Json& e) { DataReaderHelper::addFrame(track, readFrame(e), _context); });
+        DataReaderHelper::finishTrack(track, _context);
         return track;
     }
 
@@ -285,8 +247,7 @@ private:
                     const Json& v = (*vertices)[i];
                     contour->addVertex(kite::Vec2(floatOf(v, "x", 0), floatOf(v, "y", 0)));
                 }
-            texture->addContourData(contour);
-            contour->release();
+            adoptRecord(texture, &TextureData::addContourData, contour);
         });
         return texture;
     }

@@ -3,41 +3,26 @@
 #include "2d/SpriteFrameCache.h"
 #include "armature/Armature.h"
 #include "armature/Bone.h"
+#include "base/CreateAutoreleased.h"
 #include "core/Director.h"
 #include "math/AffineTransform.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 
-#include <new>
-
 namespace kite::studio {
-namespace {
-
-template <typename Init>
-Skin* made(Init init) {
-    auto* skin = new (std::nothrow) Skin();
-    if (!skin) return nullptr;
-    if (!init(skin)) {
-        delete skin;
-        return nullptr;
-    }
-    skin->autorelease();
-    return skin;
-}
-
-} // namespace
 
 Skin* Skin::create() {
-    return made([](Skin* skin) { return skin->init(); });
+    return kite::createAutoreleased<Skin>([](Skin* skin) { return skin->init(); });
 }
 
 Skin* Skin::create(const std::string& fileName) {
-    return made([&](Skin* skin) { return skin->initWithFile(fileName); });
+    return kite::createAutoreleased<Skin>([&](Skin* skin) { return skin->initWithFile(fileName); });
 }
 
 Skin* Skin::createWithSpriteFrameName(const std::string& spriteFrameName) {
-    return made([&](Skin* skin) { return skin->initWithSpriteFrameName(spriteFrameName); });
+    return kite::createAutoreleased<Skin>(
+        [&](Skin* skin) { return skin->initWithSpriteFrameName(spriteFrameName); });
 }
 
 bool Skin::initWithSpriteFrameName(const std::string& spriteFrameName) {

@@ -5,9 +5,9 @@
 #include "armature/ArmatureAnimation.h"
 #include "armature/Bone.h"
 #include "armature/DisplayManager.h"
+#include "base/CreateAutoreleased.h"
 
 #include <cmath>
-#include <new>
 
 namespace kite::studio {
 namespace {
@@ -25,11 +25,7 @@ float eased(float time, int type, const FrameData* from) {
 } // namespace
 
 Tween* Tween::create(Bone* bone) {
-    auto* tween = new (std::nothrow) Tween();
-    if (!tween) return nullptr;
-    tween->init(bone);
-    tween->autorelease();
-    return tween;
+    return kite::createAutoreleased<Tween>([&](Tween* tween) { return tween->init(bone); });
 }
 
 Tween::~Tween() {

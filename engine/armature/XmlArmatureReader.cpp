@@ -82,24 +82,15 @@ public:
         if (const XMLElement* armatures = root->FirstChildElement("armatures"))
             for (const XMLElement* e = armatures->FirstChildElement("armature"); e;
                  e = e->NextSiblingElement("armature"))
-                if (ArmatureData* data = readArmature(e)) {
-                    DataReaderHelper::insertArmature(data, _context);
-                    data->release();
-                }
+                DataReaderHelper::insertArmature(readArmature(e), _context);
         if (const XMLElement* animations = root->FirstChildElement("animations"))
             for (const XMLElement* e = animations->FirstChildElement("animation"); e;
                  e = e->NextSiblingElement("animation"))
-                if (AnimationData* data = readAnimation(e)) {
-                    DataReaderHelper::insertAnimation(data, _context);
-                    data->release();
-                }
+                DataReaderHelper::insertAnimation(readAnimation(e), _context);
         if (const XMLElement* atlas = root->FirstChildElement("TextureAtlas"))
             for (const XMLElement* e = atlas->FirstChildElement("SubTexture"); e;
-                 e = e->NextSiblingElement("SubTexture")) {
-                TextureData* data = readTexture(e);
-                DataReaderHelper::insertTexture(data, _context);
-                data->release();
-            }
+                 e = e->NextSiblingElement("SubTexture"))
+                DataReaderHelper::insertTexture(readTexture(e), _context);
     }
 
 private:
@@ -109,10 +100,7 @@ private:
         auto* armature = new ArmatureData();
         armature->name = name;
         for (const XMLElement* e = element->FirstChildElement("b"); e; e = e->NextSiblingElement("b"))
-            if (BoneData* bone = readBone(e)) {
-                armature->addBoneData(bone);
-                bone->release();
-            }
+            adoptRecord(armature, &ArmatureData::addBoneData, readBone(e));
         return armature;
     }
 
@@ -129,8 +117,7 @@ private:
             DisplayData* display = isArmature ? static_cast<DisplayData*>(new ArmatureDisplayData())
                                               : static_cast<DisplayData*>(new SpriteDisplayData());
             if (const char* displayName = e->Attribute("name")) display->displayName = displayName;
-            bone->addDisplayData(display);
-            display->release();
+            adoptRecord(bone, &BoneData::addDisplayData, display);
         }
         return bone;
     }
@@ -143,10 +130,7 @@ private:
         auto* animation = new AnimationData();
         animation->name = name;
         for (const XMLElement* e = element->FirstChildElement("mov"); e; e = e->NextSiblingElement("mov"))
-            if (MovementData* movement = readMovement(e, armature)) {
-                animation->addMovement(movement);
-                movement->release();
-            }
+            adoptRecord(animation, &AnimationData::addMovement, readMovement(e, armature));
         return animation;
     }
 
@@ -180,9 +164,7 @@ private:
                         break;
                     }
                 }
-            MovementBoneData* track = readMovementBone(e, parent);
-            movement->addMovementBoneData(track);
-            track->release();
+            adoptRecord(movement, &MovementData::addMovementBoneData, readMovementBone(e, parent));
             e = e->NextSiblingElement("b");
         }
         return movement;
@@ -213,8 +195,7 @@ private:
                 ++next;
             }
             FrameData* frame = readFrame(f, parentFrame);
-            track->addFrameData(frame);
-            frame->release();
+            adoptRecord(track, &MovementBoneData::addFrameData, frame);
             frame->frameIndex = total;
             total += frame->duration;
             track->duration = static_cast<float>(total);
@@ -298,8 +279,7 @@ private:
                 readFloat(v, "y", y);
                 contour->addVertex(kite::Vec2(x, -y));
             }
-            texture->addContourData(contour);
-            contour->release();
+            adoptRecord(texture, &TextureData::addContourData, contour);
         }
         return texture;
     }
