@@ -91,11 +91,7 @@ void WidgetPropertiesReader0250::applyCommonProperties(Widget* widget, const rap
     if (has(options, "ignoreSize"))
         widget->ignoreContentAdaptWithSize(d->getBooleanValue(options, "ignoreSize"));
     widget->setContentSize(Size(d->getFloatValue(options, "width"), d->getFloatValue(options, "height")));
-    widget->setTag(d->getIntValue(options, "tag"));
-    widget->setActionTag(d->getIntValue(options, "actiontag"));
-    widget->setTouchEnabled(d->getBooleanValue(options, "touchAble"));
-    widget->setName(d->getStringValue(options, "name", "default"));
-    widget->setPosition(Vec2(d->getFloatValue(options, "x"), d->getFloatValue(options, "y")));
+    applyTagNameAndPositionFromJson(widget, options);
     if (has(options, "scaleX")) widget->setScaleX(d->getFloatValue(options, "scaleX"));
     if (has(options, "scaleY")) widget->setScaleY(d->getFloatValue(options, "scaleY"));
     if (has(options, "rotation")) widget->setRotation(d->getFloatValue(options, "rotation"));

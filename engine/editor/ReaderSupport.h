@@ -31,6 +31,9 @@ inline Rect capInsetsFromJson(const rapidjson::Value& options, float sizeDefault
                 d->getFloatValue(options, "capInsetsHeight", sizeDefault));
 }
 
+// Tags, touch, name ("default" when absent) and position; both layout forms share it.
+void applyTagNameAndPositionFromJson(ui::Widget* widget, const rapidjson::Value& options);
+
 // Opacity, colour (absent components 255), anchor point and flips; both layout forms share it.
 void applyColorOptionsFromJson(ui::Widget* widget, const rapidjson::Value& options);
 

@@ -99,11 +99,7 @@ void WidgetReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value&
     } else {
         widget->setContentSize(Size(d->getFloatValue(options, "width"), d->getFloatValue(options, "height")));
     }
-    widget->setTag(d->getIntValue(options, "tag"));
-    widget->setActionTag(d->getIntValue(options, "actiontag"));
-    widget->setTouchEnabled(d->getBooleanValue(options, "touchAble"));
-    widget->setName(d->getStringValue(options, "name", "default"));
-    widget->setPosition(Vec2(d->getFloatValue(options, "x"), d->getFloatValue(options, "y")));
+    applyTagNameAndPositionFromJson(widget, options);
     widget->setScaleX(d->getFloatValue(options, "scaleX", 1.0f));
     widget->setScaleY(d->getFloatValue(options, "scaleY", 1.0f));
     widget->setRotation(d->getFloatValue(options, "rotation"));
@@ -140,6 +136,15 @@ void WidgetReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value&
 
 void WidgetReader::setColorPropertiesFromJson(Widget* widget, const rapidjson::Value& options) {
     applyColorOptionsFromJson(widget, options);
+}
+
+void applyTagNameAndPositionFromJson(Widget* widget, const rapidjson::Value& options) {
+    DictionaryHelper* d = dict();
+    widget->setTag(d->getIntValue(options, "tag"));
+    widget->setActionTag(d->getIntValue(options, "actiontag"));
+    widget->setTouchEnabled(d->getBooleanValue(options, "touchAble"));
+    widget->setName(d->getStringValue(options, "name", "default"));
+    widget->setPosition(Vec2(d->getFloatValue(options, "x"), d->getFloatValue(options, "y")));
 }
 
 void applyColorOptionsFromJson(Widget* widget, const rapidjson::Value& options) {
