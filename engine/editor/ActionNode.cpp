@@ -4,6 +4,7 @@
 #include "actions/Spawn.h"
 #include "core/Node.h"
 #include "editor/DocumentPath.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReader.h"
 #include "ui/UIHelper.h"
 #include "ui/Widget.h"
@@ -14,10 +15,6 @@ namespace kite::studio {
 
 namespace {
 
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-
 template <typename T>
 T* newFrame(int index, int tweenType, const std::vector<float>& parameters) {
     T* frame = new T();
@@ -26,10 +23,6 @@ T* newFrame(int index, int tweenType, const std::vector<float>& parameters) {
     frame->setTweenType(tweenType);
     frame->setTweenParameters(parameters);
     return frame;
-}
-
-uint8_t low8(int value) {
-    return static_cast<uint8_t>(value & 0xff);
 }
 
 } // namespace

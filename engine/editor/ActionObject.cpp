@@ -6,6 +6,7 @@
 #include "core/Director.h"
 #include "editor/ActionNode.h"
 #include "editor/DocumentPath.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReader.h"
 
 #include <algorithm>
@@ -15,10 +16,6 @@ namespace kite::studio {
 namespace {
 
 constexpr const char* kUpdateKey = "simulationActionUpdate";
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
 
 } // namespace
 

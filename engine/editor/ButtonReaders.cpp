@@ -1,3 +1,4 @@
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReaders.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -6,17 +7,6 @@
 namespace kite::studio {
 
 using ui::Widget;
-
-namespace {
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-uint8_t low8(int value) {
-    return static_cast<uint8_t>(value & 0xff);
-}
-
-} // namespace
 
 void ButtonReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value& options) {
     WidgetReader::setPropertiesFromJson(widget, options);
@@ -32,9 +22,7 @@ void ButtonReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value&
     Texture disabled = readTexture(options, "disabledData");
     button->loadTextureDisabled(disabled.path, disabled.type);
     if (scale9) {
-        button->setCapInsets(
-            Rect(d->getFloatValue(options, "capInsetsX"), d->getFloatValue(options, "capInsetsY"),
-                 d->getFloatValue(options, "capInsetsWidth"), d->getFloatValue(options, "capInsetsHeight")));
+        button->setCapInsets(capInsetsFromJson(options, 0.0f));
         if (d->checkObjectExist(options, "scale9Width") && d->checkObjectExist(options, "scale9Height"))
             button->setContentSize(
                 Size(d->getFloatValue(options, "scale9Width"), d->getFloatValue(options, "scale9Height")));
@@ -60,7 +48,7 @@ void ButtonReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
     bool hasScale9Height = false;
     int r = 255, g = 255, b = 255;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
-        if (readCommonAndColor(widget, loader, e)) return;
+        if (readCommonAndColor(widget, loader, e) || readCapInsetEntry(e, insets)) return;
         const std::string& key = e.key;
         if (key == "scale9Enable") {
             button->setScale9Enabled(stringToBool(e.value));
@@ -75,14 +63,6 @@ void ButtonReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
             button->loadTextureDisabled(t.path, t.type);
         } else if (key == "text") {
             button->setTitleText(e.value);
-        } else if (key == "capInsetsX") {
-            insets.origin.x = stringToFloat(e.value);
-        } else if (key == "capInsetsY") {
-            insets.origin.y = stringToFloat(e.value);
-        } else if (key == "capInsetsWidth") {
-            insets.size.width = stringToFloat(e.value);
-        } else if (key == "capInsetsHeight") {
-            insets.size.height = stringToFloat(e.value);
         } else if (key == "scale9Width") {
             scale9Width = stringToFloat(e.value);
             hasScale9Width = true;

@@ -3,6 +3,9 @@
 #include "document/Json.h"
 #include "math/Color.h"
 
+namespace kite {
+class Ref;
+}
 namespace kite::ui {
 class Widget;
 }
@@ -31,7 +34,7 @@ bool attachToContainer(ui::Widget* parent, ui::Widget* child);
 void registerContainerClasses(GUIReader* reader);
 
 // Old layouts: a scroll view and its own keys.
-ui::Widget* createOldScrollView();
+Ref* createOldScrollView();
 void applyOldScrollViewKeys(ui::Widget* widget, const rapidjson::Value& options);
 
 } // namespace kite::studio

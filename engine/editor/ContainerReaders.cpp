@@ -1,6 +1,7 @@
 #include "core/Director.h"
 #include "editor/ContainerDefaults.h"
 #include "editor/GUIReader.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetPropertiesReader.h"
 #include "editor/WidgetReaders.h"
 #include "ui/Button.h"
@@ -20,19 +21,6 @@
 namespace kite::studio {
 
 using ui::Widget;
-
-namespace {
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-
-template <typename T>
-Ref* createWidget() {
-    return T::create();
-}
-
-} // namespace
 
 BackgroundDefaults backgroundDefaultsFor(Widget* widget) {
     if (dynamic_cast<ui::PageView*>(widget))
@@ -67,8 +55,8 @@ void registerContainerClasses(GUIReader* reader) {
     reader->registerWidgetClass("ScrollView", &createWidget<ui::ScrollView>);
 }
 
-Widget* createOldScrollView() {
-    return ui::ScrollView::create();
+Ref* createOldScrollView() {
+    return createWidget<ui::ScrollView>();
 }
 
 void applyOldScrollViewKeys(Widget* widget, const rapidjson::Value& options) {

@@ -5,6 +5,7 @@
 #include "core/Director.h"
 #include "editor/ActionManagerEx.h"
 #include "editor/ContainerDefaults.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetPropertiesReader.h"
 #include "editor/WidgetReaders.h"
 #include "ui/Boxes.h"
@@ -26,11 +27,6 @@ namespace kite::studio {
 namespace {
 
 GUIReader* s_reader = nullptr;
-
-template <typename T>
-Ref* createWidget() {
-    return T::create();
-}
 
 std::string folderOf(const std::string& fileName) {
     size_t slash = fileName.find_last_of('/');

@@ -1,3 +1,4 @@
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReaders.h"
 #include "ui/ImageView.h"
 #include "ui/LoadingBar.h"
@@ -5,37 +6,6 @@
 namespace kite::studio {
 
 using ui::Widget;
-
-namespace {
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-
-Rect jsonCapInsets(const rapidjson::Value& options) {
-    DictionaryHelper* d = dict();
-    return Rect(d->getFloatValue(options, "capInsetsX"), d->getFloatValue(options, "capInsetsY"),
-                d->getFloatValue(options, "capInsetsWidth", 1.0f),
-                d->getFloatValue(options, "capInsetsHeight", 1.0f));
-}
-
-// Stages a cap-inset entry; false when the key is none of the four.
-bool stageCapInset(const WidgetReader& reader, const BinaryEntry& e, Rect& insets) {
-    if (e.key == "capInsetsX") {
-        insets.origin.x = reader.stringToFloat(e.value);
-    } else if (e.key == "capInsetsY") {
-        insets.origin.y = reader.stringToFloat(e.value);
-    } else if (e.key == "capInsetsWidth") {
-        insets.size.width = reader.stringToFloat(e.value);
-    } else if (e.key == "capInsetsHeight") {
-        insets.size.height = reader.stringToFloat(e.value);
-    } else {
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 void ImageViewReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value& options) {
     WidgetReader::setPropertiesFromJson(widget, options);
@@ -49,7 +19,7 @@ void ImageViewReader::setPropertiesFromJson(Widget* widget, const rapidjson::Val
         if (scale9) {
             image->setContentSize(Size(d->getFloatValue(options, "scale9Width", 80.0f),
                                        d->getFloatValue(options, "scale9Height", 80.0f)));
-            image->setCapInsets(jsonCapInsets(options));
+            image->setCapInsets(capInsetsFromJson(options, 1.0f));
         }
     }
     setColorPropertiesFromJson(widget, options);
@@ -62,7 +32,7 @@ void ImageViewReader::setPropertiesFromBinary(Widget* widget, const StudioBinary
     saveBasicProperties(widget);
     Rect insets;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
-        if (readCommonAndColor(widget, loader, e) || stageCapInset(*this, e, insets)) return;
+        if (readCommonAndColor(widget, loader, e) || readCapInsetEntry(e, insets)) return;
         if (e.key == "scale9Enable") {
             image->setScale9Enabled(stringToBool(e.value));
         } else if (e.key == "fileNameData") {
@@ -86,7 +56,7 @@ void LoadingBarReader::setPropertiesFromJson(Widget* widget, const rapidjson::Va
         bar->loadTexture(texture.path, texture.type);
         bool scale9 = d->getBooleanValue(options, "scale9Enable");
         bar->setScale9Enabled(scale9);
-        Rect insets = jsonCapInsets(options);
+        Rect insets = capInsetsFromJson(options, 1.0f);
         if (scale9) bar->setCapInsets(insets);
         // Only the size components present replace the one the common step chose.
         Size size = bar->getContentSize();
@@ -107,7 +77,7 @@ void LoadingBarReader::setPropertiesFromBinary(Widget* widget, const StudioBinar
     Rect insets;
     int percent = static_cast<int>(bar->getPercent());
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
-        if (readCommonAndColor(widget, loader, e) || stageCapInset(*this, e, insets)) return;
+        if (readCommonAndColor(widget, loader, e) || readCapInsetEntry(e, insets)) return;
         if (e.key == "scale9Enable") {
             bar->setScale9Enabled(stringToBool(e.value));
         } else if (e.key == "textureData") {

@@ -1,5 +1,6 @@
 #include "core/Director.h"
 #include "editor/ContainerDefaults.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReaders.h"
 #include "ui/Layout.h"
 
@@ -7,17 +8,6 @@ namespace kite::studio {
 
 using ui::Layout;
 using ui::Widget;
-
-namespace {
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-uint8_t low8(int value) {
-    return static_cast<uint8_t>(value & 0xff);
-}
-
-} // namespace
 
 void LayoutReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value& options) {
     WidgetReader::setPropertiesFromJson(widget, options);
@@ -50,11 +40,7 @@ void LayoutReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value&
     layout->setBackGroundColorOpacity(low8(opacity));
     Texture image = readTexture(options, "backGroundImageData");
     layout->setBackGroundImage(image.path, image.type);
-    if (scale9)
-        layout->setBackGroundImageCapInsets(Rect(d->getFloatValue(options, "capInsetsX"),
-                                                 d->getFloatValue(options, "capInsetsY"),
-                                                 d->getFloatValue(options, "capInsetsWidth", 1.0f),
-                                                 d->getFloatValue(options, "capInsetsHeight", 1.0f)));
+    if (scale9) layout->setBackGroundImageCapInsets(capInsetsFromJson(options, 1.0f));
     layout->setLayoutType(static_cast<Layout::Type>(d->getIntValue(options, "layoutType")));
     layout->setBackGroundImageColor(
         Color3B(component("colorR", 255), component("colorG", 255), component("colorB", 255)));
@@ -73,7 +59,7 @@ void LayoutReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
     Rect insets;
     int layoutType = 0;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
-        if (readCommonAndColor(widget, loader, e)) return;
+        if (readCommonAndColor(widget, loader, e) || readCapInsetEntry(e, insets)) return;
         const std::string& key = e.key;
         auto asInt = [&] { return stringToInt(e.value); };
         if (key == "adaptScreen") {
@@ -112,14 +98,6 @@ void LayoutReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
             if (e.node->getChildNum(loader) == 0) return;
             Texture t = readTexture(loader, e.node);
             layout->setBackGroundImage(t.path, t.type);
-        } else if (key == "capInsetsX") {
-            insets.origin.x = stringToFloat(e.value);
-        } else if (key == "capInsetsY") {
-            insets.origin.y = stringToFloat(e.value);
-        } else if (key == "capInsetsWidth") {
-            insets.size.width = stringToFloat(e.value);
-        } else if (key == "capInsetsHeight") {
-            insets.size.height = stringToFloat(e.value);
         } else if (key == "layoutType") {
             layoutType = asInt();
         }

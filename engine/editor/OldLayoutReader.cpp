@@ -1,8 +1,7 @@
 #include "core/Director.h"
-#include "editor/ActionManagerEx.h"
 #include "editor/ContainerDefaults.h"
 #include "editor/DocumentPath.h"
-#include "editor/GUIReader.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetPropertiesReader.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -22,13 +21,6 @@ using TextureResType = ui::Widget::TextureResType;
 
 namespace {
 
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-uint8_t low8(int value) {
-    return static_cast<uint8_t>(value & 0xff);
-}
-
 // Old texture names: a sprite-frame name when merged, else the layout's folder + the name.
 struct OldTexture {
     std::string name;
@@ -42,77 +34,33 @@ OldTexture oldTexture(const rapidjson::Value& options, const char* key, const st
     return {name.empty() ? "" : folder + name, TextureResType::LOCAL};
 }
 
-Rect oldCapInsets(const rapidjson::Value& options) {
-    DictionaryHelper* d = dict();
-    return Rect(d->getFloatValue(options, "capInsetsX"), d->getFloatValue(options, "capInsetsY"),
-                d->getFloatValue(options, "capInsetsWidth"), d->getFloatValue(options, "capInsetsHeight"));
-}
-
 bool has(const rapidjson::Value& options, const char* key) {
     return dict()->checkObjectExist(options, key);
 }
 
 } // namespace
 
-Widget* WidgetPropertiesReader0250::createWidgetFromJson(const rapidjson::Value& document,
-                                                         const std::string& directory,
-                                                         const std::string& fileName) {
-    DictionaryHelper* d = dict();
-    _filePath = directory;
-    _fileName = fileName;
-    int sheets = d->getArrayCount(document, "textures", 0);
-    for (int i = 0; i < sheets; ++i) {
-        const char* sheet =
-            d->getStringValueFromArray(document, "textures", static_cast<unsigned>(i), nullptr);
-        if (sheet == nullptr) continue;
-        std::string checked = checkedDocumentPath(sheet);
-        if (!checked.empty()) loadSheet(directory + checked);
-    }
-    float width = d->getFloatValue(document, "designWidth");
-    float height = d->getFloatValue(document, "designHeight");
-    GUIReader::getInstance()->recordFileDesignSize(
-        fileName, width <= 0 || height <= 0 ? Director::getInstance()->getWinSize() : Size(width, height));
-    Widget* root = widgetFromJsonObject(d->getSubDictionary(document, "widgetTree"));
-    if (root == nullptr) return nullptr;
-    if (root->getContentSize().equals(Size::ZERO) && dynamic_cast<ui::Layout*>(root) != nullptr)
-        root->setContentSize(Size(width, height));
-    ActionManagerEx::getInstance()->initWithDictionary(fileName.c_str(),
-                                                       d->getSubDictionary(document, "animation"), root);
-    return root;
-}
-
 Widget* WidgetPropertiesReader0250::widgetFromJsonObject(const rapidjson::Value& object) {
     using Apply = void (WidgetPropertiesReader0250::*)(Widget*, const rapidjson::Value&);
     struct OldClass {
         const char* name;
-        Widget* (*create)();
+        Ref* (*create)();
         Apply apply;
     };
     static const OldClass kClasses[] = {
-        {"Button", []() -> Widget* { return ui::Button::create(); },
-         &WidgetPropertiesReader0250::applyButtonProperties},
-        {"CheckBox", []() -> Widget* { return ui::CheckBox::create(); },
-         &WidgetPropertiesReader0250::applyCheckBoxProperties},
-        {"Label", []() -> Widget* { return ui::Text::create(); },
-         &WidgetPropertiesReader0250::applyLabelProperties},
-        {"LabelAtlas", []() -> Widget* { return ui::TextAtlas::create(); },
-         &WidgetPropertiesReader0250::applyLabelAtlasProperties},
-        {"LoadingBar", []() -> Widget* { return ui::LoadingBar::create(); },
-         &WidgetPropertiesReader0250::applyLoadingBarProperties},
+        {"Button", &createWidget<ui::Button>, &WidgetPropertiesReader0250::applyButtonProperties},
+        {"CheckBox", &createWidget<ui::CheckBox>, &WidgetPropertiesReader0250::applyCheckBoxProperties},
+        {"Label", &createWidget<ui::Text>, &WidgetPropertiesReader0250::applyLabelProperties},
+        {"LabelAtlas", &createWidget<ui::TextAtlas>, &WidgetPropertiesReader0250::applyLabelAtlasProperties},
+        {"LoadingBar", &createWidget<ui::LoadingBar>, &WidgetPropertiesReader0250::applyLoadingBarProperties},
         {"ScrollView", &createOldScrollView, &WidgetPropertiesReader0250::applyScrollViewProperties},
-        {"TextArea", []() -> Widget* { return ui::Text::create(); },
-         &WidgetPropertiesReader0250::applyLabelProperties},
-        {"TextButton", []() -> Widget* { return ui::Button::create(); },
-         &WidgetPropertiesReader0250::applyButtonProperties},
-        {"TextField", []() -> Widget* { return ui::TextField::create(); },
-         &WidgetPropertiesReader0250::applyTextFieldProperties},
-        {"ImageView", []() -> Widget* { return ui::ImageView::create(); },
-         &WidgetPropertiesReader0250::applyImageViewProperties},
-        {"Panel", []() -> Widget* { return ui::Layout::create(); },
-         &WidgetPropertiesReader0250::applyLayoutProperties},
-        {"Slider", []() -> Widget* { return ui::Slider::create(); },
-         &WidgetPropertiesReader0250::applySliderProperties},
-        {"LabelBMFont", []() -> Widget* { return ui::TextBMFont::create(); },
+        {"TextArea", &createWidget<ui::Text>, &WidgetPropertiesReader0250::applyLabelProperties},
+        {"TextButton", &createWidget<ui::Button>, &WidgetPropertiesReader0250::applyButtonProperties},
+        {"TextField", &createWidget<ui::TextField>, &WidgetPropertiesReader0250::applyTextFieldProperties},
+        {"ImageView", &createWidget<ui::ImageView>, &WidgetPropertiesReader0250::applyImageViewProperties},
+        {"Panel", &createWidget<ui::Layout>, &WidgetPropertiesReader0250::applyLayoutProperties},
+        {"Slider", &createWidget<ui::Slider>, &WidgetPropertiesReader0250::applySliderProperties},
+        {"LabelBMFont", &createWidget<ui::TextBMFont>,
          &WidgetPropertiesReader0250::applyLabelBMFontProperties},
         {"DragPanel", &createOldScrollView, &WidgetPropertiesReader0250::applyScrollViewProperties},
     };
@@ -122,7 +70,7 @@ Widget* WidgetPropertiesReader0250::widgetFromJsonObject(const rapidjson::Value&
     Widget* widget = nullptr;
     for (const OldClass& entry : kClasses) {
         if (className != entry.name) continue;
-        widget = entry.create();
+        widget = dynamic_cast<Widget*>(entry.create());
         if (widget != nullptr) (this->*entry.apply)(widget, d->getSubDictionary(object, "options"));
         break;
     }
@@ -143,11 +91,7 @@ void WidgetPropertiesReader0250::applyCommonProperties(Widget* widget, const rap
     if (has(options, "ignoreSize"))
         widget->ignoreContentAdaptWithSize(d->getBooleanValue(options, "ignoreSize"));
     widget->setContentSize(Size(d->getFloatValue(options, "width"), d->getFloatValue(options, "height")));
-    widget->setTag(d->getIntValue(options, "tag"));
-    widget->setActionTag(d->getIntValue(options, "actiontag"));
-    widget->setTouchEnabled(d->getBooleanValue(options, "touchAble"));
-    widget->setName(d->getStringValue(options, "name", "default"));
-    widget->setPosition(Vec2(d->getFloatValue(options, "x"), d->getFloatValue(options, "y")));
+    applyTagNameAndPositionFromJson(widget, options);
     if (has(options, "scaleX")) widget->setScaleX(d->getFloatValue(options, "scaleX"));
     if (has(options, "scaleY")) widget->setScaleY(d->getFloatValue(options, "scaleY"));
     if (has(options, "rotation")) widget->setRotation(d->getFloatValue(options, "rotation"));
@@ -156,14 +100,7 @@ void WidgetPropertiesReader0250::applyCommonProperties(Widget* widget, const rap
 }
 
 void WidgetPropertiesReader0250::applyColorProperties(Widget* widget, const rapidjson::Value& options) {
-    DictionaryHelper* d = dict();
-    if (has(options, "opacity")) widget->setOpacity(low8(d->getIntValue(options, "opacity")));
-    widget->setColor(Color3B(has(options, "colorR") ? low8(d->getIntValue(options, "colorR")) : 255,
-                             has(options, "colorG") ? low8(d->getIntValue(options, "colorG")) : 255,
-                             has(options, "colorB") ? low8(d->getIntValue(options, "colorB")) : 255));
-    setAnchorPointFromJson(widget, options);
-    widget->setFlippedX(d->getBooleanValue(options, "flipX"));
-    widget->setFlippedY(d->getBooleanValue(options, "flipY"));
+    applyColorOptionsFromJson(widget, options);
 }
 
 void WidgetPropertiesReader0250::applyButtonProperties(Widget* widget, const rapidjson::Value& options) {
@@ -177,7 +114,7 @@ void WidgetPropertiesReader0250::applyButtonProperties(Widget* widget, const rap
         OldTexture disabled = oldTexture(options, "disabled", _filePath);
         button->loadTextures(normal.name, pressed.name, disabled.name, normal.type);
         if (scale9) {
-            button->setCapInsets(oldCapInsets(options));
+            button->setCapInsets(capInsetsFromJson(options, 0.0f));
             if (has(options, "scale9Width") && has(options, "scale9Height"))
                 button->setContentSize(Size(d->getFloatValue(options, "scale9Width"),
                                             d->getFloatValue(options, "scale9Height")));
@@ -220,7 +157,7 @@ void WidgetPropertiesReader0250::applyImageViewProperties(Widget* widget, const 
             if (has(options, "scale9Width") && has(options, "scale9Height"))
                 image->setContentSize(Size(d->getFloatValue(options, "scale9Width"),
                                            d->getFloatValue(options, "scale9Height")));
-            image->setCapInsets(oldCapInsets(options));
+            image->setCapInsets(capInsetsFromJson(options, 0.0f));
         }
     }
     applyColorProperties(widget, options);
@@ -358,7 +295,7 @@ void WidgetPropertiesReader0250::applyLayoutProperties(Widget* widget, const rap
         layout->setBackGroundColorOpacity(component("bgColorOpacity"));
         OldTexture image = oldTexture(options, "backGroundImage", _filePath);
         layout->setBackGroundImage(image.name, image.type);
-        if (scale9) layout->setBackGroundImageCapInsets(oldCapInsets(options));
+        if (scale9) layout->setBackGroundImageCapInsets(capInsetsFromJson(options, 0.0f));
     }
     applyColorProperties(widget, options);
 }

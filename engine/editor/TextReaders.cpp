@@ -1,6 +1,7 @@
 #include "base/FileUtils.h"
 #include "editor/DocumentPath.h"
 #include "editor/GUIReader.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReaders.h"
 #include "ui/Text.h"
 #include "ui/TextAtlas.h"
@@ -12,10 +13,6 @@ namespace kite::studio {
 using ui::Widget;
 
 namespace {
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
 
 // The font file beside the layout when there is one, else the name as a system font.
 std::string textFontName(const std::string& name) {

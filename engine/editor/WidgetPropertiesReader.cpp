@@ -8,6 +8,7 @@
 #include "editor/ContainerDefaults.h"
 #include "editor/DocumentPath.h"
 #include "editor/GUIReader.h"
+#include "editor/ReaderSupport.h"
 #include "editor/WidgetReaders.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -27,10 +28,6 @@ namespace kite::studio {
 using ui::Widget;
 
 namespace {
-
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
 
 // Children of a widget that is neither page nor list view move by its anchor point in points.
 void attachChild(Widget* widget, Widget* child) {
@@ -110,9 +107,9 @@ bool WidgetPropertiesReader::tooDeep(int depth) {
     return true;
 }
 
-Widget* WidgetPropertiesReader0300::createWidgetFromJson(const rapidjson::Value& document,
-                                                         const std::string& directory,
-                                                         const std::string& fileName) {
+Widget* WidgetPropertiesReader::createWidgetFromJson(const rapidjson::Value& document,
+                                                     const std::string& directory,
+                                                     const std::string& fileName) {
     DictionaryHelper* d = dict();
     _filePath = directory;
     _fileName = fileName;

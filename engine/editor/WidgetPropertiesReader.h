@@ -17,8 +17,9 @@ class WidgetReaderProtocol;
 // Walks one layout's widget tree; made for one load.
 class WidgetPropertiesReader : public Ref {
 public:
+    // Loads the sheets the document lists, records its design size and reads its widget tree.
     virtual ui::Widget* createWidgetFromJson(const rapidjson::Value& document, const std::string& directory,
-                                             const std::string& fileName) = 0;
+                                             const std::string& fileName);
     virtual ui::Widget* widgetFromJsonObject(const rapidjson::Value& object) = 0;
     virtual void applyReaderPropertiesFromJson(WidgetReaderProtocol* reader, ui::Widget* widget,
                                                const rapidjson::Value& options) = 0;
@@ -55,8 +56,6 @@ protected:
 // Layouts of editor version 0.2.5.0 and later.
 class WidgetPropertiesReader0300 : public WidgetPropertiesReader {
 public:
-    ui::Widget* createWidgetFromJson(const rapidjson::Value& document, const std::string& directory,
-                                     const std::string& fileName) override;
     ui::Widget* widgetFromJsonObject(const rapidjson::Value& object) override;
     void applyReaderPropertiesFromJson(WidgetReaderProtocol* reader, ui::Widget* widget,
                                        const rapidjson::Value& options) override;
@@ -78,8 +77,6 @@ private:
 // Layouts older than 0.2.5.0 (JSON only), with a fixed list of classes.
 class WidgetPropertiesReader0250 : public WidgetPropertiesReader {
 public:
-    ui::Widget* createWidgetFromJson(const rapidjson::Value& document, const std::string& directory,
-                                     const std::string& fileName) override;
     ui::Widget* widgetFromJsonObject(const rapidjson::Value& object) override;
     void applyReaderPropertiesFromJson(WidgetReaderProtocol*, ui::Widget*, const rapidjson::Value&) override {
     }

@@ -3,6 +3,8 @@
 #include "core/Director.h"
 #include "editor/DocumentPath.h"
 #include "editor/GUIReader.h"
+#include "editor/ReaderSupport.h"
+#include "editor/WidgetPropertiesReader.h"
 #include "ui/LayoutParameter.h"
 
 #include <cstdlib>
@@ -15,12 +17,13 @@ using TextureResType = ui::Widget::TextureResType;
 
 namespace {
 
-DictionaryHelper* dict() {
-    return DictionaryHelper::getInstance();
-}
-
-uint8_t low8(int value) {
-    return static_cast<uint8_t>(value & 0xff);
+// A texture name checked, then folder-prefixed for LOCAL, as is for SPRITE_FRAME, else "".
+std::string texturePathOfType(const std::string& text, TextureResType type) {
+    std::string path = checkedDocumentPath(text);
+    if (path.empty()) return "";
+    if (type == TextureResType::LOCAL) return GUIReader::getInstance()->getFilePath() + path;
+    if (type == TextureResType::SPRITE_FRAME) return path;
+    return "";
 }
 
 } // namespace
@@ -51,11 +54,7 @@ std::string WidgetReader::getTexturePath(const rapidjson::Value& record, const c
                                          TextureResType type) {
     const char* text = dict()->getStringValue(record, key, nullptr);
     if (text == nullptr) return "";
-    std::string path = checkedDocumentPath(text);
-    if (path.empty()) return "";
-    if (type == TextureResType::LOCAL) return GUIReader::getInstance()->getFilePath() + path;
-    if (type == TextureResType::SPRITE_FRAME) return path;
-    return "";
+    return texturePathOfType(text, type);
 }
 
 std::string WidgetReader::getTexturePath(const StudioBinaryLoader* loader, const stExpStudioNode* record,
@@ -63,11 +62,7 @@ std::string WidgetReader::getTexturePath(const StudioBinaryLoader* loader, const
     if (record == nullptr || record->getChildNum(loader) < 1) return "";
     std::string text = record->getChildArray(loader)[0].getValue(loader);
     if (text.size() < 3) return "";
-    std::string path = checkedDocumentPath(text);
-    if (path.empty()) return "";
-    if (type == TextureResType::LOCAL) return GUIReader::getInstance()->getFilePath() + path;
-    if (type == TextureResType::SPRITE_FRAME) return path;
-    return "";
+    return texturePathOfType(text, type);
 }
 
 WidgetReader::Texture WidgetReader::readTexture(const rapidjson::Value& options, const char* key) {
@@ -104,11 +99,7 @@ void WidgetReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value&
     } else {
         widget->setContentSize(Size(d->getFloatValue(options, "width"), d->getFloatValue(options, "height")));
     }
-    widget->setTag(d->getIntValue(options, "tag"));
-    widget->setActionTag(d->getIntValue(options, "actiontag"));
-    widget->setTouchEnabled(d->getBooleanValue(options, "touchAble"));
-    widget->setName(d->getStringValue(options, "name", "default"));
-    widget->setPosition(Vec2(d->getFloatValue(options, "x"), d->getFloatValue(options, "y")));
+    applyTagNameAndPositionFromJson(widget, options);
     widget->setScaleX(d->getFloatValue(options, "scaleX", 1.0f));
     widget->setScaleY(d->getFloatValue(options, "scaleY", 1.0f));
     widget->setRotation(d->getFloatValue(options, "rotation"));
@@ -144,6 +135,19 @@ void WidgetReader::setPropertiesFromJson(Widget* widget, const rapidjson::Value&
 }
 
 void WidgetReader::setColorPropertiesFromJson(Widget* widget, const rapidjson::Value& options) {
+    applyColorOptionsFromJson(widget, options);
+}
+
+void applyTagNameAndPositionFromJson(Widget* widget, const rapidjson::Value& options) {
+    DictionaryHelper* d = dict();
+    widget->setTag(d->getIntValue(options, "tag"));
+    widget->setActionTag(d->getIntValue(options, "actiontag"));
+    widget->setTouchEnabled(d->getBooleanValue(options, "touchAble"));
+    widget->setName(d->getStringValue(options, "name", "default"));
+    widget->setPosition(Vec2(d->getFloatValue(options, "x"), d->getFloatValue(options, "y")));
+}
+
+void applyColorOptionsFromJson(Widget* widget, const rapidjson::Value& options) {
     DictionaryHelper* d = dict();
     if (d->checkObjectExist(options, "opacity")) widget->setOpacity(low8(d->getIntValue(options, "opacity")));
     bool hasR = d->checkObjectExist(options, "colorR");
@@ -152,17 +156,9 @@ void WidgetReader::setColorPropertiesFromJson(Widget* widget, const rapidjson::V
     widget->setColor(Color3B(hasR ? low8(d->getIntValue(options, "colorR")) : 255,
                              hasG ? low8(d->getIntValue(options, "colorG")) : 255,
                              hasB ? low8(d->getIntValue(options, "colorB")) : 255));
-    bool hasX = d->checkObjectExist(options, "anchorPointX");
-    bool hasY = d->checkObjectExist(options, "anchorPointY");
-    if (hasX || hasY) {
-        const Vec2& anchor = widget->getAnchorPoint();
-        widget->setAnchorPoint(Vec2(hasX ? d->getFloatValue(options, "anchorPointX") : anchor.x,
-                                    hasY ? d->getFloatValue(options, "anchorPointY") : anchor.y));
-    }
-    bool flipX = d->getBooleanValue(options, "flipX");
-    bool flipY = d->getBooleanValue(options, "flipY");
-    widget->setFlippedX(flipX);
-    widget->setFlippedY(flipY);
+    WidgetPropertiesReader::setAnchorPointFromJson(widget, options);
+    widget->setFlippedX(d->getBooleanValue(options, "flipX"));
+    widget->setFlippedY(d->getBooleanValue(options, "flipY"));
 }
 
 void WidgetReader::saveBasicProperties(Widget* widget) {
@@ -266,6 +262,21 @@ bool WidgetReader::readColorEntry(Widget* widget, const BinaryEntry& e) {
         _anchorPoint.x = stringToFloat(e.value);
     } else if (key == "anchorPointY") {
         _anchorPoint.y = stringToFloat(e.value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool WidgetReader::readCapInsetEntry(const BinaryEntry& e, Rect& insets) const {
+    if (e.key == "capInsetsX") {
+        insets.origin.x = stringToFloat(e.value);
+    } else if (e.key == "capInsetsY") {
+        insets.origin.y = stringToFloat(e.value);
+    } else if (e.key == "capInsetsWidth") {
+        insets.size.width = stringToFloat(e.value);
+    } else if (e.key == "capInsetsHeight") {
+        insets.size.height = stringToFloat(e.value);
     } else {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "base/Ref.h"
 #include "document/DictionaryHelper.h"
 #include "document/StudioBinaryLoader.h"
+#include "math/Geometry.h"
 #include "math/Vec2.h"
 #include "ui/Widget.h"
 
@@ -79,6 +80,8 @@ protected:
     // True when the entry was a common key (or, for readCommonAndColor, a colour key).
     bool readCommonEntry(ui::Widget* widget, const StudioBinaryLoader* loader, const BinaryEntry& entry);
     bool readColorEntry(ui::Widget* widget, const BinaryEntry& entry);
+    // Stages a cap-inset entry; false when the key is none of the four.
+    bool readCapInsetEntry(const BinaryEntry& entry, Rect& insets) const;
     bool readCommonAndColor(ui::Widget* widget, const StudioBinaryLoader* loader, const BinaryEntry& entry) {
         return readCommonEntry(widget, loader, entry) || readColorEntry(widget, entry);
     }
