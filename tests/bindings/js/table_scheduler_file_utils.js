@@ -72,6 +72,18 @@ t.ok(fu.renameFile(dir, "missing", "other") === false, "renaming a missing file 
 t.eq(fu.removeDirectory(dir + "a/"), true, "removeDirectory under the writable path");
 t.eq(fu.isDirectoryExist(dir + "a/"), false, "gone");
 t.eq(typeof fu.getFileSize(ten), "string", "sizes are strings");
+// A written map reads back; its size is decimal text; rename and remove under the root.
+t.eq(fu.writeToFile({ k: "v", n: 2 }, dir + "map.plist"), true, "writeToFile under the writable path");
+t.eq(fu.getValueMapFromFile(dir + "map.plist").k, "v", "read back");
+var bytes = fu.getStringFromFile(dir + "map.plist").length;
+t.eq(fu.getFileSize(dir + "map.plist"), String(bytes), "the size as text");
+t.eq(fu.renameFile(dir, "map.plist", "moved.plist"), true, "renamed");
+t.eq([fu.isFileExist(dir + "map.plist"), fu.isFileExist(dir + "moved.plist")], [false, true], "moved");
+t.eq(fu.removeFile(dir + "moved.plist"), true, "removed");
+t.eq(fu.isFileExist(dir + "moved.plist"), false, "gone");
+t.eq(fu.writeToFile({}, "/etc/kite.plist"), false, "a write outside the root is refused");
+t.eq(fu.writeToFile({}, "../kite.plist"), false, "a relative escape is refused");
+t.ok(t.logs().some(function (l) { return /writeToFile: refused/.test(l); }), "with a log line");
 
 // Search paths through the table rows (the hand-written ones replace four of them).
 var before = fu.getSearchPaths();
