@@ -653,7 +653,8 @@ void Director::pushMatrix(MatrixStackType type) {
 
 void Director::popMatrix(MatrixStackType type) {
     auto* stack = stackFor(type, _modelViewMatrixStack, _projectionMatrixStack, _textureMatrixStack);
-    if (stack && !stack->empty()) stack->pop_back();
+    // The last matrix stays: the frame draws with the top.
+    if (stack && stack->size() > 1) stack->pop_back();
 }
 
 void Director::loadIdentityMatrix(MatrixStackType type) {

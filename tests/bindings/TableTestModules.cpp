@@ -10,6 +10,7 @@
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/table/Module.h"
 
+#include "base/EventAcceleration.h"
 #include "base/EventCustom.h"
 #include "base/EventMouse.h"
 #include "base/Touch.h"
@@ -308,7 +309,7 @@ bool registerAgain(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // A module whose class is listed before its parent.
 KITE_CLASS(TestModule, EventCustom, declareOrphan) {
-    c.parent<EventMouse>();
+    c.parent<Acceleration>();
     c.constructor<std::string>();
 }
 const bind::ClassRegistration kOrphanClasses[] = {KITE_REGISTER(TestModule, EventCustom, declareOrphan)};

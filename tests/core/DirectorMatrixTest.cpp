@@ -162,5 +162,19 @@ TEST(DirectorWindow, SizesFollowTheContentScaleFactor) {
     EXPECT_EQ(director->getWinSize(), Size(kWidth, kHeight));
 }
 
+TEST(DirectorMatrix, PoppingNeverEmptiesAStack) {
+    FrameStepper stepper;
+    Director* director = stepper.director();
+    for (auto type : {MatrixStackType::MODELVIEW, MatrixStackType::PROJECTION, MatrixStackType::TEXTURE}) {
+        director->loadMatrix(type, scale(2));
+        for (int i = 0; i < 4; ++i) director->popMatrix(type);
+        expectMatrixEq(director->getMatrix(type), scale(2));
+        director->loadMatrix(type, translation(1, 2, 3));
+        expectMatrixEq(director->getMatrix(type), translation(1, 2, 3));
+    }
+    director->resetMatrixStack();
+    stepper.step();
+}
+
 } // namespace
 } // namespace kite

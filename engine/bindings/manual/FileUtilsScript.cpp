@@ -15,6 +15,11 @@ kite::FileUtils* kite::script::FileUtilsObject::fileUtils() const {
     return _fileUtils ? _fileUtils : FileUtils::getInstance();
 }
 
+kite::script::FileUtilsObject* kite::script::FileUtilsObject::instance() {
+    static FileUtilsObject* const object = new FileUtilsObject();
+    return object;
+}
+
 bool jsval_to_string_vector(JSContext* cx, JS::HandleValue value, std::vector<std::string>* out) {
     JS::RootedObject array(cx);
     if (!JS_ValueToObject(cx, value, &array) || !array) {

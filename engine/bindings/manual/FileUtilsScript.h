@@ -19,6 +19,8 @@ class FileUtilsObject : public Ref {
 public:
     explicit FileUtilsObject(FileUtils* fileUtils = nullptr) : _fileUtils(fileUtils) {}
     FileUtils* fileUtils() const;
+    // The one stand-in of the singleton, alive for the process (scripts' getInstance).
+    static FileUtilsObject* instance();
 
 private:
     FileUtils* _fileUtils;

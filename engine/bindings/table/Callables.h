@@ -97,6 +97,8 @@ constexpr Overloads<C...> overloads(C...) {
 enum RowFlag : unsigned {
     // The count message without numbers (rows like getPosition).
     CountWithoutNumbers = 1,
+    // The hand-written layer defines its own function of the name over this one.
+    ReplacedByHand = 2,
 };
 
 } // namespace kite::bind

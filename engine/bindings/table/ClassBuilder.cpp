@@ -70,6 +70,10 @@ void ClassBuilderBase::name(const char* scriptName) {
     if (!_cls.built) _cls.scriptName = scriptName;
 }
 
+void ClassBuilderBase::bindingName(const char* nativeName) {
+    if (!_cls.built) _cls.nativeName = nativeName;
+}
+
 void ClassBuilderBase::setFinalizer(JSFinalizeOp finalize) {
     _cls.handleOps.finalize = finalize;
 }
@@ -99,8 +103,8 @@ EntryDescriptor& ClassBuilderBase::entry(const char* scriptName, const char* nat
 }
 
 void ClassBuilderBase::add(const char* scriptName, JSNative native, unsigned nargs, EntryDescriptor* row,
-                           bool isStatic) {
-    _functions.push_back({scriptName, native, nargs, row, isStatic});
+                           bool isStatic, bool replaceable) {
+    _functions.push_back({scriptName, native, nargs, row, isStatic, replaceable});
 }
 
 void ClassBuilderBase::raw(const char* scriptName, JSNative native, unsigned nargs) {
@@ -142,8 +146,10 @@ bool ClassBuilderBase::finish() {
     if (!constructor) return false;
     for (const Function& function : _functions) {
         JS::RootedObject target(cx, function.isStatic ? constructor : proto);
+        const unsigned attributes =
+            function.replaceable ? kFunctionAttributes & ~unsigned(JSPROP_PERMANENT) : kFunctionAttributes;
         JSFunction* made = js::DefineFunctionWithReserved(cx, target, function.name, function.native,
-                                                          function.nargs, kFunctionAttributes);
+                                                          function.nargs, attributes);
         if (!made) return false;
         if (function.entry)
             js::SetFunctionNativeReserved(JS_GetFunctionObject(made), 0, JS::PrivateValue(function.entry));

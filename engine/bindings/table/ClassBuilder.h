@@ -30,6 +30,8 @@ public:
 
     // The script class name when it differs from the native's ("NodeRGBA" for __NodeRGBA).
     void name(const char* scriptName);
+    // The class name in binding names when the native is a stand-in ("FileUtils").
+    void bindingName(const char* nativeName);
     // A hand-written native in the same table.
     void raw(const char* scriptName, JSNative native, unsigned nargs);
     void rawStatic(const char* scriptName, JSNative native, unsigned nargs);
@@ -41,7 +43,8 @@ public:
 protected:
     EntryDescriptor& entry(const char* scriptName, const char* nativeName, unsigned minArgs, bool isStatic,
                            bool countWithNumbers, int line);
-    void add(const char* scriptName, JSNative native, unsigned nargs, EntryDescriptor* entry, bool isStatic);
+    void add(const char* scriptName, JSNative native, unsigned nargs, EntryDescriptor* entry, bool isStatic,
+             bool replaceable = false);
     void setConstructor(JSNative constructor, int line);
     void setParent(const char* parentTypeName, const char* parentName);
     void setFinalizer(JSFinalizeOp finalize);
@@ -52,6 +55,7 @@ protected:
         unsigned nargs;
         EntryDescriptor* entry;
         bool isStatic;
+        bool replaceable;
     };
     ModuleContext& _module;
     ClassDescriptor& _cls;
@@ -171,7 +175,7 @@ private:
         add(scriptName, &fixedRow<M, Cls, C, Tag>, n,
             &entry(scriptName, nativeName, n, IsStatic, !IsStatic && !(flags & CountWithoutNumbers),
                    int(at.line())),
-            IsStatic);
+            IsStatic, (flags & ReplacedByHand) != 0);
     }
 };
 

@@ -280,6 +280,14 @@ template <>
 struct DefaultResult<Color4F> : StructResult<Color4F, cccolor4f_to_jsval> {};
 template <>
 struct DefaultResult<Acceleration> : StructResult<Acceleration, ccacceleration_to_jsval> {};
+// Callbacks hand the acceleration as a pointer; scripts get a new {x, y, z, timestamp} object.
+template <>
+struct DefaultResult<Acceleration*> {
+    static bool write(JSContext* cx, const Acceleration* v, JS::MutableHandleValue out) {
+        out.set(v ? ccacceleration_to_jsval(cx, *v) : JS::NullValue());
+        return true;
+    }
+};
 
 template <class T>
 struct DefaultResult<T*, std::enable_if_t<std::is_base_of_v<Ref, T>>> {

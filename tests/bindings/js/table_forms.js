@@ -94,5 +94,5 @@ t.eq(__tm.rootName(bare), null, "with no native");
 
 // A parent registered late fails loudly.
 t.logs();
-t.throws(function () { __tm.registerOrphan(); }, "binding tables: the parent kite::EventMouse of kite::EventCustom is not registered before it");
+t.throws(function () { __tm.registerOrphan(); }, "binding tables: the parent kite::Acceleration of kite::EventCustom is not registered before it");
 t.eq(korphan.EventCustom, undefined, "the class is not made");

@@ -6,6 +6,12 @@
 
 namespace kite {
 class Configuration;
+class Director;
+class EventAcceleration;
+class EventFocus;
+class EventListenerAcceleration;
+class EventListenerFocus;
+class EventMouse;
 class Event;
 class EventCustom;
 class EventDispatcher;
@@ -57,6 +63,10 @@ class Texture2D;
 class TMXLayer;
 } // namespace kite
 
+namespace kite::ui {
+class Widget;
+}
+
 // Stand-ins for the engine's file utilities and SAX parser, which have no reference count.
 namespace kite::script {
 class FileUtilsObject;
@@ -67,6 +77,11 @@ class PlistParserObject;
 namespace kite::bind {
 
 extern const ModulePolicy kCorePolicy;
+
+// The widget behind an engine object, or null: set by a program that links the widgets, so that
+// scripts can make focus events; without it every object fails the conversion.
+using WidgetCast = ui::Widget* (*)(Ref* object);
+void setWidgetCast(WidgetCast cast);
 
 struct CoreModule : ProxyModule {};
 
@@ -83,6 +98,12 @@ KITE_CLASS_DECL(CoreModule, EventListenerTouchAllAtOnce, declareEventListenerTou
 KITE_CLASS_DECL(CoreModule, EventListenerMouse, declareEventListenerMouse);
 KITE_CLASS_DECL(CoreModule, EventListenerKeyboard, declareEventListenerKeyboard);
 KITE_CLASS_DECL(CoreModule, EventListenerCustom, declareEventListenerCustom);
+KITE_CLASS_DECL(CoreModule, EventListenerAcceleration, declareEventListenerAcceleration);
+KITE_CLASS_DECL(CoreModule, EventListenerFocus, declareEventListenerFocus);
+KITE_CLASS_DECL(CoreModule, EventMouse, declareEventMouse);
+KITE_CLASS_DECL(CoreModule, EventAcceleration, declareEventAcceleration);
+KITE_CLASS_DECL(CoreModule, EventFocus, declareEventFocus);
+KITE_CLASS_DECL(CoreModule, Director, declareDirector);
 // Class entries only (name, parent, constructor kind).
 KITE_CLASS_DECL(CoreModule, Node, declareNode);
 KITE_CLASS_DECL(CoreModule, Scheduler, declareScheduler);

@@ -30,6 +30,7 @@ KITE_CLASS(CoreModule, EventKeyboard, declareEventKeyboard) {
 KITE_CLASS(CoreModule, EventCustom, declareEventCustom) {
     c.parent<Event>();
     c.constructor<std::string>();
+    c.method("getEventName", KITE_FN(&Self::getEventName));
 }
 
 } // namespace kite::bind

@@ -27,15 +27,6 @@ KITE_CLASS(CoreModule, Node, declareNode) {
     c.constructor<>();
 }
 
-KITE_CLASS(CoreModule, Scheduler, declareScheduler) {
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, script::FileUtilsObject, declareFileUtils) {
-    c.name("FileUtils");
-    c.refusingConstructor();
-}
-
 KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
     c.constructor<>();
 }

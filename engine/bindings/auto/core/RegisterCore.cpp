@@ -3,14 +3,20 @@
 #include "bindings/manual/PlistParser.h"
 
 #include "base/Configuration.h"
+#include "base/EventAcceleration.h"
 #include "base/EventCustom.h"
+#include "base/EventFocus.h"
 #include "base/EventKeyboard.h"
+#include "base/EventListenerAcceleration.h"
 #include "base/EventListenerCustom.h"
+#include "base/EventListenerFocus.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerMouse.h"
 #include "base/EventListenerTouch.h"
+#include "base/EventMouse.h"
 #include "base/EventTouch.h"
 #include "base/Touch.h"
+#include "core/Director.h"
 #include "core/EventDispatcher.h"
 
 #include "2d/Animation.h"
@@ -64,10 +70,16 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EventListenerMouse, declareEventListenerMouse),
     KITE_REGISTER(CoreModule, EventListenerKeyboard, declareEventListenerKeyboard),
     KITE_REGISTER(CoreModule, EventListenerCustom, declareEventListenerCustom),
+    KITE_REGISTER(CoreModule, EventListenerAcceleration, declareEventListenerAcceleration),
+    KITE_REGISTER(CoreModule, EventListenerFocus, declareEventListenerFocus),
+    KITE_REGISTER(CoreModule, EventMouse, declareEventMouse),
+    KITE_REGISTER(CoreModule, EventAcceleration, declareEventAcceleration),
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
+    KITE_REGISTER(CoreModule, EventFocus, declareEventFocus),
     KITE_REGISTER(CoreModule, Node, declareNode),
     KITE_REGISTER(CoreModule, Scheduler, declareScheduler),
     KITE_REGISTER(CoreModule, script::FileUtilsObject, declareFileUtils),
+    KITE_REGISTER(CoreModule, Director, declareDirector),
     KITE_REGISTER(CoreModule, Texture2D, declareTexture2D),
     KITE_REGISTER(CoreModule, Component, declareComponent),
     KITE_REGISTER(CoreModule, GLProgram, declareGLProgram),
