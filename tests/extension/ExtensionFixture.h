@@ -8,6 +8,7 @@
 #include "renderer/GLProgramCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
+#include "support/TestColours.h"
 #include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,8 @@
 
 namespace kite::test {
 
-using Rgba = std::array<uint8_t, 4>;
-
-inline constexpr Rgba kRed = {255, 0, 0, 255};
-inline constexpr Rgba kGreen = {0, 255, 0, 255};
-inline constexpr Rgba kBlue = {0, 0, 255, 255};
-inline constexpr Rgba kWhite = {255, 255, 255, 255};
 // What the Director clears the frame to.
-inline constexpr Rgba kBackground = {0, 0, 0, 255};
+inline constexpr Rgba kBackground = kBlack;
 
 // A temporary folder made once per process.
 const std::string& scratchFolder();

@@ -8,6 +8,7 @@
 #include "renderer/TextureCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
+#include "support/TestColours.h"
 #include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,6 @@
 
 namespace kite::test {
 
-using Rgba = std::array<uint8_t, 4>;
-
-inline constexpr Rgba kRed = {255, 0, 0, 255};
-inline constexpr Rgba kGreen = {0, 255, 0, 255};
-inline constexpr Rgba kBlue = {0, 0, 255, 255};
-inline constexpr Rgba kWhite = {255, 255, 255, 255};
-inline constexpr Rgba kBlack = {0, 0, 0, 255};
 
 // Image files of one colour written once per process into a temporary folder.
 // Returns the absolute path of a width x height PNG of the colour.
