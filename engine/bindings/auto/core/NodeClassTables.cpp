@@ -25,6 +25,7 @@ namespace kite::bind {
 
 KITE_CLASS(CoreModule, Node, declareNode) {
     c.constructor<>();
+    declareNodeMethods(c);
 }
 
 KITE_CLASS(CoreModule, Scheduler, declareScheduler) {
@@ -38,6 +39,7 @@ KITE_CLASS(CoreModule, script::FileUtilsObject, declareFileUtils) {
 
 KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
     c.constructor<>();
+    declareTexture2DMethods(c);
 }
 
 KITE_CLASS(CoreModule, Component, declareComponent) {
