@@ -10,7 +10,36 @@ function args(name) { return "js_kite_Node_" + name + " : Error processing argum
 
 // Class shape.
 var own = Object.keys(cc.Node.prototype).filter(function (k) { return k !== "__nativeObj"; });
-t.eq(own.slice(0, 4), ["addChild", "removeComponent", "setPhysicsBody", "getShaderProgram"], "table order");
+var rows = [
+  "addChild", "removeComponent", "setPhysicsBody", "getShaderProgram", "getDescription", "setRotationSkewY",
+  "setOpacityModifyRGB", "setCascadeOpacityEnabled", "getChildren", "setOnExitCallback", "pause",
+  "convertToWorldSpaceAR", "isIgnoreAnchorPointForPosition", "getChildByName", "updateDisplayedOpacity",
+  "init", "setRotation", "setScaleZ", "setScaleY", "setScaleX", "setRotationSkewX",
+  "setonEnterTransitionDidFinishCallback", "removeAllComponents", "_setLocalZOrder", "getTag",
+  "getonEnterTransitionDidFinishCallback", "getNodeToWorldAffineTransform", "getNodeToWorldTransform",
+  "getPosition3D", "removeChild", "convertToWorldSpace", "getScene", "getEventDispatcher", "setSkewX",
+  "setGLProgramState", "setOnEnterCallback", "getOpacity", "setNormalizedPosition",
+  "setonExitTransitionDidStartCallback", "convertTouchToNodeSpace", "removeAllChildren",
+  "getNodeToParentAffineTransform", "isCascadeOpacityEnabled", "setParent", "getName", "getRotation3D",
+  "getNodeToParentTransform", "convertTouchToNodeSpaceAR", "getOnEnterCallback", "convertToNodeSpace",
+  "resume", "getPhysicsBody", "stopActionByTag", "reorderChild", "ignoreAnchorPointForPosition", "setSkewY",
+  "setRotation3D", "setPositionX", "setNodeToParentTransform", "getAnchorPoint", "getNumberOfRunningActions",
+  "updateTransform", "isVisible", "getChildrenCount", "convertToNodeSpaceAR", "addComponent", "runAction",
+  "setShaderProgram", "getRotation", "getAnchorPointInPoints", "visit", "removeChildByName", "setVertexZ",
+  "getGLProgramState", "setScheduler", "stopAllActions", "getSkewX", "getSkewY", "getDisplayedColor",
+  "getActionByTag", "setName", "setAdditionalTransform", "getDisplayedOpacity", "getLocalZOrder",
+  "getScheduler", "getParentToNodeAffineTransform", "getOrderOfArrival", "setActionManager", "getPosition",
+  "isRunning", "getParent", "getPositionY", "getPositionX", "removeChildByTag", "setPositionY",
+  "updateDisplayedColor", "setVisible", "getParentToNodeTransform", "getVertexZ", "setGlobalZOrder",
+  "setScale", "getOnExitCallback", "getChildByTag", "setOrderOfArrival", "getScaleZ", "getScaleY",
+  "getScaleX", "setLocalZOrder", "getWorldToNodeAffineTransform", "setCascadeColorEnabled", "setOpacity",
+  "cleanup", "getComponent", "getContentSize", "getColor", "getBoundingBox", "setEventDispatcher",
+  "getGlobalZOrder", "draw", "setUserObject", "enumerateChildren", "getonExitTransitionDidStartCallback",
+  "removeFromParent", "setPosition3D", "update", "sortAllChildren", "getWorldToNodeTransform", "getScale",
+  "getNormalizedPosition", "getRotationSkewX", "getRotationSkewY", "setTag", "isCascadeColorEnabled",
+  "isOpacityModifyRGB", "stopAction", "getActionManager", "ctor"];
+t.eq(rows.length, 137, "136 rows and ctor");
+t.eq(own.slice(0, 137), rows, "table order");
 var ctorAt = own.indexOf("ctor");
 t.ok(ctorAt > 130, "ctor after the table rows, at " + ctorAt);
 t.eq(own[ctorAt - 1], "getActionManager", "the last row before ctor");
