@@ -290,3 +290,44 @@ t.after(2, function () { try {
   big.release();
   c.release();
 } catch (e) { t.fail("B " + e + e.stack); } });
+
+// Actions: runAction gives back its argument; removal with cleanup stops them, without keeps them.
+var actor = new cc.Node(), stage = new cc.Node();
+stage.retain();
+var move = cc.BezierBy.create(1, [{ x: 0, y: 1 }, { x: 1, y: 1 }, { x: 1, y: 0 }]);
+t.ok(actor.runAction(move) === move, "runAction returns the very object");
+t.eq([actor.getNumberOfRunningActions(), actor.getActionByTag(6)], [1, null], "one action, none by that tag");
+[
+  ["removeChild with the child alone cleans up", function (p, c) { p.removeChild(c); }, 0],
+  ["removeChild with false keeps the actions", function (p, c) { p.removeChild(c, false); }, 1],
+  ["removeChildByTag cleans up", function (p, c) { p.removeChildByTag(3); }, 0],
+  ["removeChildByName with false", function (p, c) { p.removeChildByName("n", false); }, 1],
+].forEach(function (row) {
+  var c = new cc.Node();
+  c.setTag(3);
+  c.setName("n");
+  stage.addChild(c);
+  c.runAction(cc.BezierBy.create(1, [{ x: 0, y: 1 }, { x: 1, y: 1 }, { x: 1, y: 0 }]));
+  row[1](stage, c);
+  t.eq([c.getNumberOfRunningActions(), c.getParent()], [row[2], null], row[0]);
+});
+actor.stopActionByTag(6);
+t.eq(actor.getNumberOfRunningActions(), 1, "stopActionByTag of another tag");
+actor.stopAction(move);
+t.eq(actor.getNumberOfRunningActions(), 0, "stopAction");
+t.eq(actor.getActionManager(), null, "no script class for action managers: null");
+t.eq(actor.getScheduler() instanceof cc.Scheduler, true, "the scheduler's object");
+t.eq(actor.getEventDispatcher() instanceof cc.EventDispatcher, true, "the dispatcher's object");
+actor.setUserObject(move);
+t.eq(actor.setUserObject(new cc.Node()), undefined, "setUserObject replaces");
+t.after(1, function () {
+  t.eq(actor.getScene, cc.Node.prototype.getScene, "getScene on the prototype");
+  t.eq(stage.getScene(), null, "a node outside the scene has none");
+  stage.release();
+});
+t.after(3, function () {
+  var inScene = new cc.Node();
+  m.scene().addChild(inScene);
+  t.ok(inScene.getScene() === m.scene(), "getScene in the running scene");
+  inScene.removeFromParent();
+});
