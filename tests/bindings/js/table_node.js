@@ -331,3 +331,14 @@ t.after(3, function () {
   t.ok(inScene.getScene() === m.scene(), "getScene in the running scene");
   inScene.removeFromParent();
 });
+
+// ctor: a script subclass links itself to a new native and runs its own _ctor with the arguments.
+[cc.Node, cc.NodeRGBA].forEach(function (cls) {
+  var o = Object.create(cls.prototype), got = null;
+  o._ctor = function (a, b) { got = [a, b]; };
+  t.eq(o.ctor(1, "b"), undefined, "ctor returns undefined");
+  o.setPositionX(3);
+  t.eq([o.getPositionX(), got], [3, [1, "b"]], "linked, and _ctor ran with the arguments");
+  var made = new cls(4, 5);
+  t.ok(made instanceof cls, "new gives the class");
+});
