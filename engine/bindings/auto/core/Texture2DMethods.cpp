@@ -9,6 +9,15 @@
 
 namespace kite::bind {
 
+// Mipmap lists have no script form: the row converts the other arguments and then fails.
+struct MipmapList {};
+template <>
+struct DefaultArg<MipmapList> {
+    using Storage = MipmapList;
+    static Read read(JSContext*, const JS::CallArgs&, JS::HandleValue, Storage&) { return Read::Mismatch; }
+    static MipmapList pass(Storage s) { return s; }
+};
+
 namespace {
 
 using Format = Texture2D::PixelFormat;
@@ -33,7 +42,7 @@ KITE_CLASS(CoreModule, Texture2D, declareTexture2DMethods) {
     c.method("getMaxS", KITE_FN(&Self::getMaxS));
     c.method("releaseGLTexture", KITE_FN(&Self::releaseGLTexture));
     c.method("hasPremultipliedAlpha", KITE_FN(&Self::hasPremultipliedAlpha));
-    c.unavailable("initWithMipmaps", "initWithMipmaps", KITE_FN(&Self::initWithMipmaps));
+    c.method("initWithMipmaps", [](Texture2D&, MipmapList, int, Format, int, int) { return false; });
     c.method("getPixelsHigh", KITE_FN(&Self::getPixelsHigh));
     c.method("getBitsPerPixelForFormat", "getBitsPerPixelForFormat",
              overloads([](Texture2D&,

@@ -41,6 +41,11 @@ checks.table([
   ["initWithString text alone", function () { texture.initWithString("a"); }, tex("initWithString") + " : wrong number of arguments", null],
   ["initWithString bad size", function () { texture.initWithString("a", "Arial", 12, 5); }, tex("initWithString") + " : wrong number of arguments", null],
   ["initWithMipmaps", function () { texture.initWithMipmaps([], 1, 2, 3, 4); }, tex("initWithMipmaps") + " : Error processing arguments", tex("initWithMipmaps")],
+  ["initWithMipmaps runs every conversion", function () {
+     var seen = [];
+     function num(v) { return { valueOf: function () { seen.push(v); return v; } }; }
+     try { texture.initWithMipmaps(null, num(1), num(2), num(3), num(4)); } finally { t.eq(seen, [1, 2, 3, 4], "each converted"); }
+   }, tex("initWithMipmaps") + " : Error processing arguments", tex("initWithMipmaps")],
   ["initWithMipmaps count", function () { texture.initWithMipmaps(1); }, tex("initWithMipmaps") + " : wrong number of arguments: 1, was expecting 5", null],
   ["initWithImage number", function () { texture.initWithImage(1); }, tex("initWithImage") + " : wrong number of arguments", null],
   ["initWithImage object", function () { texture.initWithImage({}); }, "Invalid Native Object", tex("initWithImage")],
