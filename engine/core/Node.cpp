@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <regex>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -22,6 +23,26 @@ namespace kite {
 int Node::s_globalOrderOfArrival = 1;
 
 namespace {
+
+// A life-cycle operation whose script notice is out: the script's own operation calls back
+// into the native one, which must not run the node's callback a second time.
+class NoticeOut {
+public:
+    NoticeOut(const Node* node, int action) : _entry(node, action) { entries().push_back(_entry); }
+    ~NoticeOut() { entries().erase(std::find(entries().begin(), entries().end(), _entry)); }
+    NoticeOut(const NoticeOut&) = delete;
+    NoticeOut& operator=(const NoticeOut&) = delete;
+    static bool isOut(const Node* node, int action) {
+        return std::find(entries().begin(), entries().end(), std::pair(node, action)) != entries().end();
+    }
+
+private:
+    static std::vector<std::pair<const Node*, int>>& entries() {
+        static std::vector<std::pair<const Node*, int>> list;
+        return list;
+    }
+    std::pair<const Node*, int> _entry;
+};
 
 using NodeCallback = std::function<bool(Node*)>;
 // One whole-name expression per level of a search path.
@@ -428,8 +449,11 @@ bool Node::sendScriptNotice(int action) {
 }
 
 void Node::onEnter() {
-    if (_onEnterCallback) _onEnterCallback();
-    if (sendScriptNotice(kNodeOnEnter)) return;
+    if (_onEnterCallback && !NoticeOut::isOut(this, kNodeOnEnter)) _onEnterCallback();
+    {
+        const NoticeOut out(this, kNodeOnEnter);
+        if (sendScriptNotice(kNodeOnEnter)) return;
+    }
     _isTransitionFinished = false;
     for (size_t i = 0; i < _children.size(); ++i) childAt(i)->onEnter();
     resume();
@@ -437,21 +461,32 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (_onEnterTransitionDidFinishCallback) _onEnterTransitionDidFinishCallback();
-    if (sendScriptNotice(kNodeOnEnterTransitionDidFinish)) return;
+    if (_onEnterTransitionDidFinishCallback && !NoticeOut::isOut(this, kNodeOnEnterTransitionDidFinish))
+        _onEnterTransitionDidFinishCallback();
+    {
+        const NoticeOut out(this, kNodeOnEnterTransitionDidFinish);
+        if (sendScriptNotice(kNodeOnEnterTransitionDidFinish)) return;
+    }
     _isTransitionFinished = true;
     for (size_t i = 0; i < _children.size(); ++i) childAt(i)->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    if (_onExitTransitionDidStartCallback) _onExitTransitionDidStartCallback();
-    if (sendScriptNotice(kNodeOnExitTransitionDidStart)) return;
+    if (_onExitTransitionDidStartCallback && !NoticeOut::isOut(this, kNodeOnExitTransitionDidStart))
+        _onExitTransitionDidStartCallback();
+    {
+        const NoticeOut out(this, kNodeOnExitTransitionDidStart);
+        if (sendScriptNotice(kNodeOnExitTransitionDidStart)) return;
+    }
     for (size_t i = 0; i < _children.size(); ++i) childAt(i)->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
-    if (_onExitCallback) _onExitCallback();
-    if (sendScriptNotice(kNodeOnExit)) return;
+    if (_onExitCallback && !NoticeOut::isOut(this, kNodeOnExit)) _onExitCallback();
+    {
+        const NoticeOut out(this, kNodeOnExit);
+        if (sendScriptNotice(kNodeOnExit)) return;
+    }
     pause();
     _running = false;
     for (size_t i = 0; i < _children.size(); ++i) childAt(i)->onExit();

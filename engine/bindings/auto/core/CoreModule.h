@@ -61,6 +61,9 @@ class SpriteBatchNode;
 class SpriteFrame;
 class Texture2D;
 class TMXLayer;
+class __NodeRGBA;
+class AtlasNode;
+class LabelAtlas;
 } // namespace kite
 
 namespace kite::ui {
@@ -143,6 +146,12 @@ KITE_CLASS_DECL(CoreModule, CardinalSplineBy, declareCardinalSplineBy);
 KITE_CLASS_DECL(CoreModule, CatmullRomTo, declareCatmullRomTo);
 KITE_CLASS_DECL(CoreModule, CatmullRomBy, declareCatmullRomBy);
 KITE_CLASS_DECL(CoreModule, CallFuncN, declareCallFunc);
+// Method rows of the classes above, declared beside their class entries.
+KITE_CLASS_DECL(CoreModule, Node, declareNodeMethods);
+KITE_CLASS_DECL(CoreModule, Texture2D, declareTexture2DMethods);
+KITE_CLASS_DECL(CoreModule, __NodeRGBA, declareNodeRGBA);
+KITE_CLASS_DECL(CoreModule, AtlasNode, declareAtlasNode);
+KITE_CLASS_DECL(CoreModule, LabelAtlas, declareLabelAtlas);
 
 } // namespace kite::bind
 

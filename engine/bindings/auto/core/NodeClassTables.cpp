@@ -25,10 +25,12 @@ namespace kite::bind {
 
 KITE_CLASS(CoreModule, Node, declareNode) {
     c.constructor<>();
+    declareNodeMethods(c);
 }
 
 KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
     c.constructor<>();
+    declareTexture2DMethods(c);
 }
 
 KITE_CLASS(CoreModule, Component, declareComponent) {

@@ -20,8 +20,10 @@
 #include "core/EventDispatcher.h"
 
 #include "2d/Animation.h"
+#include "2d/AtlasNode.h"
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
+#include "2d/LabelAtlas.h"
 #include "2d/Layer.h"
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
@@ -115,6 +117,9 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, CatmullRomTo, declareCatmullRomTo),
     KITE_REGISTER(CoreModule, CatmullRomBy, declareCatmullRomBy),
     KITE_REGISTER(CoreModule, CallFuncN, declareCallFunc),
+    KITE_REGISTER(CoreModule, __NodeRGBA, declareNodeRGBA),
+    KITE_REGISTER(CoreModule, AtlasNode, declareAtlasNode),
+    KITE_REGISTER(CoreModule, LabelAtlas, declareLabelAtlas),
 };
 
 } // namespace

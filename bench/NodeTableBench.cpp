@@ -1,0 +1,157 @@
+// The Node table's rows against empty natives of the same argument count in the same script
+// loop, in paired rounds by thread CPU time (PairedRounds.h); getChildren's first and later calls;
+// getParent with few and many live proxies.
+#include "PairedRounds.h"
+#include "Targets.h"
+
+#include "base/ScriptEngineManager.h"
+#include "bindings/Proxy.h"
+#include "bindings/ScriptingCore.h"
+#include "bindings/auto/core/CoreModule.h"
+#include "bindings/manual/ManualRegistration.h"
+#include "core/Node.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kPerFrame = 10000;
+constexpr int kGetterCalls = 1000000;
+constexpr int kParentCalls = 100000;
+
+bool empty(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+const char* const kScript = R"JS(
+var nodeBench = { node: new cc.Node(), floor: { setPositionX: __nodeBench.empty1, getPositionX: __nodeBench.empty0,
+                                               getParent: __nodeBench.empty0, getChildren: __nodeBench.empty0 } };
+nodeBench.node.retain();
+var child = new cc.Node();
+nodeBench.node.addChild(child);
+nodeBench.child = child;
+function setX(o, n) { for (var i = 0; i < n; ++i) o.setPositionX(i); }
+function getX(o, n) { var x = 0; for (var i = 0; i < n; ++i) x = o.getPositionX(); return x; }
+function parents(o, n) { var p = null; for (var i = 0; i < n; ++i) p = o.getParent(); return p; }
+function children(o, n) { var c = null; for (var i = 0; i < n; ++i) c = o.getChildren(); return c; }
+var kept = [];
+function keep(n) { for (var i = 0; i < n; ++i) { var k = new cc.Node(); k.retain(); kept.push(k); } }
+var big = new cc.Node();
+big.retain();
+)JS";
+
+ScriptingCore* host() {
+    static ScriptingCore* core = [] {
+        ScriptingCore* instance = ScriptingCore::getInstance();
+        if (!kite::ScriptEngineManager::currentEngine())
+            kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
+        if (!instance->getGlobalContext()) instance->start();
+        JSContext* cx = instance->getGlobalContext();
+        JS::RootedObject global(cx, instance->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        if (!jsb_find_type_class(typeid(kite::Node).name())) register_all_kite(cx, global);
+        register_all_kite_manual(cx, global);
+        JS::RootedObject bench(cx, JS_NewPlainObject(cx));
+        JS_DefineFunction(cx, bench, "empty0", empty, 0, 0);
+        JS_DefineFunction(cx, bench, "empty1", empty, 1, 0);
+        JS::RootedValue benchValue(cx, JS::ObjectValue(*bench));
+        JS_SetProperty(cx, global, "__nodeBench", benchValue);
+        instance->executeString(kScript);
+        return instance;
+    }();
+    return core;
+}
+
+JS::Value globalValue(const char* expression) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject global(cx, host()->getGlobalObject());
+    return js_evaluate_string(cx, global, expression);
+}
+
+double timedCall(const char* fn, JS::HandleValue target, int count) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedObject global(cx, host()->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(target);
+    args[1].setInt32(count);
+    JS::RootedValue result(cx);
+    const double start = kite::bench::threadCpuSeconds();
+    if (!JS_CallFunctionName(cx, global, fn, args, &result)) JS_ClearPendingException(cx);
+    return kite::bench::threadCpuSeconds() - start;
+}
+
+void pairedLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
+                int count) {
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedValue c(cx, globalValue(candidate)), f(cx, globalValue(floor));
+    kite::bench::PairedRounds rounds([&] { return timedCall(fn, c, count); },
+                                     [&] { return timedCall(fn, f, count); });
+    rounds.run(state, count);
+}
+
+void BM_NodeSetPositionXVsEmptyNative(benchmark::State& state) {
+    host();
+    pairedLoop(state, "setX", "nodeBench.node", "nodeBench.floor", kPerFrame);
+    kite::Node node;
+    const double start = kite::bench::threadCpuSeconds();
+    for (int i = 0; i < kPerFrame; ++i) node.setPositionX(float(i));
+    benchmark::DoNotOptimize(node.getPositionX());
+    state.counters["cpp_call_ns"] = (kite::bench::threadCpuSeconds() - start) * 1e9 / kPerFrame;
+}
+BENCHMARK(BM_NodeSetPositionXVsEmptyNative)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_NodeGetPositionXVsEmptyNative(benchmark::State& state) {
+    host();
+    pairedLoop(state, "getX", "nodeBench.node", "nodeBench.floor", kGetterCalls);
+}
+BENCHMARK(BM_NodeGetPositionXVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// getChildren on 10,000 children: the first call makes their objects, later calls find them.
+void BM_NodeGetChildrenFirstAndLater(benchmark::State& state) {
+    host();
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedValue big(cx, globalValue("big"));
+    double first = 0, later = 0;
+    for (auto _ : state) {
+        globalValue(
+            "big.removeAllChildren(); for (var i = 0; i < 10000; ++i) big.addChild(cc.Node.create());");
+        JS::RootedObject global(cx, host()->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        // Drop the children's objects made by create: the first getChildren makes them anew.
+        for (kite::Node* child :
+             static_cast<kite::Node*>(jsb_get_js_proxy(&big.toObject())->ptr)->getChildren())
+            if (js_proxy* proxy = jsb_get_native_proxy(child)) jsb_remove_proxy(proxy, nullptr);
+        first = timedCall("children", big, 1);
+        later = timedCall("children", big, 1);
+        state.SetIterationTime(first);
+    }
+    state.counters["first_ms"] = first * 1e3;
+    state.counters["later_ms"] = later * 1e3;
+}
+BENCHMARK(BM_NodeGetChildrenFirstAndLater)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// getParent with 10^3 and then 10^5 live proxies: the look-up does not grow with their number.
+void BM_NodeGetParentFewAndManyProxies(benchmark::State& state) {
+    host();
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedValue child(cx, globalValue("nodeBench.child"));
+    globalValue("keep(1000 - kept.length)");
+    double few = 0, many = 0;
+    for (auto _ : state) few = timedCall("parents", child, kParentCalls);
+    globalValue("keep(100000 - kept.length)");
+    for (int i = 0; i < 5; ++i) many = std::min(i ? many : 1e9, timedCall("parents", child, kParentCalls));
+    state.counters["few_ns"] = few * 1e9 / kParentCalls;
+    state.counters["many_ns"] = many * 1e9 / kParentCalls;
+    state.counters["many_to_few"] = many / few;
+    state.counters["target_ratio"] = 1.2;
+}
+BENCHMARK(BM_NodeGetParentFewAndManyProxies)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+const bool kTargets = kite::bench::addRatioTarget(
+                          {"BM_NodeSetPositionXVsEmptyNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
+                      kite::bench::addRatioTarget(
+                          {"BM_NodeGetPositionXVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
+
+} // namespace
