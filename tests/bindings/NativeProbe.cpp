@@ -231,6 +231,20 @@ bool describe(JSContext* cx, unsigned argc, JS::Value* vp) {
         set("anchor", value);
         value = ccpoint_to_jsval(cx, node->getPosition());
         set("position", value);
+        // Rounded to thousandths, as position() is.
+        auto rounded = [&](const char* name, float v) {
+            value.setDouble(std::round(double(v) * 1000) / 1000);
+            set(name, value);
+        };
+        rounded("rotationX", node->getRotationSkewX());
+        rounded("rotationY", node->getRotationSkewY());
+        rounded("scaleX", node->getScaleX());
+        rounded("scaleY", node->getScaleY());
+        rounded("scaleZ", node->getScaleZ());
+        rounded("skewX", node->getSkewX());
+        rounded("skewY", node->getSkewY());
+        value.setBoolean(node->isVisible());
+        set("visible", value);
     }
     if (auto* draw = dynamic_cast<DrawNode*>(native)) {
         value.setInt32(draw->getBufferCount());
