@@ -12,6 +12,7 @@
 
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
+#include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
 #include "actions/ActionEase.h"
 #include "actions/CardinalSpline.h"
@@ -87,6 +88,10 @@ bool fileUtils(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool drawNode(JSContext* cx, unsigned argc, JS::Value* vp) {
     return give(cx, JS::CallArgsFromVp(argc, vp), keep(DrawNode::create()));
+}
+
+bool sprite(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return give(cx, JS::CallArgsFromVp(argc, vp), keep(Sprite::create()));
 }
 
 bool grid(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -397,6 +402,7 @@ void registerNativeProbe(JSContext* cx, JS::HandleObject global) {
     static const JSFunctionSpec functions[] = {JS_FN("fileUtils", fileUtils, 0, 0),
                                                JS_FN("drawNode", drawNode, 0, 0),
                                                JS_FN("grid", grid, 0, 0),
+                                               JS_FN("sprite", sprite, 0, 0),
                                                JS_FN("tmxLayer", tmxLayer, 3, 0),
                                                JS_FN("scene", scene, 0, 0),
                                                JS_FN("addChild", addChild, 2, 0),

@@ -74,3 +74,20 @@ tableChecks.table([
   ["frames not an array", function () { a3.setFrames(5); },
    "js_kite_Animation_setFrames : Error processing arguments", "js_kite_Animation_setFrames"],
 ]);
+
+// An Animate over three frames on a sprite made in C++, stepped by a manager of its own: the
+// frame shown at chosen times (each frame's size tells it).
+var sprite = m.sprite();
+var sized = [1, 2, 3].map(function (n) {
+  return cc.SpriteFrame.createWithTexture(tex, { x: 0, y: 0, width: n, height: n });
+});
+var run = cc.Animate.create(cc.Animation.createWithSpriteFrames(sized, 0.1));
+t.ok(Math.abs(run.getDuration() - 0.3) < 1e-6, "three frames of 0.1");
+var frames = new cc.ActionManager();
+frames.addAction(run, sprite, false);
+// [seconds to step, width of the frame shown]
+[[0, 1], [0.15, 2], [0.1, 3], [0.1, 3]].forEach(function (row, i) {
+  frames.update(row[0]);
+  t.eq(m.describe(sprite).size.width, row[1], "frame at step " + i);
+});
+t.eq(frames.getNumberOfRunningActionsInTarget(sprite), 0, "the animate is done");
