@@ -124,3 +124,25 @@ t.after(60, function () {
   var f = pos(follower);
   t.after(1, function () { t.eq(pos(follower), f, "a follower stays put while the leader does"); });
 });
+
+// A manager made by new dies with the frame, giving back its nodes; its object then refuses.
+var lone = new cc.ActionManager();
+lone.addAction(cc.DelayTime.create(1), new cc.Node(), false);
+// A fade-in whose partner fade dies before it starts fades to full opacity.
+var fadeIn = cc.FadeIn.create(0.5);
+fadeIn.retain();
+fadeIn.setReverseAction(cc.FadeOut.create(0.5));
+t.after(3, function () {
+  t.throws(function () { lone.update(0.1); }, "js_kite_ActionManager_update : Invalid Native Object",
+           "a dead manager");
+  var own = new cc.ActionManager();
+  var faded = new cc.Node();
+  own.addAction(cc.FadeTo.create(0.1, 10), faded, false);
+  own.update(0);
+  own.update(0.2);
+  own.addAction(fadeIn, faded, false);
+  own.update(0);
+  own.update(0.6);
+  t.eq(m.describe(faded).opacity, 255, "full opacity without its dead partner");
+  fadeIn.release();
+});
