@@ -69,6 +69,7 @@ void Animate::setAnimation(Animation* animation) {
 }
 
 void Animate::startWithTarget(Node* target) {
+    if (!_animation) return ActionInterval::startWithTarget(target);
     ActionInterval::startWithTarget(target);
     if (_frameAtStart) {
         _frameAtStart->release();
@@ -84,6 +85,7 @@ void Animate::startWithTarget(Node* target) {
 }
 
 void Animate::stop() {
+    if (!_animation) return ActionInterval::stop();
     Sprite* sprite = spriteTarget(_target);
     if (_animation->getRestoreOriginalFrame() && sprite && _frameAtStart)
         sprite->setSpriteFrame(_frameAtStart);
@@ -91,6 +93,7 @@ void Animate::stop() {
 }
 
 void Animate::update(float t) {
+    if (!_animation) return;
     Sprite* sprite = spriteTarget(_target);
     if (sprite == nullptr) return;
 
@@ -128,6 +131,7 @@ void Animate::update(float t) {
 }
 
 Animate* Animate::reverse() const {
+    if (!_animation) return nullptr;
     const Vector<AnimationFrame*> frames = _animation->getFrames();
     Vector<AnimationFrame*> reversed(frames.size());
     for (auto it = frames.rbegin(); it != frames.rend(); ++it) {
@@ -140,6 +144,7 @@ Animate* Animate::reverse() const {
 }
 
 Animate* Animate::clone() const {
+    if (!_animation) return nullptr;
     return Animate::create(_animation->clone());
 }
 

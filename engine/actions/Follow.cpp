@@ -45,6 +45,7 @@ bool Follow::initWithTarget(Node* followedNode, const Rect& rect) {
 }
 
 void Follow::step(float) {
+    if (!_followedNode || !_target) return;
     const Vec2 centred = _halfWindowSize - _followedNode->getPosition();
     if (!_boundarySet) {
         _target->setPosition(centred);
@@ -59,6 +60,7 @@ void Follow::step(float) {
 }
 
 bool Follow::isDone() const {
+    if (!_followedNode) return true;
     return !_followedNode->isRunning();
 }
 
@@ -67,6 +69,7 @@ void Follow::stop() {
 }
 
 Follow* Follow::clone() const {
+    if (!_followedNode) return nullptr;
     return create(_followedNode, _boundsRect);
 }
 

@@ -19,8 +19,7 @@ bool Repeat::initWithAction(FiniteTimeAction* action, uint32_t times) {
     if (!action) return false;
     initWithDuration(action->getDuration() * static_cast<float>(times));
     _times = times;
-    action->retain();
-    _innerAction = action;
+    assignRetained(_innerAction, action);
     _innerIsInstant = dynamic_cast<ActionInstant*>(action) != nullptr;
     _completed = 0;
     return true;
@@ -34,6 +33,7 @@ void Repeat::setInnerAction(FiniteTimeAction* action) {
 }
 
 void Repeat::startWithTarget(Node* target) {
+    if (!_innerAction) return ActionInterval::startWithTarget(target);
     _completed = 0;
     _nextBoundary = _innerAction->getDuration() / _duration;
     ActionInterval::startWithTarget(target);
@@ -41,11 +41,13 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::stop() {
+    if (!_innerAction) return ActionInterval::stop();
     if (_times > 0) _innerAction->stop();
     ActionInterval::stop();
 }
 
 void Repeat::update(float t) {
+    if (!_innerAction) return;
     if (_times == 0) return;
     const float share = _innerAction->getDuration() / _duration;
     if (t < _nextBoundary || std::isnan(t) || std::isnan(_nextBoundary)) {
@@ -73,14 +75,17 @@ void Repeat::update(float t) {
 }
 
 bool Repeat::isDone() const {
+    if (!_innerAction) return true;
     return _completed == _times;
 }
 
 Repeat* Repeat::reverse() const {
+    if (!_innerAction) return nullptr;
     return create(_innerAction->reverse(), _times);
 }
 
 Repeat* Repeat::clone() const {
+    if (!_innerAction) return nullptr;
     return create(_innerAction->clone(), _times);
 }
 

@@ -17,8 +17,7 @@ RepeatForever::~RepeatForever() {
 
 bool RepeatForever::initWithAction(ActionInterval* action) {
     if (!action) return false;
-    action->retain();
-    _innerAction = action;
+    assignRetained(_innerAction, action);
     return true;
 }
 
@@ -29,11 +28,13 @@ void RepeatForever::setInnerAction(ActionInterval* action) {
 }
 
 void RepeatForever::startWithTarget(Node* target) {
+    if (!_innerAction) return ActionInterval::startWithTarget(target);
     ActionInterval::startWithTarget(target);
     _innerAction->startWithTarget(target);
 }
 
 void RepeatForever::step(float dt) {
+    if (!_innerAction) return;
     _innerAction->step(dt);
     if (!_innerAction->isDone()) return;
     const float duration = _innerAction->getDuration();
@@ -46,10 +47,12 @@ void RepeatForever::step(float dt) {
 }
 
 RepeatForever* RepeatForever::reverse() const {
+    if (!_innerAction) return nullptr;
     return create(_innerAction->reverse());
 }
 
 RepeatForever* RepeatForever::clone() const {
+    if (!_innerAction) return nullptr;
     return create(_innerAction->clone());
 }
 

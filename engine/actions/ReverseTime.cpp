@@ -25,26 +25,31 @@ bool ReverseTime::initWithAction(FiniteTimeAction* action) {
 }
 
 void ReverseTime::startWithTarget(Node* target) {
+    if (!_reversedAction) return ActionInterval::startWithTarget(target);
     ActionInterval::startWithTarget(target);
     _reversedAction->startWithTarget(target);
 }
 
 void ReverseTime::stop() {
+    if (!_reversedAction) return ActionInterval::stop();
     _reversedAction->stop();
     ActionInterval::stop();
 }
 
 void ReverseTime::update(float t) {
+    if (!_reversedAction) return;
     _reversedAction->update(1.0f - t);
 }
 
 ActionInterval* ReverseTime::reverse() const {
+    if (!_reversedAction) return nullptr;
     FiniteTimeAction* forward = _reversedAction->clone();
     if (auto* interval = dynamic_cast<ActionInterval*>(forward)) return interval;
     return Sequence::createOfTwo(forward, ExtraAction::create());
 }
 
 ReverseTime* ReverseTime::clone() const {
+    if (!_reversedAction) return nullptr;
     return create(_reversedAction);
 }
 

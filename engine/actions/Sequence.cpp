@@ -1,6 +1,7 @@
 #include "actions/Sequence.h"
 
 #include "actions/ActionList.h"
+#include "actions/RetainedSlot.h"
 #include "base/CreateAutoreleased.h"
 
 namespace kite {
@@ -34,25 +35,26 @@ Sequence::~Sequence() {
 bool Sequence::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     if (!first || !second) return false;
     initWithDuration(first->getDuration() + second->getDuration());
-    first->retain();
-    second->retain();
-    _actions[0] = first;
-    _actions[1] = second;
+    assignRetained(_actions[0], first);
+    assignRetained(_actions[1], second);
     return true;
 }
 
 void Sequence::startWithTarget(Node* target) {
+    if (!_actions[0]) return ActionInterval::startWithTarget(target);
     ActionInterval::startWithTarget(target);
     _split = _actions[0]->getDuration() / _duration;
     _last = -1;
 }
 
 void Sequence::stop() {
+    if (!_actions[0]) return ActionInterval::stop();
     if (_last != -1) _actions[_last]->stop();
     ActionInterval::stop();
 }
 
 void Sequence::update(float t) {
+    if (!_actions[0]) return;
     int found = 0;
     float innerTime = 1.0f;
     if (t < _split) {
@@ -82,12 +84,14 @@ void Sequence::update(float t) {
 }
 
 Sequence* Sequence::reverse() const {
+    if (!_actions[0]) return nullptr;
     FiniteTimeAction* second = _actions[1]->reverse();
     FiniteTimeAction* first = _actions[0]->reverse();
     return createOfTwo(second, first);
 }
 
 Sequence* Sequence::clone() const {
+    if (!_actions[0]) return nullptr;
     return createOfTwo(_actions[0]->clone(), _actions[1]->clone());
 }
 

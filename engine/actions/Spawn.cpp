@@ -2,6 +2,7 @@
 
 #include "actions/ActionList.h"
 #include "actions/DelayTime.h"
+#include "actions/RetainedSlot.h"
 #include "actions/Sequence.h"
 #include "base/CreateAutoreleased.h"
 
@@ -42,35 +43,38 @@ bool Spawn::initWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second
     } else if (d1 < d2) {
         first = Sequence::createOfTwo(first, DelayTime::create(d2 - d1));
     }
-    first->retain();
-    second->retain();
-    _first = first;
-    _second = second;
+    assignRetained(_first, first);
+    assignRetained(_second, second);
     return true;
 }
 
 void Spawn::startWithTarget(Node* target) {
+    if (!_first) return ActionInterval::startWithTarget(target);
     ActionInterval::startWithTarget(target);
     _first->startWithTarget(target);
     _second->startWithTarget(target);
 }
 
 void Spawn::stop() {
+    if (!_first) return ActionInterval::stop();
     _first->stop();
     _second->stop();
     ActionInterval::stop();
 }
 
 void Spawn::update(float t) {
+    if (!_first) return;
     _first->update(t);
     _second->update(t);
 }
 
 Spawn* Spawn::reverse() const {
+    if (!_first) return nullptr;
     return createOfTwo(_first->reverse(), _second->reverse());
 }
 
 Spawn* Spawn::clone() const {
+    if (!_first) return nullptr;
     return createOfTwo(_first->clone(), _second->clone());
 }
 

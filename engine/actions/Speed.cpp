@@ -15,8 +15,7 @@ Speed::~Speed() {
 
 bool Speed::initWithAction(ActionInterval* action, float speed) {
     if (!action) return false;
-    action->retain();
-    _innerAction = action;
+    assignRetained(_innerAction, action);
     _speed = speed;
     return true;
 }
@@ -28,28 +27,34 @@ void Speed::setInnerAction(ActionInterval* action) {
 }
 
 void Speed::startWithTarget(Node* target) {
+    if (!_innerAction) return Action::startWithTarget(target);
     Action::startWithTarget(target);
     _innerAction->startWithTarget(target);
 }
 
 void Speed::stop() {
+    if (!_innerAction) return Action::stop();
     _innerAction->stop();
     Action::stop();
 }
 
 void Speed::step(float dt) {
+    if (!_innerAction) return;
     _innerAction->step(dt * _speed);
 }
 
 bool Speed::isDone() const {
+    if (!_innerAction) return true;
     return _innerAction->isDone();
 }
 
 Speed* Speed::reverse() const {
+    if (!_innerAction) return nullptr;
     return create(_innerAction->reverse(), _speed);
 }
 
 Speed* Speed::clone() const {
+    if (!_innerAction) return nullptr;
     return create(_innerAction->clone(), _speed);
 }
 

@@ -30,6 +30,7 @@ void TargetedAction::setForcedTarget(Node* target) {
 }
 
 void TargetedAction::startWithTarget(Node* target) {
+    if (!_innerAction) return ActionInterval::startWithTarget(target);
     ActionInterval::startWithTarget(target);
     // The inner action keeps the node it was started on, even if the forced target changes.
     assignRetained(_startedOn, _forcedTarget);
@@ -37,19 +38,21 @@ void TargetedAction::startWithTarget(Node* target) {
 }
 
 void TargetedAction::stop() {
-    if (_startedOn) _innerAction->stop();
+    if (_startedOn && _innerAction) _innerAction->stop();
     assignRetained(_startedOn, static_cast<Node*>(nullptr));
 }
 
 void TargetedAction::update(float t) {
-    if (_startedOn) _innerAction->update(t);
+    if (_startedOn && _innerAction) _innerAction->update(t);
 }
 
 TargetedAction* TargetedAction::reverse() const {
+    if (!_innerAction) return nullptr;
     return create(_forcedTarget, _innerAction->reverse());
 }
 
 TargetedAction* TargetedAction::clone() const {
+    if (!_innerAction) return nullptr;
     return create(_forcedTarget, _innerAction->clone());
 }
 

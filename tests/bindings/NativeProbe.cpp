@@ -12,6 +12,7 @@
 
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
+#include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
 #include "actions/ActionEase.h"
 #include "actions/CardinalSpline.h"
@@ -87,6 +88,10 @@ bool fileUtils(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool drawNode(JSContext* cx, unsigned argc, JS::Value* vp) {
     return give(cx, JS::CallArgsFromVp(argc, vp), keep(DrawNode::create()));
+}
+
+bool sprite(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return give(cx, JS::CallArgsFromVp(argc, vp), keep(Sprite::create()));
 }
 
 bool grid(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -231,6 +236,20 @@ bool describe(JSContext* cx, unsigned argc, JS::Value* vp) {
         set("anchor", value);
         value = ccpoint_to_jsval(cx, node->getPosition());
         set("position", value);
+        // Rounded to thousandths, as position() is.
+        auto rounded = [&](const char* name, float v) {
+            value.setDouble(std::round(double(v) * 1000) / 1000);
+            set(name, value);
+        };
+        rounded("rotationX", node->getRotationSkewX());
+        rounded("rotationY", node->getRotationSkewY());
+        rounded("scaleX", node->getScaleX());
+        rounded("scaleY", node->getScaleY());
+        rounded("scaleZ", node->getScaleZ());
+        rounded("skewX", node->getSkewX());
+        rounded("skewY", node->getSkewY());
+        value.setBoolean(node->isVisible());
+        set("visible", value);
     }
     if (auto* draw = dynamic_cast<DrawNode*>(native)) {
         value.setInt32(draw->getBufferCount());
@@ -383,6 +402,7 @@ void registerNativeProbe(JSContext* cx, JS::HandleObject global) {
     static const JSFunctionSpec functions[] = {JS_FN("fileUtils", fileUtils, 0, 0),
                                                JS_FN("drawNode", drawNode, 0, 0),
                                                JS_FN("grid", grid, 0, 0),
+                                               JS_FN("sprite", sprite, 0, 0),
                                                JS_FN("tmxLayer", tmxLayer, 3, 0),
                                                JS_FN("scene", scene, 0, 0),
                                                JS_FN("addChild", addChild, 2, 0),

@@ -159,6 +159,14 @@ public:
                       std::source_location at = std::source_location::current()) {
         fixed<C, void, true>(scriptName, nativeName, 0, at);
     }
+    // Static default-argument form: the count message without numbers.
+    template <class C, std::size_t Count, auto... Values>
+    void staticMethod(const char* scriptName, const char* nativeName, C, Defaults<Count, Values...>,
+                      std::source_location at = std::source_location::current()) {
+        constexpr unsigned n = arityOf<C, false>();
+        add(scriptName, &defaultsRow<M, void, C, void, Count, Values...>, n - unsigned(Count),
+            &entry(scriptName, nativeName, n - unsigned(Count), true, false, int(at.line())), true);
+    }
     template <class... C>
     void staticMethod(const char* scriptName, const char* nativeName, Overloads<C...>,
                       std::source_location at = std::source_location::current()) {

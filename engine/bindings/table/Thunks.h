@@ -64,15 +64,20 @@ struct ArgPack<M, TypeList<A...>> {
     template <bool Combine, std::size_t... I>
     Read readEach(JSContext* cx, const JS::CallArgs& args, unsigned given, std::index_sequence<I...>) {
         Read status = Read::Ok;
+        // A conversion that left an exception pending ends the reading (no script runs under it).
+        bool thrown = false;
         auto step = [&](auto index) {
             constexpr std::size_t i = decltype(index)::value;
-            if (status == Read::Abort || (!Combine && status == Read::Mismatch) || i >= given) return;
+            if (status == Read::Abort || thrown || (!Combine && status == Read::Mismatch) || i >= given)
+                return;
             using Trait = ArgOf<M, std::tuple_element_t<i, std::tuple<A...>>>;
             const Read r = Trait::read(cx, args, args.get(i), std::get<i>(storage));
-            if (r == Read::Abort)
+            if (r == Read::Abort) {
                 status = Read::Abort;
-            else if (r == Read::Mismatch)
+            } else if (r == Read::Mismatch) {
                 status = Read::Mismatch;
+                thrown = JS_IsExceptionPending(cx);
+            }
         };
         (step(std::integral_constant<std::size_t, I>{}), ...);
         (void)step;

@@ -1,53 +1,17 @@
-// Class entries of the frames, animations and actions that the hand-written layer extends:
-// name, parent and constructor kind; their methods come with their own tables.
+// Class entries of the actions that the hand-written layer extends: name, parent and
+// constructor kind; their methods come with their own tables.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/Animation.h"
-#include "2d/SpriteFrame.h"
 #include "actions/BezierActions.h"
 #include "actions/CallFunc.h"
 #include "actions/CardinalSpline.h"
-#include "actions/Sequence.h"
-#include "actions/Spawn.h"
 #include "core/Action.h"
 
 namespace kite::bind {
 
-KITE_CLASS(CoreModule, SpriteFrame, declareSpriteFrame) {
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, Animation, declareAnimation) {
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, Action, declareAction) {
-    c.refusingConstructor();
-}
-
-KITE_CLASS(CoreModule, FiniteTimeAction, declareFiniteTimeAction) {
-    c.parent<Action>();
-    c.refusingConstructor();
-}
-
-KITE_CLASS(CoreModule, ActionInterval, declareActionInterval) {
-    c.parent<FiniteTimeAction>();
-    c.refusingConstructor();
-}
-
 KITE_CLASS(CoreModule, ActionInstant, declareActionInstant) {
     c.parent<FiniteTimeAction>();
     c.refusingConstructor();
-}
-
-KITE_CLASS(CoreModule, Sequence, declareSequence) {
-    c.parent<ActionInterval>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, Spawn, declareSpawn) {
-    c.parent<ActionInterval>();
-    c.constructor<>();
 }
 
 KITE_CLASS(CoreModule, BezierBy, declareBezierBy) {

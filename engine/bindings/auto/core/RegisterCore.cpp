@@ -30,16 +30,34 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/TMXLayer.h"
+#include "actions/ActionCamera.h"
+#include "actions/Animate.h"
 #include "actions/BezierActions.h"
+#include "actions/Blink.h"
 #include "actions/CallFunc.h"
 #include "actions/CardinalSpline.h"
+#include "actions/DelayTime.h"
+#include "actions/FadeActions.h"
+#include "actions/Follow.h"
+#include "actions/JumpActions.h"
 #include "actions/Menu.h"
 #include "actions/MenuItem.h"
 #include "actions/MenuItemSprite.h"
+#include "actions/MoveActions.h"
+#include "actions/Repeat.h"
+#include "actions/RepeatForever.h"
+#include "actions/ReverseTime.h"
+#include "actions/RotateActions.h"
+#include "actions/ScaleActions.h"
 #include "actions/Sequence.h"
+#include "actions/SkewActions.h"
 #include "actions/Spawn.h"
+#include "actions/Speed.h"
+#include "actions/TargetedAction.h"
+#include "actions/TintActions.h"
 #include "base/Scheduler.h"
 #include "core/Action.h"
+#include "core/ActionManager.h"
 #include "core/Component.h"
 #include "core/Node.h"
 #include "core/Scene.h"
@@ -120,6 +138,34 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, __NodeRGBA, declareNodeRGBA),
     KITE_REGISTER(CoreModule, AtlasNode, declareAtlasNode),
     KITE_REGISTER(CoreModule, LabelAtlas, declareLabelAtlas),
+    KITE_REGISTER(CoreModule, Speed, declareSpeed),
+    KITE_REGISTER(CoreModule, Follow, declareFollow),
+    KITE_REGISTER(CoreModule, AnimationFrame, declareAnimationFrame),
+    KITE_REGISTER(CoreModule, Repeat, declareRepeat),
+    KITE_REGISTER(CoreModule, RepeatForever, declareRepeatForever),
+    KITE_REGISTER(CoreModule, RotateTo, declareRotateTo),
+    KITE_REGISTER(CoreModule, RotateBy, declareRotateBy),
+    KITE_REGISTER(CoreModule, MoveBy, declareMoveBy),
+    KITE_REGISTER(CoreModule, MoveTo, declareMoveTo),
+    KITE_REGISTER(CoreModule, SkewTo, declareSkewTo),
+    KITE_REGISTER(CoreModule, SkewBy, declareSkewBy),
+    KITE_REGISTER(CoreModule, JumpBy, declareJumpBy),
+    KITE_REGISTER(CoreModule, JumpTo, declareJumpTo),
+    KITE_REGISTER(CoreModule, ScaleTo, declareScaleTo),
+    KITE_REGISTER(CoreModule, ScaleBy, declareScaleBy),
+    KITE_REGISTER(CoreModule, Blink, declareBlink),
+    KITE_REGISTER(CoreModule, FadeTo, declareFadeTo),
+    KITE_REGISTER(CoreModule, FadeIn, declareFadeIn),
+    KITE_REGISTER(CoreModule, FadeOut, declareFadeOut),
+    KITE_REGISTER(CoreModule, TintTo, declareTintTo),
+    KITE_REGISTER(CoreModule, TintBy, declareTintBy),
+    KITE_REGISTER(CoreModule, DelayTime, declareDelayTime),
+    KITE_REGISTER(CoreModule, ReverseTime, declareReverseTime),
+    KITE_REGISTER(CoreModule, Animate, declareAnimate),
+    KITE_REGISTER(CoreModule, TargetedAction, declareTargetedAction),
+    KITE_REGISTER(CoreModule, ActionCamera, declareActionCamera),
+    KITE_REGISTER(CoreModule, OrbitCamera, declareOrbitCamera),
+    KITE_REGISTER(CoreModule, ActionManager, declareActionManager),
 };
 
 } // namespace
