@@ -20,7 +20,6 @@
 
 namespace kite::test {
 
-
 // Image files of one colour written once per process into a temporary folder.
 // Returns the absolute path of a width x height PNG of the colour.
 std::string solidImage(const Rgba& colour, int width, int height);
