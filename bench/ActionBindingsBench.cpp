@@ -2,6 +2,7 @@
 // empty natives of the same arguments, and cc.MoveBy.create with the frame's pool clear beside
 // MoveBy::create from C++ (PairedRounds.h).
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "actions/MoveActions.h"
@@ -49,15 +50,10 @@ function creates(o, n) { var p = { x: 1, y: 2 }; for (var i = 0; i < n; ++i) cc.
 
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
-        ScriptingCore* instance = ScriptingCore::getInstance();
-        if (!kite::ScriptEngineManager::currentEngine())
-            kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
-        if (!instance->getGlobalContext()) instance->start();
+        ScriptingCore* instance = kite::bench::startScriptHost();
         JSContext* cx = instance->getGlobalContext();
         JS::RootedObject global(cx, instance->getGlobalObject());
         JSAutoRealm realm(cx, global);
-        if (!jsb_find_type_class(typeid(kite::Node).name())) register_all_kite(cx, global);
-        register_all_kite_manual(cx, global);
         JS_DefineFunction(cx, global, "__emptySetTag", emptySetTag, 1, 0);
         JS_DefineFunction(cx, global, "__emptyGetTag", emptyGetTag, 0, 0);
         instance->executeString(kScript);
@@ -69,15 +65,8 @@ ScriptingCore* host() {
 // Runs fn(global[target], count) and returns the thread CPU seconds it took.
 double timed(const char* fn, const char* target, int count) {
     JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject global(cx, host()->getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValueArray<2> args(cx);
-    JS_GetProperty(cx, global, target, args[0]);
-    args[1].setInt32(count);
-    JS::RootedValue result(cx);
-    const double start = kite::bench::threadCpuSeconds();
-    if (!JS_CallFunctionName(cx, global, fn, args, &result)) JS_ClearPendingException(cx);
-    return kite::bench::threadCpuSeconds() - start;
+    JS::RootedValue value(cx, kite::bench::scriptValue(target));
+    return kite::bench::timedScriptCall(fn, value, count);
 }
 
 void clearPool() {

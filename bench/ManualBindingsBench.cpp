@@ -2,6 +2,7 @@
 // loop (and the property-list parse and local store against their engine calls), in paired
 // rounds by thread CPU time (PairedRounds.h).
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "base/LocalStorage.h"
@@ -23,11 +24,6 @@ namespace {
 constexpr int kPerFrame = 10000;
 constexpr int kPointCalls = 1000000;
 constexpr int kStoreCalls = 20000;
-
-bool empty(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
 
 const char* const kScript = R"JS(
 var benchNode = __manualBench.node;
@@ -65,23 +61,18 @@ std::string makePlist() {
 
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
-        ScriptingCore* instance = ScriptingCore::getInstance();
-        if (!kite::ScriptEngineManager::currentEngine())
-            kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
-        if (!instance->getGlobalContext()) instance->start();
+        ScriptingCore* instance = kite::bench::startScriptHost();
         JSContext* cx = instance->getGlobalContext();
         JS::RootedObject global(cx, instance->getGlobalObject());
         JSAutoRealm realm(cx, global);
-        if (!jsb_find_type_class(typeid(kite::Node).name())) register_all_kite(cx, global);
-        register_all_kite_manual(cx, global);
         register_all_system(cx, global);
         // Both sides use one store in memory.
         kite::localStorageFree();
         kite::localStorageInit("");
         g_node = new kite::Node();
         JS::RootedObject bench(cx, JS_NewPlainObject(cx));
-        JS_DefineFunction(cx, bench, "empty1", empty, 1, 0);
-        JS_DefineFunction(cx, bench, "empty2", empty, 2, 0);
+        JS_DefineFunction(cx, bench, "empty1", kite::bench::emptyNative, 1, 0);
+        JS_DefineFunction(cx, bench, "empty2", kite::bench::emptyNative, 2, 0);
         js_proxy* proxy = js_get_or_create_proxy(cx, g_node);
         JS::RootedValue node(cx, proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
         JS_SetProperty(cx, bench, "node", node);
@@ -96,34 +87,6 @@ ScriptingCore* host() {
     return core;
 }
 
-JS::Value globalValue(const char* expression) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject global(cx, host()->getGlobalObject());
-    return js_evaluate_string(cx, global, expression);
-}
-
-double timedCall(const char* fn, JS::HandleValue target, int count) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject global(cx, host()->getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValueArray<2> args(cx);
-    args[0].set(target);
-    args[1].setInt32(count);
-    JS::RootedValue result(cx);
-    const double start = kite::bench::threadCpuSeconds();
-    if (!JS_CallFunctionName(cx, global, fn, args, &result)) JS_ClearPendingException(cx);
-    return kite::bench::threadCpuSeconds() - start;
-}
-
-void pairedLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
-                int count) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedValue c(cx, globalValue(candidate)), f(cx, globalValue(floor));
-    kite::bench::PairedRounds rounds([&] { return timedCall(fn, c, count); },
-                                     [&] { return timedCall(fn, f, count); });
-    rounds.run(state, count);
-}
-
 // The C++ call itself, per call.
 double cppSetPositionNs() {
     const double start = kite::bench::threadCpuSeconds();
@@ -134,7 +97,7 @@ double cppSetPositionNs() {
 
 void BM_ScriptSetPositionNumbersVsEmptyNative(benchmark::State& state) {
     host();
-    pairedLoop(state, "setNumbers", "numbers.node", "numbers.floor", kPerFrame);
+    kite::bench::pairedScriptLoop(state, "setNumbers", "numbers.node", "numbers.floor", kPerFrame);
     state.counters["cpp_call_ns"] = cppSetPositionNs();
 }
 BENCHMARK(BM_ScriptSetPositionNumbersVsEmptyNative)
@@ -144,7 +107,7 @@ BENCHMARK(BM_ScriptSetPositionNumbersVsEmptyNative)
 
 void BM_ScriptSetPositionPointVsEmptyNative(benchmark::State& state) {
     host();
-    pairedLoop(state, "setStructs", "structs.node", "structs.floor", kPerFrame);
+    kite::bench::pairedScriptLoop(state, "setStructs", "structs.node", "structs.floor", kPerFrame);
     state.counters["cpp_call_ns"] = cppSetPositionNs();
 }
 BENCHMARK(BM_ScriptSetPositionPointVsEmptyNative)
@@ -154,17 +117,17 @@ BENCHMARK(BM_ScriptSetPositionPointVsEmptyNative)
 
 void BM_ScriptPAddVsEmptyNative(benchmark::State& state) {
     host();
-    pairedLoop(state, "addPoints", "points.cc", "points.floor", kPointCalls);
+    kite::bench::pairedScriptLoop(state, "addPoints", "points.cc", "points.floor", kPointCalls);
 }
 BENCHMARK(BM_ScriptPAddVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ScriptLocalStorageVsStoreCalls(benchmark::State& state) {
     host();
     JSContext* cx = host()->getGlobalContext();
-    JS::RootedValue s(cx, globalValue("stores.store"));
+    JS::RootedValue s(cx, kite::bench::scriptValue("stores.store"));
     std::vector<std::string> keys;
     for (int k = 0; k < 100; ++k) keys.push_back("key" + std::to_string(k));
-    kite::bench::PairedRounds rounds([&] { return timedCall("store", s, kStoreCalls); },
+    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall("store", s, kStoreCalls); },
                                      [&] {
                                          const double start = kite::bench::threadCpuSeconds();
                                          for (int i = 0; i < kStoreCalls; ++i) {
@@ -181,8 +144,8 @@ BENCHMARK(BM_ScriptLocalStorageVsStoreCalls)->Iterations(10)->UseManualTime()->U
 void BM_ScriptPlistParseVsPropertyListReader(benchmark::State& state) {
     host();
     JSContext* cx = host()->getGlobalContext();
-    JS::RootedValue parser(cx, globalValue("cc.PlistParser.getInstance()"));
-    kite::bench::PairedRounds rounds([&] { return timedCall("parsePlist", parser, 1); },
+    JS::RootedValue parser(cx, kite::bench::scriptValue("cc.PlistParser.getInstance()"));
+    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall("parsePlist", parser, 1); },
                                      [&] {
                                          const double start = kite::bench::threadCpuSeconds();
                                          kite::Value root;

@@ -2,6 +2,7 @@
 // loop, in paired rounds by thread CPU time (PairedRounds.h); getChildren's first and later calls;
 // getParent with few and many live proxies.
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "base/ScriptEngineManager.h"
@@ -18,11 +19,6 @@ namespace {
 constexpr int kPerFrame = 10000;
 constexpr int kGetterCalls = 1000000;
 constexpr int kParentCalls = 100000;
-
-bool empty(JSContext*, unsigned argc, JS::Value* vp) {
-    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
-    return true;
-}
 
 const char* const kScript = R"JS(
 var nodeBench = { node: new cc.Node(), floor: { setPositionX: __nodeBench.empty1, getPositionX: __nodeBench.empty0,
@@ -43,18 +39,13 @@ big.retain();
 
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
-        ScriptingCore* instance = ScriptingCore::getInstance();
-        if (!kite::ScriptEngineManager::currentEngine())
-            kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
-        if (!instance->getGlobalContext()) instance->start();
+        ScriptingCore* instance = kite::bench::startScriptHost();
         JSContext* cx = instance->getGlobalContext();
         JS::RootedObject global(cx, instance->getGlobalObject());
         JSAutoRealm realm(cx, global);
-        if (!jsb_find_type_class(typeid(kite::Node).name())) register_all_kite(cx, global);
-        register_all_kite_manual(cx, global);
         JS::RootedObject bench(cx, JS_NewPlainObject(cx));
-        JS_DefineFunction(cx, bench, "empty0", empty, 0, 0);
-        JS_DefineFunction(cx, bench, "empty1", empty, 1, 0);
+        JS_DefineFunction(cx, bench, "empty0", kite::bench::emptyNative, 0, 0);
+        JS_DefineFunction(cx, bench, "empty1", kite::bench::emptyNative, 1, 0);
         JS::RootedValue benchValue(cx, JS::ObjectValue(*bench));
         JS_SetProperty(cx, global, "__nodeBench", benchValue);
         instance->executeString(kScript);
@@ -63,37 +54,9 @@ ScriptingCore* host() {
     return core;
 }
 
-JS::Value globalValue(const char* expression) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject global(cx, host()->getGlobalObject());
-    return js_evaluate_string(cx, global, expression);
-}
-
-double timedCall(const char* fn, JS::HandleValue target, int count) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject global(cx, host()->getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    JS::RootedValueArray<2> args(cx);
-    args[0].set(target);
-    args[1].setInt32(count);
-    JS::RootedValue result(cx);
-    const double start = kite::bench::threadCpuSeconds();
-    if (!JS_CallFunctionName(cx, global, fn, args, &result)) JS_ClearPendingException(cx);
-    return kite::bench::threadCpuSeconds() - start;
-}
-
-void pairedLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
-                int count) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedValue c(cx, globalValue(candidate)), f(cx, globalValue(floor));
-    kite::bench::PairedRounds rounds([&] { return timedCall(fn, c, count); },
-                                     [&] { return timedCall(fn, f, count); });
-    rounds.run(state, count);
-}
-
 void BM_NodeSetPositionXVsEmptyNative(benchmark::State& state) {
     host();
-    pairedLoop(state, "setX", "nodeBench.node", "nodeBench.floor", kPerFrame);
+    kite::bench::pairedScriptLoop(state, "setX", "nodeBench.node", "nodeBench.floor", kPerFrame);
     kite::Node node;
     const double start = kite::bench::threadCpuSeconds();
     for (int i = 0; i < kPerFrame; ++i) node.setPositionX(float(i));
@@ -104,7 +67,7 @@ BENCHMARK(BM_NodeSetPositionXVsEmptyNative)->Iterations(20)->UseManualTime()->Un
 
 void BM_NodeGetPositionXVsEmptyNative(benchmark::State& state) {
     host();
-    pairedLoop(state, "getX", "nodeBench.node", "nodeBench.floor", kGetterCalls);
+    kite::bench::pairedScriptLoop(state, "getX", "nodeBench.node", "nodeBench.floor", kGetterCalls);
 }
 BENCHMARK(BM_NodeGetPositionXVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -112,10 +75,10 @@ BENCHMARK(BM_NodeGetPositionXVsEmptyNative)->Iterations(6)->UseManualTime()->Uni
 void BM_NodeGetChildrenFirstAndLater(benchmark::State& state) {
     host();
     JSContext* cx = host()->getGlobalContext();
-    JS::RootedValue big(cx, globalValue("big"));
+    JS::RootedValue big(cx, kite::bench::scriptValue("big"));
     double first = 0, later = 0;
     for (auto _ : state) {
-        globalValue(
+        kite::bench::scriptValue(
             "big.removeAllChildren(); for (var i = 0; i < 10000; ++i) big.addChild(cc.Node.create());");
         JS::RootedObject global(cx, host()->getGlobalObject());
         JSAutoRealm realm(cx, global);
@@ -123,8 +86,8 @@ void BM_NodeGetChildrenFirstAndLater(benchmark::State& state) {
         for (kite::Node* child :
              static_cast<kite::Node*>(jsb_get_js_proxy(&big.toObject())->ptr)->getChildren())
             if (js_proxy* proxy = jsb_get_native_proxy(child)) jsb_remove_proxy(proxy, nullptr);
-        first = timedCall("children", big, 1);
-        later = timedCall("children", big, 1);
+        first = kite::bench::timedScriptCall("children", big, 1);
+        later = kite::bench::timedScriptCall("children", big, 1);
         state.SetIterationTime(first);
     }
     state.counters["first_ms"] = first * 1e3;
@@ -136,12 +99,13 @@ BENCHMARK(BM_NodeGetChildrenFirstAndLater)->Iterations(5)->UseManualTime()->Unit
 void BM_NodeGetParentFewAndManyProxies(benchmark::State& state) {
     host();
     JSContext* cx = host()->getGlobalContext();
-    JS::RootedValue child(cx, globalValue("nodeBench.child"));
-    globalValue("keep(1000 - kept.length)");
+    JS::RootedValue child(cx, kite::bench::scriptValue("nodeBench.child"));
+    kite::bench::scriptValue("keep(1000 - kept.length)");
     double few = 0, many = 0;
-    for (auto _ : state) few = timedCall("parents", child, kParentCalls);
-    globalValue("keep(100000 - kept.length)");
-    for (int i = 0; i < 5; ++i) many = std::min(i ? many : 1e9, timedCall("parents", child, kParentCalls));
+    for (auto _ : state) few = kite::bench::timedScriptCall("parents", child, kParentCalls);
+    kite::bench::scriptValue("keep(100000 - kept.length)");
+    for (int i = 0; i < 5; ++i)
+        many = std::min(i ? many : 1e9, kite::bench::timedScriptCall("parents", child, kParentCalls));
     state.counters["few_ns"] = few * 1e9 / kParentCalls;
     state.counters["many_ns"] = many * 1e9 / kParentCalls;
     state.counters["many_to_few"] = many / few;

@@ -1,0 +1,61 @@
+#include "ScriptLoops.h"
+
+#include "PairedRounds.h"
+
+#include "base/ScriptEngineManager.h"
+#include "bindings/Proxy.h"
+#include "bindings/auto/core/CoreModule.h"
+#include "bindings/manual/ManualRegistration.h"
+#include "core/Node.h"
+
+namespace kite::bench {
+
+ScriptingCore* startScriptHost(bool withTables) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    if (!ScriptEngineManager::currentEngine()) ScriptEngineManager::getInstance()->setScriptEngine(core);
+    if (!core->getGlobalContext()) core->start();
+    if (!withTables || jsb_find_type_class(typeid(Node).name())) return core;
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    register_all_kite(cx, global);
+    register_all_kite_manual(cx, global);
+    return core;
+}
+
+bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgsFromVp(argc, vp).rval().setUndefined();
+    return true;
+}
+
+JS::Value scriptValue(const char* expression) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    return js_evaluate_string(cx, global, expression);
+}
+
+double timedScriptCall(const char* fn, JS::HandleValue target, int count) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValueArray<2> args(cx);
+    args[0].set(target);
+    args[1].setInt32(count);
+    JS::RootedValue result(cx);
+    const double start = threadCpuSeconds();
+    if (!JS_CallFunctionName(cx, global, fn, args, &result)) JS_ClearPendingException(cx);
+    return threadCpuSeconds() - start;
+}
+
+void pairedScriptLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
+                      int count) {
+    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
+    JS::RootedValue c(cx, scriptValue(candidate)), f(cx, scriptValue(floor));
+    PairedRounds rounds([&] { return timedScriptCall(fn, c, count); },
+                        [&] { return timedScriptCall(fn, f, count); });
+    rounds.run(state, count);
+}
+
+} // namespace kite::bench

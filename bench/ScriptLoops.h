@@ -1,0 +1,29 @@
+// What the script benchmarks share: the host started once per process with the core tables and
+// the hand-written layer, and script loops timed in paired rounds against their floors.
+#pragma once
+
+#include "bindings/ScriptingCore.h"
+
+#include <benchmark/benchmark.h>
+
+namespace kite::bench {
+
+// The script host, started and installed as the script engine; `withTables` also registers the
+// core binding tables and the hand-written layer on them, once per world.
+ScriptingCore* startScriptHost(bool withTables = true);
+
+// A native that takes any arguments and returns undefined: the floor of a binding call.
+bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp);
+
+// The value of a script expression evaluated in the host's global object.
+JS::Value scriptValue(const char* expression);
+
+// Thread CPU seconds of the global function `fn`(target, count).
+double timedScriptCall(const char* fn, JS::HandleValue target, int count);
+
+// `fn`(candidate, count) against `fn`(floor, count) in paired rounds, both expressions evaluated
+// once in the global object.
+void pairedScriptLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
+                      int count);
+
+} // namespace kite::bench
