@@ -1,4 +1,5 @@
 #include "renderer/GLStateCache.h"
+#include "renderer/GLStateForget.h"
 
 #include "base/Configuration.h"
 #include "renderer/GLExtensions.h"
@@ -19,6 +20,7 @@ GLenum s_blendDestination = kUnknown;
 GLenum s_activeTexture = kUnknown;
 GLuint s_attributeFlags = 0;
 GLuint s_vao = 0;
+bool s_attributesUnknown = false;
 
 } // namespace
 
@@ -30,6 +32,16 @@ void invalidateStateCache() {
     s_blendSource = kUnknown;
     s_blendDestination = kUnknown;
     s_vao = 0;
+}
+
+void forgetScriptChangedState() {
+    s_currentProgram = kUnknown;
+    for (auto& texture : s_boundTextures) texture = kUnknown;
+    s_blendSource = kUnknown;
+    s_blendDestination = kUnknown;
+    s_activeTexture = kUnknown;
+    s_attributesUnknown = true;
+    s_vao = kUnknown;
 }
 
 void useProgram(GLuint program) {
@@ -99,7 +111,7 @@ void enableVertexAttribs(GLuint flags) {
     bindVAO(0);
     for (GLuint n = 0; n < 16; ++n) {
         const GLuint bit = 1u << n;
-        if ((flags & bit) == (s_attributeFlags & bit)) continue;
+        if (!s_attributesUnknown && (flags & bit) == (s_attributeFlags & bit)) continue;
         if (flags & bit) {
             glEnableVertexAttribArray(n);
         } else {
@@ -107,6 +119,7 @@ void enableVertexAttribs(GLuint flags) {
         }
     }
     s_attributeFlags = flags;
+    s_attributesUnknown = false;
 }
 
 void setProjectionMatrixDirty() {}

@@ -259,8 +259,8 @@ void declarePhysicsFunctions(bind::FunctionsBuilder<PhysicsModule>& f) {
 }
 
 void declareGlFunctions(bind::FunctionsBuilder<GlModule>& f) {
-    f.staticMethod("lineWidth", "glLineWidth", [](float) {});
-    f.staticMethod("isBuffer", "glIsBuffer", [](unsigned buffer) { return buffer == 1; });
+    f.staticMethod("tableLineWidth", "glLineWidth", [](float) {});
+    f.staticMethod("tableIsBuffer", "glIsBuffer", [](unsigned buffer) { return buffer == 1; });
 }
 
 const bind::ClassRegistration kTestClasses[] = {

@@ -15,7 +15,7 @@ tableChecks.table([
   ["cp this", function () { cp.Body.prototype.getMass(); }, "Invalid Native Object", "JSB_TableBody_getMass", "tests/chipmunk_functions"],
   ["cp int-read boolean", function () { new cp.Body(1).setSleeping("x"); }, "Error processing arguments", "JSB_TableBody_setSleeping", "tests/chipmunk_functions"],
   ["cp function count", function () { cp.vadd({ x: 1, y: 2 }); }, "Invalid number of arguments", "JSB_cpvadd", "tests/chipmunk_functions"],
-  ["gl function count", function () { gl.lineWidth(); }, "Invalid number of arguments", "JSB_glLineWidth", "tests/gl_functions"],
+  ["gl function count", function () { gl.tableLineWidth(); }, "Invalid number of arguments", "JSB_glLineWidth", "tests/gl_functions"],
 ]);
 t.ok(new ccs.Armature() instanceof ccs.Armature, "ccs class");
 t.eq(__tm.rootName(new ccs.Armature()), "studio::Armature", "ccs root names drop the kite:: namespace");
@@ -33,7 +33,7 @@ t.eq(cp.vadd({ x: 1, y: 2 }, { x: 3, y: 4 }), { x: 4, y: 6 }, "a namespace funct
 t.eq(cp.veql({ x: 1, y: 2 }, { x: 1, y: 2 }), 1, "its boolean is a number");
 var vadd = cp.vadd;
 t.eq(vadd({ x: 0, y: 0 }, { x: 1, y: 1 }), { x: 1, y: 1 }, "detached from cp");
-t.eq(gl.isBuffer(1), true, "gl function");
+t.eq(gl.tableIsBuffer(1), true, "gl function");
 t.eq(body.__nativeObj, undefined, "handle classes have no __nativeObj");
 // Handle links are checked by class: a derived class's object takes its parent's rows, an
 // unrelated one does not.

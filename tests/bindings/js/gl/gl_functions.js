@@ -11,11 +11,32 @@ function logged(what, fn, message, fnName) {
 }
 
 // The order of definition and the declared lengths.
-t.eq(Object.keys(gl).slice(0, 20), ["getSupportedExtensions", "_deleteBuffer", "_deleteFramebuffer", "_deleteRenderbuffer",
-                       "_deleteTexture", "_createBuffer", "_createFramebuffer", "_createRenderbuffer", "_createTexture",
-                       "_getActiveAttrib", "_getActiveUniform", "_getAttachedShaders", "_getProgramInfoLog",
-                       "_getProgramParameter", "_getShaderInfoLog", "_getShaderSource", "_getShaderParameter",
-                       "getTexParameter", "_getUniform", "_shaderSource"], "GL names in byte order");
+var order = ["getSupportedExtensions", "activeTexture", "_attachShader", "_bindAttribLocation", "_bindBuffer",
+             "_bindFramebuffer", "_bindRenderbuffer", "_bindTexture", "blendColor", "blendEquation",
+             "blendEquationSeparate", "blendFunc", "blendFuncSeparate", "bufferData", "bufferSubData",
+             "checkFramebufferStatus", "clear", "clearColor", "clearDepthf", "clearStencil", "colorMask",
+             "_compileShader", "compressedTexImage2D", "compressedTexSubImage2D", "copyTexImage2D",
+             "copyTexSubImage2D", "_createProgram", "_createShader", "cullFace", "_deleteBuffer",
+             "_deleteFramebuffer", "_deleteProgram", "_deleteRenderbuffer", "_deleteShader", "_deleteTexture",
+             "depthFunc", "depthMask", "depthRangef", "detachShader", "disable", "disableVertexAttribArray",
+             "drawArrays", "drawElements", "enable", "enableVertexAttribArray", "finish", "flush",
+             "framebufferRenderbuffer", "framebufferTexture2D", "frontFace", "_createBuffer",
+             "_createFramebuffer", "_createRenderbuffer", "_createTexture", "generateMipmap",
+             "_getActiveAttrib", "_getActiveUniform", "_getAttachedShaders", "_getAttribLocation", "getError",
+             "_getProgramInfoLog", "_getProgramParameter", "_getShaderInfoLog", "_getShaderSource",
+             "_getShaderParameter", "getTexParameter", "_getUniformLocation", "_getUniform", "hint",
+             "isBuffer", "isEnabled", "isFramebuffer", "isProgram", "isRenderbuffer", "isShader", "isTexture",
+             "lineWidth", "_linkProgram", "pixelStorei", "polygonOffset", "readPixels",
+             "releaseShaderCompiler", "renderbufferStorage", "sampleCoverage", "scissor", "_shaderSource",
+             "stencilFunc", "stencilFuncSeparate", "stencilMask", "stencilMaskSeparate", "stencilOp",
+             "stencilOpSeparate", "_texImage2D", "texParameterf", "texParameteri", "_texSubImage2D",
+             "uniform1f", "uniform1fv", "uniform1i", "uniform1iv", "uniform2f", "uniform2fv", "uniform2i",
+             "uniform2iv", "uniform3f", "uniform3fv", "uniform3i", "uniform3iv", "uniform4f", "uniform4fv",
+             "uniform4i", "uniform4iv", "uniformMatrix2fv", "uniformMatrix3fv", "uniformMatrix4fv",
+             "_useProgram", "_validateProgram", "vertexAttrib1f", "vertexAttrib1fv", "vertexAttrib2f",
+             "vertexAttrib2fv", "vertexAttrib3f", "vertexAttrib3fv", "vertexAttrib4f", "vertexAttrib4fv",
+             "vertexAttribPointer", "viewport"];
+t.eq(Object.keys(gl).slice(0, order.length), order, "GL names in byte order, the hand-written ones among the wrappers");
 t.eq(Object.keys(gl).filter(function (k) { return /^[A-Z0-9_]+$/.test(k); }), [], "no GL constants");
 t.eq(gl._getActiveUniform.length, 7, "declared length");
 var create = gl._createTexture;
