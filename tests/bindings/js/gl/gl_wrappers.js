@@ -189,7 +189,9 @@ gl._deleteTexture(texture);
 
 // A triangle over the left of the view, from a buffer.
 gl._bindBuffer(0x8892, buffer);
-gl.bufferData(0x8892, new Float32Array([-1, -3, -1, 3, 1, 0]), 0x88E4);
+// The usage's valueOf collects after the data was checked: the data is taken after it.
+gl.bufferData(0x8892, new Float32Array([-1, -3, -1, 3, 1, 0]),
+              { valueOf: function () { t.gc({ shrink: true }); return 0x88E4; } });
 gl.vertexAttribPointer(0, 2, 0x1406, false, 0, 0);
 gl.bufferSubData(0x8892, 16, new Float32Array([1, 0]));
 var maxAttributes = 16;
