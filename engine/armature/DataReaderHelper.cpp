@@ -1,6 +1,7 @@
 #include "armature/DataReaderHelper.h"
 
 #include "armature/ArmatureDataManager.h"
+#include "armature/SaturatedInt.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
@@ -268,7 +269,7 @@ void DataReaderHelper::appendClosingFrame(MovementBoneData* movementBoneData) {
     if (movementBoneData->frameList.empty()) return;
     auto* closing = new FrameData();
     closing->copy(movementBoneData->frameList.back());
-    closing->frameIndex = static_cast<int32_t>(movementBoneData->duration);
+    closing->frameIndex = saturatedInt(movementBoneData->duration);
     movementBoneData->addFrameData(closing);
     closing->release();
 }
@@ -331,7 +332,7 @@ void DataReaderHelper::addFrame(MovementBoneData* track, FrameData* frame, const
     track->addFrameData(frame);
     frame->release();
     if (context->dataVersion < 0.3f) {
-        frame->frameIndex = static_cast<int32_t>(track->duration);
+        frame->frameIndex = saturatedInt(track->duration);
         track->duration += static_cast<float>(frame->duration);
     }
 }

@@ -1,5 +1,7 @@
 #include "armature/Tween.h"
 
+#include "armature/SaturatedInt.h"
+
 #include "actions/TweenFunction.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
@@ -64,7 +66,7 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
 
     const bool sameTrack = movementBoneData == _movementBoneData;
     setMovementBoneData(movementBoneData);
-    _rawDuration = static_cast<int>(_movementBoneData->duration);
+    _rawDuration = saturatedInt(_movementBoneData->duration);
 
     FrameData* first = _movementBoneData->getFrameData(0);
     _tweenData->displayIndex = first->displayIndex;
@@ -79,7 +81,7 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
             setSpan(_tweenData, first, true);
         _frameTweenEasing = 0;
     } else if (_movementBoneData->frameList.size() > 1) {
-        _durationTween = static_cast<int>(static_cast<float>(durationTween) * _movementBoneData->scale);
+        _durationTween = saturatedInt(static_cast<float>(durationTween) * _movementBoneData->scale);
         if (loop && _movementBoneData->delay != 0) {
             const float percent = findKeyFrames(1 - _movementBoneData->delay);
             applyTweenAt(percent, _between);

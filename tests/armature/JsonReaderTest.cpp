@@ -57,6 +57,17 @@ TEST_F(JsonReaderTest, VersionRulesForDurationsClosingFrameAndColour) {
     EXPECT_EQ(bone()->r, 255);
 }
 
+TEST_F(JsonReaderTest, DurationsSummedPastTheIntRangeStayAtItsEnd) {
+    // Before version 0.3 a frame starts where the durations before it end; the JSON accessors
+    // saturate each duration, and their sum may pass the int range.
+    parse(document("", "", ", \"dr\": 5",
+                   "{\"dr\": 2147483647}, {\"dr\": 2147483647}, {\"dr\": 1}"));
+    ASSERT_GE(track()->frameList.size(), 3u);
+    EXPECT_EQ(track()->getFrameData(1)->frameIndex, 2147483647);
+    EXPECT_EQ(track()->getFrameData(2)->frameIndex, 2147483647);
+    EXPECT_EQ(track()->getFrameData(track()->frameList.size() - 1)->frameIndex, 2147483647);
+}
+
 TEST_F(JsonReaderTest, ByteOrderMarkContentScaleLoopScaleAndSkins) {
     const std::string text = document(
         "0.3",
