@@ -12,6 +12,11 @@ target_compile_options(kite_options INTERFACE
 if(KITE_SANITIZE)
   target_compile_options(kite_options INTERFACE
     $<BUILD_INTERFACE:-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer>)
+  # clang's pointer-overflow check stops every JSON read: RapidJSON 1.1 adds to its stack's null
+  # start pointer before the first allocation (internal/stack.h). GCC does not check this.
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    target_compile_options(kite_options INTERFACE $<BUILD_INTERFACE:-fno-sanitize=pointer-overflow>)
+  endif()
   target_link_options(kite_options INTERFACE
     $<BUILD_INTERFACE:-fsanitize=address,undefined>)
 endif()

@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
         "actionframelist": [{"frameid": 0, "positionx": 0, "positiony": 0}, {"frameid": 10, "colorr": 9}]}]}]}})";
     write(studio, "layout.csb", kite::test::studioBinaryFromJson(layout, false));
     write(studio, "layout-zlib.csb", kite::test::studioBinaryFromJson(layout, true));
+    write(root / "layoutjson", "layout.json", Bytes(layout.begin(), layout.end()));
+    write(root / "layoutbinary", "layout.csb", kite::test::studioBinaryFromJson(layout, false));
+    write(root / "layoutbinary", "layout-zlib.csb", kite::test::studioBinaryFromJson(layout, true));
     write(studio, "array.csb",
           kite::test::studioBinaryFromJson(R"([1, "a", null, true, [2], {"k": "v"}])", false));
 
