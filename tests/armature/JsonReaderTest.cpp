@@ -60,8 +60,7 @@ TEST_F(JsonReaderTest, VersionRulesForDurationsClosingFrameAndColour) {
 TEST_F(JsonReaderTest, DurationsSummedPastTheIntRangeStayAtItsEnd) {
     // Before version 0.3 a frame starts where the durations before it end; the JSON accessors
     // saturate each duration, and their sum may pass the int range.
-    parse(document("", "", ", \"dr\": 5",
-                   "{\"dr\": 2147483647}, {\"dr\": 2147483647}, {\"dr\": 1}"));
+    parse(document("", "", ", \"dr\": 5", "{\"dr\": 2147483647}, {\"dr\": 2147483647}, {\"dr\": 1}"));
     ASSERT_GE(track()->frameList.size(), 3u);
     EXPECT_EQ(track()->getFrameData(1)->frameIndex, 2147483647);
     EXPECT_EQ(track()->getFrameData(2)->frameIndex, 2147483647);
