@@ -76,9 +76,7 @@ void clearPool() {
 // The action lives for one benchmark (kept by the script, given back after).
 void pairLoops(benchmark::State& state, const char* fn, int count) {
     host()->executeString("moveBy = cc.MoveBy.create(1, { x: 1, y: 2 }); moveBy.retain();");
-    kite::bench::PairedRounds rounds([&] { return timed(fn, "moveBy", count); },
-                                     [&] { return timed(fn, "empty", count); });
-    rounds.run(state, count);
+    kite::bench::pairedScriptLoop(state, fn, "moveBy", "empty", count);
     host()->executeString("moveBy.release(); moveBy = null;");
 }
 

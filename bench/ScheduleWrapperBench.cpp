@@ -1,10 +1,10 @@
 // 10,000 nodes whose script schedule(f) runs every frame, against 10,000 native per-frame
 // callbacks calling the same function on the same objects. Paired rounds by thread CPU time.
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "base/Scheduler.h"
-#include "base/ScriptEngineManager.h"
 #include "bindings/ErrorReporting.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
@@ -22,10 +22,7 @@ constexpr int kNodes = 10000;
 constexpr int kFrames = 20;
 
 ScriptingCore* startedHost() {
-    ScriptingCore* core = ScriptingCore::getInstance();
-    if (!kite::ScriptEngineManager::currentEngine())
-        kite::ScriptEngineManager::getInstance()->setScriptEngine(core);
-    if (!core->getGlobalContext()) core->start();
+    ScriptingCore* core = kite::bench::startScriptHost(false);
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
     JS::RootedValue has(

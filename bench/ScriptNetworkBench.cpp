@@ -4,11 +4,11 @@
 #include "LocalHttpServer.h"
 #include "NetworkFloors.h"
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/Scheduler.h"
-#include "base/ScriptEngineManager.h"
 #include "bindings/ErrorReporting.h"
 #include "bindings/ScriptingCore.h"
 #include "bindings/network/NetworkBindings.h"
@@ -42,10 +42,7 @@ bool done(JSContext*, unsigned argc, JS::Value* vp) {
 }
 
 ScriptingCore* startedHost() {
-    ScriptingCore* core = ScriptingCore::getInstance();
-    if (!kite::ScriptEngineManager::currentEngine())
-        kite::ScriptEngineManager::getInstance()->setScriptEngine(core);
-    if (!core->getGlobalContext()) core->start();
+    ScriptingCore* core = kite::bench::startScriptHost(false);
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
     JS::RootedValue existing(cx);
