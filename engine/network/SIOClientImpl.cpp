@@ -206,7 +206,7 @@ void SIOClientImpl::onMessage(WebSocket*, const WebSocket::Payload& data) {
     } else {
         endpoint = payload = rest;
     }
-    if (endpoint.empty()) endpoint = "/";
+    if (endpoint.empty()) endpoint.push_back('/');
 
     retain();
     SIOClient* client = _clients.at(endpoint);

@@ -23,7 +23,7 @@ SocketIOUri SocketIOUri::parse(const std::string& uri) {
     const size_t slash = rest.find('/');
     parsed.port =
         colon != std::string::npos ? std::atoi(rest.c_str() + colon + 1) : (parsed.secure ? 443 : 80);
-    if (slash != std::string::npos) parsed.path = "/" + rest.substr(slash + 1);
+    if (slash != std::string::npos) parsed.path = rest.substr(slash);
     parsed.host = rest.substr(0, colon != std::string::npos ? colon : slash);
     return parsed;
 }

@@ -18,7 +18,7 @@ WebSocketUrl WebSocketUrl::parse(const std::string& url) {
         parsed.port = std::atoi(rest.c_str() + colon + 1);
     else
         parsed.port = parsed.secure ? 443 : 80;
-    if (slash != std::string::npos) parsed.path = "/" + rest.substr(slash + 1);
+    if (slash != std::string::npos) parsed.path = rest.substr(slash);
     parsed.host = rest.substr(0, colon != std::string::npos ? colon : slash);
     return parsed;
 }
