@@ -550,6 +550,23 @@ TEST_F(ComponentsTest, TheRenderNodeIsTheOwnersChildWhileAttached) {
     EXPECT_EQ(com->getOwner(), nullptr);
 }
 
+TEST_F(ComponentsTest, ARenderedSpriteIsDrawnWhereItsGameObjectStands) {
+    writeImage("grey.png", 8, 8);
+    Node* owner = Node::create();
+    owner->setPosition(Vec2(50, 60));
+    scene->addChild(owner);
+    auto* com = ComRender::create();
+    ASSERT_TRUE(serializeFrom(com, false, entry("CCSprite", "grey.png", "", 0)));
+    const auto background = context.readPixel(50, 60);
+    ASSERT_TRUE(owner->addComponent(com));
+    stepper.step();
+    EXPECT_NE(context.readPixel(50, 60), background);
+    EXPECT_EQ(context.readPixel(70, 60), background);
+    owner->removeComponent(com->getName());
+    stepper.step();
+    EXPECT_EQ(context.readPixel(50, 60), background);
+}
+
 // Ownership edges
 
 TEST_F(ComponentsTest, ARenderNodeOutlivesItsCallersAndDiesWithTheComponent) {
