@@ -21,10 +21,6 @@ ComAttribute::ComAttribute() {
 
 ComAttribute::~ComAttribute() = default;
 
-bool ComAttribute::init() {
-    return true;
-}
-
 void ComAttribute::setInt(const std::string& key, int value) {
     _values[key] = Value(value);
 }

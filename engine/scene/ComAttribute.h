@@ -21,7 +21,6 @@ public:
     ComAttribute();
     ~ComAttribute() override;
 
-    bool init() override;
     // Data: a ComponentSerialData. Needs "classname" and "fileData" with a "path" of resource
     // type 0; parses that file. False otherwise.
     bool serialize(void* data) override;

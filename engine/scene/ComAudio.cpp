@@ -33,10 +33,6 @@ ComAudio::ComAudio() {
 
 ComAudio::~ComAudio() = default;
 
-bool ComAudio::init() {
-    return true;
-}
-
 void ComAudio::onEnter() {}
 
 void ComAudio::onExit() {

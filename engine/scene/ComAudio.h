@@ -29,7 +29,6 @@ public:
     ComAudio();
     ~ComAudio() override;
 
-    bool init() override;
     void onEnter() override;
     // Stops the background music (releasing its data) and all effects.
     void onExit() override;

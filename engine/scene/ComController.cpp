@@ -19,10 +19,6 @@ ComController::ComController() {
 
 ComController::~ComController() = default;
 
-bool ComController::init() {
-    return true;
-}
-
 void ComController::onEnter() {
     if (_owner) _owner->scheduleUpdate();
 }

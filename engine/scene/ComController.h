@@ -18,7 +18,6 @@ public:
     ComController();
     ~ComController() override;
 
-    bool init() override;
     // Schedules the owner's update when there is an owner.
     void onEnter() override;
     void onExit() override;

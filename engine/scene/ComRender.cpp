@@ -148,13 +148,10 @@ ComRender* ComRender::create() {
 }
 
 ComRender* ComRender::create(Node* node, const char* comName) {
-    auto* com = new (std::nothrow) ComRender(node, comName);
+    ComRender* com = create();
     if (!com) return nullptr;
-    if (!com->init()) {
-        delete com;
-        return nullptr;
-    }
-    com->autorelease();
+    if (comName) com->setName(comName);
+    com->setNode(node);
     return com;
 }
 
@@ -174,10 +171,6 @@ ComRender::ComRender(Node* node, const char* comName) : ComRender() {
 ComRender::~ComRender() {
     if (_render) _render->release();
     _render = nullptr;
-}
-
-bool ComRender::init() {
-    return true;
 }
 
 void ComRender::onEnter() {

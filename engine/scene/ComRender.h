@@ -26,7 +26,6 @@ public:
     ComRender(Node* node, const char* comName);
     ~ComRender() override;
 
-    bool init() override;
     // Adds the node to the owner as a child.
     void onEnter() override;
     // Removes the node from the owner, with cleanup.

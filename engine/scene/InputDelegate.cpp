@@ -124,10 +124,13 @@ void InputDelegate::setKeypadEnabled(bool enabled) {
 void InputDelegate::setTouchMode(int mode) {
     if (mode == _touchMode) return;
     _touchMode = mode;
-    if (_touchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    rebuildTouchListener();
+}
+
+void InputDelegate::rebuildTouchListener() {
+    if (!_touchEnabled) return;
+    setTouchEnabled(false);
+    setTouchEnabled(true);
 }
 
 int InputDelegate::getTouchMode() const {
@@ -137,10 +140,7 @@ int InputDelegate::getTouchMode() const {
 void InputDelegate::setTouchPriority(int priority) {
     if (priority == _touchPriority) return;
     _touchPriority = priority;
-    if (_touchEnabled) {
-        setTouchEnabled(false);
-        setTouchEnabled(true);
-    }
+    rebuildTouchListener();
 }
 
 int InputDelegate::getTouchPriority() const {

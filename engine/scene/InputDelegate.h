@@ -73,6 +73,8 @@ private:
     static constexpr int kInputPriority = -1;
 
     void addTouchListener();
+    // Switches touch off and on again when it is on.
+    void rebuildTouchListener();
 
     bool _touchEnabled = false;
     EventListener* _touchListener = nullptr; // retained

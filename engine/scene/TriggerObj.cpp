@@ -79,9 +79,9 @@ void TriggerObj::clearAll() {
     _listeners.clear();
     for (BaseTriggerCondition* condition : conditions) condition->clearAll();
     for (BaseTriggerAction* action : actions) action->clearAll();
-    TriggerMng* manager = TriggerMng::currentInstance();
-    if (manager != nullptr)
-        for (EventListenerCustom* listener : listeners) manager->removeEventListener(listener);
+    if (listeners.empty()) return;
+    TriggerMng* manager = TriggerMng::getInstance();
+    for (EventListenerCustom* listener : listeners) manager->removeEventListener(listener);
 }
 
 void TriggerObj::addCondition(const char* className, const rapidjson::Value* entry,
