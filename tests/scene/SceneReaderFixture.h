@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/GLView.h"
-#include "core/Scene.h"
+#include "scene/SceneFixture.h"
 #include "scene/SceneReader.h"
-#include "support/FrameStepper.h"
-#include "support/GLTestContext.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +26,12 @@ std::string attribute(const std::string& path, const std::string& name = "");
 std::string controller();
 } // namespace scenetext
 
-// A 480 x 320 running scene and a fresh resource folder at the front of the search paths.
-class SceneReaderTest : public ::testing::Test {
+// The scene fixture (running scene, resource folder first in the search paths, recording audio
+// engine) with scene loading; the reader is destroyed after each test.
+class SceneReaderTest : public SceneTest {
 protected:
-    static constexpr int kWidth = 480;
-    static constexpr int kHeight = 320;
-
     void SetUp() override;
     void TearDown() override;
-
-    // Writes a file into the resource folder; gives its path.
-    std::string write(const std::string& name, const std::string& text) const;
-    std::string write(const std::string& name, const std::vector<unsigned char>& bytes) const;
-    // A width x height PNG of one colour.
-    std::string writeImage(const std::string& name, int width, int height) const;
 
     // The scene text written as "scene.json", or in its binary form as "scene.csb", and read by
     // its relative name.
@@ -50,12 +39,6 @@ protected:
                studio::SceneReader::AttachComponentType attach = studio::SceneReader::NEW_NODE);
 
     studio::SceneReader* reader() const { return studio::SceneReader::getInstance(); }
-
-    std::string folder;
-    std::vector<std::string> savedSearchPaths;
-    GLTestContext context{kWidth, kHeight};
-    FrameStepper stepper;
-    Scene* scene = nullptr;
 };
 
 // The same cases for the JSON and the binary form (the parameter: binary).
