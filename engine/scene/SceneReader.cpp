@@ -105,8 +105,8 @@ Node* SceneReader::readJsonFile(const std::string& fileName, AttachComponentType
 }
 
 Component* SceneReader::createComponentByClassName(const std::string& name) {
-    // Only the component classes are made; the map names nothing else that is one.
-    if (&name != &kComRender && &name != &kComAudio && &name != &kComController && &name != &kComAttribute)
+    // Only the component classes are made ("Scene", which the map also names, is none).
+    if (name != kComRender && name != kComAudio && name != kComController && name != kComAttribute)
         return nullptr;
     Ref* object = ObjectFactory::getInstance()->createObject(name);
     return dynamic_cast<Component*>(object);

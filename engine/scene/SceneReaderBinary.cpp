@@ -70,9 +70,10 @@ void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const s
     for (int i = 0; i < list->getChildNum(loader); ++i) {
         const stExpStudioNode* entry = childAt(loader, list, i);
         const stExpStudioNode* className = childAt(loader, entry, kClassName);
-        if (!isNamed(loader, className, "classname")) continue;
-        Component* component = createComponentByClassName(mapComponentClassName(className->getValue(loader)));
         ComponentSerialData data(entry->getChildArray(loader), entry->getChildNum(loader), loader);
+        Component* component = nullptr;
+        if (isNamed(loader, className, "classname"))
+            component = createComponentByClassName(mapComponentClassName(className->getValue(loader)));
         bool serialized = component != nullptr && component->serialize(&data);
         if (_notifier) _notifier(component, &data);
         collect(component, serialized, collected);
