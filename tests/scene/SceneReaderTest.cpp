@@ -40,7 +40,7 @@ TEST_F(SceneReaderTest, ExtensionIsTheUpperCasedPartAfterTheLastDot) {
     write("level.JSON", scene);
     write("level.Json", scene);
     write("level.csb.json", scene);
-    write("level.CsB", studioBinaryFromJson(scene));
+    write("level.CsB", studioBinaryFromJson(scene, true));
     for (const char* name : {"level.json", "level.JSON", "level.Json", "level.csb.json", "level.CsB"}) {
         Node* root = reader()->createNodeWithSceneFile(name);
         ASSERT_NE(root, nullptr) << name;
