@@ -13,6 +13,7 @@
 #include "scene/TriggerMng.h"
 
 #include <cctype>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -36,7 +37,59 @@ std::string upperExtension(const std::string& fileName) {
     return extension;
 }
 
+bool named(const rapidjson::Value& name, const char* key, size_t length) {
+    return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
+}
+
 } // namespace
+
+// One pass over the members instead of a lookup per key; as with a lookup, the first member of
+// a name counts.
+struct SceneReader::JsonMembers {
+    enum Key {
+        kClassName,
+        kComponents,
+        kGameObjects,
+        kX,
+        kY,
+        kVisible,
+        kTag,
+        kZOrder,
+        kScaleX,
+        kScaleY,
+        kRotation,
+        kKeys
+    };
+    const rapidjson::Value* values[kKeys] = {};
+
+    explicit JsonMembers(const rapidjson::Value& object) {
+        static constexpr struct {
+            const char* name;
+            size_t length;
+        } names[kKeys] = {{"classname", 9}, {"components", 10}, {"gameobjects", 11}, {"x", 1},
+                          {"y", 1},         {"visible", 7},     {"objecttag", 9},    {"zorder", 6},
+                          {"scalex", 6},    {"scaley", 6},      {"rotation", 8}};
+        if (!object.IsObject()) return;
+        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
+            for (int key = 0; key < kKeys; ++key) {
+                if (values[key] == nullptr && named(it->name, names[key].name, names[key].length)) {
+                    values[key] = &it->value;
+                    break;
+                }
+            }
+        }
+    }
+
+    const rapidjson::Value* get(Key key) const { return values[key]; }
+    float number(Key key, float def) const {
+        float result = def;
+        return values[key] && DictionaryHelper::numberAsFloat(*values[key], result) ? result : def;
+    }
+    int integer(Key key, int def) const {
+        int result = def;
+        return values[key] && DictionaryHelper::numberAsInt(*values[key], result) ? result : def;
+    }
+};
 
 SceneReader* SceneReader::getInstance() {
     if (s_reader == nullptr) s_reader = new SceneReader();
@@ -96,9 +149,11 @@ Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachCo
 
 Node* SceneReader::readJsonFile(const std::string& fileName, AttachComponentType attachType) {
     FileUtils* files = FileUtils::getInstance();
-    const std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
+    std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
+    // Parsed in place: the document's strings point into the text.
     rapidjson::Document document;
-    if (!parseJson(document, text)) return nullptr;
+    document.ParseInsitu<kJsonParseFlags>(text.data());
+    if (document.HasParseError()) return nullptr;
     Node* root = createObject(document, nullptr, attachType, 0);
     TriggerMng::getInstance()->parse(document);
     return root;
@@ -152,15 +207,17 @@ bool SceneReader::tooDeep(int depth) {
 
 Node* SceneReader::createObject(const rapidjson::Value& object, Node* parent, AttachComponentType attachType,
                                 int depth) {
-    DictionaryHelper* dictionary = DictionaryHelper::getInstance();
-    const char* className = dictionary->getStringValue(object, "classname");
-    if (className == nullptr || std::string_view(className) != "CCNode" || tooDeep(depth)) return nullptr;
+    const JsonMembers members(object);
+    const rapidjson::Value* className = members.get(JsonMembers::kClassName);
+    if (className == nullptr || !className->IsString() ||
+        std::string_view(className->GetString()) != "CCNode" || tooDeep(depth))
+        return nullptr;
 
+    DictionaryHelper* dictionary = DictionaryHelper::getInstance();
     Collected collected;
-    const rapidjson::Value& components = dictionary->getSubDictionary(object, "components");
-    if (components.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < components.Size(); ++i) {
-            const rapidjson::Value& entry = components[i];
+    const rapidjson::Value* components = members.get(JsonMembers::kComponents);
+    if (components != nullptr && components->IsArray()) {
+        for (const rapidjson::Value& entry : components->GetArray()) {
             if (entry.IsNull()) break;
             const char* entryClass = dictionary->getStringValue(entry, "classname");
             Component* component =
@@ -176,29 +233,27 @@ Node* SceneReader::createObject(const rapidjson::Value& object, Node* parent, At
     }
 
     Node* node = makeNode(collected, parent, attachType);
-    applyNodeProperties(object, node);
+    applyNodeProperties(members, node);
     for (Component* component : collected.others) node->addComponent(component);
 
-    const rapidjson::Value& children = dictionary->getSubDictionary(object, "gameobjects");
-    if (children.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < children.Size(); ++i) {
-            if (children[i].IsNull()) break;
-            createObject(children[i], node, attachType, depth + 1);
+    const rapidjson::Value* children = members.get(JsonMembers::kGameObjects);
+    if (children != nullptr && children->IsArray()) {
+        for (const rapidjson::Value& child : children->GetArray()) {
+            if (child.IsNull()) break;
+            createObject(child, node, attachType, depth + 1);
         }
     }
     return node;
 }
 
-void SceneReader::applyNodeProperties(const rapidjson::Value& object, Node* node) {
-    DictionaryHelper* dictionary = DictionaryHelper::getInstance();
-    node->setPosition(dictionary->getFloatValue(object, "x", 0.0f),
-                      dictionary->getFloatValue(object, "y", 0.0f));
-    node->setVisible(dictionary->getIntValue(object, "visible", 1) != 0);
-    node->setTag(dictionary->getIntValue(object, "objecttag", -1));
-    node->setLocalZOrder(dictionary->getIntValue(object, "zorder", 0));
-    node->setScaleX(dictionary->getFloatValue(object, "scalex", 1.0f));
-    node->setScaleY(dictionary->getFloatValue(object, "scaley", 1.0f));
-    node->setRotation(dictionary->getFloatValue(object, "rotation", 0.0f));
+void SceneReader::applyNodeProperties(const JsonMembers& members, Node* node) {
+    node->setPosition(members.number(JsonMembers::kX, 0.0f), members.number(JsonMembers::kY, 0.0f));
+    node->setVisible(members.integer(JsonMembers::kVisible, 1) != 0);
+    node->setTag(members.integer(JsonMembers::kTag, -1));
+    node->setLocalZOrder(members.integer(JsonMembers::kZOrder, 0));
+    node->setScaleX(members.number(JsonMembers::kScaleX, 1.0f));
+    node->setScaleY(members.number(JsonMembers::kScaleY, 1.0f));
+    node->setRotation(members.number(JsonMembers::kRotation, 0.0f));
 }
 
 Node* SceneReader::getNodeByTag(int tag) {

@@ -70,9 +70,12 @@ private:
     Node* readJsonFile(const std::string& fileName, AttachComponentType attachType);
     Node* readBinaryFile(const std::string& fileName, AttachComponentType attachType);
 
+    // The members of a JSON game object that the reader uses.
+    struct JsonMembers;
+
     Node* createObject(const rapidjson::Value& object, Node* parent, AttachComponentType attachType,
                        int depth);
-    void applyNodeProperties(const rapidjson::Value& object, Node* node);
+    void applyNodeProperties(const JsonMembers& members, Node* node);
 
     Node* createObjectFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
                                  Node* parent, AttachComponentType attachType, int depth);

@@ -58,8 +58,10 @@ Node* SceneReader::readBinaryFile(const std::string& fileName, AttachComponentTy
     for (Component* component : collected.others) sceneRoot->addComponent(component);
 
     if (const stExpStudioNode* objects = childAt(&loader, root, kRootGameObjects)) {
-        for (int i = 0; i < objects->getChildNum(&loader); ++i)
-            createObjectFromBinary(&loader, childAt(&loader, objects, i), sceneRoot, attachType, 1);
+        const int count = objects->getChildNum(&loader);
+        const stExpStudioNode* children = objects->getChildArray(&loader);
+        for (int i = 0; i < count; ++i)
+            createObjectFromBinary(&loader, children + i, sceneRoot, attachType, 1);
     }
     TriggerMng::getInstance()->parse(&loader, root->getChildArray(&loader), root->getChildNum(&loader));
     return sceneRoot;
@@ -67,8 +69,10 @@ Node* SceneReader::readBinaryFile(const std::string& fileName, AttachComponentTy
 
 void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const stExpStudioNode* list,
                                        Collected& collected) {
-    for (int i = 0; i < list->getChildNum(loader); ++i) {
-        const stExpStudioNode* entry = childAt(loader, list, i);
+    const int count = list->getChildNum(loader);
+    const stExpStudioNode* entries = list->getChildArray(loader);
+    for (int i = 0; i < count; ++i) {
+        const stExpStudioNode* entry = entries + i;
         const stExpStudioNode* className = childAt(loader, entry, kClassName);
         ComponentSerialData data(entry->getChildArray(loader), entry->getChildNum(loader), loader);
         Component* component = nullptr;
@@ -95,34 +99,51 @@ Node* SceneReader::createObjectFromBinary(const StudioBinaryLoader* loader, cons
     for (Component* component : collected.others) node->addComponent(component);
 
     if (const stExpStudioNode* children = childAt(loader, object, kGameObjects)) {
-        for (int i = 0; i < children->getChildNum(loader); ++i)
-            createObjectFromBinary(loader, childAt(loader, children, i), node, attachType, depth + 1);
+        const int count = children->getChildNum(loader);
+        const stExpStudioNode* first = children->getChildArray(loader);
+        for (int i = 0; i < count; ++i)
+            createObjectFromBinary(loader, first + i, node, attachType, depth + 1);
     }
     return node;
 }
 
 void SceneReader::applyNodePropertiesFromBinary(const StudioBinaryLoader* loader,
                                                 const stExpStudioNode* object, Node* node) {
-    for (int i = 0; i < object->getChildNum(loader); ++i) {
-        const stExpStudioNode* child = childAt(loader, object, i);
-        const char* key = child->getName(loader);
-        const char* value = child->getValue(loader);
-        if (std::strcmp(key, "x") == 0)
-            node->setPositionX(static_cast<float>(utils::atof(value)));
-        else if (std::strcmp(key, "y") == 0)
-            node->setPositionY(static_cast<float>(utils::atof(value)));
-        else if (std::strcmp(key, "scalex") == 0)
-            node->setScaleX(static_cast<float>(utils::atof(value)));
-        else if (std::strcmp(key, "scaley") == 0)
-            node->setScaleY(static_cast<float>(std::atof(value)));
-        else if (std::strcmp(key, "rotation") == 0)
-            node->setRotation(static_cast<float>(utils::atof(value)));
-        else if (std::strcmp(key, "visible") == 0)
-            node->setVisible(std::atoi(value) != 0);
-        else if (std::strcmp(key, "objecttag") == 0)
-            node->setTag(std::atoi(value));
-        else if (std::strcmp(key, "zorder") == 0)
-            node->setLocalZOrder(std::atoi(value));
+    const int count = object->getChildNum(loader);
+    const stExpStudioNode* children = object->getChildArray(loader);
+    for (int i = 0; i < count; ++i) {
+        const stExpStudioNode& child = children[i];
+        const char* key = child.getName(loader);
+        // By the first letter, then the whole name: most children are none of these.
+        switch (key[0]) {
+        case 'x':
+            if (key[1] == '\0') node->setPositionX(static_cast<float>(utils::atof(child.getValue(loader))));
+            break;
+        case 'y':
+            if (key[1] == '\0') node->setPositionY(static_cast<float>(utils::atof(child.getValue(loader))));
+            break;
+        case 's':
+            if (std::strcmp(key, "scalex") == 0)
+                node->setScaleX(static_cast<float>(utils::atof(child.getValue(loader))));
+            else if (std::strcmp(key, "scaley") == 0)
+                node->setScaleY(static_cast<float>(std::atof(child.getValue(loader))));
+            break;
+        case 'r':
+            if (std::strcmp(key, "rotation") == 0)
+                node->setRotation(static_cast<float>(utils::atof(child.getValue(loader))));
+            break;
+        case 'v':
+            if (std::strcmp(key, "visible") == 0) node->setVisible(std::atoi(child.getValue(loader)) != 0);
+            break;
+        case 'o':
+            if (std::strcmp(key, "objecttag") == 0) node->setTag(std::atoi(child.getValue(loader)));
+            break;
+        case 'z':
+            if (std::strcmp(key, "zorder") == 0) node->setLocalZOrder(std::atoi(child.getValue(loader)));
+            break;
+        default:
+            break;
+        }
     }
 }
 
