@@ -130,5 +130,17 @@ int main(int argc, char** argv) {
     write(tgaDir, "rgb16.tga", tga(2, 2, 2, 16, 0, {}, pattern(8)));
     write(tgaDir, "rle24.tga",
           tga(10, 4, 2, 24, 0, {}, {0x83, 1, 2, 3, 0x03, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    // Trigger scenes in binary: a mode byte (bit 0 binary, bit 1 a script engine), then the image.
+    const std::string triggers =
+        R"({"m0":0,"m1":0,"m2":0,"m3":0,"m4":0,"m5":0,"m6":0,"m7":0,"m8":0,"m9":0,"m10":0,"m11":0,"m12":0,)"
+        R"("Triggers":[{"id":1,"conditions":[{"classname":"C","dataitems":[{"key":"n","value":3},)"
+        R"({"key":"End","value":"x"}]}],"actions":[{"classname":"A","dataitems":[]}],)"
+        R"("events":[{"id":1},{"id":-1},{"id":2}]},{"id":"1","events":[{"id":3}]}]})";
+    for (unsigned char mode : {'1', '3'}) {
+        Bytes bytes = {mode};
+        const Bytes image = kite::test::studioBinaryFromJson(triggers, false);
+        bytes.insert(bytes.end(), image.begin(), image.end());
+        write(root / "trigger", std::string("binary-") + static_cast<char>(mode) + ".csb", bytes);
+    }
     return 0;
 }

@@ -189,6 +189,34 @@ TEST_P(BothFormsTest, NamesThatLeaveTheSearchPathsAreRefusedWithALogLine) {
     EXPECT_TRUE(audio.calls.empty());
 }
 
+TEST_F(ComponentsTest, BinaryEntriesShortOfAPositionalChildReadItAsAbsent) {
+    write("music.ogg", "");
+    write("attrs.json", R"({"hp": 3})");
+    // Up to the file data, without loop and animation name.
+    const std::string shortAudio =
+        R"({"__type": "C", "classname": "CCComBackgroundAudio", "name": "bg", "enabled": 1,
+      "fileData": {"path": "music.ogg", "plistFile": "", "resourceType": 0}})";
+    auto* com = ComAudio::create();
+    ASSERT_TRUE(serializeFrom(com, true, shortAudio));
+    EXPECT_FALSE(com->isLoop());
+    EXPECT_EQ(audio.calls.back(), "playBackgroundMusic " + full("music.ogg") + " 0");
+    // File data one place early for the audio and render components: their child 4 is missing.
+    const std::string early = R"({"__type": "C", "classname": "CCComAudio", "name": "fx",
+      "fileData": {"path": "music.ogg", "plistFile": "", "resourceType": 0}})";
+    EXPECT_FALSE(serializeFrom(ComAudio::create(), true, early));
+    EXPECT_FALSE(serializeFrom(ComRender::create(), true, early));
+    // A file data without the resource type, and one without children at all.
+    EXPECT_FALSE(serializeFrom(ComAttribute::create(), true,
+                               R"({"__type": "C", "classname": "CCComAttribute", "name": "a",
+                                   "fileData": {"path": "attrs.json", "plistFile": ""}})"));
+    EXPECT_FALSE(
+        serializeFrom(ComAttribute::create(), true,
+                      R"({"__type": "C", "classname": "CCComAttribute", "name": "a", "fileData": 0})"));
+    EXPECT_FALSE(
+        serializeFrom(ComAttribute::create(), true, R"({"__type": "C", "classname": "CCComAttribute"})"));
+    EXPECT_FALSE(serializeFrom(ComAttribute::create(), true, R"({"__type": "C"})"));
+}
+
 // Attributes
 
 TEST_P(BothFormsTest, AttributesNeedAPathOfResourceTypeZero) {
