@@ -7,12 +7,12 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "document/DictionaryHelper.h"
+#include "scene/ComEntry.h"
 #include "scene/ComRegistration.h"
 #include "scene/ComRender.h"
 #include "scene/ComponentSerialData.h"
 #include "scene/TriggerMng.h"
 
-#include <cctype>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
@@ -28,14 +28,6 @@ const std::string kComAudio = "ComAudio";
 const std::string kComController = "ComController";
 const std::string kComAttribute = "ComAttribute";
 const std::string kScene = "Scene";
-
-std::string upperExtension(const std::string& fileName) {
-    size_t dot = fileName.rfind('.');
-    if (dot == std::string::npos) return "";
-    std::string extension = fileName.substr(dot);
-    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return extension;
-}
 
 bool named(const rapidjson::Value& name, const char* key, size_t length) {
     return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;

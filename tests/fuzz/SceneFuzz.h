@@ -1,21 +1,15 @@
 #pragma once
 
+#include "FuzzScene.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
-#include "core/GLView.h"
-#include "core/Scene.h"
 #include "scene/SceneReader.h"
 #include "scene/TriggerMng.h"
-#include "support/FrameStepper.h"
-#include "support/GLTestContext.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace kite::fuzz {
 
@@ -23,26 +17,10 @@ namespace kite::fuzz {
 // paths, so the names it holds resolve there), once with each attach type: the node tree added
 // to a running 480 x 320 headless scene, stepped 6 frames of 0.1 s, then removed again.
 inline void runScene(const uint8_t* data, size_t size, const char* name) {
-    static test::GLTestContext* context = nullptr;
-    static test::FrameStepper* stepper = nullptr;
-    static Scene* scene = nullptr;
-    static std::string folder;
-    if (!context) {
-        context = new test::GLTestContext(480, 320);
-        if (!context->isReady()) std::abort();
-        GLView* view = GLView::createWithEGLView(context->view());
-        view->setDesignResolutionSize(480, 320, ResolutionPolicy::SHOW_ALL);
-        stepper = new test::FrameStepper();
-        stepper->director()->setOpenGLView(view);
-        scene = Scene::create();
-        stepper->runWithScene(scene);
-        stepper->step();
-        folder = (std::filesystem::temp_directory_path() / ("kite-scene-fuzz-" + std::to_string(getpid())))
-                     .string() +
-                 "/";
-        std::filesystem::create_directories(folder);
-        FileUtils::getInstance()->addSearchPath(folder, true);
-    }
+    const FuzzScene& fuzz = fuzzScene("scene");
+    const std::string& folder = fuzz.folder;
+    static const bool onSearchPaths = (FileUtils::getInstance()->addSearchPath(folder, true), true);
+    (void)onSearchPaths;
     {
         std::ofstream out(folder + name, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -52,10 +30,10 @@ inline void runScene(const uint8_t* data, size_t size, const char* name) {
     for (auto attach : {studio::SceneReader::NEW_NODE, studio::SceneReader::RENDER_COMPONENT_NODE}) {
         Node* root = reader->createNodeWithSceneFile(name, attach);
         if (root) {
-            scene->addChild(root);
-            stepper->steps(6, 0.1f);
+            fuzz.scene->addChild(root);
+            fuzz.stepper->steps(6, 0.1f);
             reader->getNodeByTag(1);
-            scene->removeChild(root);
+            fuzz.scene->removeChild(root);
         }
         studio::TriggerMng::getInstance()->removeAllTriggers();
         PoolManager::getInstance()->getCurrentPool()->clear();
