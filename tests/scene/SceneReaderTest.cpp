@@ -340,6 +340,16 @@ TEST_P(SceneFormTest, GameObjectsNestedTooDeepAreDroppedWithOneLogLine) {
     EXPECT_EQ(lines.size(), 1u);
 }
 
+TEST_P(SceneFormTest, BackgroundMusicStartsWhileTheSceneLoads) {
+    write("music.ogg", "not sound");
+    const std::string music = R"({"id": 0, "classname": "CCComBackgroundAudio", "name": "music", "f3": 0,
+        "fileData": {"path": "music.ogg", "plistFile": "", "resourceType": 0}, "loop": 1})";
+    Node* root = load(GetParam(), text::root("", text::object(R"("objecttag": 2)", music)));
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(reader()->getNodeByTag(2)->getComponent("music"), nullptr);
+    EXPECT_THAT(audio.calls, ::testing::Contains("playBackgroundMusic " + folder + "music.ogg 1"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, SceneFormTest, ::testing::Bool(), formName);
 
 // ---- JSON only
