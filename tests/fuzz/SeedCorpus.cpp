@@ -66,6 +66,22 @@ int main(int argc, char** argv) {
     write(root / "layoutjson", "layout.json", Bytes(layout.begin(), layout.end()));
     write(root / "layoutbinary", "layout.csb", kite::test::studioBinaryFromJson(layout, false));
     write(root / "layoutbinary", "layout-zlib.csb", kite::test::studioBinaryFromJson(layout, true));
+    // Scenes: the members in the order the binary form addresses them by position.
+    const std::string sceneObject = R"({"name": "go", "classname": "CCNode", "f2": 0, "f3": 0, "f4": 0,
+      "f5": 0, "f6": 0, "f7": 0, "f8": 0, "f9": 0, "f10": 0, "f11": 0, "gameobjects": [],
+      "components": [{"id": 0, "classname": "CCSprite", "name": "s", "f3": 0, "fileData": {"path":
+        "fuzz.png", "plistFile": "", "resourceType": 0}}, {"id": 0, "classname": "CCComAttribute",
+        "name": "a", "fileData": {"path": "fuzz.json", "plistFile": "", "resourceType": 0}},
+        {"id": 0, "classname": "CCComController", "name": "c"}],
+      "x": 10, "y": 20, "objecttag": 2, "zorder": 1, "scalex": 2, "scaley": 2, "rotation": 30, "visible": 1})";
+    const std::string scene = R"({"name": "root", "classname": "CCNode", "f2": 0, "f3": 0, "f4": 0, "f5": 0,
+      "f6": 0, "f7": 0, "f8": 0, "f9": 0, "f10": 0, "gameobjects": [)" + sceneObject + "," + sceneObject +
+                              R"(], "f12": 0, "Triggers": [{"id": 1, "conditions": [{"classname": "C",
+        "dataitems": [{"key": "k", "value": 1}]}], "actions": [], "events": [{"id": 5}]}], "f14": 0,
+      "components": [{"id": 0, "classname": "CCComController", "name": "ctl"}], "objecttag": 1})";
+    write(root / "scenejson", "scene.json", Bytes(scene.begin(), scene.end()));
+    write(root / "scenebinary", "scene.csb", kite::test::studioBinaryFromJson(scene, false));
+    write(root / "scenebinary", "scene-zlib.csb", kite::test::studioBinaryFromJson(scene, true));
     write(studio, "array.csb",
           kite::test::studioBinaryFromJson(R"([1, "a", null, true, [2], {"k": "v"}])", false));
 
@@ -114,5 +130,17 @@ int main(int argc, char** argv) {
     write(tgaDir, "rgb16.tga", tga(2, 2, 2, 16, 0, {}, pattern(8)));
     write(tgaDir, "rle24.tga",
           tga(10, 4, 2, 24, 0, {}, {0x83, 1, 2, 3, 0x03, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+    // Trigger scenes in binary: a mode byte (bit 0 binary, bit 1 a script engine), then the image.
+    const std::string triggers =
+        R"({"m0":0,"m1":0,"m2":0,"m3":0,"m4":0,"m5":0,"m6":0,"m7":0,"m8":0,"m9":0,"m10":0,"m11":0,"m12":0,)"
+        R"("Triggers":[{"id":1,"conditions":[{"classname":"C","dataitems":[{"key":"n","value":3},)"
+        R"({"key":"End","value":"x"}]}],"actions":[{"classname":"A","dataitems":[]}],)"
+        R"("events":[{"id":1},{"id":-1},{"id":2}]},{"id":"1","events":[{"id":3}]}]})";
+    for (unsigned char mode : {'1', '3'}) {
+        Bytes bytes = {mode};
+        const Bytes image = kite::test::studioBinaryFromJson(triggers, false);
+        bytes.insert(bytes.end(), image.begin(), image.end());
+        write(root / "trigger", std::string("binary-") + static_cast<char>(mode) + ".csb", bytes);
+    }
     return 0;
 }

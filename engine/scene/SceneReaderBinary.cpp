@@ -1,0 +1,150 @@
+// The binary form of a scene: the node tree of an editor document, its children partly addressed
+// by position. Every positional child is checked against its parent's child count.
+#include "scene/SceneReader.h"
+
+#include "base/Data.h"
+#include "base/FileUtils.h"
+#include "core/Component.h"
+#include "core/Node.h"
+#include "document/StudioBinaryLoader.h"
+#include "math/DecimalText.h"
+#include "scene/ComRender.h"
+#include "scene/ComponentSerialData.h"
+#include "scene/TriggerMng.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kite::studio {
+namespace {
+
+// Root children.
+constexpr int kRootGameObjects = 11;
+constexpr int kRootComponents = 15;
+// Game-object children.
+constexpr int kClassName = 1;
+constexpr int kGameObjects = 12;
+constexpr int kComponents = 13;
+
+// Child index of node, or null when it has no such child.
+const stExpStudioNode* childAt(const StudioBinaryLoader* loader, const stExpStudioNode* node, int index) {
+    if (node == nullptr || index < 0 || index >= node->getChildNum(loader)) return nullptr;
+    return node->getChildArray(loader) + index;
+}
+
+bool isNamed(const StudioBinaryLoader* loader, const stExpStudioNode* node, const char* name) {
+    return node != nullptr && std::strcmp(node->getName(loader), name) == 0;
+}
+
+} // namespace
+
+Node* SceneReader::readBinaryFile(const std::string& fileName, AttachComponentType attachType) {
+    FileUtils* files = FileUtils::getInstance();
+    Data data = files->getDataFromFile(files->fullPathForFilename(fileName));
+    if (data.getSize() < 1 || data.getBytes()[0] == 0) return nullptr;
+    StudioBinaryLoader loader;
+    if (!loader.loadBinaryBuffer(data.getBytes(), static_cast<size_t>(data.getSize()))) return nullptr;
+    const stExpStudioNode* root = loader.getRootNode();
+    if (root->getType(&loader) != static_cast<int>(BinaryType::Object) || root->getChildNum(&loader) < 1)
+        return nullptr;
+
+    Node* sceneRoot = Node::create();
+    Collected collected;
+    const stExpStudioNode* components = childAt(&loader, root, kRootComponents);
+    if (isNamed(&loader, components, "components")) readBinaryComponents(&loader, components, collected);
+    // The root's own render component is never used.
+    collected.render = nullptr;
+    applyNodePropertiesFromBinary(&loader, root, sceneRoot);
+    for (Component* component : collected.others) sceneRoot->addComponent(component);
+
+    if (const stExpStudioNode* objects = childAt(&loader, root, kRootGameObjects)) {
+        const int count = objects->getChildNum(&loader);
+        const stExpStudioNode* children = objects->getChildArray(&loader);
+        for (int i = 0; i < count; ++i)
+            createObjectFromBinary(&loader, children + i, sceneRoot, attachType, 1);
+    }
+    TriggerMng::getInstance()->parse(&loader, root->getChildArray(&loader), root->getChildNum(&loader));
+    return sceneRoot;
+}
+
+void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const stExpStudioNode* list,
+                                       Collected& collected) {
+    const int count = list->getChildNum(loader);
+    const stExpStudioNode* entries = list->getChildArray(loader);
+    for (int i = 0; i < count; ++i) {
+        const stExpStudioNode* entry = entries + i;
+        const stExpStudioNode* className = childAt(loader, entry, kClassName);
+        ComponentSerialData data(entry->getChildArray(loader), entry->getChildNum(loader), loader);
+        Component* component = nullptr;
+        if (isNamed(loader, className, "classname"))
+            component = createComponentByClassName(mapComponentClassName(className->getValue(loader)));
+        bool serialized = component != nullptr && component->serialize(&data);
+        if (_notifier) _notifier(component, &data);
+        collect(component, serialized, collected);
+    }
+}
+
+Node* SceneReader::createObjectFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
+                                          Node* parent, AttachComponentType attachType, int depth) {
+    const stExpStudioNode* className = childAt(loader, object, kClassName);
+    if (!isNamed(loader, className, "classname") || std::strcmp(className->getValue(loader), "CCNode") != 0 ||
+        tooDeep(depth))
+        return nullptr;
+
+    Collected collected;
+    const stExpStudioNode* components = childAt(loader, object, kComponents);
+    if (isNamed(loader, components, "components")) readBinaryComponents(loader, components, collected);
+    Node* node = makeNode(collected, parent, attachType);
+    applyNodePropertiesFromBinary(loader, object, node);
+    for (Component* component : collected.others) node->addComponent(component);
+
+    if (const stExpStudioNode* children = childAt(loader, object, kGameObjects)) {
+        const int count = children->getChildNum(loader);
+        const stExpStudioNode* first = children->getChildArray(loader);
+        for (int i = 0; i < count; ++i)
+            createObjectFromBinary(loader, first + i, node, attachType, depth + 1);
+    }
+    return node;
+}
+
+void SceneReader::applyNodePropertiesFromBinary(const StudioBinaryLoader* loader,
+                                                const stExpStudioNode* object, Node* node) {
+    const int count = object->getChildNum(loader);
+    const stExpStudioNode* children = object->getChildArray(loader);
+    for (int i = 0; i < count; ++i) {
+        const stExpStudioNode& child = children[i];
+        const char* key = child.getName(loader);
+        // By the first letter, then the whole name: most children are none of these.
+        switch (key[0]) {
+        case 'x':
+            if (key[1] == '\0') node->setPositionX(static_cast<float>(utils::atof(child.getValue(loader))));
+            break;
+        case 'y':
+            if (key[1] == '\0') node->setPositionY(static_cast<float>(utils::atof(child.getValue(loader))));
+            break;
+        case 's':
+            if (std::strcmp(key, "scalex") == 0)
+                node->setScaleX(static_cast<float>(utils::atof(child.getValue(loader))));
+            else if (std::strcmp(key, "scaley") == 0)
+                node->setScaleY(static_cast<float>(std::atof(child.getValue(loader))));
+            break;
+        case 'r':
+            if (std::strcmp(key, "rotation") == 0)
+                node->setRotation(static_cast<float>(utils::atof(child.getValue(loader))));
+            break;
+        case 'v':
+            if (std::strcmp(key, "visible") == 0) node->setVisible(std::atoi(child.getValue(loader)) != 0);
+            break;
+        case 'o':
+            if (std::strcmp(key, "objecttag") == 0) node->setTag(std::atoi(child.getValue(loader)));
+            break;
+        case 'z':
+            if (std::strcmp(key, "zorder") == 0) node->setLocalZOrder(std::atoi(child.getValue(loader)));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace kite::studio
