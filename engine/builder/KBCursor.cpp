@@ -89,11 +89,16 @@ float KBCursor::readFloat() {
     unsigned char type = readByte();
     if (failed()) return 0;
     switch (type) {
-    case 0: return 0.0f;
-    case 1: return 1.0f;
-    case 2: return -1.0f;
-    case 3: return 0.5f;
-    case 4: return static_cast<float>(readInt(true));
+    case 0:
+        return 0.0f;
+    case 1:
+        return 1.0f;
+    case 2:
+        return -1.0f;
+    case 3:
+        return 0.5f;
+    case 4:
+        return static_cast<float>(readInt(true));
     default: {
         uint32_t word = readWord32();
         float value;
@@ -111,8 +116,8 @@ uint32_t KBCursor::readWord32() {
     }
     const unsigned char* p = _bytes + _currentByte;
     _currentByte += 4;
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
 std::string KBCursor::readUTF8() {

@@ -20,6 +20,7 @@
 namespace kite {
 class Node;
 class Scene;
+class SpriteFrame;
 } // namespace kite
 
 namespace kite::builder {
@@ -106,6 +107,9 @@ public:
     // child reader; null when missing, refused, nested too deep, already being loaded or
     // unreadable. `containerSize` becomes the child's root container size.
     Node* readEmbeddedDocument(const std::string& fileName, const Size& containerSize);
+    // The frame of a sprite-frame value: with no sheet a frame over the whole image `file`,
+    // else the frame named `file` of the sheet (added once per load). Names get the root path.
+    SpriteFrame* loadSpriteFrame(const std::string& sheet, const std::string& file);
 
     // Accessors.
     Ref* getOwner() const { return _owner; }

@@ -77,7 +77,8 @@ protected:
                                                   const char* propertyName);
     virtual Animation* parsePropTypeAnimation(Node* node, Node* parent, KBReader* reader);
     virtual Texture2D* parsePropTypeTexture(Node* node, Node* parent, KBReader* reader);
-    virtual unsigned char parsePropTypeByte(Node* node, Node* parent, KBReader* reader, const char* propertyName);
+    virtual unsigned char parsePropTypeByte(Node* node, Node* parent, KBReader* reader,
+                                            const char* propertyName);
     virtual Color3B parsePropTypeColor3(Node* node, Node* parent, KBReader* reader, const char* propertyName);
     virtual std::array<Color4F, 2> parsePropTypeColor4FVar(Node* node, Node* parent, KBReader* reader);
     virtual std::array<bool, 2> parsePropTypeFlip(Node* node, Node* parent, KBReader* reader);
@@ -93,8 +94,8 @@ protected:
     virtual std::array<float, 2> parsePropTypeFloatXY(Node* node, Node* parent, KBReader* reader);
 
     // Pairs arrive as pointers to two elements, valid only during the call.
-    virtual void onHandlePropTypePosition(Node* node, Node* parent, const char* propertyName, const Vec2& position,
-                                          KBReader* reader);
+    virtual void onHandlePropTypePosition(Node* node, Node* parent, const char* propertyName,
+                                          const Vec2& position, KBReader* reader);
     virtual void onHandlePropTypePoint(Node* node, Node* parent, const char* propertyName, const Vec2& point,
                                        KBReader* reader);
     virtual void onHandlePropTypePointLock(Node* node, Node* parent, const char* propertyName,
@@ -107,45 +108,45 @@ protected:
                                        KBReader* reader);
     virtual void onHandlePropTypeDegrees(Node* node, Node* parent, const char* propertyName, float degrees,
                                          KBReader* reader);
-    virtual void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName, float floatScale,
-                                            KBReader* reader);
+    virtual void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName,
+                                            float floatScale, KBReader* reader);
     virtual void onHandlePropTypeInteger(Node* node, Node* parent, const char* propertyName, int integer,
                                          KBReader* reader);
     virtual void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName,
                                                 int integerLabeled, KBReader* reader);
-    virtual void onHandlePropTypeFloatVar(Node* node, Node* parent, const char* propertyName, const float* floatVar,
-                                          KBReader* reader);
-    virtual void onHandlePropTypeFloatXY(Node* node, Node* parent, const char* propertyName, const float* floatXY,
-                                         KBReader* reader);
+    virtual void onHandlePropTypeFloatVar(Node* node, Node* parent, const char* propertyName,
+                                          const float* floatVar, KBReader* reader);
+    virtual void onHandlePropTypeFloatXY(Node* node, Node* parent, const char* propertyName,
+                                         const float* floatXY, KBReader* reader);
     virtual void onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName, bool check,
                                        KBReader* reader);
     virtual void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,
                                              SpriteFrame* spriteFrame, KBReader* reader);
-    virtual void onHandlePropTypeAnimation(Node* node, Node* parent, const char* propertyName, Animation* animation,
-                                           KBReader* reader);
-    virtual void onHandlePropTypeTexture(Node* node, Node* parent, const char* propertyName, Texture2D* texture,
-                                         KBReader* reader);
+    virtual void onHandlePropTypeAnimation(Node* node, Node* parent, const char* propertyName,
+                                           Animation* animation, KBReader* reader);
+    virtual void onHandlePropTypeTexture(Node* node, Node* parent, const char* propertyName,
+                                         Texture2D* texture, KBReader* reader);
     virtual void onHandlePropTypeByte(Node* node, Node* parent, const char* propertyName, unsigned char byte,
                                       KBReader* reader);
-    virtual void onHandlePropTypeColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
-                                        KBReader* reader);
+    virtual void onHandlePropTypeColor3(Node* node, Node* parent, const char* propertyName,
+                                        const Color3B& color, KBReader* reader);
     virtual void onHandlePropTypeColor4FVar(Node* node, Node* parent, const char* propertyName,
                                             const Color4F* colorVar, KBReader* reader);
     virtual void onHandlePropTypeFlip(Node* node, Node* parent, const char* propertyName, const bool* flip,
                                       KBReader* reader);
     virtual void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName,
                                            const BlendFunc& blendFunc, KBReader* reader);
-    virtual void onHandlePropTypeFntFile(Node* node, Node* parent, const char* propertyName, const char* fntFile,
-                                         KBReader* reader);
+    virtual void onHandlePropTypeFntFile(Node* node, Node* parent, const char* propertyName,
+                                         const char* fntFile, KBReader* reader);
     virtual void onHandlePropTypeString(Node* node, Node* parent, const char* propertyName, const char* text,
                                         KBReader* reader);
     virtual void onHandlePropTypeText(Node* node, Node* parent, const char* propertyName, const char* text,
                                       KBReader* reader);
-    virtual void onHandlePropTypeFontTTF(Node* node, Node* parent, const char* propertyName, const char* fontTTF,
-                                         KBReader* reader);
+    virtual void onHandlePropTypeFontTTF(Node* node, Node* parent, const char* propertyName,
+                                         const char* fontTTF, KBReader* reader);
     // Null when the selector did not resolve.
-    virtual void onHandlePropTypeBlock(Node* node, Node* parent, const char* propertyName, BlockData* blockData,
-                                       KBReader* reader);
+    virtual void onHandlePropTypeBlock(Node* node, Node* parent, const char* propertyName,
+                                       BlockData* blockData, KBReader* reader);
     // Called only with data.
     virtual void onHandlePropTypeBlockControl(Node* node, Node* parent, const char* propertyName,
                                               BlockControlData* blockControlData, KBReader* reader);

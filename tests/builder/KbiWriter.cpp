@@ -13,7 +13,9 @@ void KbiBits::bit(bool value) {
     _bit = (_bit + 1) % 8;
 }
 
-void KbiBits::align() { _bit = 0; }
+void KbiBits::align() {
+    _bit = 0;
+}
 
 void KbiBits::byte(uint8_t value) {
     align();
@@ -89,14 +91,30 @@ uint32_t KbiStrings::index(const std::string& text) {
 void writeKbiFields(KbiBits& out, KbiStrings& strings, const std::vector<KbiField>& fields) {
     for (const KbiField& field : fields) {
         switch (field.kind) {
-        case KbiField::Kind::Uint: out.uint(static_cast<uint32_t>(field.integer)); break;
-        case KbiField::Kind::Sint: out.sint(static_cast<int32_t>(field.integer)); break;
-        case KbiField::Kind::Float: out.floatValue(field.number); break;
-        case KbiField::Kind::FloatRaw: out.floatRaw(field.number); break;
-        case KbiField::Kind::Byte: out.byte(static_cast<uint8_t>(field.integer)); break;
-        case KbiField::Kind::Bool: out.boolean(field.integer != 0); break;
-        case KbiField::Kind::String: out.uint(strings.index(field.text)); break;
-        case KbiField::Kind::Raw: out.raw(field.raw); break;
+        case KbiField::Kind::Uint:
+            out.uint(static_cast<uint32_t>(field.integer));
+            break;
+        case KbiField::Kind::Sint:
+            out.sint(static_cast<int32_t>(field.integer));
+            break;
+        case KbiField::Kind::Float:
+            out.floatValue(field.number);
+            break;
+        case KbiField::Kind::FloatRaw:
+            out.floatRaw(field.number);
+            break;
+        case KbiField::Kind::Byte:
+            out.byte(static_cast<uint8_t>(field.integer));
+            break;
+        case KbiField::Kind::Bool:
+            out.boolean(field.integer != 0);
+            break;
+        case KbiField::Kind::String:
+            out.uint(strings.index(field.text));
+            break;
+        case KbiField::Kind::Raw:
+            out.raw(field.raw);
+            break;
         }
     }
 }
@@ -112,21 +130,39 @@ KbiProperty position(const std::string& n, float x, float y, int t) {
 KbiProperty size(const std::string& n, float w, float h, int t) {
     return make(1, n, {F::f(w), F::f(h), F::u(static_cast<uint32_t>(t))});
 }
-KbiProperty point(const std::string& n, float x, float y) { return make(2, n, {F::f(x), F::f(y)}); }
-KbiProperty pointLock(const std::string& n, float x, float y) { return make(3, n, {F::f(x), F::f(y)}); }
+KbiProperty point(const std::string& n, float x, float y) {
+    return make(2, n, {F::f(x), F::f(y)});
+}
+KbiProperty pointLock(const std::string& n, float x, float y) {
+    return make(3, n, {F::f(x), F::f(y)});
+}
 KbiProperty scaleLock(const std::string& n, float x, float y, int t) {
     return make(4, n, {F::f(x), F::f(y), F::u(static_cast<uint32_t>(t))});
 }
-KbiProperty degrees(const std::string& n, float v) { return make(5, n, {F::f(v)}); }
-KbiProperty integer(const std::string& n, int v) { return make(6, n, {F::s(v)}); }
-KbiProperty floatValue(const std::string& n, float v) { return make(7, n, {F::f(v)}); }
-KbiProperty floatVar(const std::string& n, float v, float var) { return make(8, n, {F::f(v), F::f(var)}); }
-KbiProperty check(const std::string& n, bool v) { return make(9, n, {F::flag(v)}); }
+KbiProperty degrees(const std::string& n, float v) {
+    return make(5, n, {F::f(v)});
+}
+KbiProperty integer(const std::string& n, int v) {
+    return make(6, n, {F::s(v)});
+}
+KbiProperty floatValue(const std::string& n, float v) {
+    return make(7, n, {F::f(v)});
+}
+KbiProperty floatVar(const std::string& n, float v, float var) {
+    return make(8, n, {F::f(v), F::f(var)});
+}
+KbiProperty check(const std::string& n, bool v) {
+    return make(9, n, {F::flag(v)});
+}
 KbiProperty spriteFrame(const std::string& n, const std::string& sheet, const std::string& file) {
     return make(10, n, {F::str(sheet), F::str(file)});
 }
-KbiProperty texture(const std::string& n, const std::string& file) { return make(11, n, {F::str(file)}); }
-KbiProperty byteValue(const std::string& n, uint8_t v) { return make(12, n, {F::b(v)}); }
+KbiProperty texture(const std::string& n, const std::string& file) {
+    return make(11, n, {F::str(file)});
+}
+KbiProperty byteValue(const std::string& n, uint8_t v) {
+    return make(12, n, {F::b(v)});
+}
 KbiProperty color3(const std::string& n, uint8_t r, uint8_t g, uint8_t b) {
     return make(13, n, {F::b(r), F::b(g), F::b(b)});
 }
@@ -135,25 +171,47 @@ KbiProperty color4FVar(const std::string& n, std::initializer_list<float> eight)
     for (float v : eight) fields.push_back(F::f(v));
     return make(14, n, std::move(fields));
 }
-KbiProperty flip(const std::string& n, bool x, bool y) { return make(15, n, {F::flag(x), F::flag(y)}); }
-KbiProperty blendFunc(const std::string& n, uint32_t src, uint32_t dst) { return make(16, n, {F::u(src), F::u(dst)}); }
-KbiProperty fntFile(const std::string& n, const std::string& file) { return make(17, n, {F::str(file)}); }
-KbiProperty text(const std::string& n, const std::string& v) { return make(18, n, {F::str(v)}); }
-KbiProperty fontTTF(const std::string& n, const std::string& v) { return make(19, n, {F::str(v)}); }
-KbiProperty integerLabeled(const std::string& n, int v) { return make(20, n, {F::s(v)}); }
+KbiProperty flip(const std::string& n, bool x, bool y) {
+    return make(15, n, {F::flag(x), F::flag(y)});
+}
+KbiProperty blendFunc(const std::string& n, uint32_t src, uint32_t dst) {
+    return make(16, n, {F::u(src), F::u(dst)});
+}
+KbiProperty fntFile(const std::string& n, const std::string& file) {
+    return make(17, n, {F::str(file)});
+}
+KbiProperty text(const std::string& n, const std::string& v) {
+    return make(18, n, {F::str(v)});
+}
+KbiProperty fontTTF(const std::string& n, const std::string& v) {
+    return make(19, n, {F::str(v)});
+}
+KbiProperty integerLabeled(const std::string& n, int v) {
+    return make(20, n, {F::s(v)});
+}
 KbiProperty block(const std::string& n, const std::string& selector, int targetType) {
     return make(21, n, {F::str(selector), F::u(static_cast<uint32_t>(targetType))});
 }
 KbiProperty animation(const std::string& n, const std::string& file, const std::string& animationName) {
     return make(22, n, {F::str(file), F::str(animationName)});
 }
-KbiProperty kbFile(const std::string& n, const std::string& file) { return make(23, n, {F::str(file)}); }
-KbiProperty string(const std::string& n, const std::string& v) { return make(24, n, {F::str(v)}); }
-KbiProperty blockControl(const std::string& n, const std::string& selector, int targetType, int events) {
-    return make(25, n, {F::str(selector), F::u(static_cast<uint32_t>(targetType)), F::u(static_cast<uint32_t>(events))});
+KbiProperty kbFile(const std::string& n, const std::string& file) {
+    return make(23, n, {F::str(file)});
 }
-KbiProperty floatScale(const std::string& n, float v, int t) { return make(26, n, {F::f(v), F::u(static_cast<uint32_t>(t))}); }
-KbiProperty floatXY(const std::string& n, float x, float y) { return make(27, n, {F::f(x), F::f(y)}); }
+KbiProperty string(const std::string& n, const std::string& v) {
+    return make(24, n, {F::str(v)});
+}
+KbiProperty blockControl(const std::string& n, const std::string& selector, int targetType, int events) {
+    return make(
+        25, n,
+        {F::str(selector), F::u(static_cast<uint32_t>(targetType)), F::u(static_cast<uint32_t>(events))});
+}
+KbiProperty floatScale(const std::string& n, float v, int t) {
+    return make(26, n, {F::f(v), F::u(static_cast<uint32_t>(t))});
+}
+KbiProperty floatXY(const std::string& n, float x, float y) {
+    return make(27, n, {F::f(x), F::f(y)});
+}
 } // namespace kbi
 
 namespace {
@@ -238,7 +296,9 @@ std::vector<uint8_t> KbiDocument::bytes() const {
     return out.bytes();
 }
 
-std::shared_ptr<kite::Data> KbiDocument::data() const { return kbiData(bytes()); }
+std::shared_ptr<kite::Data> KbiDocument::data() const {
+    return kbiData(bytes());
+}
 
 std::shared_ptr<kite::Data> kbiData(const std::vector<uint8_t>& bytes) {
     auto data = std::make_shared<kite::Data>();
