@@ -691,6 +691,49 @@ TEST_F(NodeLoaderTest, EmbeddedDocumentsNestAtMostSixteenDeep) {
     EXPECT_EQ(depth, 16);
 }
 
+TEST_F(NodeLoaderTest, OneLoadReadsABoundedNumberOfEmbeddedDocuments) {
+    // Each level embeds the next twice: 2 + 4 + ... + 2^11 documents asked for.
+    for (int i = 1; i <= 11; ++i) {
+        KbiDocument level;
+        std::string next = "e" + std::to_string(i + 1);
+        level.root = kbiNode({}, {placeholder(next), placeholder(next)});
+        put("e" + std::to_string(i) + ".kbi", level);
+    }
+    KbiDocument document;
+    document.root = kbiNode({}, {placeholder("e1"), placeholder("e1")});
+    LogCapture log;
+    ASSERT_NE(read(document), nullptr);
+    EXPECT_EQ(asked.size(), static_cast<size_t>(KBReader::kMaxEmbeddedDocuments));
+    std::vector<std::string> lines = log.logLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines[0], ::testing::EndsWith("is past the 1024 embedded documents of one load"));
+}
+
+TEST_F(NodeLoaderTest, NodeDepthCountsAcrossEmbeddedDocuments) {
+    // Chains of 300 nested nodes, the deepest holding the next document.
+    auto chain = [](const std::string& next) {
+        KbiDocument document;
+        document.root = kbiNode();
+        KbiNode* at = &document.root;
+        for (int i = 1; i < 300; ++i) {
+            at->children.push_back(kbiNode());
+            at = &at->children.back();
+        }
+        at->children.push_back(placeholder(next));
+        return document;
+    };
+    put("c1.kbi", chain("c2"));
+    put("c2.kbi", chain("c3"));
+    KbiDocument outer;
+    outer.root = kbiNode({}, {placeholder("c1")});
+    LogCapture log;
+    Node* root = read(outer);
+    ASSERT_NE(root, nullptr);
+    EXPECT_THAT(log.logLines(), ElementsAre("KBReader: node records nested deeper than 512"));
+    EXPECT_THAT(asked, ElementsAre("c1.kbi", "c2.kbi"));
+    EXPECT_EQ(dynamic_cast<builder::KBFile*>(root->getChildren().at(0)), nullptr);
+}
+
 TEST_F(NodeLoaderTest, ACorruptEmbeddedDocumentFailsAloneWithItsOwnLine) {
     KbiDocument sub;
     sub.root = kbiNode({}, {kbiNode({}, {}, "CCMissing")});
