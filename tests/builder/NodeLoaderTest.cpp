@@ -563,6 +563,26 @@ TEST_F(NodeLoaderTest, FontFileNamesGetTheRootPathAndClimbingNamesAreRefused) {
                 ElementsAre("KBReader: refused the file name \"../b.fnt\" (absolute or with \"..\")"));
 }
 
+TEST_F(NodeLoaderTest, SpriteSheetsAreAddedOncePerLoadAndClimbingSheetsRefused) {
+    reader = newReader();
+    reader->setKBRootPath("res/");
+    KbiDocument document = withProperties(
+        {kbi::spriteFrame("frame", "a.plist", "f1"), kbi::spriteFrame("frame", "a.plist", "f2"),
+         kbi::spriteFrame("frame", "../b.plist", "f3"), kbi::spriteFrame("frame", "", "/abs.png"),
+         kbi::texture("tex", "../t.png")});
+    LogCapture log;
+    ASSERT_NE(reader->readNodeGraphFromData(document.data(), nullptr, Size(kWidth, kHeight)), nullptr);
+    EXPECT_THAT(reader->getLoadedSpriteSheet(), ElementsAre("res/a.plist"));
+    std::vector<std::string> refused;
+    for (const std::string& line : log.logLines()) {
+        if (line.rfind("KBReader: refused", 0) == 0) refused.push_back(line);
+    }
+    EXPECT_THAT(refused,
+                ElementsAre("KBReader: refused the file name \"../b.plist\" (absolute or with \"..\")",
+                            "KBReader: refused the file name \"/abs.png\" (absolute or with \"..\")",
+                            "KBReader: refused the file name \"../t.png\" (absolute or with \"..\")"));
+}
+
 // Embedded documents.
 
 KbiNode placeholder(const std::string& file, std::vector<KbiProperty> more = {}) {
