@@ -536,6 +536,45 @@ TEST_F(ManagerTest, TheRootNodeDyingBeforeTheManager) {
     manager = nullptr;
 }
 
+// As the reader leaves it: the root holds its manager as user object.
+TEST_F(ManagerTest, TheRootOwningItsManagerDyingDuringTheSequence) {
+    Node* node = child();
+    auto* listener = new Listener(nullptr);
+    root->setUserObject(manager);
+    manager->setDelegate(listener);
+    manager->release();
+    KBAnimationManager* owned = manager;
+    manager = nullptr;
+    owned->setSequences({sequence("s", 0, 1.0f)});
+    owned->addNode(node, tracksFor(0, {track("rotation", {keyframe(0, Value(0)), keyframe(1, Value(90))})}));
+    owned->addNode(root, tracksFor(0, {track("opacity", {keyframe(0, Value(0)), keyframe(1, Value(200))})}));
+    owned->runAnimationsForSequenceIdTweenDuration(0, 0);
+    stepper.step();
+    advance(0.5f);
+    root->removeFromParent(); // the root, its child and the manager go together
+    EXPECT_EQ(listener->getReferenceCount(), 1u);
+    advance(0.6f);
+    EXPECT_TRUE(listener->heard.empty());
+    listener->release();
+}
+
+TEST_F(ManagerTest, StoredObjectsAreHeldUntilTheManagerGoes) {
+    std::vector<int> deaths;
+    Node* node = child();
+    auto* first = new CountedRef(&deaths, 1);
+    auto* second = new CountedRef(&deaths, 2);
+    manager->setObject(first, node, "displayFrame");
+    manager->setObject(second, node, "other");
+    first->release();
+    second->release();
+    manager->setObject(nullptr, node, "other");
+    EXPECT_EQ(deaths, std::vector<int>{2});
+    EXPECT_EQ(manager->getObject(node, "displayFrame"), first);
+    manager->release();
+    manager = nullptr;
+    EXPECT_EQ(deaths, (std::vector<int>{2, 1}));
+}
+
 TEST_F(ManagerTest, AnAnimatedNodeDyingDuringTheSequence) {
     Node* node = child();
     Node* other = child();
