@@ -29,8 +29,9 @@ void ControlLoader::onHandlePropTypeBlockControl(Node* node, Node* parent, const
         return;
     }
     if (!blockControlData || !blockControlData->selControlHandler || !blockControlData->target) return;
-    control->addTargetWithActionForControlEvents(blockControlData->target, blockControlData->selControlHandler,
-                                                 static_cast<Control::EventType>(blockControlData->controlEvents));
+    control->addTargetWithActionForControlEvents(
+        blockControlData->target, blockControlData->selControlHandler,
+        static_cast<Control::EventType>(blockControlData->controlEvents));
 }
 
 ControlButtonLoader* ControlButtonLoader::create() {
@@ -41,8 +42,8 @@ Node* ControlButtonLoader::createNode(Node*, KBReader*) {
     return ControlButton::create();
 }
 
-void ControlButtonLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName, bool check,
-                                                KBReader* reader) {
+void ControlButtonLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName,
+                                                bool check, KBReader* reader) {
     auto* button = dynamic_cast<ControlButton*>(node);
     if (button && isPropertyName(propertyName, "zoomOnTouchDown")) {
         button->setZoomOnTouchDown(check);
@@ -94,8 +95,8 @@ void ControlButtonLoader::onHandlePropTypePoint(Node* node, Node* parent, const 
     }
 }
 
-void ControlButtonLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
-                                               KBReader* reader) {
+void ControlButtonLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName,
+                                               const Size& size, KBReader* reader) {
     auto* button = dynamic_cast<ControlButton*>(node);
     if (button && isPropertyName(propertyName, "preferedSize")) {
         button->setPreferredSize(size);

@@ -39,8 +39,8 @@ protected:
     void onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
                               KBReader* reader) override;
     // A null frame leaves the state's background as it is.
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName, SpriteFrame* spriteFrame,
-                                     KBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,
+                                     SpriteFrame* spriteFrame, KBReader* reader) override;
     void onHandlePropTypeColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
                                 KBReader* reader) override;
 };

@@ -37,8 +37,8 @@ void LabelTTFLoader::onHandlePropTypeFontTTF(Node* node, Node* parent, const cha
     }
 }
 
-void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const char* propertyName, const char* text,
-                                          KBReader* reader) {
+void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const char* propertyName,
+                                          const char* text, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "string")) {
         label->setString(text);
@@ -69,8 +69,8 @@ void LabelTTFLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent, co
     }
 }
 
-void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
-                                          KBReader* reader) {
+void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName,
+                                          const Size& size, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "dimensions")) {
         label->setDimensions(wholeDimension(size.width), wholeDimension(size.height));

@@ -19,8 +19,8 @@ protected:
     void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName, float floatScale,
                                     KBReader* reader) override;
     // Each alignment keeps the other one as it is.
-    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName, int integerLabeled,
-                                        KBReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName,
+                                        int integerLabeled, KBReader* reader) override;
     // Whole points toward zero; negative or not-a-number sizes give 0.
     void onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
                               KBReader* reader) override;

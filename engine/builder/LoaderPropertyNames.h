@@ -37,7 +37,8 @@ inline bool applyNodeBlendFunc(Node* node, const char* propertyName, const Blend
 
 // A per-state property name: `prefix`, a vertical bar and 1 (NORMAL), 2 (HIGHLIGHTED) or
 // 3 (DISABLED). False for any other name.
-inline bool controlStateOfName(const char* propertyName, const char* prefix, extension::Control::State& state) {
+inline bool controlStateOfName(const char* propertyName, const char* prefix,
+                               extension::Control::State& state) {
     const size_t length = std::strlen(prefix);
     if (std::strncmp(propertyName, prefix, length) != 0 || propertyName[length] != '|') return false;
     const char digit = propertyName[length + 1];
