@@ -53,8 +53,8 @@ KBReader::KBReader(KBReader* parent)
       _kbRootPath(parent->_kbRootPath), _listenerRef(parent->_listenerRef),
       _assignerRef(parent->_assignerRef), _resolverRef(parent->_resolverRef),
       _listenerIsRef(parent->_listenerIsRef), _assignerIsRef(parent->_assignerIsRef),
-      _resolverIsRef(parent->_resolverIsRef), _documentSource(parent->_documentSource),
-      _documentsInProgress(parent->_documentsInProgress), _documentDepth(parent->_documentDepth + 1) {
+      _resolverIsRef(parent->_resolverIsRef), _documentSource(parent->_documentSource), _load(parent->_load),
+      _documentDepth(parent->_documentDepth + 1), _nodeDepth(parent->_nodeDepth) {
     if (_nodeLoaderLibrary) _nodeLoaderLibrary->retain();
     init();
 }
@@ -129,15 +129,17 @@ Node* KBReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const Si
     std::string name = fileName;
     if (!endsWith(name.c_str(), ".kbi")) name += ".kbi";
     KBDocument document = loadDocument(name);
-    if (!_documentsInProgress) _documentsInProgress = std::make_shared<std::set<std::string>>();
-    _documentsInProgress->insert(document.fullPath);
+    _load = std::make_shared<LoadState>();
+    _load->inProgress.insert(document.fullPath);
     Node* root = readNodeGraphFromData(document.data, owner, parentSize);
-    _documentsInProgress->erase(document.fullPath);
+    _load->inProgress.erase(document.fullPath);
     return root;
 }
 
 Node* KBReader::readNodeGraphFromData(std::shared_ptr<Data> data, Ref* owner, const Size& parentSize) {
     startData(std::move(data));
+    if (!_load) _load = std::make_shared<LoadState>();
+    _load->embeddedDocuments = 0;
     setOwner(owner);
     _animationManager->setRootContainerSize(parentSize);
     _animationManager->setOwner(_owner);

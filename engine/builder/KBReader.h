@@ -46,8 +46,10 @@ class KBReader : public Ref {
 public:
     // Embedded documents nest at most this deep.
     static constexpr int kMaxDocumentDepth = 16;
-    // Node records nest at most this deep inside one document.
+    // Node records nest at most this deep, embedded documents included.
     static constexpr int kMaxNodeDepth = 512;
+    // One load reads at most this many embedded documents.
+    static constexpr int kMaxEmbeddedDocuments = 1024;
     // The format's version.
     static constexpr int kVersion = 5;
 
@@ -202,8 +204,13 @@ private:
     bool _resolverIsRef = false;
 
     KBDocumentSource _documentSource;
-    // Full paths of the documents being read in this load, shared with child readers.
-    std::shared_ptr<std::set<std::string>> _documentsInProgress;
+    // Shared by the readers of one load.
+    struct LoadState {
+        // Full paths of the documents being read.
+        std::set<std::string> inProgress;
+        int embeddedDocuments = 0;
+    };
+    std::shared_ptr<LoadState> _load;
     int _documentDepth = 0;
     int _nodeDepth = 0;
     bool _failed = false;

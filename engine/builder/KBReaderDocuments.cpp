@@ -42,9 +42,15 @@ Node* KBReader::readEmbeddedDocument(const std::string& fileName, const Size& co
         log("KBReader: \"%s\" is embedded deeper than %d documents", fileName.c_str(), kMaxDocumentDepth);
         return nullptr;
     }
+    if (!_load) _load = std::make_shared<LoadState>();
+    if (_load->embeddedDocuments >= kMaxEmbeddedDocuments) {
+        log("KBReader: \"%s\" is past the %d embedded documents of one load", fileName.c_str(),
+            kMaxEmbeddedDocuments);
+        return nullptr;
+    }
+    ++_load->embeddedDocuments;
     KBDocument document = loadDocument(fileName);
-    if (!_documentsInProgress) _documentsInProgress = std::make_shared<std::set<std::string>>();
-    if (_documentsInProgress->count(document.fullPath) != 0) {
+    if (_load->inProgress.count(document.fullPath) != 0) {
         log("KBReader: \"%s\" embeds itself", fileName.c_str());
         return nullptr;
     }
@@ -56,9 +62,9 @@ Node* KBReader::readEmbeddedDocument(const std::string& fileName, const Size& co
     child->setOwner(_owner);
     child->_animationManager->setOwner(_owner);
 
-    _documentsInProgress->insert(document.fullPath);
+    _load->inProgress.insert(document.fullPath);
     Node* root = child->readFileWithCleanUp(false, _animationManagers);
-    _documentsInProgress->erase(document.fullPath);
+    _load->inProgress.erase(document.fullPath);
 
     KBAnimationManager* childManager = child->_animationManager;
     if (root && childManager->getAutoPlaySequenceId() != -1) {
