@@ -1006,5 +1006,59 @@ TEST_F(DefaultLoadersTest, NineSliceSpriteDrawsAtItsPreferredSize) {
     EXPECT_EQ(context.readPixel(80, 38), kBlack);
 }
 
+TEST_F(DefaultLoadersTest, ClaimedPropertiesShowInWhatIsDrawn) {
+    const std::string green = image("green.png", kGreen);
+    write("font.fnt", "info face=\"t\" size=8\n"
+                      "common lineHeight=8 base=8 scaleW=16 scaleH=16 pages=1 packed=0\n"
+                      "page id=0 file=\"green.png\"\n"
+                      "chars count=1\n"
+                      "char id=65 x=0 y=0 width=8 height=8 xoffset=0 yoffset=0 xadvance=8 page=0 chnl=0\n");
+    KbiDocument red;
+    red.root = record("CCLayerColor", {kbi::color3("color", 255, 0, 0), kbi::byteValue("opacity", 255),
+                                       kbi::size("contentSize", 100, 100)});
+    embedded["red"] = red;
+    KbiNode menu = record("CCMenu", {kbi::position("position", 0, 0)});
+    menu.children = {record("CCMenuItemImage", {kbi::spriteFrame("normalSpriteFrame", "", green),
+                                                kbi::position("position", 60, 100)})};
+    auto scrollView = [](bool clips) {
+        return record("CCScrollView", {kbi::position("position", 10, 10), kbi::size("contentSize", 40, 40),
+                                       kbi::kbFile("container", "red"), kbi::check("clipsToBounds", clips)});
+    };
+    struct Drawn {
+        const char* label;
+        KbiNode node;
+        std::vector<std::pair<Vec2, Pixel>> pixels;
+    };
+    const std::vector<Drawn> cases = {
+        {"bitmap-font label",
+         record("CCLabelBMFont", {kbi::fntFile("fntFile", "font.fnt"), kbi::text("string", "A"),
+                                  kbi::position("position", 20, 100)}),
+         {{Vec2(20, 100), kGreen}, {Vec2(30, 100), kBlack}}},
+        {"image item in a menu", menu, {{Vec2(60, 100), kGreen}, {Vec2(72, 100), kBlack}}},
+        {"button background at the preferred size",
+         record("CCControlButton", {kbi::spriteFrame("backgroundSpriteFrame|1", "", green),
+                                    kbi::size("preferedSize", 40, 20), kbi::position("position", 100, 30)}),
+         {{Vec2(83, 23), kGreen}, {Vec2(117, 37), kGreen}, {Vec2(100, 45), kBlack}, {Vec2(76, 30), kBlack}}},
+        {"scroll view clipping its container",
+         scrollView(true),
+         {{Vec2(30, 30), kRed}, {Vec2(70, 30), kBlack}, {Vec2(30, 70), kBlack}}},
+        {"scroll view showing all of its container",
+         scrollView(false),
+         {{Vec2(30, 30), kRed}, {Vec2(70, 30), kRed}}},
+    };
+    for (const Drawn& drawn : cases) {
+        SCOPED_TRACE(drawn.label);
+        Node* node = load(drawn.node);
+        ASSERT_NE(node, nullptr);
+        scene->addChild(node);
+        stepper.step();
+        for (const auto& [at, colour] : drawn.pixels) {
+            SCOPED_TRACE(testing::Message() << at.x << ", " << at.y);
+            EXPECT_EQ(context.readPixel(static_cast<int>(at.x), static_cast<int>(at.y)), colour);
+        }
+        node->removeFromParent();
+    }
+}
+
 } // namespace
 } // namespace kite::test
