@@ -79,7 +79,7 @@ void ControlButtonLoader::onHandlePropTypeFloatScale(Node* node, Node* parent, c
     auto* button = dynamic_cast<ControlButton*>(node);
     Control::State state;
     if (button && controlStateOfName(propertyName, "titleTTFSize", state)) {
-        button->setTitleTTFSizeForState(floatScale, state);
+        if (isUsableFontSize(propertyName, floatScale)) button->setTitleTTFSizeForState(floatScale, state);
     } else {
         ControlLoader::onHandlePropTypeFloatScale(node, parent, propertyName, floatScale, reader);
     }

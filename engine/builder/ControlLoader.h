@@ -32,6 +32,7 @@ protected:
                                 KBReader* reader) override;
     void onHandlePropTypeFontTTF(Node* node, Node* parent, const char* propertyName, const char* fontTTF,
                                  KBReader* reader) override;
+    // A font size beyond what the text renderer takes is logged and not applied.
     void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName, float floatScale,
                                     KBReader* reader) override;
     void onHandlePropTypePoint(Node* node, Node* parent, const char* propertyName, const Vec2& point,

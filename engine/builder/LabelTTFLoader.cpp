@@ -2,6 +2,7 @@
 
 #include "2d/Label.h"
 #include "base/CreateAutoreleased.h"
+#include "builder/LoaderPropertyNames.h"
 
 #include <limits>
 
@@ -51,7 +52,7 @@ void LabelTTFLoader::onHandlePropTypeFloatScale(Node* node, Node* parent, const 
                                                 float floatScale, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "fontSize")) {
-        label->setSystemFontSize(floatScale);
+        if (isUsableFontSize(propertyName, floatScale)) label->setSystemFontSize(floatScale);
     } else {
         NodeLoader::onHandlePropTypeFloatScale(node, parent, propertyName, floatScale, reader);
     }

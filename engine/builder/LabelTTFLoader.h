@@ -16,6 +16,7 @@ protected:
                                  KBReader* reader) override;
     void onHandlePropTypeText(Node* node, Node* parent, const char* propertyName, const char* text,
                               KBReader* reader) override;
+    // A font size beyond what the text renderer takes is logged and not applied.
     void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName, float floatScale,
                                     KBReader* reader) override;
     // Each alignment keeps the other one as it is.

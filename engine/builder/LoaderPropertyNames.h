@@ -1,11 +1,13 @@
 #pragma once
 
 #include "2d/TextureProtocol.h"
+#include "base/Log.h"
 #include "core/Node.h"
 #include "extension/Control.h"
 #include "math/Color.h"
 #include "renderer/BlendFunc.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace kite::builder {
@@ -33,6 +35,14 @@ inline bool applyNodeBlendFunc(Node* node, const char* propertyName, const Blend
     if (!blended) return false;
     blended->setBlendFunc(blendFunc);
     return true;
+}
+
+// A system font size the text renderer can take (it converts the size to an int); others are
+// logged and not applied.
+inline bool isUsableFontSize(const char* propertyName, float size) {
+    if (std::isfinite(size) && std::fabs(size) < 2147483648.0f) return true;
+    log("%s %g is out of range", propertyName, static_cast<double>(size));
+    return false;
 }
 
 // A per-state property name: `prefix`, a vertical bar and 1 (NORMAL), 2 (HIGHLIGHTED) or

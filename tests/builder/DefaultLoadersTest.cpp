@@ -787,6 +787,25 @@ TEST_F(DefaultLoadersTest, ParticleCountsOutsideTheQuadsRangeAreNotApplied) {
     EXPECT_EQ(largest->getTotalParticles(), builder::ParticleSystemQuadLoader::kMaxTotalParticles);
 }
 
+// Font sizes go to the text renderer as ints: sizes an int cannot hold are refused.
+TEST_F(DefaultLoadersTest, FontSizesBeyondTheTextRenderersAreNotApplied) {
+    LogCapture capture;
+    auto* label = as<Label>(load(record("CCLabelTTF", {kbi::floatScale("fontSize", 1e30f)})));
+    auto* button = as<ControlButton>(
+        load(record("CCControlButton", {kbi::string("title|1", "OK"), kbi::fontTTF("titleTTF|1", "Arial"),
+                                        kbi::floatScale("titleTTFSize|1", -3e9f)})));
+    const std::vector<std::string> lines = capture.logLines();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(label->getSystemFontSize(), Label::create()->getSystemFontSize());
+    EXPECT_EQ(button->getTitleTTFSizeForState(Control::State::NORMAL), 12);
+    EXPECT_EQ(lines, (std::vector<std::string>{"fontSize 1e+30 is out of range",
+                                               "titleTTFSize|1 -3e+09 is out of range"}));
+    scene->addChild(label);
+    scene->addChild(button);
+    stepper.step();
+}
+
 // --- Values that did not load.
 
 TEST_F(DefaultLoadersTest, MissingImagesLeaveTheNodesAsTheyWere) {
