@@ -2,6 +2,7 @@
 # Builds the fuzz targets (image decoders, bitmap-font descriptors, TMX maps, particle lists, property
 # lists, sprite sheets, animation lists, zip members, the SAX parser, skeleton atlases and JSON, WAV
 # files, the editors' binary node tree, armature data, UI layouts) with clang and libFuzzer and runs each for a bounded time.
+# Also the second editor's .kbi documents with embedded documents (KbiFuzz).
 #   tools/fuzz.sh [seconds per target (default 60)] [target ...]
 # Build folder: $KITE_FUZZ_DIR (default /work/build-fuzz). Seeds: files written by
 # kite_fuzz_seeds plus tests/fuzz/corpus/<format>/ where present. Crashes are left in

@@ -1,5 +1,6 @@
 #include "builder/KBCursor.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace kite::builder {
@@ -67,6 +68,34 @@ unsigned char KBCursor::readByte() {
 
 int KBCursor::readInt(bool sign) {
     if (failed()) return 0;
+    uint64_t value = 0;
+    if (remaining() >= 8) {
+        // Eight bytes, least significant bit first, are a little-endian word.
+        const unsigned char* p = _bytes + _currentByte;
+        uint64_t word = 0;
+        for (int i = 7; i >= 0; --i) word = (word << 8) | p[i];
+        word >>= _currentBit;
+        if (word != 0) {
+            int zeros = __builtin_ctzll(word);
+            int used = _currentBit + 2 * zeros + 1;
+            if (used <= 64) {
+                uint64_t bits = word >> (zeros + 1);
+                value = 1;
+                for (int i = 0; i < zeros; ++i, bits >>= 1) value = (value << 1) | (bits & 1);
+                _currentByte += (used + 7) / 8;
+                _currentBit = 0;
+            }
+        }
+    }
+    if (value == 0) value = readGammaBits();
+    if (failed()) return 0;
+    if (!sign) return static_cast<int>(static_cast<uint32_t>(value - 1));
+    uint64_t half = value / 2;
+    int64_t result = (value & 1) ? static_cast<int64_t>(half) : -static_cast<int64_t>(half);
+    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+}
+
+uint64_t KBCursor::readGammaBits() {
     int zeros = 0;
     while (!getBit()) {
         if (failed()) return 0;
@@ -79,10 +108,7 @@ int KBCursor::readInt(bool sign) {
     for (int i = 0; i < zeros; ++i) value = (value << 1) | (getBit() ? 1 : 0);
     if (failed()) return 0;
     alignToByte();
-    if (!sign) return static_cast<int>(static_cast<uint32_t>(value - 1));
-    uint64_t half = value / 2;
-    int64_t result = (value & 1) ? static_cast<int64_t>(half) : -static_cast<int64_t>(half);
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+    return value;
 }
 
 float KBCursor::readFloat() {
@@ -103,6 +129,11 @@ float KBCursor::readFloat() {
         uint32_t word = readWord32();
         float value;
         std::memcpy(&value, &word, sizeof value);
+        // Times, rates and levels built from these would be undefined.
+        if (!std::isfinite(value)) {
+            fail("a float that is not a finite number");
+            return 0;
+        }
         return value;
     }
     }

@@ -22,7 +22,7 @@ public:
     bool readBool() { return readByte() != 0; }
     // Gamma-coded; ends on a byte boundary.
     int readInt(bool sign);
-    // A type byte, then the value by type.
+    // A type byte, then the value by type; NaN and infinities are a failure.
     float readFloat();
     // Four bytes, little-endian.
     uint32_t readWord32();
@@ -45,6 +45,8 @@ public:
 private:
     // Ends a value on a byte boundary.
     void alignToByte();
+    // The coded value v of a gamma integer, bit by bit; 0 after a failure.
+    uint64_t readGammaBits();
 
     const unsigned char* _bytes = nullptr;
     size_t _size = 0;

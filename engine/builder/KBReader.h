@@ -120,7 +120,7 @@ public:
     std::shared_ptr<KBAnimationManagerMap> getAnimationManagers() const { return _animationManagers; }
     void setAnimationManagers(std::shared_ptr<KBAnimationManagerMap> managers);
     // Null between node records.
-    std::set<std::string>* getAnimatedProperties() const { return _animatedProperties.get(); }
+    std::set<std::string>* getAnimatedProperties() const { return _animatedProperties; }
     std::set<std::string>& getLoadedSpriteSheet() { return _loadedSpriteSheets; }
     NodeLoaderLibrary* getNodeLoaderLibrary() const { return _nodeLoaderLibrary; }
     // Null once a watched callback object has died.
@@ -180,7 +180,9 @@ private:
     Ref* _owner = nullptr;
     KBAnimationManager* _animationManager = nullptr;
     std::shared_ptr<KBAnimationManagerMap> _animationManagers;
-    std::unique_ptr<std::set<std::string>> _animatedProperties;
+    // Points at the set below while a node record is read.
+    std::set<std::string>* _animatedProperties = nullptr;
+    std::set<std::string> _animatedPropertiesOfNode;
     NodeLoaderLibrary* _nodeLoaderLibrary = nullptr;
     NodeLoaderListener* _nodeLoaderListener = nullptr;
     KBMemberVariableAssigner* _memberVariableAssigner = nullptr;

@@ -198,11 +198,12 @@ Node* KBReader::readNodeRecord(Node* parent) {
         _animationManager->setDocumentControllerName(jsControllerName);
     }
 
-    _animatedProperties = std::make_unique<std::set<std::string>>();
+    _animatedPropertiesOfNode.clear();
+    _animatedProperties = &_animatedPropertiesOfNode;
     readAnimatedProperties(node);
     if (!hasFailed()) loader->parseProperties(node, parent, this);
     if (hasFailed()) {
-        _animatedProperties.reset();
+        _animatedProperties = nullptr;
         return nullptr;
     }
 
@@ -241,7 +242,7 @@ Node* KBReader::readNodeRecord(Node* parent) {
             }
         }
     }
-    _animatedProperties.reset();
+    _animatedProperties = nullptr;
 
     int childCount = _cursor.readInt(false);
     if (!_cursor.checkCount(static_cast<uint32_t>(childCount), kMinNodeRecordBytes)) return nullptr;

@@ -17,12 +17,14 @@ namespace {
 
 bool isAnimated(KBReader* reader, const char* propertyName) {
     std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated && animated->count(propertyName) != 0;
+    return animated && !animated->empty() && animated->count(propertyName) != 0;
 }
 
-void setBaseValue(KBReader* reader, Node* node, const char* propertyName, Value value) {
+// The value is made only for animated properties.
+template <class MakeValue>
+void setBaseValue(KBReader* reader, Node* node, const char* propertyName, MakeValue&& makeValue) {
     if (!reader->hasFailed() && isAnimated(reader, propertyName)) {
-        reader->getAnimationManager()->setBaseValue(value, node, propertyName);
+        reader->getAnimationManager()->setBaseValue(makeValue(), node, propertyName);
     }
 }
 
@@ -249,7 +251,9 @@ Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, KBReader* reade
     if (reader->hasFailed()) return Vec2::ZERO;
     Vec2 position = getAbsolutePosition(Vec2(x, y), type, containerSize(reader, parent), propertyName);
     node->setPosition(position);
-    setBaseValue(reader, node, propertyName, Value(ValueVector{Value(x), Value(y), Value(type)}));
+    setBaseValue(reader, node, propertyName, [&] {
+        return Value(ValueVector{Value(x), Value(y), Value(type)});
+    });
     return position;
 }
 
@@ -280,7 +284,9 @@ std::array<float, 2> NodeLoader::parsePropTypeScaleLock(Node* node, Node*, KBRea
     int type = reader->readInt(false);
     if (reader->hasFailed()) return {0, 0};
     setRelativeScale(node, x, y, type, propertyName);
-    setBaseValue(reader, node, propertyName, Value(ValueVector{Value(x), Value(y), Value(type)}));
+    setBaseValue(reader, node, propertyName, [&] {
+        return Value(ValueVector{Value(x), Value(y), Value(type)});
+    });
     return {getAbsoluteScale(x, type), getAbsoluteScale(y, type)};
 }
 
@@ -290,7 +296,7 @@ float NodeLoader::parsePropTypeFloat(Node*, Node*, KBReader* reader) {
 
 float NodeLoader::parsePropTypeDegrees(Node* node, Node*, KBReader* reader, const char* propertyName) {
     float degrees = reader->readFloat();
-    setBaseValue(reader, node, propertyName, Value(degrees));
+    setBaseValue(reader, node, propertyName, [&] { return Value(degrees); });
     return degrees;
 }
 
@@ -316,7 +322,7 @@ std::array<float, 2> NodeLoader::parsePropTypeFloatVar(Node*, Node*, KBReader* r
 
 bool NodeLoader::parsePropTypeCheck(Node* node, Node*, KBReader* reader, const char* propertyName) {
     bool check = reader->readBool();
-    setBaseValue(reader, node, propertyName, Value(check));
+    setBaseValue(reader, node, propertyName, [&] { return Value(check); });
     return check;
 }
 
@@ -352,7 +358,7 @@ Texture2D* NodeLoader::parsePropTypeTexture(Node*, Node*, KBReader* reader) {
 
 unsigned char NodeLoader::parsePropTypeByte(Node* node, Node*, KBReader* reader, const char* propertyName) {
     unsigned char byte = reader->readByte();
-    setBaseValue(reader, node, propertyName, Value(byte));
+    setBaseValue(reader, node, propertyName, [&] { return Value(byte); });
     return byte;
 }
 
@@ -360,8 +366,9 @@ Color3B NodeLoader::parsePropTypeColor3(Node* node, Node*, KBReader* reader, con
     unsigned char r = reader->readByte();
     unsigned char g = reader->readByte();
     unsigned char b = reader->readByte();
-    setBaseValue(reader, node, propertyName,
-                 Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}}));
+    setBaseValue(reader, node, propertyName, [&] {
+        return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
+    });
     return Color3B(r, g, b);
 }
 
