@@ -806,6 +806,32 @@ TEST_F(DefaultLoadersTest, FontSizesBeyondTheTextRenderersAreNotApplied) {
     stepper.step();
 }
 
+// A label takes no children: a document's child records under a label are read and dropped
+// (they went into the batch of a label that has none).
+TEST_F(DefaultLoadersTest, LabelsDropTheirChildRecords) {
+    const std::string green = image("green.png", kGreen);
+    for (const char* className : {"CCLabelTTF", "CCLabelBMFont"}) {
+        SCOPED_TRACE(className);
+        KbiNode label = record(className, {kbi::text("string", "A")});
+        label.children = {record("CCSprite", {kbi::spriteFrame("displayFrame", "", green)}),
+                          record("CCNode")};
+        KbiNode root = record("CCNode");
+        root.children = {label, record("CCSprite")};
+        Node* node = load(root);
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(node->getChildrenCount(), 2);
+        auto* loaded = as<Label>(node->getChildren().at(0));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->getString(), "A");
+        for (Node* child : loaded->getChildren()) {
+            auto* sprite = dynamic_cast<Sprite*>(child);
+            EXPECT_FALSE(sprite && sprite->getTexture() == textureOf(green));
+        }
+        scene->addChild(node);
+        stepper.step();
+    }
+}
+
 // --- Values that did not load.
 
 TEST_F(DefaultLoadersTest, MissingImagesLeaveTheNodesAsTheyWere) {
