@@ -19,8 +19,8 @@ protected:
         if (!applyNodeOpacity(node, propertyName, byte))
             Base::onHandlePropTypeByte(node, parent, propertyName, byte, reader);
     }
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
-                                   KBReader* reader) override {
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName,
+                                   const BlendFunc& blendFunc, KBReader* reader) override {
         if (!applyNodeBlendFunc(node, propertyName, blendFunc))
             Base::onHandlePropTypeBlendFunc(node, parent, propertyName, blendFunc, reader);
     }

@@ -29,8 +29,9 @@ void ControlLoader::onHandlePropTypeBlockControl(Node* node, Node* parent, const
         return;
     }
     if (!blockControlData || !blockControlData->selControlHandler || !blockControlData->target) return;
-    control->addTargetWithActionForControlEvents(blockControlData->target, blockControlData->selControlHandler,
-                                                 static_cast<Control::EventType>(blockControlData->controlEvents));
+    control->addTargetWithActionForControlEvents(
+        blockControlData->target, blockControlData->selControlHandler,
+        static_cast<Control::EventType>(blockControlData->controlEvents));
 }
 
 ControlButtonLoader* ControlButtonLoader::create() {
@@ -41,8 +42,8 @@ Node* ControlButtonLoader::createNode(Node*, KBReader*) {
     return ControlButton::create();
 }
 
-void ControlButtonLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName, bool check,
-                                                KBReader* reader) {
+void ControlButtonLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName,
+                                                bool check, KBReader* reader) {
     auto* button = dynamic_cast<ControlButton*>(node);
     if (button && isPropertyName(propertyName, "zoomOnTouchDown")) {
         button->setZoomOnTouchDown(check);
@@ -78,7 +79,7 @@ void ControlButtonLoader::onHandlePropTypeFloatScale(Node* node, Node* parent, c
     auto* button = dynamic_cast<ControlButton*>(node);
     Control::State state;
     if (button && controlStateOfName(propertyName, "titleTTFSize", state)) {
-        button->setTitleTTFSizeForState(floatScale, state);
+        if (isUsableFontSize(propertyName, floatScale)) button->setTitleTTFSizeForState(floatScale, state);
     } else {
         ControlLoader::onHandlePropTypeFloatScale(node, parent, propertyName, floatScale, reader);
     }
@@ -94,8 +95,8 @@ void ControlButtonLoader::onHandlePropTypePoint(Node* node, Node* parent, const 
     }
 }
 
-void ControlButtonLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
-                                               KBReader* reader) {
+void ControlButtonLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName,
+                                               const Size& size, KBReader* reader) {
     auto* button = dynamic_cast<ControlButton*>(node);
     if (button && isPropertyName(propertyName, "preferedSize")) {
         button->setPreferredSize(size);

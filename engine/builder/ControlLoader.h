@@ -32,6 +32,7 @@ protected:
                                 KBReader* reader) override;
     void onHandlePropTypeFontTTF(Node* node, Node* parent, const char* propertyName, const char* fontTTF,
                                  KBReader* reader) override;
+    // A font size beyond what the text renderer takes is logged and not applied.
     void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName, float floatScale,
                                     KBReader* reader) override;
     void onHandlePropTypePoint(Node* node, Node* parent, const char* propertyName, const Vec2& point,
@@ -39,8 +40,8 @@ protected:
     void onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
                               KBReader* reader) override;
     // A null frame leaves the state's background as it is.
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName, SpriteFrame* spriteFrame,
-                                     KBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,
+                                     SpriteFrame* spriteFrame, KBReader* reader) override;
     void onHandlePropTypeColor3(Node* node, Node* parent, const char* propertyName, const Color3B& color,
                                 KBReader* reader) override;
 };

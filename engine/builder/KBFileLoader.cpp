@@ -14,8 +14,8 @@ Node* KBFileLoader::createNode(Node*, KBReader*) {
     return KBFile::create();
 }
 
-void KBFileLoader::onHandlePropTypeKBFile(Node* node, Node* parent, const char* propertyName, Node* kbFileNode,
-                                          KBReader* reader) {
+void KBFileLoader::onHandlePropTypeKBFile(Node* node, Node* parent, const char* propertyName,
+                                          Node* kbFileNode, KBReader* reader) {
     auto* file = dynamic_cast<KBFile*>(node);
     if (file && isPropertyName(propertyName, "kbFile")) {
         file->setKBFileNode(kbFileNode);

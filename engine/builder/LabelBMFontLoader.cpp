@@ -23,8 +23,8 @@ void LabelBMFontLoader::onHandlePropTypeFntFile(Node* node, Node* parent, const 
     }
 }
 
-void LabelBMFontLoader::onHandlePropTypeText(Node* node, Node* parent, const char* propertyName, const char* text,
-                                             KBReader* reader) {
+void LabelBMFontLoader::onHandlePropTypeText(Node* node, Node* parent, const char* propertyName,
+                                             const char* text, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "string")) {
         label->setString(text);

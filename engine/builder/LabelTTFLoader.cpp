@@ -2,6 +2,7 @@
 
 #include "2d/Label.h"
 #include "base/CreateAutoreleased.h"
+#include "builder/LoaderPropertyNames.h"
 
 #include <limits>
 
@@ -37,8 +38,8 @@ void LabelTTFLoader::onHandlePropTypeFontTTF(Node* node, Node* parent, const cha
     }
 }
 
-void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const char* propertyName, const char* text,
-                                          KBReader* reader) {
+void LabelTTFLoader::onHandlePropTypeText(Node* node, Node* parent, const char* propertyName,
+                                          const char* text, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "string")) {
         label->setString(text);
@@ -51,7 +52,7 @@ void LabelTTFLoader::onHandlePropTypeFloatScale(Node* node, Node* parent, const 
                                                 float floatScale, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "fontSize")) {
-        label->setSystemFontSize(floatScale);
+        if (isUsableFontSize(propertyName, floatScale)) label->setSystemFontSize(floatScale);
     } else {
         NodeLoader::onHandlePropTypeFloatScale(node, parent, propertyName, floatScale, reader);
     }
@@ -69,8 +70,8 @@ void LabelTTFLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent, co
     }
 }
 
-void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
-                                          KBReader* reader) {
+void LabelTTFLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName,
+                                          const Size& size, KBReader* reader) {
     auto* label = dynamic_cast<Label*>(node);
     if (label && isPropertyName(propertyName, "dimensions")) {
         label->setDimensions(wholeDimension(size.width), wholeDimension(size.height));

@@ -16,11 +16,12 @@ protected:
                                  KBReader* reader) override;
     void onHandlePropTypeText(Node* node, Node* parent, const char* propertyName, const char* text,
                               KBReader* reader) override;
+    // A font size beyond what the text renderer takes is logged and not applied.
     void onHandlePropTypeFloatScale(Node* node, Node* parent, const char* propertyName, float floatScale,
                                     KBReader* reader) override;
     // Each alignment keeps the other one as it is.
-    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName, int integerLabeled,
-                                        KBReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName,
+                                        int integerLabeled, KBReader* reader) override;
     // Whole points toward zero; negative or not-a-number sizes give 0.
     void onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
                               KBReader* reader) override;

@@ -21,7 +21,8 @@ void LayerLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* pr
         layer->setTouchEnabled(check);
     } else if (layer && isPropertyName(propertyName, "isAccelerometerEnabled")) {
         layer->setAccelerometerEnabled(check);
-    } else if (isPropertyName(propertyName, "isMouseEnabled") || isPropertyName(propertyName, "isKeyboardEnabled")) {
+    } else if (isPropertyName(propertyName, "isMouseEnabled") ||
+               isPropertyName(propertyName, "isKeyboardEnabled")) {
         // Accepted; nothing to set.
     } else {
         NodeLoader::onHandlePropTypeCheck(node, parent, propertyName, check, reader);

@@ -37,8 +37,8 @@ protected:
                                 KBReader* reader) override;
     void onHandlePropTypeByte(Node* node, Node* parent, const char* propertyName, unsigned char byte,
                               KBReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
-                                   KBReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName,
+                                   const BlendFunc& blendFunc, KBReader* reader) override;
     void onHandlePropTypePoint(Node* node, Node* parent, const char* propertyName, const Vec2& point,
                                KBReader* reader) override;
 };

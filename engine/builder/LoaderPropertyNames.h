@@ -1,11 +1,13 @@
 #pragma once
 
 #include "2d/TextureProtocol.h"
+#include "base/Log.h"
 #include "core/Node.h"
 #include "extension/Control.h"
 #include "math/Color.h"
 #include "renderer/BlendFunc.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace kite::builder {
@@ -35,9 +37,18 @@ inline bool applyNodeBlendFunc(Node* node, const char* propertyName, const Blend
     return true;
 }
 
+// A system font size the text renderer can take (it converts the size to an int); others are
+// logged and not applied.
+inline bool isUsableFontSize(const char* propertyName, float size) {
+    if (std::isfinite(size) && std::fabs(size) < 2147483648.0f) return true;
+    log("%s %g is out of range", propertyName, static_cast<double>(size));
+    return false;
+}
+
 // A per-state property name: `prefix`, a vertical bar and 1 (NORMAL), 2 (HIGHLIGHTED) or
 // 3 (DISABLED). False for any other name.
-inline bool controlStateOfName(const char* propertyName, const char* prefix, extension::Control::State& state) {
+inline bool controlStateOfName(const char* propertyName, const char* prefix,
+                               extension::Control::State& state) {
     const size_t length = std::strlen(prefix);
     if (std::strncmp(propertyName, prefix, length) != 0 || propertyName[length] != '|') return false;
     const char digit = propertyName[length + 1];

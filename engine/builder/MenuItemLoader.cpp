@@ -17,8 +17,8 @@ void MenuItemLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char*
     }
 }
 
-void MenuItemLoader::onHandlePropTypeBlock(Node* node, Node* parent, const char* propertyName, BlockData* blockData,
-                                           KBReader* reader) {
+void MenuItemLoader::onHandlePropTypeBlock(Node* node, Node* parent, const char* propertyName,
+                                           BlockData* blockData, KBReader* reader) {
     auto* item = dynamic_cast<MenuItem*>(node);
     if (!item || !isPropertyName(propertyName, "block")) {
         NodeLoader::onHandlePropTypeBlock(node, parent, propertyName, blockData, reader);

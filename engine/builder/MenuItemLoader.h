@@ -24,8 +24,8 @@ public:
 
 protected:
     Node* createNode(Node* parent, KBReader* reader) override;
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName, SpriteFrame* spriteFrame,
-                                     KBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,
+                                     SpriteFrame* spriteFrame, KBReader* reader) override;
 };
 
 } // namespace kite::builder

@@ -43,8 +43,9 @@ Node* ParticleSystemQuadLoader::createNode(Node*, KBReader*) {
     return ParticleSystemQuad::create();
 }
 
-void ParticleSystemQuadLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName,
-                                                              int integerLabeled, KBReader* reader) {
+void ParticleSystemQuadLoader::onHandlePropTypeIntegerLabeled(Node* node, Node* parent,
+                                                              const char* propertyName, int integerLabeled,
+                                                              KBReader* reader) {
     auto* system = dynamic_cast<ParticleSystem*>(node);
     if (system && isPropertyName(propertyName, "emitterMode")) {
         system->setEmitterMode(static_cast<ParticleSystem::Mode>(integerLabeled));

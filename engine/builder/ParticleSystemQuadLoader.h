@@ -15,8 +15,8 @@ public:
 
 protected:
     Node* createNode(Node* parent, KBReader* reader) override;
-    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName, int integerLabeled,
-                                        KBReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName,
+                                        int integerLabeled, KBReader* reader) override;
     void onHandlePropTypePoint(Node* node, Node* parent, const char* propertyName, const Vec2& point,
                                KBReader* reader) override;
     void onHandlePropTypeFloat(Node* node, Node* parent, const char* propertyName, float value,
@@ -26,10 +26,10 @@ protected:
                                  KBReader* reader) override;
     void onHandlePropTypeFloatVar(Node* node, Node* parent, const char* propertyName, const float* floatVar,
                                   KBReader* reader) override;
-    void onHandlePropTypeColor4FVar(Node* node, Node* parent, const char* propertyName, const Color4F* colorVar,
-                                    KBReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
-                                   KBReader* reader) override;
+    void onHandlePropTypeColor4FVar(Node* node, Node* parent, const char* propertyName,
+                                    const Color4F* colorVar, KBReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName,
+                                   const BlendFunc& blendFunc, KBReader* reader) override;
     // A texture that did not load keeps the texture and blend mode.
     void onHandlePropTypeTexture(Node* node, Node* parent, const char* propertyName, Texture2D* texture,
                                  KBReader* reader) override;

@@ -33,8 +33,8 @@ void Scale9SpriteLoader::onHandlePropTypeBlendFunc(Node* node, Node* parent, con
         NodeLoader::onHandlePropTypeBlendFunc(node, parent, propertyName, blendFunc, reader);
 }
 
-void Scale9SpriteLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
-                                              KBReader* reader) {
+void Scale9SpriteLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName,
+                                              const Size& size, KBReader* reader) {
     auto* sprite = dynamic_cast<Scale9Sprite*>(node);
     if (isPropertyName(propertyName, "contentSize")) {
         // The preferred size sizes the sprite.
@@ -45,8 +45,8 @@ void Scale9SpriteLoader::onHandlePropTypeSize(Node* node, Node* parent, const ch
     }
 }
 
-void Scale9SpriteLoader::onHandlePropTypeFloat(Node* node, Node* parent, const char* propertyName, float value,
-                                               KBReader* reader) {
+void Scale9SpriteLoader::onHandlePropTypeFloat(Node* node, Node* parent, const char* propertyName,
+                                               float value, KBReader* reader) {
     auto* sprite = dynamic_cast<Scale9Sprite*>(node);
     void (Scale9Sprite::*setter)(float) = nullptr;
     if (sprite && isPropertyName(propertyName, "insetLeft"))

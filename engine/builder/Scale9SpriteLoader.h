@@ -14,10 +14,10 @@ public:
 protected:
     Node* createNode(Node* parent, KBReader* reader) override;
     // A null frame leaves the sprite as it is.
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName, SpriteFrame* spriteFrame,
-                                     KBReader* reader) override;
-    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName, const BlendFunc& blendFunc,
-                                   KBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,
+                                     SpriteFrame* spriteFrame, KBReader* reader) override;
+    void onHandlePropTypeBlendFunc(Node* node, Node* parent, const char* propertyName,
+                                   const BlendFunc& blendFunc, KBReader* reader) override;
     void onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
                               KBReader* reader) override;
     void onHandlePropTypeFloat(Node* node, Node* parent, const char* propertyName, float value,

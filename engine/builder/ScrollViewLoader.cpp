@@ -16,8 +16,8 @@ Node* ScrollViewLoader::createNode(Node*, KBReader*) {
     return ScrollView::create();
 }
 
-void ScrollViewLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName, const Size& size,
-                                            KBReader* reader) {
+void ScrollViewLoader::onHandlePropTypeSize(Node* node, Node* parent, const char* propertyName,
+                                            const Size& size, KBReader* reader) {
     auto* view = dynamic_cast<ScrollView*>(node);
     if (view && isPropertyName(propertyName, "contentSize")) {
         view->setViewSize(size);

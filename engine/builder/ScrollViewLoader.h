@@ -21,8 +21,8 @@ protected:
                                 KBReader* reader) override;
     void onHandlePropTypeFloat(Node* node, Node* parent, const char* propertyName, float value,
                                KBReader* reader) override;
-    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName, int integerLabeled,
-                                        KBReader* reader) override;
+    void onHandlePropTypeIntegerLabeled(Node* node, Node* parent, const char* propertyName,
+                                        int integerLabeled, KBReader* reader) override;
 };
 
 } // namespace kite::builder

@@ -12,8 +12,8 @@ public:
 protected:
     Node* createNode(Node* parent, KBReader* reader) override;
     // A null frame (one that did not load) leaves the sprite as it is.
-    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName, SpriteFrame* spriteFrame,
-                                     KBReader* reader) override;
+    void onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,
+                                     SpriteFrame* spriteFrame, KBReader* reader) override;
     void onHandlePropTypeFlip(Node* node, Node* parent, const char* propertyName, const bool* flip,
                               KBReader* reader) override;
 };
