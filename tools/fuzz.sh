@@ -2,8 +2,8 @@
 # Builds the fuzz targets (image decoders, bitmap-font descriptors, TMX maps, particle lists, property
 # lists, sprite sheets, animation lists, zip members, the SAX parser, skeleton atlases and JSON, WAV
 # files, the editors' binary node tree, armature data, UI layouts) with clang and libFuzzer and runs each for a bounded time.
-# Also the first editor's scenes (JSON and binary).
-# Also scene triggers (TriggerFuzz: JSON or binary, native or handed to a script engine).
+# Also the first editor's scenes (JSON and binary), scene triggers (TriggerFuzz: JSON or binary,
+# native or handed to a script engine) and the second editor's .kbi documents (KbiFuzz).
 #   tools/fuzz.sh [seconds per target (default 60)] [target ...]
 # Build folder: $KITE_FUZZ_DIR (default /work/build-fuzz). Seeds: files written by
 # kite_fuzz_seeds plus tests/fuzz/corpus/<format>/ where present. Crashes are left in

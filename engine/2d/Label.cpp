@@ -444,6 +444,7 @@ Rect Label::getBoundingBox() const {
 // Children
 
 void Label::addChild(Node* /*child*/, int /*localZOrder*/, int /*tag*/) {}
+void Label::addChild(Node* /*child*/, int /*localZOrder*/, const std::string& /*name*/) {}
 
 void Label::sortAllChildren() {}
 

@@ -101,6 +101,7 @@ public:
     // Does nothing: the label adds its children itself.
     using SpriteBatchNode::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
+    void addChild(Node* child, int localZOrder, const std::string& name) override;
     // Does nothing.
     void sortAllChildren() override;
 

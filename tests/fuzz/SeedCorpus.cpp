@@ -1,6 +1,7 @@
 // Writes tiny seed files for the fuzz targets: <dir>/png, jpeg, tiff, webp and tga.
 #include "ImageFixtures.h"
 
+#include "KbiFuzz.h"
 #include "support/StudioBinaryWriter.h"
 
 #include <filesystem>
@@ -54,6 +55,7 @@ Bytes tga(uint8_t type, int width, int height, uint8_t depth, uint8_t descriptor
 int main(int argc, char** argv) {
     const fs::path root = argc > 1 ? argv[1] : "seeds";
 
+    kite::fuzz::writeKbiSeeds(root / "kbi");
     const fs::path studio = root / "studiobinary";
     const std::string layout = R"({"version": "1.2.0.0", "designWidth": 480, "designHeight": 320,
       "widgetTree": {"classname": "Panel", "options": {"width": 480, "height": 320, "layoutType": 1},
