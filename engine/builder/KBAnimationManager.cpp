@@ -203,8 +203,14 @@ Size KBAnimationManager::getContainerSize(Node* node) const {
     return node ? node->getContentSize() : _rootContainerSize;
 }
 
+void KBAnimationManager::setRootNode(Node* rootNode) {
+    _rootNode.reset(rootNode);
+    _documentOutletNodes.rootChanged(rootNode);
+    _documentCallbackNodes.rootChanged(rootNode);
+}
+
 void KBAnimationManager::addDocumentCallbackNode(Node* node) {
-    if (node) _documentCallbackNodes.pushBack(node);
+    _documentCallbackNodes.add(node, _rootNode.get());
 }
 
 void KBAnimationManager::addDocumentCallbackName(const std::string& name) {
@@ -216,7 +222,7 @@ void KBAnimationManager::addDocumentCallbackControlEvents(extension::Control::Ev
 }
 
 void KBAnimationManager::addDocumentOutletNode(Node* node) {
-    if (node) _documentOutletNodes.pushBack(node);
+    _documentOutletNodes.add(node, _rootNode.get());
 }
 
 void KBAnimationManager::addDocumentOutletName(const std::string& name) {

@@ -6,6 +6,7 @@
 #include "base/Value.h"
 #include "base/Vector.h"
 #include "base/WeakRef.h"
+#include "builder/KBDocumentNodes.h"
 #include "builder/KBOwnerProtocols.h"
 #include "builder/KBSequence.h"
 #include "core/Node.h"
@@ -76,7 +77,7 @@ public:
     void moveAnimationsFromNode(Node* fromNode, Node* toNode);
 
     Node* getRootNode() const { return _rootNode.get(); }
-    void setRootNode(Node* rootNode) { _rootNode.reset(rootNode); }
+    void setRootNode(Node* rootNode);
     const Size& getRootContainerSize() const { return _rootContainerSize; }
     void setRootContainerSize(const Size& rootContainerSize) { _rootContainerSize = rootContainerSize; }
     // The node's content size, or the root container size for null.
@@ -88,19 +89,19 @@ public:
     bool isJSControlled() const { return _jsControlled; }
     void setJSControlled(bool jsControlled) { _jsControlled = jsControlled; }
 
-    // Document bookkeeping: names and events stored as Values, nodes held.
+    // Document bookkeeping: names and events stored as Values, nodes held (the root weakly).
     void setDocumentControllerName(const std::string& name) { _documentControllerName = name; }
     const std::string& getDocumentControllerName() const { return _documentControllerName; }
     void addDocumentCallbackNode(Node* node);
     void addDocumentCallbackName(const std::string& name);
     void addDocumentCallbackControlEvents(extension::Control::EventType eventType);
     ValueVector& getDocumentCallbackNames() { return _documentCallbackNames; }
-    Vector<Node*>& getDocumentCallbackNodes() { return _documentCallbackNodes; }
+    Vector<Node*> getDocumentCallbackNodes() const { return _documentCallbackNodes.nodes(); }
     ValueVector& getDocumentCallbackControlEvents() { return _documentCallbackControlEvents; }
     void addDocumentOutletNode(Node* node);
     void addDocumentOutletName(const std::string& name);
     ValueVector& getDocumentOutletNames() { return _documentOutletNames; }
-    Vector<Node*>& getDocumentOutletNodes() { return _documentOutletNodes; }
+    Vector<Node*> getDocumentOutletNodes() const { return _documentOutletNodes.nodes(); }
     // Filled by the reader in JS-controlled documents.
     ValueVector& getKeyframeCallbacks() { return _keyframeCallbacks; }
     void debug() {}
@@ -171,9 +172,9 @@ private:
     std::shared_ptr<KBAnimationManagerDelegate*> _delegateAlive;
     KBSequence* _runningSequence = nullptr; // held
     ValueVector _documentOutletNames;
-    Vector<Node*> _documentOutletNodes;
+    KBDocumentNodes _documentOutletNodes;
     ValueVector _documentCallbackNames;
-    Vector<Node*> _documentCallbackNodes;
+    KBDocumentNodes _documentCallbackNodes;
     ValueVector _documentCallbackControlEvents;
     ValueVector _keyframeCallbacks;
     Map<std::string, CallFunc*> _keyframeCallFuncs;

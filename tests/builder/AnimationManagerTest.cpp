@@ -510,8 +510,9 @@ TEST_F(ManagerTest, DocumentBookkeepingHoldsItsNodes) {
     manager->setDocumentControllerName("Controller");
     root->removeAllChildren();
     stepper.step();
-    ASSERT_EQ(manager->getDocumentOutletNodes().size(), 1u);
-    EXPECT_EQ(manager->getDocumentOutletNodes().at(0)->getReferenceCount(), 1u);
+    const Vector<Node*> outlets = manager->getDocumentOutletNodes();
+    ASSERT_EQ(outlets.size(), 1u);
+    EXPECT_EQ(outlets.at(0)->getReferenceCount(), 2u); // the manager's and this copy's
     EXPECT_EQ(manager->getDocumentOutletNames(), ValueVector{Value("button")});
     EXPECT_EQ(manager->getDocumentCallbackNames(), ValueVector{Value("onPress")});
     EXPECT_EQ(manager->getDocumentCallbackControlEvents(), ValueVector{Value(32)});
@@ -534,6 +535,34 @@ TEST_F(ManagerTest, TheRootNodeDyingBeforeTheManager) {
     run(0);
     manager->release();
     manager = nullptr;
+}
+
+// A script-controlled root may be among its own outlets and callbacks, whether listed before or
+// after it became the manager's root; it still goes with its manager once nothing else holds it.
+TEST_F(ManagerTest, ARootListedInItsOwnBookkeepingStillDies) {
+    for (bool listedFirst : {true, false}) {
+        SCOPED_TRACE(listedFirst ? "listed before it is the root" : "listed as the root");
+        auto* own = new KBAnimationManager();
+        Node* document = Node::create();
+        WeakRef<Node> documentAlive(document);
+        Node* outlet = Node::create();
+        document->addChild(outlet);
+        document->setUserObject(own);
+        own->release();
+        if (!listedFirst) own->setRootNode(document);
+        own->addDocumentOutletNode(document);
+        own->addDocumentCallbackNode(document);
+        own->addDocumentOutletNode(outlet);
+        if (listedFirst) own->setRootNode(document);
+        EXPECT_EQ(own->getDocumentOutletNodes().size(), 2u);
+        EXPECT_EQ(own->getDocumentOutletNodes().at(0), document);
+        EXPECT_EQ(own->getDocumentCallbackNodes().at(0), document);
+        scene->addChild(document);
+        stepper.step(); // the autorelease pool lets go
+        ASSERT_TRUE(documentAlive);
+        document->removeFromParent();
+        EXPECT_FALSE(documentAlive) << "the root and its manager were kept by each other";
+    }
 }
 
 // As the reader leaves it: the root holds its manager as user object.

@@ -83,13 +83,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         stepper->steps(6, 0.1f);
         scene->removeChild(root);
     }
-    // A script-controlled root listed among its own manager's outlets or callbacks holds that
-    // manager (its user object), which holds it back; the cycle is broken here by hand so that
-    // the fuzzer looks for other leaks.
-    for (builder::KBAnimationManager* manager : reader->getAnimationManagersForNodes()) {
-        manager->getDocumentOutletNodes().clear();
-        manager->getDocumentCallbackNodes().clear();
-    }
     reader->release();
     PoolManager::getInstance()->getCurrentPool()->clear();
     return 0;
