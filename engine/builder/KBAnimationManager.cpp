@@ -8,6 +8,7 @@
 #include "actions/FadeActions.h"
 #include "actions/InstantActions.h"
 #include "actions/MoveActions.h"
+#include "actions/RetainedSlot.h"
 #include "actions/ScaleActions.h"
 #include "actions/Sequence.h"
 #include "actions/SkewActions.h"
@@ -74,8 +75,7 @@ KBAnimationManager::~KBAnimationManager() {
 
 bool KBAnimationManager::init() {
     _completedCallback = nullptr;
-    if (_completedTarget) _completedTarget->release();
-    _completedTarget = nullptr;
+    assignRetained(_completedTarget, static_cast<Ref*>(nullptr));
     return true;
 }
 
@@ -224,10 +224,7 @@ void KBAnimationManager::addDocumentOutletName(const std::string& name) {
 }
 
 void KBAnimationManager::setDelegate(KBAnimationManagerDelegate* delegate) {
-    Ref* ref = dynamic_cast<Ref*>(delegate);
-    if (ref) ref->retain();
-    if (_delegateRef) _delegateRef->release();
-    _delegateRef = ref;
+    assignRetained(_delegateRef, dynamic_cast<Ref*>(delegate));
     _delegate = delegate;
     _delegateAlive = delegate ? delegate->_alive : nullptr;
 }
@@ -237,9 +234,7 @@ KBAnimationManagerDelegate* KBAnimationManager::getDelegate() const {
 }
 
 void KBAnimationManager::setCompletedAnimationCallback(Ref* target, KBCompletedHandler callback) {
-    if (target) target->retain();
-    if (_completedTarget) _completedTarget->release();
-    _completedTarget = target;
+    assignRetained(_completedTarget, target);
     _completedCallback = callback;
 }
 
@@ -455,28 +450,29 @@ void KBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId,
         if (!entry->hasSequences) continue;
         Node* node = entry->node.get();
         if (!node) continue;
+        // Copies: a node's setters may call back into this manager.
+        Map<std::string, KBSequenceProperty*> tracks;
+        auto found = entry->sequences.find(sequenceId);
+        if (found != entry->sequences.end()) tracks = found->second;
+        const ValueMap baseValues = entry->baseValues;
+        const Map<std::string, Ref*> objects = entry->objects;
+
         node->stopAllActions();
         std::unordered_set<std::string> animated;
-        auto tracks = entry->sequences.find(sequenceId);
-        if (tracks != entry->sequences.end()) {
-            // A copy: the entry's table stays as it is whatever the setters do.
-            const Map<std::string, KBSequenceProperty*> trackMap = tracks->second;
-            for (const auto& [name, track] : trackMap) {
-                animated.insert(name);
-                applyFirstFrame(node, track, tweenDuration);
-                runPropertyTimeline(node, track, tweenDuration);
-            }
+        for (const auto& [name, track] : tracks) {
+            animated.insert(name);
+            applyFirstFrame(node, track, tweenDuration);
+            runPropertyTimeline(node, track, tweenDuration);
         }
-        const ValueMap baseValues = entry->baseValues;
         for (const auto& [name, value] : baseValues) {
             if (!animated.count(name)) applyProperty(name, node, value, nullptr, tweenDuration);
         }
-        const Map<std::string, Ref*> objects = entry->objects;
         for (const auto& [name, object] : objects) {
             if (!animated.count(name)) applyProperty(name, node, Value::Null, object, tweenDuration);
         }
     }
 
+    root = _rootNode.get();
     if (root) {
         WeakRef<KBAnimationManager> self(this);
         auto* finish = CallFunc::create([self] {
@@ -496,7 +492,10 @@ void KBAnimationManager::runAnimationsForSequenceIdTweenDuration(int sequenceId,
     _runningSequence = sequence; // keeps the reference taken above
 }
 
-Action* KBAnimationManager::actionForCallbackChannel(KBSequenceProperty* channel) {
+// A channel's keyframes in time: a delay before each one that comes later than the one
+// before, then what `step` makes of it (nothing for null).
+template <typename Step>
+static Action* channelAction(KBSequenceProperty* channel, Step&& step) {
     if (!channel) return nullptr;
     float last = 0.0f;
     Vector<FiniteTimeAction*> actions;
@@ -504,43 +503,38 @@ Action* KBAnimationManager::actionForCallbackChannel(KBSequenceProperty* channel
         const float gap = keyframe->getTime() - last;
         last = keyframe->getTime();
         if (gap > 0.0f) actions.pushBack(DelayTime::create(gap));
-
-        const Value& value = keyframe->getValue();
-        const std::string selector = element(value, 0).asString();
-        const int targetType = element(value, 1).asInt();
-        if (_jsControlled) {
-            const std::string key = std::to_string(targetType) + ":" + selector;
-            if (CallFunc* callFunc = _keyframeCallFuncs.at(key)) {
-                if (CallFunc* copy = callFunc->clone()) actions.pushBack(copy);
-            }
-            continue;
-        }
-        Ref* target = targetType == 1   ? static_cast<Ref*>(_rootNode.get())
-                      : targetType == 2 ? _owner.get()
-                                        : nullptr;
-        if (!target || selector.empty()) continue;
-        auto* resolver = dynamic_cast<KBSelectorResolver*>(target);
-        if (!resolver) continue;
-        KBCallFuncHandler handler = resolver->onResolveCallFuncSelector(target, selector.c_str());
-        if (!handler) continue;
-        std::shared_ptr<Ref> held = holdRef(target);
-        actions.pushBack(
-            CallFuncN::create([held, handler](Node* sender) { (held.get()->*handler)(sender); }));
+        if (FiniteTimeAction* action = step(keyframe->getValue())) actions.pushBack(action);
     }
     return actions.empty() ? nullptr : Sequence::create(actions);
 }
 
-Action* KBAnimationManager::actionForSoundChannel(KBSequenceProperty* channel) {
-    if (!channel) return nullptr;
-    float last = 0.0f;
-    Vector<FiniteTimeAction*> actions;
-    for (KBKeyframe* keyframe : channel->getKeyframes()) {
-        const float gap = keyframe->getTime() - last;
-        last = keyframe->getTime();
-        if (gap > 0.0f) actions.pushBack(DelayTime::create(gap));
-        actions.pushBack(KBSoundEffect::create(element(keyframe->getValue(), 0).asString()));
+FiniteTimeAction* KBAnimationManager::callbackKeyframeAction(const Value& value) {
+    const std::string selector = element(value, 0).asString();
+    const int targetType = element(value, 1).asInt();
+    if (_jsControlled) {
+        CallFunc* callFunc = _keyframeCallFuncs.at(std::to_string(targetType) + ":" + selector);
+        return callFunc ? callFunc->clone() : nullptr;
     }
-    return actions.empty() ? nullptr : Sequence::create(actions);
+    Ref* target = targetType == 1   ? static_cast<Ref*>(_rootNode.get())
+                  : targetType == 2 ? _owner.get()
+                                    : nullptr;
+    if (!target || selector.empty()) return nullptr;
+    auto* resolver = dynamic_cast<KBSelectorResolver*>(target);
+    if (!resolver) return nullptr;
+    KBCallFuncHandler handler = resolver->onResolveCallFuncSelector(target, selector.c_str());
+    if (!handler) return nullptr;
+    std::shared_ptr<Ref> held = holdRef(target);
+    return CallFuncN::create([held, handler](Node* sender) { (held.get()->*handler)(sender); });
+}
+
+Action* KBAnimationManager::actionForCallbackChannel(KBSequenceProperty* channel) {
+    return channelAction(channel, [this](const Value& value) { return callbackKeyframeAction(value); });
+}
+
+Action* KBAnimationManager::actionForSoundChannel(KBSequenceProperty* channel) {
+    return channelAction(channel, [](const Value& value) -> FiniteTimeAction* {
+        return KBSoundEffect::create(element(value, 0).asString());
+    });
 }
 
 void KBAnimationManager::onSequenceFinished() {

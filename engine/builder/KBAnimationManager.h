@@ -152,6 +152,8 @@ private:
     NodeEntry* entryFor(Node* node, bool create);
     void dropDeadEntries();
     void dropEntry(Node* key);
+    // The action of one callback keyframe, or null when it calls nothing.
+    FiniteTimeAction* callbackKeyframeAction(const Value& value);
     int positionTypeOf(Node* node);
     int scaleTypeOf(Node* node);
     void callCompletion(const std::string& name);

@@ -1,5 +1,6 @@
 #include "builder/KBCursor.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -8,6 +9,13 @@ namespace kite::builder {
 namespace {
 // A gamma prefix longer than this cannot code a 32-bit value.
 constexpr int kMaxGammaZeros = 32;
+
+uint32_t reverseBits(uint32_t v) {
+    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
+    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
+    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
+    return __builtin_bswap32(v);
+}
 } // namespace
 
 void KBCursor::reset(const unsigned char* bytes, size_t size) {
@@ -16,11 +24,6 @@ void KBCursor::reset(const unsigned char* bytes, size_t size) {
     _currentByte = 0;
     _currentBit = 0;
     _reason = nullptr;
-}
-
-size_t KBCursor::remaining() const {
-    if (_currentByte < 0 || static_cast<size_t>(_currentByte) >= _size) return 0;
-    return _size - static_cast<size_t>(_currentByte);
 }
 
 void KBCursor::fail(const char* reason) {
@@ -57,7 +60,7 @@ void KBCursor::alignToByte() {
     }
 }
 
-unsigned char KBCursor::readByte() {
+unsigned char KBCursor::readByteSlow() {
     if (failed()) return 0;
     if (remaining() < 1) {
         fail("a read past the end of the data");
@@ -66,22 +69,23 @@ unsigned char KBCursor::readByte() {
     return _bytes[_currentByte++];
 }
 
-int KBCursor::readInt(bool sign) {
+int KBCursor::readIntSlow(bool sign) {
     if (failed()) return 0;
     uint64_t value = 0;
     if (remaining() >= 8) {
         // Eight bytes, least significant bit first, are a little-endian word.
-        const unsigned char* p = _bytes + _currentByte;
-        uint64_t word = 0;
-        for (int i = 7; i >= 0; --i) word = (word << 8) | p[i];
+        uint64_t word;
+        std::memcpy(&word, _bytes + _currentByte, sizeof word);
+        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
         word >>= _currentBit;
         if (word != 0) {
             int zeros = __builtin_ctzll(word);
             int used = _currentBit + 2 * zeros + 1;
             if (used <= 64) {
-                uint64_t bits = word >> (zeros + 1);
-                value = 1;
-                for (int i = 0; i < zeros; ++i, bits >>= 1) value = (value << 1) | (bits & 1);
+                // The z bits after the one, most significant first.
+                uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
+                uint32_t r = zeros ? reverseBits(bits) >> (32 - zeros) : 0;
+                value = (uint64_t{1} << zeros) | r;
                 _currentByte += (used + 7) / 8;
                 _currentBit = 0;
             }
@@ -89,10 +93,7 @@ int KBCursor::readInt(bool sign) {
     }
     if (value == 0) value = readGammaBits();
     if (failed()) return 0;
-    if (!sign) return static_cast<int>(static_cast<uint32_t>(value - 1));
-    uint64_t half = value / 2;
-    int64_t result = (value & 1) ? static_cast<int64_t>(half) : -static_cast<int64_t>(half);
-    return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+    return decoded(value, sign);
 }
 
 uint64_t KBCursor::readGammaBits() {

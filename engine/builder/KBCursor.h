@@ -18,10 +18,27 @@ public:
 
     // One bit at the bit cursor, least significant first.
     bool getBit();
-    unsigned char readByte();
+    unsigned char readByte() {
+        if (_reason == nullptr && remaining() >= 1) return _bytes[_currentByte++];
+        return readByteSlow();
+    }
     bool readBool() { return readByte() != 0; }
     // Gamma-coded; ends on a byte boundary.
-    int readInt(bool sign);
+    int readInt(bool sign) {
+        // One byte holds values coded in at most seven bits (three zeros): most counts,
+        // indexes and type ids.
+        if (_reason == nullptr && _currentBit == 0 && remaining() >= 1) {
+            unsigned char byte = _bytes[_currentByte];
+            if (byte & 0x0F) {
+                int zeros = __builtin_ctz(byte);
+                unsigned value = 1;
+                for (int i = 1; i <= zeros; ++i) value = (value << 1) | ((byte >> (zeros + i)) & 1);
+                ++_currentByte;
+                return decoded(value, sign);
+            }
+        }
+        return readIntSlow(sign);
+    }
     // A type byte, then the value by type; NaN and infinities are a failure.
     float readFloat();
     // Four bytes, little-endian.
@@ -39,14 +56,26 @@ public:
     // Byte cursor, -1 before the first reset.
     int currentByte() const { return _currentByte; }
     int currentBit() const { return _currentBit; }
-    size_t remaining() const;
+    size_t remaining() const {
+        return _currentByte < 0 || static_cast<size_t>(_currentByte) >= _size
+                   ? 0
+                   : _size - static_cast<size_t>(_currentByte);
+    }
     bool hasBytes() const { return _bytes != nullptr && _size > 0; }
 
 private:
     // Ends a value on a byte boundary.
     void alignToByte();
+    int readIntSlow(bool sign);
+    static int decoded(uint64_t value, bool sign) {
+        if (!sign) return static_cast<int>(static_cast<uint32_t>(value - 1));
+        uint64_t half = value / 2;
+        int64_t result = (value & 1) ? static_cast<int64_t>(half) : -static_cast<int64_t>(half);
+        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+    }
     // The coded value v of a gamma integer, bit by bit; 0 after a failure.
     uint64_t readGammaBits();
+    unsigned char readByteSlow();
 
     const unsigned char* _bytes = nullptr;
     size_t _size = 0;

@@ -1,5 +1,7 @@
 #include "builder/KBKeyframe.h"
 
+#include "actions/RetainedSlot.h"
+
 namespace kite::builder {
 
 KBKeyframe::~KBKeyframe() {
@@ -7,9 +9,7 @@ KBKeyframe::~KBKeyframe() {
 }
 
 void KBKeyframe::setObject(Ref* object) {
-    if (object) object->retain();
-    if (_object) _object->release();
-    _object = object;
+    assignRetained(_object, object);
 }
 
 } // namespace kite::builder

@@ -263,15 +263,30 @@ bool KBReader::readStringCache() {
     return !_cursor.failed();
 }
 
-std::string KBReader::readCachedString() {
+int KBReader::readStringIndex() {
     int index = _cursor.readInt(false);
-    if (hasFailed()) return {};
+    if (hasFailed()) return -1;
     if (index < 0 || static_cast<size_t>(index) >= _stringCache.size()) {
         fail("KBReader: string index " + std::to_string(static_cast<uint32_t>(index)) +
              " outside the string table of " + std::to_string(_stringCache.size()));
-        return {};
+        return -1;
     }
-    return _stringCache[static_cast<size_t>(index)];
+    return index;
+}
+
+const std::string& KBReader::readCachedStringRef() {
+    static const std::string kEmpty;
+    int index = readStringIndex();
+    return index < 0 ? kEmpty : _stringCache[static_cast<size_t>(index)];
+}
+
+NodeLoader* KBReader::loaderForClass(int stringIndex) {
+    if (_nodeLoaderLibrary == nullptr) return nullptr;
+    if (_loaderByString.size() != _stringCache.size()) _loaderByString.assign(_stringCache.size(), nullptr);
+    NodeLoader*& loader = _loaderByString[static_cast<size_t>(stringIndex)];
+    if (loader == nullptr)
+        loader = _nodeLoaderLibrary->getNodeLoader(_stringCache[static_cast<size_t>(stringIndex)].c_str());
+    return loader;
 }
 
 // Script-controlled bookkeeping.

@@ -27,6 +27,7 @@ namespace kite::builder {
 
 class KBKeyframe;
 class KBSequence;
+class NodeLoader;
 class NodeLoaderLibrary;
 
 // Every document root of one load, mapped to its manager (values retained).
@@ -91,7 +92,9 @@ public:
     unsigned char readByte() { return _cursor.readByte(); }
     std::string readUTF8() { return _cursor.readUTF8(); }
     // A string-table index; an index outside the table fails the load.
-    std::string readCachedString();
+    std::string readCachedString() { return readCachedStringRef(); }
+    // The same without the copy: valid while the reader lives; empty after a failure.
+    const std::string& readCachedStringRef();
     bool getBit() { return _cursor.getBit(); }
 
     // Failure: the first reason is kept and logged once when the document's read ends; every
@@ -172,10 +175,15 @@ private:
     void assignMemberVariable(Node* node, int assignmentType, const std::string& name);
     KBDocument loadDocument(const std::string& fileName) const;
     void logFailureOnce();
+    // A string-table index, -1 (after the failure) when outside the table.
+    int readStringIndex();
+    NodeLoader* loaderForClass(int stringIndex);
 
     std::shared_ptr<Data> _data;
     KBCursor _cursor;
     std::vector<std::string> _stringCache;
+    // The loader of each class name in the string table, looked up on first use.
+    std::vector<NodeLoader*> _loaderByString;
     std::set<std::string> _loadedSpriteSheets;
     Ref* _owner = nullptr;
     KBAnimationManager* _animationManager = nullptr;

@@ -7,6 +7,9 @@
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Node.h"
 
+#include <typeinfo>
+#include <vector>
+
 namespace kite::builder {
 
 namespace {
@@ -16,6 +19,18 @@ constexpr size_t kMinNodeRecordBytes = 6;
 constexpr size_t kMinSequenceBytes = 6;
 constexpr size_t kMinKeyframeBytes = 2;
 constexpr size_t kMinAnimatedPropertyBytes = 3;
+
+// Whether nodes of a class are load listeners; asked once per class, as the cross-cast is dear.
+bool isListenerType(Node* node) {
+    static std::vector<std::pair<const std::type_info*, bool>> known;
+    const std::type_info& type = typeid(*node);
+    for (const auto& [seen, listener] : known) {
+        if (*seen == type) return listener;
+    }
+    bool listener = dynamic_cast<NodeLoaderListener*>(node) != nullptr;
+    known.emplace_back(&type, listener);
+    return listener;
+}
 
 template <class T>
 T* created() {
@@ -175,22 +190,22 @@ Node* KBReader::readNodeGraph(Node* parent) {
 }
 
 Node* KBReader::readNodeRecord(Node* parent) {
-    std::string className = readCachedString();
+    int classIndex = readStringIndex();
     std::string jsControllerName;
-    if (_jsControlled) jsControllerName = readCachedString();
+    if (_jsControlled) jsControllerName = readCachedStringRef();
     int assignmentType = _cursor.readInt(false);
     std::string memberVariableName;
     if (assignmentType != 0) memberVariableName = readCachedString();
     if (hasFailed()) return nullptr;
 
-    NodeLoader* loader = _nodeLoaderLibrary ? _nodeLoaderLibrary->getNodeLoader(className.c_str()) : nullptr;
+    NodeLoader* loader = loaderForClass(classIndex);
     if (loader == nullptr) {
-        fail("no corresponding node loader for " + className);
+        fail("no corresponding node loader for " + _stringCache[static_cast<size_t>(classIndex)]);
         return nullptr;
     }
     Node* node = loader->loadNode(parent, this);
     if (node == nullptr) {
-        fail("KBReader: the loader of " + className + " made no node");
+        fail("KBReader: the loader of " + _stringCache[static_cast<size_t>(classIndex)] + " made no node");
         return nullptr;
     }
     if (_animationManager->getRootNode() == nullptr) _animationManager->setRootNode(node);
@@ -253,8 +268,8 @@ Node* KBReader::readNodeRecord(Node* parent) {
     }
 
     if (!embedded) {
-        if (auto* nodeListener = dynamic_cast<NodeLoaderListener*>(node)) {
-            nodeListener->onNodeLoaded(node, loader);
+        if (isListenerType(node)) {
+            dynamic_cast<NodeLoaderListener*>(node)->onNodeLoaded(node, loader);
         } else if (NodeLoaderListener* listener = getNodeLoaderListener()) {
             listener->onNodeLoaded(node, loader);
         }

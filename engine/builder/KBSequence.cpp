@@ -1,14 +1,8 @@
 #include "builder/KBSequence.h"
 
-namespace kite::builder {
+#include "actions/RetainedSlot.h"
 
-namespace {
-void hold(KBSequenceProperty*& slot, KBSequenceProperty* value) {
-    if (value) value->retain();
-    if (slot) slot->release();
-    slot = value;
-}
-} // namespace
+namespace kite::builder {
 
 KBSequence::~KBSequence() {
     if (_callbackChannel) _callbackChannel->release();
@@ -16,11 +10,11 @@ KBSequence::~KBSequence() {
 }
 
 void KBSequence::setCallbackChannel(KBSequenceProperty* channel) {
-    hold(_callbackChannel, channel);
+    assignRetained(_callbackChannel, channel);
 }
 
 void KBSequence::setSoundChannel(KBSequenceProperty* channel) {
-    hold(_soundChannel, channel);
+    assignRetained(_soundChannel, channel);
 }
 
 } // namespace kite::builder

@@ -2,6 +2,7 @@
 
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
+#include "actions/RetainedSlot.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CreateAutoreleased.h"
 #include "core/Node.h"
@@ -65,9 +66,7 @@ KBSetSpriteFrame::~KBSetSpriteFrame() {
 }
 
 bool KBSetSpriteFrame::initWithSpriteFrame(SpriteFrame* spriteFrame) {
-    if (spriteFrame) spriteFrame->retain();
-    if (_spriteFrame) _spriteFrame->release();
-    _spriteFrame = spriteFrame;
+    assignRetained(_spriteFrame, spriteFrame);
     return true;
 }
 

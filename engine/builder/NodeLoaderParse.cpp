@@ -69,7 +69,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
 
 bool NodeLoader::parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra) {
     int type = reader->readInt(false);
-    std::string name = reader->readCachedString();
+    const std::string& name = reader->readCachedStringRef();
     unsigned char platform = reader->readByte();
     if (reader->hasFailed()) return false;
     bool apply = platform == 0 || platform == 1;
