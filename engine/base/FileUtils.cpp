@@ -70,6 +70,12 @@ Data FileUtils::getData(const std::string& filename, bool forString) {
     if (!std::filesystem::is_regular_file(fullPath, error)) return data;
     FILE* fp = std::fopen(fullPath.c_str(), forString ? "rt" : "rb");
     if (fp == nullptr) return data;
+    // A folder opens too, and its end lies far past anything that could be allocated.
+    struct stat status;
+    if (fstat(fileno(fp), &status) != 0 || !S_ISREG(status.st_mode)) {
+        std::fclose(fp);
+        return data;
+    }
     long size = -1;
     if (std::fseek(fp, 0, SEEK_END) == 0) size = std::ftell(fp);
     if (size < 0 || std::fseek(fp, 0, SEEK_SET) != 0) {

@@ -876,6 +876,12 @@ TEST_F(DefaultLoadersTest, MissingImagesLeaveTheNodesAsTheyWere) {
         {"bitmap font",
          record("CCLabelBMFont", {kbi::fntFile("fntFile", "missing.fnt"), kbi::text("string", "A")}),
          [](Node* n) { EXPECT_EQ(as<Label>(n)->getString(), "A"); }},
+        {"sprite frame that is a folder",
+         record("CCSprite", {kbi::spriteFrame("displayFrame", "", "folder")}),
+         [](Node* n) { EXPECT_EQ(n->getContentSize(), Size::ZERO); }},
+        {"particle texture that is a folder",
+         record("CCParticleSystemQuad", {kbi::texture("texture", "folder")}),
+         [&](Node* n) { EXPECT_EQ(as<ParticleSystemQuad>(n)->getTexture(), builtin); }},
         {"refused names", record("CCSprite", {kbi::spriteFrame("displayFrame", "", folder + green)}),
          [](Node* n) { EXPECT_EQ(n->getContentSize(), Size::ZERO); }},
         {"scroll view container", record("CCScrollView", {kbi::kbFile("container", "missing")}),
@@ -885,6 +891,7 @@ TEST_F(DefaultLoadersTest, MissingImagesLeaveTheNodesAsTheyWere) {
              EXPECT_EQ(view->getContainer()->getParent(), view);
          }},
     };
+    std::filesystem::create_directory(folder + "folder");
     for (const Missing& missing : cases) {
         SCOPED_TRACE(missing.label);
         builtin = ParticleSystemQuad::create()->getTexture();
