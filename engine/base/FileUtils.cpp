@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
 #include <cstdlib>
 #include <ftw.h>
 #include <sys/stat.h>
@@ -65,9 +64,6 @@ Data FileUtils::getData(const std::string& filename, bool forString) {
     Data data;
     if (filename.empty()) return data;
     std::string fullPath = getInstance()->fullPathForFilename(filename);
-    // A folder opens too, and its "size" is the largest offset.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(fullPath, error)) return data;
     FILE* fp = std::fopen(fullPath.c_str(), forString ? "rt" : "rb");
     if (fp == nullptr) return data;
     // A folder opens too, and its end lies far past anything that could be allocated.
