@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
         {"id": 0, "classname": "CCComController", "name": "c"}],
       "x": 10, "y": 20, "objecttag": 2, "zorder": 1, "scalex": 2, "scaley": 2, "rotation": 30, "visible": 1})";
     const std::string scene = R"({"name": "root", "classname": "CCNode", "f2": 0, "f3": 0, "f4": 0, "f5": 0,
-      "f6": 0, "f7": 0, "f8": 0, "f9": 0, "f10": 0, "gameobjects": [)" + sceneObject + "," + sceneObject +
+      "f6": 0, "f7": 0, "f8": 0, "f9": 0, "f10": 0, "gameobjects": [)" +
+                              sceneObject + "," + sceneObject +
                               R"(], "f12": 0, "Triggers": [{"id": 1, "conditions": [{"classname": "C",
         "dataitems": [{"key": "k", "value": 1}]}], "actions": [], "events": [{"id": 5}]}], "f14": 0,
       "components": [{"id": 0, "classname": "CCComController", "name": "ctl"}], "objecttag": 1})";
