@@ -1,6 +1,7 @@
 #include "2d/Layer.h"
 
 #include "base/EventAcceleration.h"
+#include "base/EventForwarding.h"
 #include "base/EventListenerAcceleration.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerTouch.h"
@@ -78,21 +79,9 @@ void Layer::setTouchEnabled(bool enabled) {
     if (_touchListener) return;
 
     if (_touchMode == ONE_BY_ONE) {
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(_swallowsTouches);
-        listener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        listener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        listener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        _touchListener = listener;
+        _touchListener = forwardTouchesOneByOne(this, _swallowsTouches);
     } else {
-        auto* listener = EventListenerTouchAllAtOnce::create();
-        using Touches = const std::vector<Touch*>&;
-        listener->onTouchesBegan = [this](Touches t, Event* e) { onTouchesBegan(t, e); };
-        listener->onTouchesMoved = [this](Touches t, Event* e) { onTouchesMoved(t, e); };
-        listener->onTouchesEnded = [this](Touches t, Event* e) { onTouchesEnded(t, e); };
-        listener->onTouchesCancelled = [this](Touches t, Event* e) { onTouchesCancelled(t, e); };
-        _touchListener = listener;
+        _touchListener = forwardTouchesAllAtOnce(this);
     }
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
 }
@@ -134,8 +123,7 @@ void Layer::setAccelerometerEnabled(bool enabled) {
     if (_accelerationListener) _eventDispatcher->removeEventListener(_accelerationListener);
     _accelerationListener = nullptr;
     if (!enabled) return;
-    _accelerationListener = EventListenerAcceleration::create(
-        [this](Acceleration* acceleration, Event* event) { onAcceleration(acceleration, event); });
+    _accelerationListener = forwardAcceleration(this);
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_accelerationListener, this);
 }
 
@@ -162,10 +150,7 @@ void Layer::setKeyboardEnabled(bool enabled) {
     if (_keyboardListener) _eventDispatcher->removeEventListener(_keyboardListener);
     _keyboardListener = nullptr;
     if (!enabled) return;
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* e) { onKeyPressed(key, e); };
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* e) { onKeyReleased(key, e); };
-    _keyboardListener = listener;
+    _keyboardListener = forwardKeys(this);
     _eventDispatcher->addEventListenerWithSceneGraphPriority(_keyboardListener, this);
 }
 

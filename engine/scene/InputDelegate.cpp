@@ -1,5 +1,6 @@
 #include "scene/InputDelegate.h"
 
+#include "base/EventForwarding.h"
 #include "base/EventListenerAcceleration.h"
 #include "base/EventListenerKeyboard.h"
 #include "base/EventListenerTouch.h"
@@ -64,28 +65,9 @@ void InputDelegate::setTouchEnabled(bool enabled) {
 
 void InputDelegate::addTouchListener() {
     if (_touchMode != kTouchesAllAtOnce) {
-        auto* listener = EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-        listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-        listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-        listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-        _touchListener = listener;
+        _touchListener = forwardTouchesOneByOne(this, true);
     } else {
-        auto* listener = EventListenerTouchAllAtOnce::create();
-        listener->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event* event) {
-            onTouchesBegan(touches, event);
-        };
-        listener->onTouchesMoved = [this](const std::vector<Touch*>& touches, Event* event) {
-            onTouchesMoved(touches, event);
-        };
-        listener->onTouchesEnded = [this](const std::vector<Touch*>& touches, Event* event) {
-            onTouchesEnded(touches, event);
-        };
-        listener->onTouchesCancelled = [this](const std::vector<Touch*>& touches, Event* event) {
-            onTouchesCancelled(touches, event);
-        };
-        _touchListener = listener;
+        _touchListener = forwardTouchesAllAtOnce(this);
     }
     addListener(_touchListener, _touchPriority);
 }
@@ -100,8 +82,7 @@ void InputDelegate::setAccelerometerEnabled(bool enabled) {
     dropListener(_accelerometerListener);
     useAccelerometer(enabled);
     if (!enabled) return;
-    _accelerometerListener = EventListenerAcceleration::create(
-        [this](Acceleration* acceleration, Event* event) { onAcceleration(acceleration, event); });
+    _accelerometerListener = forwardAcceleration(this);
     addListener(_accelerometerListener, kInputPriority);
 }
 
@@ -114,10 +95,7 @@ void InputDelegate::setKeypadEnabled(bool enabled) {
     _keypadEnabled = enabled;
     dropListener(_keyboardListener);
     if (!enabled) return;
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyPressed = [this](EventKeyboard::KeyCode key, Event* event) { onKeyPressed(key, event); };
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); };
-    _keyboardListener = listener;
+    _keyboardListener = forwardKeys(this);
     addListener(_keyboardListener, kInputPriority);
 }
 
