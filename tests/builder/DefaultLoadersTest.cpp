@@ -33,6 +33,7 @@
 #include "renderer/TextureCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
+#include "support/HeadlessScene.h"
 #include "support/LogCapture.h"
 
 #include <GLES2/gl2.h>
@@ -113,20 +114,11 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        GLView* view = GLView::createWithEGLView(context.view());
-        ASSERT_NE(view, nullptr);
-        view->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
-        stepper.director()->setOpenGLView(view);
+        scene = runHeadlessScene(context, stepper, kSize, kSize);
+        ASSERT_NE(scene, nullptr);
         stepper.director()->setProjection(Projection::TWO_D);
-        scene = Scene::create();
-        stepper.runWithScene(scene);
-        stepper.step();
-        std::string pattern = (std::filesystem::temp_directory_path() / "kite-loaders-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        const char* made = mkdtemp(buffer.data());
-        ASSERT_NE(made, nullptr);
-        folder = std::string(made) + "/";
+        folder = makeTempFolder("kite-loaders");
+        ASSERT_FALSE(folder.empty());
     }
 
     void TearDown() override {

@@ -4,18 +4,14 @@
 #include "core/GLView.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgramCache.h"
+#include "support/HeadlessScene.h"
 
 namespace kite::test {
 
 void KbiTest::SetUp() {
     ASSERT_TRUE(context.isReady());
-    GLView* view = GLView::createWithEGLView(context.view());
-    ASSERT_NE(view, nullptr);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
-    stepper.director()->setOpenGLView(view);
-    scene = Scene::create();
-    stepper.runWithScene(scene);
-    stepper.step();
+    scene = runHeadlessScene(context, stepper, kWidth, kHeight);
+    ASSERT_NE(scene, nullptr);
     library = new builder::NodeLoaderLibrary();
     library->registerNodeLoader("CCNode", builder::NodeLoader::create());
 }

@@ -10,6 +10,7 @@
 #include "renderer/GLProgramCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
+#include "support/HeadlessScene.h"
 
 #include <gtest/gtest.h>
 
@@ -43,12 +44,8 @@ class TimelineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        GLView* view = GLView::createWithEGLView(context.view());
-        ASSERT_NE(view, nullptr);
-        stepper.director()->setOpenGLView(view);
-        scene = Scene::create();
-        stepper.runWithScene(scene);
-        stepper.step();
+        scene = runHeadlessScene(context, stepper);
+        ASSERT_NE(scene, nullptr);
         audio.clock = &stepper;
         builder::KBSoundEffect::setAudioEngine(&audio);
     }

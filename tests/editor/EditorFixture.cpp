@@ -3,6 +3,7 @@
 #include "2d/SpriteFrameCache.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
+#include "support/HeadlessScene.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,19 +13,10 @@ namespace kite::test {
 
 void EditorTest::SetUp() {
     ASSERT_TRUE(context.isReady());
-    GLView* view = GLView::createWithEGLView(context.view());
-    ASSERT_NE(view, nullptr);
-    view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
-    stepper.director()->setOpenGLView(view);
-    scene = Scene::create();
-    stepper.runWithScene(scene);
-    stepper.step();
-    std::string pattern = (std::filesystem::temp_directory_path() / "kite-editor-XXXXXX").string();
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    ASSERT_NE(made, nullptr);
-    folder = std::string(made) + "/";
+    scene = runHeadlessScene(context, stepper, kWidth, kHeight);
+    ASSERT_NE(scene, nullptr);
+    folder = makeTempFolder("kite-editor");
+    ASSERT_FALSE(folder.empty());
 }
 
 void EditorTest::TearDown() {
