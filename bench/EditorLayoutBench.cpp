@@ -108,14 +108,6 @@ std::string writeFile(const std::string& name, const std::string& text) {
     return path;
 }
 
-template <typename F>
-double timed(F&& f) {
-    kite::AutoreleasePool pool;
-    const double start = kite::bench::threadCpuSeconds();
-    f();
-    return kite::bench::threadCpuSeconds() - start;
-}
-
 void runLayout(benchmark::State& state, bool binary) {
     static kite::bench::HeadlessTarget target{480, 320};
     if (!target.use()) {
@@ -130,18 +122,20 @@ void runLayout(benchmark::State& state, bool binary) {
     auto* reader = kite::studio::GUIReader::getInstance();
     kite::bench::PairedRounds rounds(
         [&] {
-            return timed([&] {
+            return kite::bench::threadCpuSecondsInPool([&] {
                 auto* root = binary ? reader->widgetFromBinaryFile(path.c_str())
                                     : reader->widgetFromJsonFile(path.c_str());
                 benchmark::DoNotOptimize(root);
             });
         },
-        [&] { return timed([&] { benchmark::DoNotOptimize(layoutByCode()); }); });
+        [&] {
+            return kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(layoutByCode()); });
+        });
     rounds.run(state, kWidgets);
     if (!binary) {
         std::vector<double> parses;
         for (int i = 0; i < 20; ++i)
-            parses.push_back(timed([&] {
+            parses.push_back(kite::bench::threadCpuSecondsInPool([&] {
                 rapidjson::Document document;
                 kite::studio::parseJson(document, json);
             }));
@@ -203,14 +197,14 @@ void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
     // own per-frame check, the floor pauses the animated widgets' actions instead.
     kite::bench::PairedRounds rounds(
         [&] {
-            return timed([&] {
+            return kite::bench::threadCpuSecondsInPool([&] {
                 direct->onExit();
                 for (int i = 0; i < 10; ++i) scheduler->update(1.0f / 60.0f);
                 direct->onEnter();
             });
         },
         [&] {
-            return timed([&] {
+            return kite::bench::threadCpuSecondsInPool([&] {
                 animated->onExit();
                 for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
                 animated->onEnter();

@@ -116,14 +116,6 @@ kite::Node* byCode() {
     return root;
 }
 
-template <typename F>
-double timed(F&& f) {
-    kite::AutoreleasePool pool;
-    const double start = kite::bench::threadCpuSeconds();
-    f();
-    return kite::bench::threadCpuSeconds() - start;
-}
-
 void BM_KbiReaderEmbeddedDocuments(benchmark::State& state) {
     static kite::bench::HeadlessTarget target{480, 320};
     if (!target.use()) {
@@ -136,7 +128,7 @@ void BM_KbiReaderEmbeddedDocuments(benchmark::State& state) {
     kite::builder::NodeLoaderLibrary* library = kite::builder::NodeLoaderLibrary::getInstance();
     kite::bench::PairedRounds rounds(
         [&] {
-            return timed([&] {
+            return kite::bench::threadCpuSecondsInPool([&] {
                 auto* reader = new kite::builder::KBReader(library);
                 reader->setDocumentSource([&](const std::string& name) {
                     return kite::builder::KBDocument{name, documents.at(name)};
@@ -147,11 +139,11 @@ void BM_KbiReaderEmbeddedDocuments(benchmark::State& state) {
                 reader->release();
             });
         },
-        [&] { return timed([&] { benchmark::DoNotOptimize(byCode()); }); });
+        [&] { return kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(byCode()); }); });
     rounds.run(state, kNodes);
     // Allocations per node of one read and of the floor.
     uint64_t before = kite::bench::allocationCount();
-    timed([&] {
+    kite::bench::threadCpuSecondsInPool([&] {
         auto* reader = new kite::builder::KBReader(library);
         reader->setDocumentSource([&](const std::string& name) {
             return kite::builder::KBDocument{name, documents.at(name)};
@@ -160,7 +152,7 @@ void BM_KbiReaderEmbeddedDocuments(benchmark::State& state) {
         reader->release();
     });
     uint64_t middle = kite::bench::allocationCount();
-    timed([&] { benchmark::DoNotOptimize(byCode()); });
+    kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(byCode()); });
     uint64_t after = kite::bench::allocationCount();
     state.counters["allocs_per_item"] = double(middle - before) / kNodes;
     state.counters["floor_allocs_per_item"] = double(after - middle) / kNodes;

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/AutoreleasePool.h"
+
 #include <algorithm>
 #include <ctime>
 #include <functional>
@@ -22,6 +24,15 @@ inline double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Thread CPU seconds of f(); what it autoreleased goes into a pool of its own, freed after the timing.
+template <typename F>
+double threadCpuSecondsInPool(F&& f) {
+    AutoreleasePool pool;
+    const double start = threadCpuSeconds();
+    f();
+    return threadCpuSeconds() - start;
 }
 
 inline double median(std::vector<double> values) {

@@ -89,14 +89,6 @@ kite::Node* sceneByCode() {
     return root;
 }
 
-template <typename F>
-double timed(F&& f) {
-    kite::AutoreleasePool pool;
-    const double start = kite::bench::threadCpuSeconds();
-    f();
-    return kite::bench::threadCpuSeconds() - start;
-}
-
 // The resource folder, on the search paths, with the image and both scene files.
 const std::string& resourceFolder() {
     static const std::string folder = [] {
@@ -125,7 +117,7 @@ void runScene(benchmark::State& state, const char* file) {
     resourceFolder();
     auto* reader = kite::studio::SceneReader::getInstance();
     // The texture is cached before the rounds, for both sides alike.
-    timed([&] { benchmark::DoNotOptimize(sceneByCode()); });
+    kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(sceneByCode()); });
     {
         kite::AutoreleasePool pool;
         kite::Node* root = reader->createNodeWithSceneFile(file);
@@ -137,8 +129,13 @@ void runScene(benchmark::State& state, const char* file) {
         }
     }
     kite::bench::PairedRounds rounds(
-        [&] { return timed([&] { benchmark::DoNotOptimize(reader->createNodeWithSceneFile(file)); }); },
-        [&] { return timed([&] { benchmark::DoNotOptimize(sceneByCode()); }); });
+        [&] {
+            return kite::bench::threadCpuSecondsInPool(
+                [&] { benchmark::DoNotOptimize(reader->createNodeWithSceneFile(file)); });
+        },
+        [&] {
+            return kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(sceneByCode()); });
+        });
     rounds.run(state, kObjects);
     // Parts of the candidate, for the record: reading and parsing the file alone, and making and
     // serializing the render components alone.
@@ -150,7 +147,7 @@ void runScene(benchmark::State& state, const char* file) {
     rapidjson::Document entry;
     kite::studio::parseJson(entry, entryText);
     for (int i = 0; i < 10; ++i) {
-        parses.push_back(timed([&] {
+        parses.push_back(kite::bench::threadCpuSecondsInPool([&] {
             kite::FileUtils* files = kite::FileUtils::getInstance();
             if (binary) {
                 kite::Data data = files->getDataFromFile(files->fullPathForFilename(name));
@@ -164,7 +161,7 @@ void runScene(benchmark::State& state, const char* file) {
                 benchmark::DoNotOptimize(document.HasParseError());
             }
         }));
-        components.push_back(timed([&] {
+        components.push_back(kite::bench::threadCpuSecondsInPool([&] {
             for (int n = 0; n < kObjects; ++n) {
                 auto* render = kite::studio::ComRender::create();
                 kite::studio::ComponentSerialData data(&entry);
