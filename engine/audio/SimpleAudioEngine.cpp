@@ -9,6 +9,7 @@ namespace kite::sound {
 
 namespace {
 SimpleAudioEngine* g_instance = nullptr;
+SimpleAudioEngine* g_installed = nullptr;
 
 std::string fullPath(const char* filePath) {
     return FileUtils::getInstance()->fullPathForFilename(filePath ? filePath : "");
@@ -25,8 +26,13 @@ float clampVolume(float volume) {
 }
 
 SimpleAudioEngine* SimpleAudioEngine::getInstance() {
+    if (g_installed) return g_installed;
     if (!g_instance) g_instance = new SimpleAudioEngine();
     return g_instance;
+}
+
+void SimpleAudioEngine::setInstance(SimpleAudioEngine* engine) {
+    g_installed = engine;
 }
 
 void SimpleAudioEngine::end() {

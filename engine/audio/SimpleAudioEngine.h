@@ -10,7 +10,11 @@ inline constexpr unsigned int kSoundNoSource = 0xFEEDFAC;
 // File names are resolved through FileUtils; the work is done by the PlatformAudioEngine.
 class SimpleAudioEngine {
 public:
+    // The installed engine, else the facade (made on first use).
     static SimpleAudioEngine* getInstance();
+    // Installs another engine (not owned; it must outlive its installation) that getInstance
+    // returns; null brings the facade back.
+    static void setInstance(SimpleAudioEngine* engine);
     // Deletes the facade and tears down music, effects and OpenAL; the next call starts anew.
     static void end();
 

@@ -9,10 +9,6 @@
 
 namespace kite::builder {
 
-namespace {
-sound::SimpleAudioEngine* g_audioEngine = nullptr;
-} // namespace
-
 void KBRotateAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     _startAngle = (target->*_getter)();
@@ -90,17 +86,11 @@ bool KBSoundEffect::initWithSoundFile(const std::string& soundFile) {
 }
 
 void KBSoundEffect::update(float) {
-    sound::SimpleAudioEngine* engine =
-        g_audioEngine ? g_audioEngine : sound::SimpleAudioEngine::getInstance();
-    engine->playEffect(_soundFile.c_str(), false, 1.0f, 0.0f, 1.0f);
+    sound::SimpleAudioEngine::getInstance()->playEffect(_soundFile.c_str(), false, 1.0f, 0.0f, 1.0f);
 }
 
 KBSoundEffect* KBSoundEffect::clone() const {
     return create(_soundFile);
-}
-
-void KBSoundEffect::setAudioEngine(sound::SimpleAudioEngine* engine) {
-    g_audioEngine = engine;
 }
 
 KBEaseInstant* KBEaseInstant::create(ActionInterval* action) {

@@ -93,9 +93,6 @@ public:
     KBSoundEffect* reverse() const override { return clone(); }
     const std::string& getSoundFile() const { return _soundFile; }
 
-    // The engine the effects play on; null (the default) is the audio singleton. Not held.
-    static void setAudioEngine(sound::SimpleAudioEngine* engine);
-
 private:
     std::string _soundFile;
 };

@@ -7,18 +7,6 @@
 
 namespace kite::studio {
 
-namespace {
-sound::SimpleAudioEngine* g_installedEngine = nullptr;
-} // namespace
-
-sound::SimpleAudioEngine* ComAudio::audioEngine() {
-    return g_installedEngine ? g_installedEngine : sound::SimpleAudioEngine::getInstance();
-}
-
-void ComAudio::setAudioEngine(sound::SimpleAudioEngine* engine) {
-    g_installedEngine = engine;
-}
-
 ComAudio* ComAudio::create() {
     return createAutoreleased<ComAudio>([](ComAudio* com) { return com->init(); });
 }
@@ -66,13 +54,13 @@ void ComAudio::end() {
 }
 
 void ComAudio::preloadBackgroundMusic(const char* path) {
-    audioEngine()->preloadBackgroundMusic(path);
+    sound::SimpleAudioEngine::getInstance()->preloadBackgroundMusic(path);
     setFile(path);
     setLoop(false);
 }
 
 void ComAudio::playBackgroundMusic(const char* path, bool loop) {
-    audioEngine()->playBackgroundMusic(path, loop);
+    sound::SimpleAudioEngine::getInstance()->playBackgroundMusic(path, loop);
 }
 void ComAudio::playBackgroundMusic(const char* path) {
     playBackgroundMusic(path, false);
@@ -82,41 +70,41 @@ void ComAudio::playBackgroundMusic() {
 }
 
 void ComAudio::stopBackgroundMusic(bool releaseData) {
-    audioEngine()->stopBackgroundMusic(releaseData);
+    sound::SimpleAudioEngine::getInstance()->stopBackgroundMusic(releaseData);
 }
 void ComAudio::stopBackgroundMusic() {
     stopBackgroundMusic(false);
 }
 void ComAudio::pauseBackgroundMusic() {
-    audioEngine()->pauseBackgroundMusic();
+    sound::SimpleAudioEngine::getInstance()->pauseBackgroundMusic();
 }
 void ComAudio::resumeBackgroundMusic() {
-    audioEngine()->resumeBackgroundMusic();
+    sound::SimpleAudioEngine::getInstance()->resumeBackgroundMusic();
 }
 void ComAudio::rewindBackgroundMusic() {
-    audioEngine()->rewindBackgroundMusic();
+    sound::SimpleAudioEngine::getInstance()->rewindBackgroundMusic();
 }
 bool ComAudio::willPlayBackgroundMusic() {
-    return audioEngine()->willPlayBackgroundMusic();
+    return sound::SimpleAudioEngine::getInstance()->willPlayBackgroundMusic();
 }
 bool ComAudio::isBackgroundMusicPlaying() {
-    return audioEngine()->isBackgroundMusicPlaying();
+    return sound::SimpleAudioEngine::getInstance()->isBackgroundMusicPlaying();
 }
 float ComAudio::getBackgroundMusicVolume() {
-    return audioEngine()->getBackgroundMusicVolume();
+    return sound::SimpleAudioEngine::getInstance()->getBackgroundMusicVolume();
 }
 void ComAudio::setBackgroundMusicVolume(float volume) {
-    audioEngine()->setBackgroundMusicVolume(volume);
+    sound::SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(volume);
 }
 float ComAudio::getEffectsVolume() {
-    return audioEngine()->getEffectsVolume();
+    return sound::SimpleAudioEngine::getInstance()->getEffectsVolume();
 }
 void ComAudio::setEffectsVolume(float volume) {
-    audioEngine()->setEffectsVolume(volume);
+    sound::SimpleAudioEngine::getInstance()->setEffectsVolume(volume);
 }
 
 unsigned int ComAudio::playEffect(const char* path, bool loop) {
-    return audioEngine()->playEffect(path, loop, 1.0f, 0.0f, 1.0f);
+    return sound::SimpleAudioEngine::getInstance()->playEffect(path, loop, 1.0f, 0.0f, 1.0f);
 }
 unsigned int ComAudio::playEffect(const char* path) {
     return playEffect(path, false);
@@ -126,31 +114,31 @@ unsigned int ComAudio::playEffect() {
 }
 
 void ComAudio::pauseEffect(unsigned int soundId) {
-    audioEngine()->pauseEffect(soundId);
+    sound::SimpleAudioEngine::getInstance()->pauseEffect(soundId);
 }
 void ComAudio::pauseAllEffects() {
-    audioEngine()->pauseAllEffects();
+    sound::SimpleAudioEngine::getInstance()->pauseAllEffects();
 }
 void ComAudio::resumeEffect(unsigned int soundId) {
-    audioEngine()->resumeEffect(soundId);
+    sound::SimpleAudioEngine::getInstance()->resumeEffect(soundId);
 }
 void ComAudio::resumeAllEffects() {
-    audioEngine()->resumeAllEffects();
+    sound::SimpleAudioEngine::getInstance()->resumeAllEffects();
 }
 void ComAudio::stopEffect(unsigned int soundId) {
-    audioEngine()->stopEffect(soundId);
+    sound::SimpleAudioEngine::getInstance()->stopEffect(soundId);
 }
 void ComAudio::stopAllEffects() {
-    audioEngine()->stopAllEffects();
+    sound::SimpleAudioEngine::getInstance()->stopAllEffects();
 }
 
 void ComAudio::preloadEffect(const char* path) {
-    audioEngine()->preloadEffect(path);
+    sound::SimpleAudioEngine::getInstance()->preloadEffect(path);
     setFile(path);
     setLoop(false);
 }
 void ComAudio::unloadEffect(const char* path) {
-    audioEngine()->unloadEffect(path);
+    sound::SimpleAudioEngine::getInstance()->unloadEffect(path);
 }
 
 void ComAudio::setFile(const char* path) {

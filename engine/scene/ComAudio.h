@@ -20,12 +20,6 @@ public:
     // The object factory's creator.
     static Ref* createInstance();
 
-    // The engine every audio component calls: the facade (sound::SimpleAudioEngine::getInstance)
-    // unless another one is installed. Installing null brings the facade back; the installed
-    // engine is not owned and must outlive its installation.
-    static sound::SimpleAudioEngine* audioEngine();
-    static void setAudioEngine(sound::SimpleAudioEngine* engine);
-
     ComAudio();
     ~ComAudio() override;
 

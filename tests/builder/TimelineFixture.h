@@ -47,10 +47,10 @@ protected:
         scene = runHeadlessScene(context, stepper);
         ASSERT_NE(scene, nullptr);
         audio.clock = &stepper;
-        builder::KBSoundEffect::setAudioEngine(&audio);
+        sound::SimpleAudioEngine::setInstance(&audio);
     }
     void TearDown() override {
-        builder::KBSoundEffect::setAudioEngine(nullptr);
+        sound::SimpleAudioEngine::setInstance(nullptr);
         stepper.purge();
         DrawPrimitives::free();
         GLProgramCache::destroyInstance();

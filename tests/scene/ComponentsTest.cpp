@@ -694,10 +694,10 @@ TEST_F(ComponentsTest, ANodeWithAnotherParentStaysThere) {
 }
 
 TEST_F(ComponentsTest, InstallingNoEngineBringsTheFacadeBack) {
-    studio::ComAudio::setAudioEngine(nullptr);
-    EXPECT_EQ(ComAudio::audioEngine(), sound::SimpleAudioEngine::getInstance());
-    studio::ComAudio::setAudioEngine(&audio);
-    EXPECT_EQ(ComAudio::audioEngine(), &audio);
+    sound::SimpleAudioEngine::setInstance(nullptr);
+    EXPECT_NE(sound::SimpleAudioEngine::getInstance(), &audio);
+    sound::SimpleAudioEngine::setInstance(&audio);
+    EXPECT_EQ(sound::SimpleAudioEngine::getInstance(), &audio);
     sound::SimpleAudioEngine::end();
 }
 

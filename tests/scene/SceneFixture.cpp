@@ -97,11 +97,11 @@ void SceneTest::SetUp() {
     FileUtils* files = FileUtils::getInstance();
     _savedSearchPaths = files->getSearchPaths();
     files->addSearchPath(folder, true);
-    studio::ComAudio::setAudioEngine(&audio);
+    sound::SimpleAudioEngine::setInstance(&audio);
 }
 
 void SceneTest::TearDown() {
-    studio::ComAudio::setAudioEngine(nullptr);
+    sound::SimpleAudioEngine::setInstance(nullptr);
     FileUtils* files = FileUtils::getInstance();
     files->setSearchPaths(_savedSearchPaths);
     files->purgeCachedEntries();
