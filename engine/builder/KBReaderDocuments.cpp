@@ -5,20 +5,15 @@
 #include "builder/KBReader.h"
 #include "core/Director.h"
 #include "core/Node.h"
+#include "editor/DocumentPath.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
 namespace kite::builder {
 
 bool KBReader::acceptDocumentName(const std::string& name) const {
-    bool refused =
-        !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
-    for (size_t start = 0; !refused && start <= name.size();) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        refused = end - start == 2 && name.compare(start, 2, "..") == 0;
-        start = end + 1;
-    }
+    const bool driveLetter = name.size() > 1 && name[1] == ':';
+    const bool refused = driveLetter || !studio::isRelativeDocumentName(name);
     if (refused) log("KBReader: refused the file name \"%s\" (absolute or with \"..\")", name.c_str());
     return !refused;
 }

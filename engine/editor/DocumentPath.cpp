@@ -7,16 +7,19 @@
 
 namespace kite::studio {
 
-std::string checkedDocumentPath(const std::string& name) {
-    bool refused = !name.empty() && (name[0] == '/' || name[0] == '\\');
-    size_t start = 0;
-    while (!refused && start <= name.size()) {
+bool isRelativeDocumentName(const std::string& name) {
+    if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
+    for (size_t start = 0; start <= name.size();) {
         size_t end = name.find_first_of("/\\", start);
         if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) refused = true;
+        if (end - start == 2 && name.compare(start, 2, "..") == 0) return false;
         start = end + 1;
     }
-    if (!refused) return name;
+    return true;
+}
+
+std::string checkedDocumentPath(const std::string& name) {
+    if (isRelativeDocumentName(name)) return name;
     log("layout reader: refused the file name \"%s\" (absolute or with \"..\")", name.c_str());
     return "";
 }

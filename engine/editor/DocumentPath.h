@@ -4,6 +4,9 @@
 
 namespace kite::studio {
 
+// True when a file name read from a document is neither absolute nor has a ".." part.
+bool isRelativeDocumentName(const std::string& name);
+
 // A file name read from a document: "" (with a log line) when it is absolute or has a ".."
 // part, else the name itself, to be resolved through the search paths.
 std::string checkedDocumentPath(const std::string& name);
