@@ -5,6 +5,7 @@
 #include "base/Configuration.h"
 #include "base/StringUtils.h"
 #include "core/Director.h"
+#include "math/MathBase.h"
 #include "renderer/GLExtensions.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -21,8 +22,6 @@
 namespace kite {
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.01745329252f;
 
 template <typename T>
 T* allocateZeroed(int count) {

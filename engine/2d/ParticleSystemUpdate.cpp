@@ -1,6 +1,7 @@
 // Birth and per-frame motion of particles.
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleSystem.h"
+#include "math/MathBase.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +11,6 @@ namespace kite {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.01745329252f;
 constexpr float kRadiansToNegativeDegrees = -57.29577951f;
 
 // Uniform in [-1, 1], from the process-wide generator, in single precision.

@@ -1,6 +1,7 @@
 #include "2d/ProgressTimer.h"
 
 #include "2d/Sprite.h"
+#include "math/MathBase.h"
 
 #include <cfloat>
 #include <cmath>
@@ -9,8 +10,6 @@
 namespace kite {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979323846f;
 
 Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
     return a * (1.0f - t) + b * t;

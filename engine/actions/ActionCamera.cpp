@@ -4,6 +4,7 @@
 #include "base/CreateAutoreleased.h"
 #include "core/Node.h"
 #include "math/Mat4.h"
+#include "math/MathBase.h"
 
 #include <cfloat>
 #include <cmath>
@@ -12,9 +13,7 @@ namespace kite {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
-constexpr float kPi = 3.1415927f;
 
 } // namespace
 

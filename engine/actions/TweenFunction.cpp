@@ -1,4 +1,5 @@
 #include "actions/TweenFunction.h"
+#include "math/MathBase.h"
 
 #include <cmath>
 
@@ -6,7 +7,6 @@ namespace kite::easing {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kHalfPi = kPi / 2;
 constexpr float kTwoPi = kPi * 2;
 

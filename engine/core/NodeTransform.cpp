@@ -6,14 +6,13 @@
 #include "core/Director.h"
 #include "core/PhysicsHooks.h"
 #include "core/Scene.h"
+#include "math/MathBase.h"
 
 #include <cmath>
 
 namespace kite {
 
 namespace {
-
-constexpr float kDegreesToRadians = 0.01745329252f;
 
 inline float radians(float degrees) {
     return degrees * kDegreesToRadians;

@@ -1,11 +1,9 @@
 #include "skeleton/runtime/Pose.h"
+#include "math/MathBase.h"
 
 #include <cmath>
 
 namespace spine {
-namespace {
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
-} // namespace
 
 void spBone::setToSetupPose() {
     x = data->x;
@@ -29,7 +27,7 @@ void spBone::updateWorldTransform() {
         worldScaleY = scaleY;
         worldRotation = rotation;
     }
-    const float radians = worldRotation * kDegreesToRadians;
+    const float radians = worldRotation * kite::kDegreesToRadians;
     const float cosine = std::cos(radians), sine = std::sin(radians);
     m00 = cosine * worldScaleX;
     m10 = sine * worldScaleX;
