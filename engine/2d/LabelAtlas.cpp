@@ -4,7 +4,6 @@
 #include "base/StringUtils.h"
 #include "base/Value.h"
 #include "core/Director.h"
-#include "core/StatsGlyphs.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
@@ -13,23 +12,6 @@
 #include <algorithm>
 
 namespace kite {
-
-namespace {
-
-// The Director's statistics are label atlases over its glyph image.
-Node* makeStatsLabel(const char* text, Texture2D* glyphs) {
-    auto* label = new LabelAtlas();
-    label->setIgnoreContentScaleFactor(true);
-    if (!label->initWithString(text, glyphs, kStatsGlyphWidth, kStatsGlyphHeight, kStatsGlyphFirst)) {
-        label->release();
-        return nullptr;
-    }
-    return label;
-}
-
-[[maybe_unused]] const bool s_statsLabelFactorySet = Director::setStatsLabelFactory(&makeStatsLabel);
-
-} // namespace
 
 namespace {
 

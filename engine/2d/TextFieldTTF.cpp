@@ -129,6 +129,12 @@ bool TextFieldTTF::allowsDetachWithIME() {
 
 void TextFieldTTF::insertText(const char* text, size_t len) {
     if (!text) return;
+    retain(); // the delegate may remove the field from its only owner
+    insertUpToLineFeed(text, len);
+    release();
+}
+
+void TextFieldTTF::insertUpToLineFeed(const char* text, size_t len) {
     std::string insert(text, len);
     const size_t lineFeed = insert.find('\n');
     if (lineFeed != std::string::npos) {
@@ -148,8 +154,14 @@ void TextFieldTTF::insertText(const char* text, size_t len) {
 }
 
 void TextFieldTTF::deleteBackward() {
+    if (_inputText.empty()) return;
+    retain(); // the delegate may remove the field from its only owner
+    deleteLastCharacter();
+    release();
+}
+
+void TextFieldTTF::deleteLastCharacter() {
     const size_t length = _inputText.size();
-    if (length == 0) return;
 
     // The lead byte and the continuation bytes that end the text; never more than the text.
     size_t deleteLength = 1;

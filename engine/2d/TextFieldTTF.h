@@ -134,6 +134,11 @@ protected:
     Color4B _colorSpaceHolder = Color4B(127, 127, 127, 255);
     Color4B _colorText = Color4B(255, 255, 255, 255);
     bool _secureTextEntry = false;
+
+private:
+    // The bodies of insertText and deleteBackward, which keep the field alive around them.
+    void insertUpToLineFeed(const char* text, size_t len);
+    void deleteLastCharacter();
 };
 
 } // namespace kite

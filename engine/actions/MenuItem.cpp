@@ -48,13 +48,16 @@ bool MenuItem::initWithCallback(const Callback& callback) {
 
 void MenuItem::activate() {
     if (!_enabled) return;
+    retain(); // the callback may remove the item from its only owner
     if (_callback) _callback(this);
-    if (_scriptType == kScriptTypeNone) return;
-    if (ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine()) {
-        ScriptEventPayload payload{this, nullptr};
-        ScriptEventRecord record{kMenuClickedEvent, &payload};
-        engine->sendEvent(&record);
+    if (_scriptType != kScriptTypeNone) {
+        if (ScriptEngineProtocol* engine = ScriptEngineManager::currentEngine()) {
+            ScriptEventPayload payload{this, nullptr};
+            ScriptEventRecord record{kMenuClickedEvent, &payload};
+            engine->sendEvent(&record);
+        }
     }
+    release();
 }
 
 void MenuItem::selected() {

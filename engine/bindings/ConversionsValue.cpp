@@ -2,6 +2,8 @@
 #include "bindings/Conversions.h"
 #include "bindings/JSStringWrapper.h"
 
+#include "base/Log.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -30,24 +32,54 @@ uint32_t arrayLength(JSContext* cx, JS::HandleObject array) {
     return length;
 }
 
-// The element rule: nothing for undefined, null and nested containers that fail.
-std::optional<kite::Value> toValue(JSContext* cx, JS::HandleValue value) {
+// The containers open during one conversion. One that would be nested deeper than kMaxDepth
+// is dropped (a cyclic container would never end), with one log line per conversion.
+class Nesting {
+public:
+    static constexpr int kMaxDepth = 64;
+
+    // False when the next container goes too deep; else it counts as open until close().
+    bool open() {
+        if (_depth < kMaxDepth) {
+            ++_depth;
+            return true;
+        }
+        if (!_reported)
+            kite::log("value conversion: a container nested deeper than %d levels is dropped", kMaxDepth);
+        _reported = true;
+        return false;
+    }
+    void close() { --_depth; }
+
+private:
+    int _depth = 0;
+    bool _reported = false;
+};
+
+bool readVector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out, Nesting& nesting);
+bool readMap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out, Nesting& nesting);
+
+// The element rule: nothing for undefined, null, nested containers that fail and containers
+// nested too deep.
+std::optional<kite::Value> toValue(JSContext* cx, JS::HandleValue value, Nesting& nesting) {
     if (value.isString()) return kite::Value(std::string(JSStringWrapper(value, cx).get()));
     if (value.isNumber()) return kite::Value(value.toNumber());
     if (value.isBoolean()) return kite::Value(value.toBoolean());
-    if (!value.isObject()) return std::nullopt;
+    if (!value.isObject() || !nesting.open()) return std::nullopt;
+    std::optional<kite::Value> converted;
     JS::RootedObject array(cx);
     if (isArray(cx, value, &array)) {
         kite::ValueVector vector;
-        if (!jsval_to_ccvaluevector(cx, value, &vector)) return std::nullopt;
-        return kite::Value(std::move(vector));
+        if (readVector(cx, value, &vector, nesting)) converted = kite::Value(std::move(vector));
+    } else {
+        kite::ValueMap map;
+        if (readMap(cx, value, &map, nesting))
+            converted = kite::Value(std::move(map));
+        else
+            JS_ClearPendingException(cx);
     }
-    kite::ValueMap map;
-    if (!jsval_to_ccvaluemap(cx, value, &map)) {
-        JS_ClearPendingException(cx);
-        return std::nullopt;
-    }
-    return kite::Value(std::move(map));
+    nesting.close();
+    return converted;
 }
 
 // A canonical array index ("0", "42"; not "01", "-1").
@@ -129,16 +161,7 @@ JS::Value mapToJsval(JSContext* cx, const Map& map, KeyText&& keyText) {
     return JS::ObjectValue(*object);
 }
 
-} // namespace
-
-bool jsval_to_ccvalue(JSContext* cx, JS::HandleValue value, kite::Value* out) {
-    std::optional<kite::Value> converted = toValue(cx, value);
-    if (converted) *out = std::move(*converted);
-    JS_ClearPendingException(cx);
-    return true;
-}
-
-bool jsval_to_ccvaluevector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out) {
+bool readVector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out, Nesting& nesting) {
     JS::RootedObject array(cx);
     if (!isArray(cx, value, &array)) return false;
     const uint32_t length = arrayLength(cx, array);
@@ -148,17 +171,42 @@ bool jsval_to_ccvaluevector(JSContext* cx, JS::HandleValue value, kite::ValueVec
             JS_ClearPendingException(cx);
             continue;
         }
-        if (std::optional<kite::Value> converted = toValue(cx, element))
+        if (std::optional<kite::Value> converted = toValue(cx, element, nesting))
             out->push_back(std::move(*converted));
     }
     return true;
 }
 
+bool readMap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out, Nesting& nesting) {
+    return forEachProperty(cx, value, [&](bool isIndex, const std::string& key, JS::HandleValue property) {
+        if (isIndex || isIndexText(key)) return;
+        if (std::optional<kite::Value> converted = toValue(cx, property, nesting))
+            out->emplace(key, std::move(*converted));
+    });
+}
+
+} // namespace
+
+bool jsval_to_ccvalue(JSContext* cx, JS::HandleValue value, kite::Value* out) {
+    Nesting nesting;
+    std::optional<kite::Value> converted = toValue(cx, value, nesting);
+    if (converted) *out = std::move(*converted);
+    JS_ClearPendingException(cx);
+    return true;
+}
+
+bool jsval_to_ccvaluevector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out) {
+    Nesting nesting;
+    return nesting.open() && readVector(cx, value, out, nesting);
+}
+
 bool jsvals_variadic_to_ccvaluevector(JSContext* cx, const JS::Value* argv, unsigned argc,
                                       kite::ValueVector* out) {
+    Nesting nesting;
+    nesting.open();
     for (unsigned i = 0; i < argc; ++i) {
         JS::HandleValue argument = JS::HandleValue::fromMarkedLocation(&argv[i]);
-        if (std::optional<kite::Value> converted = toValue(cx, argument))
+        if (std::optional<kite::Value> converted = toValue(cx, argument, nesting))
             out->push_back(std::move(*converted));
     }
     JS_ClearPendingException(cx);
@@ -166,18 +214,17 @@ bool jsvals_variadic_to_ccvaluevector(JSContext* cx, const JS::Value* argv, unsi
 }
 
 bool jsval_to_ccvaluemap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out) {
-    return forEachProperty(cx, value, [&](bool isIndex, const std::string& key, JS::HandleValue property) {
-        if (isIndex || isIndexText(key)) return;
-        if (std::optional<kite::Value> converted = toValue(cx, property))
-            out->emplace(key, std::move(*converted));
-    });
+    Nesting nesting;
+    return nesting.open() && readMap(cx, value, out, nesting);
 }
 
 bool jsval_to_ccvaluemapintkey(JSContext* cx, JS::HandleValue value, kite::ValueMapIntKey* out) {
+    Nesting nesting;
+    nesting.open();
     return forEachProperty(cx, value, [&](bool, const std::string& key, JS::HandleValue property) {
         std::optional<int> number = intKey(key);
         if (!number) return;
-        if (std::optional<kite::Value> converted = toValue(cx, property))
+        if (std::optional<kite::Value> converted = toValue(cx, property, nesting))
             out->emplace(*number, std::move(*converted));
     });
 }

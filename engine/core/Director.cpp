@@ -740,8 +740,7 @@ void Director::createStatsLabel() {
     if (!s_statsLabelFactory) {
         static bool told = false;
         if (_displayStats && !told) {
-            log("Director: no statistics labels: nothing linked makes them (the 2d library's LabelAtlas "
-                "does)");
+            log("Director: no statistics labels: nothing linked makes them (the 2d library does)");
             told = true;
         }
         return;

@@ -37,7 +37,7 @@ bool ComAudio::serialize(void* data) {
     // Nothing to load: a binary entry still counts as read, a JSON one does not.
     if (entry.path.empty()) return entry.fromBinary;
     const std::string path = FileUtils::getInstance()->fullPathForFilename(entry.path);
-    if (entry.className == "CCComBackgroundAudio") {
+    if (entry.className == kBackgroundClassName) {
         preloadBackgroundMusic(path.c_str());
         setLoop(loop);
         playBackgroundMusic(path.c_str(), loop);

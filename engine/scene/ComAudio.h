@@ -15,6 +15,8 @@ class ComAudio : public Component {
 public:
     static constexpr const char* kClassName = "ComAudio";
     static constexpr const char* kComponentName = "CCComAudio";
+    // The class name of an entry that plays background music.
+    static constexpr const char* kBackgroundClassName = "CCBackgroundAudio";
 
     static ComAudio* create();
     // The object factory's creator.
@@ -27,7 +29,7 @@ public:
     // Stops the background music (releasing its data) and all effects.
     void onExit() override;
     // Data: a ComponentSerialData. Needs "classname" and "fileData" with a "path" of resource
-    // type 0; "CCComBackgroundAudio" preloads and starts the music, "CCComAudio" preloads the
+    // type 0; "CCBackgroundAudio" preloads and starts the music, "CCComAudio" preloads the
     // effect. An empty path loads nothing: false from JSON, true from binary.
     bool serialize(void* data) override;
 

@@ -7,6 +7,7 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "document/DictionaryHelper.h"
+#include "scene/ComAudio.h"
 #include "scene/ComEntry.h"
 #include "scene/ComRegistration.h"
 #include "scene/ComRender.h"
@@ -115,7 +116,7 @@ const std::string& SceneReader::mapComponentClassName(const std::string& name) {
         {"CCArmature", &kComRender},
         {"GUIComponent", &kComRender},
         {"CCComAudio", &kComAudio},
-        {"CCComBackgroundAudio", &kComAudio},
+        {ComAudio::kBackgroundClassName, &kComAudio},
         {"CCComController", &kComController},
         {"CCComAttribute", &kComAttribute},
         {"CCScene", &kScene},

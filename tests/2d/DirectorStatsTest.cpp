@@ -8,6 +8,8 @@
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 
+#include "StatsLabelNodes.h"
+
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
@@ -20,16 +22,16 @@ namespace {
 using test::FrameStepper;
 using test::GLTestContext;
 
-// Reaches the Director's statistics labels through pointers to its members.
-struct StatsLabels : DisplayLinkDirector {
+// The statistics labels as label atlases.
+struct StatsLabels {
     static LabelAtlas* fps(Director* director) {
-        return dynamic_cast<LabelAtlas*>(director->*(&StatsLabels::_FPSLabel));
+        return dynamic_cast<LabelAtlas*>(test::StatsLabelNodes::fps(director));
     }
     static LabelAtlas* calls(Director* director) {
-        return dynamic_cast<LabelAtlas*>(director->*(&StatsLabels::_drawnBatchesLabel));
+        return dynamic_cast<LabelAtlas*>(test::StatsLabelNodes::calls(director));
     }
     static LabelAtlas* verts(Director* director) {
-        return dynamic_cast<LabelAtlas*>(director->*(&StatsLabels::_drawnVerticesLabel));
+        return dynamic_cast<LabelAtlas*>(test::StatsLabelNodes::verts(director));
     }
 };
 
@@ -56,10 +58,7 @@ protected:
 
     // Lit pixels (red above half) in the rectangle.
     int litPixels(int x, int y, int width, int height) const {
-        const std::vector<uint8_t> rgba = context.readPixels(x, y, width, height);
-        int lit = 0;
-        for (size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] > 128 ? 1 : 0;
-        return lit;
+        return test::litPixels(context, x, y, width, height);
     }
 
     GLTestContext context{kWidth, kHeight};
@@ -180,10 +179,8 @@ TEST(DirectorStatsDesignTest, ANoBorderDesignKeepsTheLabelsInTheVisibleRectangle
 
     stepper.runWithScene(Scene::create());
     stepper.step();
-    const std::vector<uint8_t> rgba = context.readPixels(0, 0, 48, 22);
-    int lit = 0;
-    for (size_t i = 0; i < rgba.size(); i += 4) lit += rgba[i] > 128 ? 1 : 0;
-    EXPECT_GT(lit, 40) << "the FPS label is drawn in the frame's bottom-left corner";
+    EXPECT_GT(test::litPixels(context, 0, 0, 48, 22), 40)
+        << "the FPS label is drawn in the frame's bottom-left corner";
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/IMEDispatcher.h"
+#include "base/WeakRef.h"
 #include "platform/linux/EGLView.h"
 
 #include "support/DrawingTestFixture.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,48 @@ TEST_F(TextFieldTTFTest, FilteredTextChangesNothingAndKeepsTheFieldAttached) {
     EXPECT_EQ(takesLineFeed.inserts, (std::vector<std::string>{"y", "\n"}));
     EXPECT_TRUE(keyboardOpen());
     made->setDelegate(nullptr);
+}
+
+// A delegate that takes the field from its parent, its only owner, while it is asked about a key:
+// the field lives through the key and dies after it.
+TEST_F(TextFieldTTFTest, DelegateRemovingTheFieldDuringAKeyIsSafe) {
+    struct Removes : TextFieldDelegate {
+        bool filterInsertText(TextFieldTTF* sender, const char* text, size_t length) override {
+            if (std::string(text, length) == removeOn) sender->removeFromParent();
+            return false;
+        }
+        bool filterDeleteBackward(TextFieldTTF* sender, const char*, size_t) override {
+            if (removeOn == "backspace") sender->removeFromParent();
+            return false;
+        }
+        std::string removeOn;
+    };
+    // [removed on, keys]
+    const std::pair<std::string, std::function<void()>> cases[] = {
+        {"ab", [&] { type("ab"); }},
+        {"\n", [&] { type("ab\n"); }},
+        {"backspace", [&] { backspace(); }},
+    };
+    for (const auto& [removeOn, keys] : cases) {
+        SCOPED_TRACE(removeOn);
+        Node* parent = Node::create();
+        parent->retain();
+        TextFieldTTF* made = TextFieldTTF::textFieldWithPlaceHolder("name", "Helvetica", 24);
+        parent->addChild(made);
+        made->setString("x");
+        PoolManager::getInstance()->getCurrentPool()->clear(); // the parent is the only owner
+        ASSERT_EQ(made->getReferenceCount(), 1u);
+        WeakRef<TextFieldTTF> watched(made);
+        Removes delegate;
+        delegate.removeOn = removeOn;
+        made->setDelegate(&delegate);
+        ASSERT_TRUE(made->attachWithIME());
+        keys();
+        EXPECT_EQ(watched.get(), nullptr);
+        EXPECT_EQ(parent->getChildrenCount(), 0);
+        EXPECT_FALSE(IMEDispatcher::sharedDispatcher()->hasAttachedDelegate());
+        parent->release();
+    }
 }
 
 // Bytes that are all continuation bytes are deleted at once; the delegate sees only those bytes.

@@ -4,9 +4,11 @@
 #include "actions/MenuItemSprite.h"
 #include "base/ScriptEngineManager.h"
 #include "base/ScriptEngineProtocol.h"
+#include "base/WeakRef.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace kite::test {
@@ -24,6 +26,7 @@ public:
         if (event->type == kMenuClickedEvent) {
             clicked.push_back(static_cast<Ref*>(static_cast<ScriptEventPayload*>(event->data)->nativeObject));
             if (trace) trace->push_back("event");
+            if (onClick) onClick();
         }
         return 0;
     }
@@ -32,6 +35,7 @@ public:
 
     std::vector<Ref*> clicked;
     std::vector<std::string>* trace = nullptr;
+    std::function<void()> onClick;
 };
 
 class MenuItemTest : public RunningScene {
@@ -208,6 +212,50 @@ TEST_F(MenuItemTest, EmptyToggleOnlyKeepsItsFlags) {
     EXPECT_EQ(toggle->getChildrenCount(), 0);
     toggle->activate();
     EXPECT_NE(toggle->getSelectedItem(), nullptr);
+}
+
+// An item whose callback or script handler takes it from its parent, its only owner, lives
+// through activate and dies after it, whatever the kind of item.
+TEST_F(MenuItemTest, ActivateKeepsTheItemAliveWhenItsCallbackRemovesIt) {
+    auto twoItems = [] {
+        Vector<MenuItem*> items;
+        items.pushBack(MenuItem::create());
+        items.pushBack(MenuItem::create());
+        return items;
+    };
+    const std::pair<const char*, std::function<MenuItem*()>> kinds[] = {
+        {"item", [] { return MenuItem::create(); }},
+        {"label", [] { return MenuItemLabel::create(box(10, 10)); }},
+        {"sprite", [] { return MenuItemSprite::create(box(10, 10), box(10, 10)); }},
+        {"toggle", [&] { return MenuItemToggle::createWithCallback(nullptr, twoItems()); }},
+    };
+    auto* engine = new ClickRecorder(); // the manager's once installed
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    for (const bool byScript : {false, true}) {
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(kind) + (byScript ? ", removed by the script handler" : ""));
+            MenuItem* item = make();
+            scene->addChild(item);
+            frame(); // the pool lets go: the scene is the only owner
+            ASSERT_EQ(item->getReferenceCount(), 1u);
+            WeakRef<MenuItem> watched(item);
+            int removals = 0;
+            auto remove = [&] {
+                ++removals;
+                item->removeFromParent();
+                EXPECT_NE(watched.get(), nullptr); // still alive inside activate
+            };
+            if (byScript)
+                engine->onClick = remove;
+            else
+                item->setCallback([&](Ref*) { remove(); });
+            item->activate();
+            EXPECT_EQ(removals, 1);
+            EXPECT_EQ(watched.get(), nullptr);
+            engine->onClick = nullptr;
+        }
+    }
+    ScriptEngineManager::getInstance()->setScriptEngine(nullptr); // deletes the engine
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "FileUtilsFixture.h"
 
+#include "base/SAXParser.h"
+
 namespace kite::filetest {
 namespace {
 
@@ -45,6 +47,43 @@ TEST_F(FileUtilsPlist, WrongRootsAndUnreadableFilesGiveEmptyContainers) {
     EXPECT_TRUE(fu->getValueMapFromFile(array).empty());
     EXPECT_TRUE(fu->getValueMapFromFile("missing.plist").empty());
     EXPECT_TRUE(fu->getValueMapFromFile("broken.plist").empty());
+}
+
+// Nesting as deep as a file likes stays bounded: the XML reader refuses documents nested far
+// deeper than any written value (those are cut at 64 levels) before anything recurses over them.
+TEST_F(FileUtilsPlist, DeeplyNestedFilesReadAsEmptyContainers) {
+    auto nested = [](const char* open, const char* close, int levels) {
+        std::string text = R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0">)";
+        for (int i = 0; i < levels; ++i) text += open;
+        text += "<integer>1</integer>";
+        for (int i = 0; i < levels; ++i) text += close;
+        return text + "</plist>";
+    };
+    const std::string deepArrays = fu->getWritablePath() + "arrays.plist";
+    const std::string deepDicts = fu->getWritablePath() + "dicts.plist";
+    const std::string shallow = fu->getWritablePath() + "shallow.plist";
+    writeFile(deepArrays, nested("<array>", "</array>", 50000));
+    writeFile(deepDicts, nested("<dict><key>k</key>", "</dict>", 50000));
+    writeFile(shallow, nested("<array>", "</array>", 90));
+
+    EXPECT_TRUE(fu->getValueVectorFromFile(deepArrays).empty());
+    EXPECT_TRUE(fu->getValueMapFromFile(deepDicts).empty());
+    int levels = 0;
+    for (Value value(fu->getValueVectorFromFile(shallow)); value.getType() == Value::Type::VECTOR;
+         value = Value(value.asValueVector().front()))
+        ++levels;
+    EXPECT_EQ(levels, 90);
+
+    struct CountingDelegate : SAXDelegator {
+        void startElement(void*, const char*, const char**) override { ++events; }
+        void endElement(void*, const char*) override { ++events; }
+        void textHandler(void*, const char*, int) override { ++events; }
+        int events = 0;
+    } counter;
+    SAXParser parser;
+    parser.setDelegator(&counter);
+    EXPECT_FALSE(parser.parse(deepDicts));
+    EXPECT_EQ(counter.events, 0);
 }
 
 TEST_F(FileUtilsPlist, FailedWritesReportFalseAndLeaveNothing) {

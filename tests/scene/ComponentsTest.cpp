@@ -173,7 +173,7 @@ TEST_P(BothFormsTest, NamesThatLeaveTheSearchPathsAreRefusedWithALogLine) {
     } cases[] = {
         {"attribute parent", ComAttribute::create(), attributeEntry("../ok.json", 0)},
         {"attribute absolute", ComAttribute::create(), attributeEntry(full("ok.json"), 0)},
-        {"audio parent", ComAudio::create(), entry("CCComBackgroundAudio", "sub/../../music.ogg", "", 0)},
+        {"audio parent", ComAudio::create(), entry("CCBackgroundAudio", "sub/../../music.ogg", "", 0)},
         {"render path", ComRender::create(), entry("CCSprite", "/etc/passwd.png", "", 0)},
         {"render plist", ComRender::create(), entry("CCSprite", "a.png", "../sheet.plist", 1)},
         {"render backslash", ComRender::create(), entry("CCSprite", "..\\\\pic.png", "", 0)},
@@ -194,7 +194,7 @@ TEST_F(ComponentsTest, BinaryEntriesShortOfAPositionalChildReadItAsAbsent) {
     write("attrs.json", R"({"hp": 3})");
     // Up to the file data, without loop and animation name.
     const std::string shortAudio =
-        R"({"__type": "C", "classname": "CCComBackgroundAudio", "name": "bg", "enabled": 1,
+        R"({"__type": "C", "classname": "CCBackgroundAudio", "name": "bg", "enabled": 1,
       "fileData": {"path": "music.ogg", "plistFile": "", "resourceType": 0}})";
     auto* com = ComAudio::create();
     ASSERT_TRUE(serializeFrom(com, true, shortAudio));
@@ -297,7 +297,7 @@ TEST_F(ComponentsTest, AnAttributeFileThatIsNotAnObjectGivesDefaults) {
 TEST_P(BothFormsTest, BackgroundAudioPreloadsAndPlaysAtOnce) {
     write("music.ogg", "");
     auto* com = ComAudio::create();
-    ASSERT_TRUE(serializeFrom(com, binary(), entry("CCComBackgroundAudio", "music.ogg", "", 0, 1)));
+    ASSERT_TRUE(serializeFrom(com, binary(), entry("CCBackgroundAudio", "music.ogg", "", 0, 1)));
     EXPECT_EQ(audio.calls, (std::vector<std::string>{"preloadBackgroundMusic " + full("music.ogg"),
                                                      "playBackgroundMusic " + full("music.ogg") + " 1"}));
     EXPECT_EQ(com->getName(), "com");
@@ -325,7 +325,7 @@ TEST_P(BothFormsTest, AudioWithoutAFileFailsInJsonAndPassesInBinary) {
         bool binaryResult;
     } cases[] = {
         {"empty path", entry("CCComAudio", "", "", 0), false, true},
-        {"empty background path", entry("CCComBackgroundAudio", "", "", 0, 1), false, true},
+        {"empty background path", entry("CCBackgroundAudio", "", "", 0, 1), false, true},
         {"other class", entry("CCAudioThing", "hit.wav", "", 0), false, true},
         {"no type", entry("CCComAudio", "hit.wav", "", kNoType), false, false},
         {"type 1", entry("CCComAudio", "hit.wav", "", 1), false, false},

@@ -342,7 +342,7 @@ TEST_P(SceneFormTest, GameObjectsNestedTooDeepAreDroppedWithOneLogLine) {
 
 TEST_P(SceneFormTest, BackgroundMusicStartsWhileTheSceneLoads) {
     write("music.ogg", "not sound");
-    const std::string music = R"({"id": 0, "classname": "CCComBackgroundAudio", "name": "music", "f3": 0,
+    const std::string music = R"({"id": 0, "classname": "CCBackgroundAudio", "name": "music", "f3": 0,
         "fileData": {"path": "music.ogg", "plistFile": "", "resourceType": 0}, "loop": 1})";
     Node* root = load(GetParam(), text::root("", text::object(R"("objecttag": 2)", music)));
     ASSERT_NE(root, nullptr);
