@@ -5,13 +5,18 @@
 # Also the first editor's scenes (JSON and binary), scene triggers (TriggerFuzz: JSON or binary,
 # native or handed to a script engine) and the second editor's .kbi documents (KbiFuzz).
 #   tools/fuzz.sh [seconds per target (default 60)] [target ...]
-# Build folder: $KITE_FUZZ_DIR (default /work/build-fuzz). Seeds: files written by
+#   tools/fuzz.sh --print-build-dir   (prints the build folder and does nothing else)
+# Build folder: $KITE_FUZZ_DIR (default build/fuzz under the checkout). Seeds: files written by
 # kite_fuzz_seeds plus tests/fuzz/corpus/<format>/ where present. Crashes are left in
 # <build>/crashes/<target>/; the script exits non-zero when any target found one.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${KITE_FUZZ_DIR:-/work/build-fuzz}"
+build="${KITE_FUZZ_DIR:-$root/build/fuzz}"
+if [ "${1:-}" = "--print-build-dir" ]; then
+  echo "$build"
+  exit 0
+fi
 seconds="${1:-60}"
 shift || true
 

@@ -32,4 +32,13 @@ std::optional<Samples> readWaveSamples(const std::string& path);
 std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size, size_t byteLimit);
 std::optional<Samples> readConvertedSamples(const std::string& path);
 
+// A sound file read whole for a buffer: its samples, or why there are none.
+struct SoundFile {
+    std::string path;
+    std::optional<Samples> samples;
+    std::string error;
+};
+// Any thread. `path` as SXUtilities looked it up; empty gives no samples.
+SoundFile readSoundFile(const std::string& path);
+
 } // namespace kite::sound

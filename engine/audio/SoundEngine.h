@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/AsynchBufferLoader.h"
 #include "base/Ref.h"
 #include "base/Value.h"
 
@@ -7,6 +8,7 @@
 #include <AL/alc.h>
 
 #include <array>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -98,6 +100,12 @@ public:
     int bufferFrequencyInHertz(int soundId) const;
     const SXBufferInfo* bufferInfo(int soundId) const;
     bool loadBuffer(int soundId, const std::string& filePath);
+    // loadBuffer's second half: a file read by readSoundFile (on any thread) into the buffer.
+    bool loadBufferFromFile(int soundId, const SoundFile& file);
+    // Starts a loader of the batch (see SXAsynchBufferLoader); the caller may keep it or not.
+    std::shared_ptr<SXAsynchBufferLoader>
+    loadBuffersAsynchronously(std::vector<SXBufferLoadRequest> requests,
+                              SXAsynchBufferLoader::Completion completion = {});
     bool loadBufferFromData(int soundId, const void* data, ALenum format, ALsizei size, ALsizei frequency);
     bool unloadBuffer(int soundId);
     bool _resizeBuffers(int increment);

@@ -3,18 +3,48 @@
 #include "audio/SampleReader.h"
 #include "audio/SoundEngine.h"
 
+#include <filesystem>
 #include <limits>
 
 namespace kite::sound {
 
+SoundFile readSoundFile(const std::string& path) {
+    SoundFile file;
+    file.path = path;
+    if (path.empty()) {
+        file.error = "no file named";
+        return file;
+    }
+    file.samples = readAudioFileSamples(path);
+    if (!file.samples) {
+        std::error_code error;
+        file.error =
+            std::filesystem::exists(path, error) ? "not a sound file that can be read" : "no such file";
+    } else if (file.samples->bytes.size() > static_cast<size_t>(std::numeric_limits<ALsizei>::max())) {
+        file.samples.reset();
+        file.error = "more samples than OpenAL takes";
+    }
+    return file;
+}
+
 bool SXSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
-    std::string fullPath = SXUtilities::fullPathFromRelativePath(filePath);
-    if (fullPath.empty()) return false;
-    std::optional<Samples> samples = readAudioFileSamples(fullPath);
-    if (!samples) return loadBufferFromData(soundId, nullptr, 0, 0, 0);
-    if (samples->bytes.size() > static_cast<size_t>(std::numeric_limits<ALsizei>::max())) return false;
-    return loadBufferFromData(soundId, samples->bytes.data(), samples->format,
-                              static_cast<ALsizei>(samples->bytes.size()), samples->frequency);
+    return loadBufferFromFile(soundId, readSoundFile(SXUtilities::fullPathFromRelativePath(filePath)));
+}
+
+bool SXSoundEngine::loadBufferFromFile(int soundId, const SoundFile& file) {
+    if (file.path.empty()) return false;
+    if (!file.samples) return loadBufferFromData(soundId, nullptr, 0, 0, 0);
+    const Samples& samples = *file.samples;
+    return loadBufferFromData(soundId, samples.bytes.data(), samples.format,
+                              static_cast<ALsizei>(samples.bytes.size()), samples.frequency);
+}
+
+std::shared_ptr<SXAsynchBufferLoader>
+SXSoundEngine::loadBuffersAsynchronously(std::vector<SXBufferLoadRequest> requests,
+                                         SXAsynchBufferLoader::Completion completion) {
+    auto loader = SXAsynchBufferLoader::create(std::move(requests), this, std::move(completion));
+    loader->start();
+    return loader;
 }
 
 bool SXSoundEngine::loadBufferFromData(int soundId, const void* data, ALenum format, ALsizei size,

@@ -90,6 +90,11 @@ TEST_F(RuntimeTest, AtlasRefusesMalformedText) {
         {"huge number", page + "r\n  xy: 99999999999, 0\n"},
         {"trailing junk in a number", page + "r\n  xy: 1x, 0\n"},
         {"region on a page without size", "page.png\nr\n  xy: 0, 0\n  size: 1, 1\n"},
+        // Without a texture nothing gives such a page a size, regions or not.
+        {"page without size or regions", "page.png\n"},
+        {"page of zero size without regions", "page.png\nsize: 0,0\n"},
+        {"page of zero width", "page.png\nsize: 0,16\n"},
+        {"second page of zero height", page + "\nother.png\nsize: 16,0\n"},
     };
     for (const auto& [name, text] : cases) EXPECT_EQ(readText(text), nullptr) << name;
 }
@@ -123,6 +128,16 @@ TEST_F(RuntimeTest, AtlasPageTexturesGoThroughTheGlue) {
         EXPECT_EQ(disposed, 0);
     }
     EXPECT_EQ(disposed, 1);
+
+    // A declared size of 0, or none, is fine: the texture gives the size.
+    for (const char* declared : {"size: 0,0\n", ""}) {
+        auto read =
+            readText(std::string("one.png\n") + declared + "r\n  xy: 32, 16\n  size: 32, 16\n", "art/");
+        ASSERT_NE(read, nullptr) << declared;
+        EXPECT_EQ(read->pages[0]->width, 64);
+        EXPECT_EQ(read->pages[0]->height, 32);
+        EXPECT_FLOAT_EQ(read->findRegion("r")->v2, 1.0f);
+    }
 
     created.clear();
     disposed = 0;

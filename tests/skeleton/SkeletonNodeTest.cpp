@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace spine::test {
 namespace {
@@ -106,6 +107,31 @@ TEST_F(SkeletonNodeTest, ReadFileForKitAddsATerminatingZero) {
     EXPECT_EQ(bytes[length], '\0');
     EXPECT_EQ(std::strlen(bytes), length);
     std::free(bytes);
+}
+
+// A page takes its texture's size whatever it declares: 0 and none are fine, a wrong size is
+// corrected, and the region's texture coordinates follow the real page.
+TEST_F(SkeletonNodeTest, PagesTakeTheSizeOfTheirTexture) {
+    installEngineGlue();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("kite-skeleton-page-size-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(dataPath("red.png"), folder / "red.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    for (const char* declared : {"size: 0,0\n", "", "size: 64,64\n"}) {
+        std::ofstream(folder / "page.atlas", std::ios::trunc)
+            << "red.png\n"
+            << declared << "red\n  xy: 2, 0\n  size: 2, 4\n";
+        auto atlas = spAtlas::readFile((folder / "page.atlas").string());
+        ASSERT_NE(atlas, nullptr) << declared;
+        EXPECT_EQ(atlas->pages[0]->width, 4) << declared;
+        EXPECT_EQ(atlas->pages[0]->height, 4) << declared;
+        const spAtlasRegion* region = atlas->findRegion("red");
+        EXPECT_FLOAT_EQ(region->u, 0.5f) << declared;
+        EXPECT_FLOAT_EQ(region->u2, 1.0f) << declared;
+        EXPECT_FLOAT_EQ(region->v2, 1.0f) << declared;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Slots of batches.json: s1..s5, each with "r" (red page), "w" (white page) and "g" (green page).

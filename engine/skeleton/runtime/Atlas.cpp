@@ -184,11 +184,13 @@ bool spAtlas::createPageTextures(const std::string& folder) {
     return true;
 }
 
-// Texture coordinates, once the pages have their final sizes; regions must lie on their page.
+// Texture coordinates, once the pages have their final sizes (a texture's replaces the declared
+// one); every page needs a size and every region must lie on its page.
 bool spAtlas::finishRegions() {
+    for (const auto& page : pages)
+        if (page->width <= 0 || page->height <= 0) return false;
     for (auto& region : regions) {
         const spAtlasPage& page = *region->page;
-        if (page.width <= 0 || page.height <= 0) return false;
         const int wide = region->rotate ? region->height : region->width;
         const int high = region->rotate ? region->width : region->height;
         if (region->x + wide > page.width || region->y + high > page.height) return false;
