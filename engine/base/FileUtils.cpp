@@ -2,6 +2,7 @@
 
 #include "base/Log.h"
 #include "base/linux/Folders.h"
+#include "base/linux/WritableArea.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -351,20 +352,20 @@ bool FileUtils::makeDirectory(const std::string& dirPath) const {
 
 bool FileUtils::createDirectory(const std::string& dirPath) {
     if (isDirectoryExist(dirPath)) return true;
-    if (!platform::checkWritablePath(dirPath, "createDirectory")) return false;
-    return makeDirectory(dirPath);
+    if (!platform::checkWritablePath(dirPath, "createDirectory", true)) return false;
+    return makeDirectory(platform::absolutePath(dirPath));
 }
 
 bool FileUtils::createDirectories(const std::string& dirPath) {
     if (isDirectoryExist(dirPath)) return true;
-    if (!platform::checkWritablePath(dirPath, "createDirectories")) return false;
+    if (!platform::checkWritablePath(dirPath, "createDirectories", true)) return false;
 
     // Components keep the separator that ends them: "/a/b" gives "/", "a/", "b".
     std::vector<std::string> components;
     std::string component;
-    for (char c : dirPath) {
+    for (char c : platform::absolutePath(dirPath)) {
         component += c;
-        if (c == '/' || c == '\\') {
+        if (c == '/') {
             components.push_back(component);
             component.clear();
         }
@@ -380,15 +381,15 @@ bool FileUtils::createDirectories(const std::string& dirPath) {
 }
 
 bool FileUtils::removeDirectory(const std::string& dirPath) {
-    if (!dirPath.empty() && dirPath.back() != '/') return false;
     if (!platform::checkWritablePath(dirPath, "removeDirectory")) return false;
+    if (dirPath.back() != '/') return false;
     // Depth first, entries before their directory, symbolic links not followed.
-    return nftw(dirPath.c_str(), removeEntry, 64, FTW_DEPTH | FTW_PHYS) == 0;
+    return nftw(platform::absolutePath(dirPath).c_str(), removeEntry, 64, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 bool FileUtils::removeFile(const std::string& filepath) {
     if (!platform::checkWritablePath(filepath, "removeFile")) return false;
-    return std::remove(filepath.c_str()) == 0;
+    return std::remove(platform::absolutePath(filepath).c_str()) == 0;
 }
 
 bool FileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name) {
@@ -397,7 +398,7 @@ bool FileUtils::renameFile(const std::string& path, const std::string& oldname, 
     if (!platform::checkWritablePath(oldPath, "renameFile") ||
         !platform::checkWritablePath(newPath, "renameFile"))
         return false;
-    return std::rename(oldPath.c_str(), newPath.c_str()) == 0;
+    return std::rename(platform::absolutePath(oldPath).c_str(), platform::absolutePath(newPath).c_str()) == 0;
 }
 
 long FileUtils::getFileSize(const std::string& filepath) const {

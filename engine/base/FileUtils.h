@@ -13,7 +13,8 @@ namespace kite {
 // Turns resource names into files through search paths x resolution orders, an optional
 // filename lookup dictionary and a cache of resolved paths, and reads them.
 // Search paths and resolution orders are stored empty or ending in "/".
-// Writes, renames and removals refuse paths outside the data root, with a log line.
+// Writes, renames and removals act on the normalised path and only inside Documents/ or
+// Library/Caches/ (platform::isInWritableArea); others are refused with a log line.
 class FileUtils {
 public:
     static FileUtils* getInstance();

@@ -1,6 +1,6 @@
 #include "base/Base64.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
+#include "base/linux/WritableArea.h"
 #include "core/Console.h"
 
 #include <cerrno>

@@ -1,6 +1,9 @@
 #include "update/AssetsManager.h"
 
 #include "base/FileUtils.h"
+#include "base/Log.h"
+#include "base/linux/Folders.h"
+#include "base/linux/WritableArea.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 
@@ -54,8 +57,19 @@ AssetsManager::AssetsManager(const std::string& manifestUrl, const std::string& 
     _downloader->setSuccessCallback([this](const std::string& url, const std::string& path,
                                            const std::string& id) { onSuccess(url, path, id); });
 
-    _storagePath = storagePath;
-    if (!_storagePath.empty() && _storagePath.back() != '/') _storagePath += '/';
+    // new gives the fields their reference.
+    _remoteManifest = new Manifest();
+    if (!platform::isInWritableArea(storagePath, true)) {
+        // Nothing is read, made or removed; checks and updates report NO_LOCAL_MANIFEST.
+        kite::log("AssetsManager: storage path '%s' refused, outside Documents/ and Library/Caches/",
+                  storagePath.c_str());
+        _storageRefused = true;
+        _localManifest = new Manifest();
+        _tempManifest = new Manifest();
+        return;
+    }
+    _storagePath = platform::absolutePath(storagePath);
+    if (_storagePath.back() != '/') _storagePath += '/';
     FileUtils::getInstance()->createDirectories(_storagePath);
     _cacheVersionPath = _storagePath + "version.manifest";
     _cacheManifestPath = _storagePath + "project.manifest";
@@ -63,10 +77,8 @@ AssetsManager::AssetsManager(const std::string& manifestUrl, const std::string& 
 
     loadLocalManifest();
 
-    // new gives the fields their reference.
     _tempManifest = new Manifest(_tempManifestPath);
     if (!_tempManifest->isLoaded()) FileUtils::getInstance()->removeFile(_tempManifestPath);
-    _remoteManifest = new Manifest();
 }
 
 AssetsManager::~AssetsManager() {
@@ -95,6 +107,13 @@ void AssetsManager::loadLocalManifest() {
         dispatchUpdateEvent(EventAssetsManager::EventCode::NO_LOCAL_MANIFEST);
 }
 
+bool AssetsManager::hasLocalManifest() {
+    if (_localManifest->isLoaded()) return true;
+    dispatchUpdateEvent(EventAssetsManager::EventCode::NO_LOCAL_MANIFEST, "",
+                        _storageRefused ? "Storage path refused" : "");
+    return false;
+}
+
 void AssetsManager::dispatchUpdateEvent(EventAssetsManager::EventCode code, const std::string& assetId,
                                         const std::string& message, int curleCode, int curlmCode) {
     EventAssetsManager event(_eventName, this, code, _percent, _percentByFile, assetId, message, curleCode,
@@ -113,10 +132,7 @@ void AssetsManager::setPercent(float percent) {
 
 void AssetsManager::checkUpdate() {
     KeepAlive alive(this);
-    if (!_localManifest->isLoaded()) {
-        dispatchUpdateEvent(EventAssetsManager::EventCode::NO_LOCAL_MANIFEST);
-        return;
-    }
+    if (!hasLocalManifest()) return;
     switch (_state) {
     case State::UNCHECKED:
         _state = State::VERSION_PENDING;
@@ -139,10 +155,7 @@ void AssetsManager::checkUpdate() {
 
 void AssetsManager::update() {
     KeepAlive alive(this);
-    if (!_localManifest->isLoaded()) {
-        dispatchUpdateEvent(EventAssetsManager::EventCode::NO_LOCAL_MANIFEST);
-        return;
-    }
+    if (!hasLocalManifest()) return;
     _waitToUpdate = true;
     switch (_state) {
     case State::UNCHECKED:

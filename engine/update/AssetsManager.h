@@ -43,7 +43,9 @@ public:
     // Inside the storage folder: where an update's files wait until all of them arrived.
     static constexpr const char* kStagingFolder = "update.staging/";
 
-    // Never null; autoreleased.
+    // Never null; autoreleased. The storage path must lie in Documents/ or Library/Caches/ (or be
+    // one of them): another is refused with a log line, and the manager then touches no file,
+    // keeps an empty storage path and answers every check and update with NO_LOCAL_MANIFEST.
     static AssetsManager* create(const std::string& manifestUrl, const std::string& storagePath);
 
     // Whether an update exists, without downloading assets.
@@ -74,6 +76,8 @@ private:
     void dispatchUpdateEvent(EventAssetsManager::EventCode code, const std::string& assetId = "",
                              const std::string& message = "", int curleCode = 0, int curlmCode = 0);
     void loadLocalManifest();
+    // Else dispatches NO_LOCAL_MANIFEST, saying so when the storage path was refused.
+    bool hasLocalManifest();
     void downloadVersion();
     void parseVersion();
     void downloadManifest();
@@ -102,7 +106,9 @@ private:
     EventDispatcher* _eventDispatcher = nullptr; // retained
     State _state = State::UNCHECKED;
     std::shared_ptr<Downloader> _downloader;
+    // Normalised, ending with "/"; empty when the path given was refused.
     std::string _storagePath;
+    bool _storageRefused = false;
     std::string _cacheVersionPath;
     std::string _cacheManifestPath;
     std::string _tempManifestPath;

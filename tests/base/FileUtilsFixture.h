@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -42,6 +43,10 @@ protected:
     }
 
     static bool exists(const std::string& path) { return std::filesystem::exists(path); }
+    static std::string contents(const std::string& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
 
     std::filesystem::path root;
     std::string dataRoot;

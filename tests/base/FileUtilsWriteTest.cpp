@@ -73,12 +73,8 @@ TEST_F(FileUtilsWrite, CreateDirectoriesMakesEveryMissingPrefix) {
         std::string path;
         bool created;
     } cases[] = {
-        {documents + "a/b/c", true},
-        {documents + "a/b/c/", true},
-        {"relative/x", true},
-        {"single", true},
-        {documents + "file.txt/sub", false},
-        {documents + "file.txt", false},
+        {documents + "a/b/c", true}, {documents + "a/b/c/", true},        {"Documents/relative/x", true},
+        {"Documents/single", true},  {documents + "file.txt/sub", false}, {documents + "file.txt", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fu->createDirectories(c.path), c.created) << c.path;
@@ -86,7 +82,7 @@ TEST_F(FileUtilsWrite, CreateDirectoriesMakesEveryMissingPrefix) {
     }
     EXPECT_FALSE(fu->createDirectory(documents + "file.txt")) << "a file of that name is no directory";
     EXPECT_TRUE(fu->createDirectory(documents + "a/new"));
-    EXPECT_TRUE(std::filesystem::is_directory(dataRoot + "relative/x"));
+    EXPECT_TRUE(std::filesystem::is_directory(documents + "relative/x"));
 }
 
 TEST_F(FileUtilsWrite, PrefixesOutsideTheDataRootAreMadeWhenTheTargetIsInside) {
@@ -137,11 +133,16 @@ TEST_F(FileUtilsWrite, RemoveAndRenameWorkInsideTheDataRoot) {
     EXPECT_FALSE(fu->removeFile(documents + "b.txt"));
 }
 
-// Writes, renames and removals that leave the data root are refused with a log line and touch nothing.
-TEST_F(FileUtilsWrite, PathsOutsideTheDataRootAreRefused) {
+// Writes, renames and removals outside Documents/ and Library/Caches/ (the data root, its other
+// folders, the bundle, escapes) are refused with a log line and touch nothing.
+TEST_F(FileUtilsWrite, PathsOutsideTheWritableFoldersAreRefused) {
     writeFile(outside + "keep.txt", "keep");
     writeFile(documents + "mine.txt", "mine");
+    writeFile(dataRoot + "Keychain/secret", "secret");
+    writeFile(dataRoot + "Library/Preferences/UserDefaults.plist", "prefs");
+    writeFile(bundleRoot + "shipped.txt", "shipped");
     const std::string escape = dataRoot + "Documents/../../";
+    const std::string caches = dataRoot + "Library/Caches/";
     const ValueMap save{{"k", Value(1)}};
 
     struct Case {
@@ -172,6 +173,30 @@ TEST_F(FileUtilsWrite, PathsOutsideTheDataRootAreRefused) {
          [](FileUtils* f) { return f->createDirectory("Documents/../../x"); }},
         {"createDirectories", escape + "x/y",
          [&](FileUtils* f) { return f->createDirectories(escape + "x/y"); }},
+        {"removeDirectory", documents + "../",
+         [&](FileUtils* f) { return f->removeDirectory(documents + "../"); }},
+        {"removeDirectory", documents, [&](FileUtils* f) { return f->removeDirectory(documents); }},
+        {"removeDirectory", caches, [&](FileUtils* f) { return f->removeDirectory(caches); }},
+        {"removeDirectory", documents + "..",
+         [&](FileUtils* f) { return f->removeDirectory(documents + ".."); }},
+        {"writeToFile", documents + "../Keychain/x.plist",
+         [&](FileUtils* f) { return f->writeToFile(save, documents + "../Keychain/x.plist"); }},
+        {"removeFile", dataRoot + "Keychain/secret",
+         [&](FileUtils* f) { return f->removeFile(dataRoot + "Keychain/secret"); }},
+        {"writeToFile", dataRoot + "Library/Preferences/UserDefaults.plist",
+         [&](FileUtils* f) {
+             return f->writeToFile(save, dataRoot + "Library/Preferences/UserDefaults.plist");
+         }},
+        {"renameFile", documents + "../Library/Preferences/x",
+         [&](FileUtils* f) { return f->renameFile(documents, "mine.txt", "../Library/Preferences/x"); }},
+        {"createDirectory", dataRoot + "fresh",
+         [&](FileUtils* f) { return f->createDirectory(dataRoot + "fresh"); }},
+        {"writeToFile", dataRoot + "top.plist",
+         [&](FileUtils* f) { return f->writeToFile(save, dataRoot + "top.plist"); }},
+        {"writeToFile", bundleRoot + "shipped.txt",
+         [&](FileUtils* f) { return f->writeToFile(save, bundleRoot + "shipped.txt"); }},
+        {"removeFile", bundleRoot + "shipped.txt",
+         [&](FileUtils* f) { return f->removeFile(bundleRoot + "shipped.txt"); }},
     };
     for (const Case& c : cases) {
         CaptureStdout();
@@ -180,11 +205,18 @@ TEST_F(FileUtilsWrite, PathsOutsideTheDataRootAreRefused) {
         EXPECT_THAT(logged, HasSubstr(std::string(c.operation) + ": refused")) << c.loggedPath;
         EXPECT_THAT(logged, HasSubstr("'" + c.loggedPath + "'")) << c.operation;
     }
-    EXPECT_TRUE(exists(outside + "keep.txt"));
-    EXPECT_TRUE(exists(documents + "mine.txt"));
+    for (const auto& [path, text] : std::vector<std::pair<std::string, std::string>>{
+             {outside + "keep.txt", "keep"},
+             {documents + "mine.txt", "mine"},
+             {dataRoot + "Keychain/secret", "secret"},
+             {dataRoot + "Library/Preferences/UserDefaults.plist", "prefs"},
+             {bundleRoot + "shipped.txt", "shipped"}})
+        EXPECT_EQ(contents(path), text) << path;
+    EXPECT_TRUE(std::filesystem::is_directory(caches));
     for (const std::string& path :
          {outside + "save.plist", (root / "x.plist").string(), outside + "moved.txt", documents + "taken.txt",
-          outside + "stolen.txt", outside + "new", (root / "x").string()})
+          outside + "stolen.txt", outside + "new", (root / "x").string(), dataRoot + "Keychain/x.plist",
+          dataRoot + "Library/Preferences/x", dataRoot + "fresh", dataRoot + "top.plist"})
         EXPECT_FALSE(exists(path)) << path;
 }
 

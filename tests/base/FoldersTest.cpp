@@ -1,4 +1,5 @@
 #include "base/linux/Folders.h"
+#include "base/linux/WritableArea.h"
 
 #include <gtest/gtest.h>
 
@@ -47,22 +48,90 @@ TEST_F(FoldersInTempRoot, SandboxFoldersEndInSlashAndAreCreated) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
-TEST_F(FoldersInTempRoot, OnlyPathsInsideTheDataRootAreWritable) {
+TEST_F(FoldersInTempRoot, LinksOfTheExistingPartAreResolved) {
+    ASSERT_TRUE(ensureFolders());
     const std::string data = folders().dataRoot;
+    const std::string docs = folders().documents();
+    fs::create_directories(root / "out" / "deep");
+    fs::create_directory_symlink(root / "out", docs + "abs");
+    fs::create_directory_symlink("../Keychain", docs + "rel");
+    fs::create_directory_symlink("abs/deep/../..", docs + "chain");
+    fs::create_symlink(root / "nowhere", docs + "dangling");
+    fs::create_symlink(docs + "loop-b", docs + "loop-a");
+    fs::create_symlink(docs + "loop-a", docs + "loop-b");
+    const std::string out = (root / "out").string();
+    struct Case {
+        std::string path;
+        std::string expected;
+    } cases[] = {
+        {docs + "abs/deep/x", out + "/deep/x"},
+        {docs + "abs/", out + "/"},
+        {docs + "abs/../x", docs + "x"}, // lexical first: the path a caller then acts on
+        {docs + "rel/k", data + "Keychain/k"},
+        {docs + "chain/x", root.string() + "/x"},
+        {docs + "dangling/x", root.string() + "/nowhere/x"},
+        {docs + "missing/abs/x", docs + "missing/abs/x"},
+        {docs + "loop-a", ""},
+        {"/", "/"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(resolvedPath(c.path), c.expected) << c.path;
+}
+
+// Scripts change files only strictly inside Documents/ and Library/Caches/; making folders and
+// keeping updates may also name the two folders themselves.
+TEST_F(FoldersInTempRoot, OnlyDocumentsAndCachesAreWritable) {
+    ASSERT_TRUE(ensureFolders());
+    const std::string data = folders().dataRoot;
+    const std::string docs = folders().documents();
+    const std::string caches = folders().caches();
+    fs::create_directories(root / "out");
+    fs::create_directory_symlink(root / "out", docs + "out");
+    fs::create_directory_symlink(caches, docs + "cached");
     struct Case {
         std::string path;
         bool inside;
+        bool orAreaItself;
     } cases[] = {
-        {data + "Documents/save.plist", true},
-        {data, true},
-        {data.substr(0, data.size() - 1), true},
-        {data + "Documents/../../escape", false},
-        {data + "../data-sibling/x", false},
-        {data.substr(0, data.size() - 1) + "-other/x", false},
-        {"/etc/passwd", false},
-        {"", false},
+        {docs + "save.plist", true, true},
+        {caches + "update/x", true, true},
+        {docs + "a/../b//c/./d", true, true},
+        {docs + "cached/x", true, true},
+        {docs, false, true},
+        {docs + "./", false, true},
+        {docs + "a/..", false, true},
+        {docs.substr(0, docs.size() - 1), false, true},
+        {caches, false, true},
+        {data, false, false},
+        {data.substr(0, data.size() - 1), false, false},
+        {docs + "..", false, false},
+        {data + "Documents-other/x", false, false},
+        {data + "Keychain/x.plist", false, false},
+        {docs + "../Keychain/x.plist", false, false},
+        {data + "Library/Preferences/UserDefaults.plist", false, false},
+        {data + "Library/x", false, false},
+        {docs + "../../escape", false, false},
+        {docs + "out/x", false, false},
+        {docs + "out/", false, false},
+        {folders().bundleRoot + "x", false, false},
+        {"/etc/passwd", false, false},
+        {"", false, false},
     };
-    for (const Case& c : cases) EXPECT_EQ(isInsideDataRoot(c.path), c.inside) << c.path;
+    for (const Case& c : cases) {
+        EXPECT_EQ(isInWritableArea(c.path), c.inside) << c.path;
+        EXPECT_EQ(isInWritableArea(c.path, true), c.orAreaItself) << c.path;
+    }
+}
+
+TEST_F(FoldersInTempRoot, ABundleKeptInAWritableFolderStaysReadOnly) {
+    setFolders("", (root / "data" / "Documents" / "game").string());
+    ASSERT_TRUE(ensureFolders());
+    const std::string docs = folders().documents();
+    EXPECT_FALSE(isInWritableArea(docs + "game/main.js"));
+    EXPECT_FALSE(isInWritableArea(docs + "game/", true));
+    EXPECT_TRUE(isInWritableArea(docs + "save.plist"));
+    // A data root inside the bundle folder is writable still.
+    setFolders("", root.string());
+    EXPECT_TRUE(isInWritableArea(docs + "game/main.js"));
 }
 
 } // namespace

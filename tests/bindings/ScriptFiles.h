@@ -33,14 +33,15 @@ inline std::string scriptCaseName(const ::testing::TestParamInfo<std::string>& i
     return name;
 }
 
-// The bundle is the JS test folder (scripts require their helpers from lib/); the data root is a
-// fresh temporary folder, removed again when the case ends.
+// The bundle is the JS test folder (scripts require their helpers from lib/); the data root is
+// data/ in a fresh temporary folder (its other entries lie outside the sandbox), removed again
+// when the case ends.
 class ScratchDataRoot {
 public:
     explicit ScratchDataRoot(const std::string& tag)
         : _path(std::filesystem::temp_directory_path() / ("kite-" + tag + "-" + std::to_string(getpid()))) {
         std::filesystem::remove_all(_path);
-        platform::setFolders(_path.string(), std::string(KITE_JS_TEST_DIR) + "/");
+        platform::setFolders((_path / "data").string(), std::string(KITE_JS_TEST_DIR) + "/");
         platform::ensureFolders();
         FileUtils::getInstance()->purgeCachedEntries();
     }

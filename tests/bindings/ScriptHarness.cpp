@@ -214,6 +214,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerConversionProbe);
         core->addRegisterCallback(registerProxyProbe);
         core->addRegisterCallback(registerValueProbe);
+        core->addRegisterCallback(registerFileProbe);
         script::addAllRegisterCallbacks(core);
         core->addRegisterCallback(registerTableTestModules);
         core->addRegisterCallback(registerTableProbe);

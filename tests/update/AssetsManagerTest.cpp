@@ -626,6 +626,91 @@ TEST_F(AssetsManagerTest, AggregateProgressIsOnePerWholePercentAndEndsAtOneHundr
     expectSanePercents();
 }
 
+// A storage path outside Documents/ and Library/Caches/ is refused: the manager reads, makes and
+// removes nothing there, keeps no storage path and answers every check and update with
+// NO_LOCAL_MANIFEST. Inside, the path is kept normalised.
+TEST_F(AssetsManagerTest, AStoragePathOutsideTheWritableFoldersIsRefused) {
+    ship("1", kVersion1);
+    publish("2", kVersion2);
+    const std::string data = (root / "data").string() + "/";
+    fs::create_directories(root / "elsewhere");
+    fs::create_directories(data + "Library/Caches");
+    fs::create_directory_symlink(root / "elsewhere", data + "Library/Caches/out");
+    const std::vector<std::string> searchPaths = FileUtils::getInstance()->getSearchPaths();
+    const std::string refused[] = {
+        (root / "elsewhere" / "update").string() + "/",
+        data,
+        data + "Keychain/update/",
+        data + "Library/Preferences",
+        data + "Documents/../Keychain/",
+        data + "Library/Caches/out/update/",
+        data + "Library/",
+        "update/",
+        "",
+    };
+    for (const std::string& path : refused) {
+        SCOPED_TRACE(path);
+        heard.clear();
+        server()->resetRecord();
+        const bool absolute = !path.empty() && path[0] == '/';
+        const bool existed = fs::exists(path);
+        // What an earlier update left there stays, unread.
+        if (absolute) {
+            writeFile(path + "project.manifest", "{left");
+            writeFile(path + "project.manifest.temp", "{left too");
+        }
+        storage = path;
+        LogCapture log;
+        AssetsManager* manager = makeManager();
+        const std::vector<std::string> lines = log.logLines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                             "AssetsManager: storage path '" + path +
+                                 "' refused, outside Documents/ and Library/Caches/"),
+                  1);
+        EXPECT_EQ(manager->getStoragePath(), "");
+        EXPECT_FALSE(manager->getLocalManifest()->isLoaded());
+        if (absolute) {
+            EXPECT_EQ(readFile(path + "project.manifest"), "{left");
+            EXPECT_EQ(readFile(path + "project.manifest.temp"), "{left too");
+        } else {
+            EXPECT_EQ(fs::exists(path), existed) << "nothing made";
+        }
+        manager->checkUpdate();
+        manager->update();
+        manager->downloadFailedAssets();
+        stepper.steps(3);
+        ASSERT_EQ(heard.size(), 2u);
+        for (const Heard& h : heard) {
+            EXPECT_EQ(h.code, Code::NO_LOCAL_MANIFEST);
+            EXPECT_EQ(h.message, "Storage path refused");
+        }
+        EXPECT_EQ(manager->getState(), State::UNCHECKED);
+        EXPECT_EQ(countInRecord("/pack/"), 0) << "nothing is fetched";
+        EXPECT_FALSE(fs::exists(root / "elsewhere" / "update" / "version.manifest"));
+        EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), searchPaths);
+        dropManager(manager);
+    }
+
+    const struct {
+        std::string given;
+        std::string kept;
+    } accepted[] = {
+        {data + "Documents/", data + "Documents/"},
+        {data + "Library/Caches", data + "Library/Caches/"},
+        {data + "Documents/a/..//b/./", data + "Documents/b/"},
+    };
+    for (const auto& c : accepted) {
+        SCOPED_TRACE(c.given);
+        storage = c.given;
+        AssetsManager* manager = makeManager();
+        EXPECT_EQ(manager->getStoragePath(), c.kept);
+        EXPECT_TRUE(fs::is_directory(c.kept));
+        EXPECT_EQ(manager->getLocalManifest()->getVersion(), "1");
+        dropManager(manager);
+    }
+    EXPECT_FALSE(fs::exists(data + "Documents/a"));
+}
+
 TEST_F(AssetsManagerTest, TheOtherSideGoesFirst) {
     Assets assets;
     for (int i = 0; i < 4; ++i)

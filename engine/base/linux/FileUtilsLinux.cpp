@@ -3,6 +3,7 @@
 #include "base/PropertyList.h"
 #include "base/linux/FileIO.h"
 #include "base/linux/Folders.h"
+#include "base/linux/WritableArea.h"
 
 #include <atomic>
 #include <cerrno>
@@ -87,7 +88,8 @@ ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename) 
 
 bool FileUtilsLinux::writeToFile(const ValueMap& dict, const std::string& fullPath) {
     if (!platform::checkWritablePath(fullPath, "writeToFile")) return false;
-    return platform::writeFileAtomically(fullPath, plist::serialize(Value(dict))) == 0;
+    return platform::writeFileAtomically(platform::absolutePath(fullPath), plist::serialize(Value(dict))) ==
+           0;
 }
 
 } // namespace kite

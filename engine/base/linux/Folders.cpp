@@ -1,7 +1,5 @@
 #include "base/linux/Folders.h"
 
-#include "base/Log.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -99,20 +97,6 @@ std::string absolutePath(const std::string& path) {
         if (i + 1 < parts.size() || trailingSlash) result += '/';
     }
     return result;
-}
-
-bool isInsideDataRoot(const std::string& path) {
-    if (path.empty()) return false;
-    std::string root = folders().dataRoot;
-    std::string candidate = absolutePath(path);
-    if (candidate.back() != '/') candidate += '/';
-    return candidate.compare(0, root.size(), root) == 0;
-}
-
-bool checkWritablePath(const std::string& path, const char* operation) {
-    if (isInsideDataRoot(path)) return true;
-    kite::log("%s: refused, '%s' is outside the data root", operation, path.c_str());
-    return false;
 }
 
 } // namespace kite::platform

@@ -29,9 +29,5 @@ bool ensureFolders();
 // Lexically normalised absolute form of a path: relative paths are taken from the working
 // directory, "." and ".." are resolved, repeated "/" folded. A trailing "/" is kept.
 std::string absolutePath(const std::string& path);
-// True when the path lies inside the data root after normalisation. Writes, renames and
-// removals that scripts can reach are refused elsewhere, with a log line naming `operation`.
-bool isInsideDataRoot(const std::string& path);
-bool checkWritablePath(const std::string& path, const char* operation);
 
 } // namespace kite::platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace kite::platform {
+
+// absolutePath with the symbolic links of the path's existing part replaced by their targets
+// (themselves resolved); the part that does not exist is kept as it is. Empty when the links
+// loop or one cannot be read.
+std::string resolvedPath(const std::string& path);
+
+// Where scripts may write, rename and remove: strictly inside Documents/ or Library/Caches/,
+// judged on the resolved path, and outside a bundle kept in one of them. Never the data root,
+// Keychain/ or Library/Preferences/. `orAreaItself` also accepts the two folders themselves,
+// for making folders and keeping updates, never for replacing or removing.
+bool isInWritableArea(const std::string& path, bool orAreaItself = false);
+
+// isInWritableArea, logging one line naming `operation` when refused. Callers then act on
+// absolutePath(path), the path that was judged.
+bool checkWritablePath(const std::string& path, const char* operation, bool orAreaItself = false);
+
+} // namespace kite::platform
