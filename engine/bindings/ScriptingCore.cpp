@@ -1,5 +1,6 @@
 #include "bindings/ScriptingCore.h"
 
+#include "bindings/Bytecode.h"
 #include "bindings/ErrorReporting.h"
 #include "bindings/HandleTable.h"
 #include "bindings/Proxy.h"
@@ -104,6 +105,7 @@ void ScriptingCore::createGlobalContext() {
 
 void ScriptingCore::dropScriptState() {
     _scripts.clear();
+    kite::script::forgetBytecodeFiles();
     _rootObjects.clear();
     jsb_clear_type_map();
 }
@@ -186,7 +188,8 @@ void ScriptingCore::afterNursery(JSContext*, JS::GCNurseryProgress progress, JS:
 }
 
 void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* report) {
-    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+    const char* file = report && report->filename ? kite::script::reportedFileName(report->filename)
+                                                  : "<no filename=\"filename\">";
     js_log("%s:%u:%s\n", file, report ? report->lineno : 0u, message);
 }
 
