@@ -61,7 +61,10 @@ ScriptingCore::~ScriptingCore() {
 }
 
 void ScriptingCore::addRegisterCallback(RegisterCallback callback) {
-    registerCallbacks().push_back(callback);
+    // Once each: a host set up again (a second run in one process) registers nothing twice.
+    auto& callbacks = registerCallbacks();
+    if (std::find(callbacks.begin(), callbacks.end(), callback) == callbacks.end())
+        callbacks.push_back(callback);
 }
 
 void ScriptingCore::start() {
