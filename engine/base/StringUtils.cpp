@@ -169,6 +169,17 @@ bool UTF16ToUTF8(const std::u16string& utf16, std::string& outUtf8) {
     return true;
 }
 
+size_t wholeUTF8Length(const char* text, size_t length) {
+    // The last lead byte among the last four, and the bytes its sequence needs.
+    for (size_t back = 1; back <= 4 && back <= length; ++back) {
+        const auto byte = static_cast<unsigned char>(text[length - back]);
+        if ((byte & 0xC0) == 0x80) continue;
+        const size_t needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needed > back ? length - back : length;
+    }
+    return length;
+}
+
 int getCharacterCountInUTF8String(const std::string& utf8) {
     int count = 0;
     for (size_t at = 0; at < utf8.size(); ++count) {

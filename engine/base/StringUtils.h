@@ -26,6 +26,10 @@ bool UTF16ToUTF8(const std::u16string& utf16, std::string& outUtf8);
 // The number of code points; 0 for empty or ill-formed text.
 int getCharacterCountInUTF8String(const std::string& utf8);
 
+// `length` less the bytes of a UTF-8 sequence that the end of text[0, length) cuts short: where
+// text cut at a byte count ends between characters.
+size_t wholeUTF8Length(const char* text, size_t length);
+
 // Unicode White_Space.
 bool isUnicodeSpace(char16_t ch);
 // The CJK blocks that the line breaker keeps apart.

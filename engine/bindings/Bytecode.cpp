@@ -6,12 +6,37 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
 namespace kite::script {
 
 namespace {
+
+// Compiled file name to the file the bytecode was loaded from.
+std::map<std::string, std::string>& loadedFiles() {
+    static std::map<std::string, std::string> files;
+    return files;
+}
+
+bool isLineAndColumn(const std::string& text, size_t from) {
+    const size_t colon = text.find(':', from);
+    return colon != std::string::npos && colon > from && colon + 1 < text.size() &&
+           text.find_first_not_of("0123456789", from) == colon &&
+           text.find_first_not_of("0123456789", colon + 1) == std::string::npos;
+}
+
+// One stack line with a compiled name that is followed by ":line:column" reported.
+std::string reportedFrame(const std::string& line) {
+    for (const auto& [compiled, loaded] : loadedFiles()) {
+        const std::string marker = "@" + compiled + ":";
+        const size_t at = line.rfind(marker);
+        if (at != std::string::npos && isLineAndColumn(line, at + marker.size()))
+            return line.substr(0, at + 1) + loaded + line.substr(at + 1 + compiled.size());
+    }
+    return line;
+}
 
 uint32_t readLE32(const uint8_t* bytes) {
     return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
@@ -64,12 +89,42 @@ JSScript* decodeBytecode(JSContext* cx, const uint8_t* bytes, size_t size, const
         return nullptr;
     }
     JS::CompileOptions options(cx);
-    options.setFileAndLine(fileName, 1);
     JS::InstantiateOptions instantiateOptions(options);
     JSScript* script = JS::InstantiateGlobalStencil(cx, instantiateOptions, stencil);
     JS::StencilRelease(stencil);
-    if (!script) JS_ClearPendingException(cx);
+    if (!script) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    // The engine keeps the name the stencil was compiled under.
+    const char* compiledName = JS_GetScriptFilename(script);
+    if (compiledName && fileName && std::strcmp(compiledName, fileName) != 0)
+        loadedFiles()[compiledName] = fileName;
     return script;
+}
+
+const char* reportedFileName(const char* compiledName) {
+    if (!compiledName) return nullptr;
+    const auto loaded = loadedFiles().find(compiledName);
+    return loaded == loadedFiles().end() ? compiledName : loaded->second.c_str();
+}
+
+std::string reportedStack(const std::string& stack) {
+    if (loadedFiles().empty()) return stack;
+    std::string out;
+    size_t start = 0;
+    while (start < stack.size()) {
+        size_t end = stack.find('\n', start);
+        if (end == std::string::npos) end = stack.size();
+        out += reportedFrame(stack.substr(start, end - start));
+        if (end < stack.size()) out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+void forgetBytecodeFiles() {
+    loadedFiles().clear();
 }
 
 bool writeBytecodeFile(JSContext* cx, const std::string& sourcePath, const std::string& outPath,

@@ -19,8 +19,17 @@ constexpr size_t kBytecodeHeaderSize = 8;
 std::string bytecodePathFor(const std::string& path);
 
 // A script instantiated from bytecode in the current realm, or null (bad header, other build,
-// undecodable): the caller then compiles the source. Leaves no exception pending.
+// undecodable): the caller then compiles the source. Leaves no exception pending. The script
+// keeps the file name its source had when compiled; reports name `fileName` in its place.
 JSScript* decodeBytecode(JSContext* cx, const uint8_t* bytes, size_t size, const char* fileName);
+
+// The file name reports give a script: for bytecode, the file it was loaded from in place of the
+// name compiled into it (the latest load of that name); any other name as it is.
+const char* reportedFileName(const char* compiledName);
+// A script stack text ("function@file:line:column" lines) with the file names reported.
+std::string reportedStack(const std::string& stack);
+// Forgets the loaded files (the world that ran them is gone).
+void forgetBytecodeFiles();
 
 // Compiles a source file to bytecode and writes it atomically (a temporary file renamed into
 // place). False with the reason in *error.

@@ -1,5 +1,6 @@
 #include "bindings/ErrorReporting.h"
 
+#include "bindings/Bytecode.h"
 #include "bindings/ScriptLog.h"
 #include "bindings/ScriptingCore.h"
 
@@ -14,7 +15,7 @@ void writeStack(JSContext* cx, JS::HandleObject stack) {
     JS::RootedString text(cx);
     if (!JS::BuildStackString(cx, nullptr, stack, &text) || !text) return;
     JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
-    if (chars && chars.get()[0]) writeScriptLog(chars.get());
+    if (chars && chars.get()[0]) writeScriptLog(reportedStack(chars.get()).c_str());
 }
 
 } // namespace

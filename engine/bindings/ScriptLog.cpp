@@ -1,9 +1,13 @@
 #include "bindings/ScriptLog.h"
 
+#include "base/StringUtils.h"
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <strings.h>
 
 namespace kite::script {
 
@@ -25,15 +29,20 @@ void closeSink() {
 void configureScriptLogSink(const char* fallback) {
     closeSink();
     const char* target = std::getenv("KITE_JS_LOG");
-    if (!target) target = fallback;
+    if (!target || !*target) target = fallback;
     if (!target || !*target) return;
-    if (std::strcmp(target, "stderr") == 0) {
+    if (strcasecmp(target, "stderr") == 0) {
         g_sink = stderr;
-    } else if (std::strcmp(target, "stdout") == 0) {
+    } else if (strcasecmp(target, "stdout") == 0) {
         g_sink = stdout;
     } else {
         g_sink = std::fopen(target, "a");
         g_sinkOwned = g_sink != nullptr;
+        if (!g_sink) {
+            std::fprintf(stderr, "kite: cannot open the script log %s: %s; it goes to stderr\n", target,
+                         std::strerror(errno));
+            g_sink = stderr;
+        }
     }
 }
 
@@ -66,8 +75,11 @@ void js_log(const char* format, ...) {
     if (!g_buffer) return;
     va_list args;
     va_start(args, format);
-    std::vsnprintf(g_buffer, kLogBufferSize, format, args);
+    const int length = std::vsnprintf(g_buffer, kLogBufferSize, format, args);
     va_end(args);
     g_buffer[kLogBufferSize - 1] = '\0';
+    // A cut text ends at its last whole character.
+    if (length >= static_cast<int>(kLogBufferSize))
+        g_buffer[kite::StringUtils::wholeUTF8Length(g_buffer, kLogBufferSize - 1)] = '\0';
     writeScriptLog(g_buffer);
 }

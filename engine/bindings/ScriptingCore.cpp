@@ -1,5 +1,6 @@
 #include "bindings/ScriptingCore.h"
 
+#include "bindings/Bytecode.h"
 #include "bindings/ErrorReporting.h"
 #include "bindings/HandleTable.h"
 #include "bindings/Proxy.h"
@@ -60,7 +61,10 @@ ScriptingCore::~ScriptingCore() {
 }
 
 void ScriptingCore::addRegisterCallback(RegisterCallback callback) {
-    registerCallbacks().push_back(callback);
+    // Once each: a host set up again (a second run in one process) registers nothing twice.
+    auto& callbacks = registerCallbacks();
+    if (std::find(callbacks.begin(), callbacks.end(), callback) == callbacks.end())
+        callbacks.push_back(callback);
 }
 
 void ScriptingCore::start() {
@@ -104,6 +108,7 @@ void ScriptingCore::createGlobalContext() {
 
 void ScriptingCore::dropScriptState() {
     _scripts.clear();
+    kite::script::forgetBytecodeFiles();
     _rootObjects.clear();
     jsb_clear_type_map();
 }
@@ -186,7 +191,8 @@ void ScriptingCore::afterNursery(JSContext*, JS::GCNurseryProgress progress, JS:
 }
 
 void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* report) {
-    const char* file = report && report->filename ? report->filename : "<no filename=\"filename\">";
+    const char* file = report && report->filename ? kite::script::reportedFileName(report->filename)
+                                                  : "<no filename=\"filename\">";
     js_log("%s:%u:%s\n", file, report ? report->lineno : 0u, message);
 }
 

@@ -49,6 +49,7 @@ public:
     bool handleAssert(const char* msg) override;
     bool parseConfig(kite::ConfigType type, const char* text) override;
 
+    // Adds a callback run on every new world, in the order added; one already added stays where it is.
     void addRegisterCallback(RegisterCallback callback);
     void start();
     // (Re)creates context and global and runs every registration callback; a world that

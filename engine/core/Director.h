@@ -98,6 +98,9 @@ public:
     // Level 0 ends the Director; a level at or above the stack depth does nothing.
     void popToSceneStackLevel(int level);
     Scene* getRunningScene() const { return _runningScene; }
+    // True while the scene stack holds a scene: one was run, pushed or put in place (drawn from
+    // the next frame on) and not all were popped.
+    bool hasScenes() const { return !_scenesStack.empty(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
     // Drawn after the running scene, outside any scene. Retained.
     void setNotificationNode(Node* node);

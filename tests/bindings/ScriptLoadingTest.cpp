@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 namespace kite::test {
 namespace {
 
@@ -103,6 +106,31 @@ TEST_F(Bytecode, TheUpdaterMayAdmitVerifiedBytecode) {
     EXPECT_EQ(run(), "bytecode");
     ScriptingCore::setBytecodeAdmission(nullptr);
     EXPECT_EQ(asked, outside + "main.jsc");
+}
+
+// Reports of errors thrown in bytecode name the bundle file it was loaded from, in the error line
+// and in the stack, not the path its source had when compiled.
+TEST_F(Bytecode, ErrorsNameTheFileTheBytecodeWasLoadedFrom) {
+    const std::string compiledAt = root.string() + "/work/lib/thrower.js";
+    std::filesystem::create_directories(bundleRoot + "lib");
+    writeFile(compiledAt, "function fail(why) {\n  throw new Error(why);\n}\n");
+    std::string error;
+    ASSERT_TRUE(script::writeBytecodeFile(cx(), compiledAt, bundleRoot + "lib/thrower.jsc", &error)) << error;
+    writeFile(bundleRoot + "main.js", "require('lib/thrower.js');\nfail('from bytecode');\n");
+    const std::string loadedFrom = bundleRoot + "lib/thrower.jsc";
+
+    const std::string sink = root.string() + "/script.log";
+    setenv("KITE_JS_LOG", sink.c_str(), 1);
+    script::configureScriptLogSink(nullptr);
+    EXPECT_EQ(run(), "<failed>");
+    unsetenv("KITE_JS_LOG");
+    script::configureScriptLogSink(nullptr);
+
+    EXPECT_EQ(std::string(script::lastScriptLogText()), loadedFrom + ":2:Error: from bytecode\n");
+    const std::string written = readFile(sink);
+    EXPECT_NE(written.find("fail@" + loadedFrom + ":2:"), std::string::npos) << written;
+    EXPECT_NE(written.find("@" + bundleRoot + "main.js:2:"), std::string::npos) << written;
+    EXPECT_EQ(written.find(compiledAt), std::string::npos) << written;
 }
 
 TEST_F(ScriptLoading, CompilesOncePerPathUntilCleaned) {

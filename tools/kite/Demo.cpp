@@ -29,8 +29,8 @@ namespace {
 class ToolApplication : public Application {
 public:
     // Keeps the pixels of drawn frame number captureFrame (from 1; 0 keeps none).
-    ToolApplication(unsigned captureFrame, SceneMaker makeScene)
-        : _captureFrame(captureFrame), _makeScene(std::move(makeScene)) {}
+    ToolApplication(unsigned captureFrame, SceneStarter startScene)
+        : _captureFrame(captureFrame), _startScene(std::move(startScene)) {}
 
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
@@ -45,10 +45,7 @@ public:
             director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
                                                                    [this](EventCustom*) { capture(); });
         }
-        Scene* scene = _makeScene();
-        if (!scene) return false;
-        director->runWithScene(scene);
-        return true;
+        return _startScene(director);
     }
     void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
     void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
@@ -69,7 +66,7 @@ private:
     }
 
     unsigned _captureFrame = 0;
-    SceneMaker _makeScene;
+    SceneStarter _startScene;
     std::vector<uint8_t> _pixels;
     int _width = 0;
     int _height = 0;
@@ -90,19 +87,21 @@ void shutDown() {
 int runDemo(const RunOptions& options) {
     return runScene(
         options,
-        [] {
+        [](Director* director) {
             // The sprite sheet is made afresh on every run, in the app's writable folder.
-            return createDemoScene(FileUtils::getInstance()->getWritablePath() + "demo/");
+            Scene* scene = createDemoScene(FileUtils::getInstance()->getWritablePath() + "demo/");
+            if (scene) director->runWithScene(scene);
+            return scene != nullptr;
         },
         "demo");
 }
 
-int runScene(const RunOptions& options, SceneMaker makeScene, const char* label) {
+int runScene(const RunOptions& options, SceneStarter startScene, const char* label) {
     platform::setDeviceProfile(options.profile);
     int status = 0;
     {
         ToolApplication app(options.screenshot.empty() ? 0u : static_cast<unsigned>(options.frames),
-                            std::move(makeScene));
+                            std::move(startScene));
         ApplicationRunOptions run;
         // The first tick after the start has no time step and draws nothing.
         run.frames = options.frames > 0 ? options.frames + 1 : 0;

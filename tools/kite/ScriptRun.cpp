@@ -31,16 +31,18 @@ int runScriptFile(const RunOptions& options) {
     bool scriptOk = false;
     const int status = runScene(
         options,
-        [&]() -> Scene* {
+        [&](Director* director) {
             ScriptingCore* host = ScriptingCore::getInstance();
             ScriptEngineManager::getInstance()->setScriptEngine(host);
             script::addAllRegisterCallbacks(host);
             host->start();
             // A restart asked for by a script happens between frames, in native code.
-            Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            director->getEventDispatcher()->addCustomEventListener(
                 Director::EVENT_AFTER_DRAW, [host](EventCustom*) { host->runPendingRestart(); });
             scriptOk = host->getGlobalContext() && host->runScript(script.filename().c_str());
-            return Scene::create();
+            // The script's own scene is drawn; an empty one only when it started none.
+            if (!director->hasScenes()) director->runWithScene(Scene::create());
+            return true;
         },
         "run");
     ScriptEngineManager::getInstance()->removeScriptEngine();

@@ -1,0 +1,157 @@
+// kite run as the program runs it: options parsed from a command line, a script in a bundle of
+// its own, frames drawn headless and the last one written as a PNG that is read back here.
+#include "ScriptRun.h"
+#include "RunOptions.h"
+
+#include "2d/Layer.h"
+#include "base/linux/Folders.h"
+#include "bindings/MozJS.h"
+#include "bindings/Proxy.h"
+#include "bindings/ScriptingCore.h"
+#include "core/Scene.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace kite::test {
+namespace {
+
+// What the script reported through seen().
+std::vector<std::string> g_seen;
+
+// colourScene(r, g, b): a new scene holding one opaque colour layer.
+bool colourScene(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    uint8_t channels[3] = {};
+    for (unsigned i = 0; i < 3; ++i)
+        if (args.get(i).isNumber()) channels[i] = static_cast<uint8_t>(args.get(i).toNumber());
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B(channels[0], channels[1], channels[2], 255)));
+    js_proxy* proxy = js_get_or_create_proxy(cx, scene);
+    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
+    return true;
+}
+
+// seen(text): notes a text.
+bool seen(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    JS::RootedString text(cx, JS::ToString(cx, args.get(0)));
+    if (!text) return false;
+    JS::UniqueChars chars = JS_EncodeStringToUTF8(cx, text);
+    g_seen.push_back(chars ? chars.get() : "");
+    args.rval().setUndefined();
+    return true;
+}
+
+void registerHooks(JSContext* cx, JS::HandleObject global) {
+    static const JSFunctionSpec functions[] = {JS_FN("colourScene", colourScene, 3, 0),
+                                               JS_FN("seen", seen, 1, 0), JS_FS_END};
+    JS_DefineFunctions(cx, global, functions);
+}
+
+struct Image {
+    unsigned width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    uint32_t rgb(unsigned x, unsigned y) const { // x, y from the top left
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+};
+
+bool readPng(const std::string& path, Image* image) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+    png.format = PNG_FORMAT_RGBA;
+    image->rgba.resize(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, image->rgba.data(), 0, nullptr)) return false;
+    image->width = png.width;
+    image->height = png.height;
+    return true;
+}
+
+class ScriptRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("kite-script-run-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "bundle");
+        std::filesystem::create_directories(folder / "data");
+        platform::setFolders((folder / "data").string(), "");
+        ScriptingCore::getInstance()->addRegisterCallback(registerHooks);
+        g_seen.clear();
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    // kite run SCRIPT --frames 1 --screenshot FILE; the exit code.
+    int run(const std::string& script, Image* shot) {
+        const std::string main = (folder / "bundle" / "main.js").string();
+        std::ofstream(main) << script;
+        const std::string png = (folder / "shot.png").string();
+        std::string args[] = {"kite", "run", main, "--frames", "1", "--screenshot", png};
+        char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
+                        args[4].data(), args[5].data(), args[6].data()};
+        cli::RunOptions options;
+        std::string error;
+        EXPECT_TRUE(cli::parseRunOptions(7, argv, &options, &error)) << error;
+        const int status = cli::runScriptFile(options);
+        EXPECT_TRUE(readPng(png, shot)) << "no screenshot";
+        return status;
+    }
+
+    std::filesystem::path folder;
+};
+
+// The scene a script starts is the one drawn and running after the first frame; the runner's
+// empty scene only stands in when the script started none.
+TEST_F(ScriptRun, TheScriptsOwnSceneIsDrawn) {
+    struct Case {
+        const char* start; // the script's call, or none
+        const char* running;
+        uint32_t colour;
+    };
+    const Case cases[] = {
+        {"director.runWithScene(s);", "the script's scene", 0xC82814},
+        {"director.pushScene(s);", "the script's scene", 0xC82814},
+        {"director.replaceScene(s);", "the script's scene", 0xC82814},
+        {"", "another scene", 0x000000},
+    };
+    for (const Case& c : cases) {
+        g_seen.clear();
+        const std::string script =
+            std::string("var director = cc.Director.getInstance();\n"
+                        "var s = colourScene(200, 40, 20);\n") +
+            c.start +
+            "\ndirector.getEventDispatcher().addCustomListener('director_after_draw', function () {\n"
+            "  var running = director.getRunningScene();\n"
+            "  seen(running === s ? \"the script's scene\" : running ? 'another scene' : 'no scene');\n"
+            "});\n";
+        Image shot;
+        EXPECT_EQ(run(script, &shot), 0) << c.start;
+        EXPECT_EQ(g_seen, std::vector<std::string>{c.running}) << c.start;
+        ASSERT_GT(shot.width, 1u) << c.start;
+        ASSERT_GT(shot.height, 1u) << c.start;
+        const unsigned xs[] = {0, shot.width / 2, shot.width - 1};
+        const unsigned ys[] = {0, shot.height / 2, shot.height - 1};
+        for (unsigned x : xs) {
+            for (unsigned y : ys) {
+                EXPECT_EQ(shot.rgb(x, y), c.colour) << c.start << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace kite::test
