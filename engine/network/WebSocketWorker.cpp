@@ -20,6 +20,25 @@ const lws_extension kExtensions[] = {
 constexpr auto kCloseFrameWait = std::chrono::seconds(1);
 constexpr unsigned kFdLimit = 32;
 
+// A client context whose default vhost speaks TLS verified against info's CA file alone. The
+// library's global TLS start-up is asked for the vhost only, never with the context: every context
+// made with it registers the library's OpenSSL data slots anew, and each context alive then loses
+// its own (its client SSL_CTX is never freed, a handshake it has in flight fails verification).
+// OpenSSL starts itself; the library keeps its data in slot 0 of the TLS objects it alone uses.
+lws_context* createClientContext(lws_context_creation_info& info) {
+    info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
+    lws_context* created = lws_create_context(&info);
+    if (!created) return nullptr;
+    lws_context_creation_info tls = info;
+    tls.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+    lws_vhost* vhost = lws_get_vhost_by_name(created, "default");
+    if (!vhost || lws_init_vhost_client_ssl(&tls, vhost) != 0) {
+        lws_context_destroy(created);
+        return nullptr;
+    }
+    return created;
+}
+
 } // namespace
 
 WebSocketWorker::~WebSocketWorker() {
@@ -77,11 +96,10 @@ void WebSocketWorker::run() {
     info.extensions = kExtensions;
     info.gid = -1;
     info.uid = -1;
-    info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
     info.client_ssl_ca_filepath = caBundle.c_str();
     info.fd_limit_per_thread = kFdLimit;
     info.user = this;
-    lws_context* created = lws_create_context(&info);
+    lws_context* created = createClientContext(info);
     {
         std::lock_guard<std::mutex> lock(contextLock);
         context = created;

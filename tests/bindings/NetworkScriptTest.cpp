@@ -160,10 +160,11 @@ TEST_F(NetworkRestart, TheOldWorldsRootsGoAndItsLateEventsCallNothing) {
     platform::setFolders("", std::string(KITE_JS_TEST_DIR) + "/");
     ScriptHarness harness;
     const std::string sio = s_server->url("plain", "");
+    // The reply comes well after the WebSocket and SocketIO connections, even on a loaded machine.
     const std::string script =
         "var calls = [];"
         "var x = new XMLHttpRequest(); x.open('GET', '" +
-        s_server->url("plain", "/delay/300") +
+        s_server->url("plain", "/delay/2000") +
         "');"
         "x.onreadystatechange = function () { calls.push('xhr'); }; x.send();"
         "var ws = new WebSocket('" +
@@ -195,8 +196,8 @@ TEST_F(NetworkRestart, TheOldWorldsRootsGoAndItsLateEventsCallNothing) {
     EXPECT_TRUE(stepUntil(
         harness, [&] { return seen("\"code\": 1000"); }, 10));
     stepUntil(
-        harness, [] { return false; }, 0.8);
-    EXPECT_TRUE(seen("/delay/300"));
+        harness, [] { return false; }, 2.5);
+    EXPECT_TRUE(seen("/delay/2000"));
     EXPECT_TRUE(harnessState().failures.empty());
 
     // The new world takes the SocketIO client over, with its own object and handlers.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using kite::network::WebSocket;
@@ -232,6 +233,38 @@ TEST_F(WebSocketTest, FailedConnectionsGiveErrorThenClose) {
         EXPECT_EQ(delegate.events.size(), 2u);
     }
     EXPECT_EQ(countInRecord("\"path\": \"/ws/echo\""), 0);
+}
+
+// Each connection has a library context of its own; one made while another lives leaves that
+// one's TLS alone.
+TEST_F(WebSocketTest, AConnectionMadeDuringAnotherOnesTlsHandshakeLeavesItVerified) {
+    server()->set("tls_hold", "0.5");
+    RecordingDelegate handshaking;
+    WebSocket held;
+    held.connect(handshaking, wsUrl("good", "/ws/echo"));
+    ASSERT_TRUE(waitFor([] { return countInRecord("\"kind\": \"tls-held\"") == 1; }));
+    RecordingDelegate delegate;
+    auto other = open(delegate, wsUrl("plain", "/ws/echo"));
+    ASSERT_TRUE(waitFor([&] { return !handshaking.events.empty(); }));
+    EXPECT_EQ(handshaking.events, (std::vector<std::string>{"open"}));
+    held.close();
+    other->close();
+}
+
+// Under LeakSanitizer: the TLS state of every context goes with it, whichever closes first.
+TEST_F(WebSocketTest, OverlappingTlsConnectionsFreeTheirTlsInEitherOrder) {
+    for (bool firstClosesFirst : {true, false}) {
+        SCOPED_TRACE(firstClosesFirst);
+        RecordingDelegate firstDelegate;
+        RecordingDelegate secondDelegate;
+        auto first = open(firstDelegate, wsUrl("good", "/ws/echo"));
+        auto second = open(secondDelegate, wsUrl("good", "/ws/echo"));
+        WebSocket* order[] = {first.get(), second.get()};
+        if (!firstClosesFirst) std::swap(order[0], order[1]);
+        for (WebSocket* client : order) client->close();
+        EXPECT_EQ(firstDelegate.events, (std::vector<std::string>{"open", "close"}));
+        EXPECT_EQ(secondDelegate.events, (std::vector<std::string>{"open", "close"}));
+    }
 }
 
 TEST_F(WebSocketTest, ServerCloseAndOversizedMessagesEndTheConnection) {

@@ -444,9 +444,16 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
         record.add(kind="connection-error", port=self.name)
 
     def get_request(self):
+        """TLS ports hold each handshake the "tls_hold" setting's seconds once the hello is in."""
         sock, address = self.socket.accept()
         if self.context:
             sock.settimeout(10)
+            hold = record.setting("tls_hold", 0)
+            if hold:
+                # The client's hello has arrived; its handshake waits here.
+                select.select([sock], [], [], 10)
+                record.add(kind="tls-held", port=self.name)
+                time.sleep(hold)
             try:
                 sock = self.context.wrap_socket(sock, server_side=True)
             except (ssl.SSLError, OSError):
