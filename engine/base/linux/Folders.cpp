@@ -9,12 +9,12 @@
 
 namespace kite::platform {
 
-namespace {
-
 std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '/') path += '/';
     return path;
 }
+
+namespace {
 
 std::string envOr(const char* name, const std::string& fallback) {
     const char* value = std::getenv(name);

@@ -30,4 +30,7 @@ bool ensureFolders();
 // directory, "." and ".." are resolved, repeated "/" folded. A trailing "/" is kept.
 std::string absolutePath(const std::string& path);
 
+// The path with one "/" at its end (an empty path stays empty).
+std::string withSlash(std::string path);
+
 } // namespace kite::platform

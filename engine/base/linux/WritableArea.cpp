@@ -14,11 +14,6 @@ namespace {
 // As the kernel allows in one lookup.
 constexpr int kMaxLinks = 40;
 
-std::string withSlash(std::string path) {
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path;
-}
-
 bool startsWith(const std::string& text, const std::string& prefix) {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
