@@ -4,6 +4,7 @@
 
 #include "base/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -32,27 +33,35 @@ uint32_t arrayLength(JSContext* cx, JS::HandleObject array) {
     return length;
 }
 
-// The containers open during one conversion. One that would be nested deeper than kMaxDepth
-// is dropped (a cyclic container would never end), with one log line per conversion.
+// The containers open during one conversion. One that is already open (a cycle) or would be
+// nested deeper than kMaxDepth is dropped, with one log line per conversion.
 class Nesting {
 public:
-    static constexpr int kMaxDepth = 64;
+    static constexpr size_t kMaxDepth = 64;
 
-    // False when the next container goes too deep; else it counts as open until close().
-    bool open() {
-        if (_depth < kMaxDepth) {
-            ++_depth;
-            return true;
-        }
-        if (!_reported)
-            kite::log("value conversion: a container nested deeper than %d levels is dropped", kMaxDepth);
+    explicit Nesting(JSContext* cx) : _open(cx) {}
+
+    // False when the container is open already or goes too deep; else it counts as open until
+    // close(). A null container is a level of no script object (the variadic arguments).
+    bool open(JSObject* container) {
+        if (container && std::find(_open.begin(), _open.end(), container) != _open.end())
+            return refuse("value conversion: a container that contains itself is dropped");
+        if (_open.length() >= kMaxDepth)
+            return refuse("value conversion: a container nested deeper than 64 levels is dropped");
+        if (_open.append(container)) return true;
+        return refuse("value conversion: out of memory, a container is dropped");
+    }
+    bool open(JS::HandleValue value) { return open(value.isObject() ? &value.toObject() : nullptr); }
+    void close() { _open.popBack(); }
+
+private:
+    bool refuse(const char* line) {
+        if (!_reported) kite::log("%s", line);
         _reported = true;
         return false;
     }
-    void close() { --_depth; }
 
-private:
-    int _depth = 0;
+    JS::RootedVector<JSObject*> _open;
     bool _reported = false;
 };
 
@@ -65,7 +74,7 @@ std::optional<kite::Value> toValue(JSContext* cx, JS::HandleValue value, Nesting
     if (value.isString()) return kite::Value(std::string(JSStringWrapper(value, cx).get()));
     if (value.isNumber()) return kite::Value(value.toNumber());
     if (value.isBoolean()) return kite::Value(value.toBoolean());
-    if (!value.isObject() || !nesting.open()) return std::nullopt;
+    if (!value.isObject() || !nesting.open(value)) return std::nullopt;
     std::optional<kite::Value> converted;
     JS::RootedObject array(cx);
     if (isArray(cx, value, &array)) {
@@ -188,7 +197,7 @@ bool readMap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out, Nesting&
 } // namespace
 
 bool jsval_to_ccvalue(JSContext* cx, JS::HandleValue value, kite::Value* out) {
-    Nesting nesting;
+    Nesting nesting(cx);
     std::optional<kite::Value> converted = toValue(cx, value, nesting);
     if (converted) *out = std::move(*converted);
     JS_ClearPendingException(cx);
@@ -196,14 +205,14 @@ bool jsval_to_ccvalue(JSContext* cx, JS::HandleValue value, kite::Value* out) {
 }
 
 bool jsval_to_ccvaluevector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out) {
-    Nesting nesting;
-    return nesting.open() && readVector(cx, value, out, nesting);
+    Nesting nesting(cx);
+    return nesting.open(value) && readVector(cx, value, out, nesting);
 }
 
 bool jsvals_variadic_to_ccvaluevector(JSContext* cx, const JS::Value* argv, unsigned argc,
                                       kite::ValueVector* out) {
-    Nesting nesting;
-    nesting.open();
+    Nesting nesting(cx);
+    nesting.open(nullptr);
     for (unsigned i = 0; i < argc; ++i) {
         JS::HandleValue argument = JS::HandleValue::fromMarkedLocation(&argv[i]);
         if (std::optional<kite::Value> converted = toValue(cx, argument, nesting))
@@ -214,13 +223,13 @@ bool jsvals_variadic_to_ccvaluevector(JSContext* cx, const JS::Value* argv, unsi
 }
 
 bool jsval_to_ccvaluemap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out) {
-    Nesting nesting;
-    return nesting.open() && readMap(cx, value, out, nesting);
+    Nesting nesting(cx);
+    return nesting.open(value) && readMap(cx, value, out, nesting);
 }
 
 bool jsval_to_ccvaluemapintkey(JSContext* cx, JS::HandleValue value, kite::ValueMapIntKey* out) {
-    Nesting nesting;
-    nesting.open();
+    Nesting nesting(cx);
+    nesting.open(value);
     return forEachProperty(cx, value, [&](bool, const std::string& key, JS::HandleValue property) {
         std::optional<int> number = intKey(key);
         if (!number) return;

@@ -1,5 +1,6 @@
-// Script containers become native values at most 64 levels deep: a deeper container, as any
-// level of a cyclic one, is dropped with one log line, through each way a script hands them in.
+// Script containers become native values at most 64 levels deep and without cycles: a deeper
+// container, or one inside itself, is dropped with one log line, through each way a script hands
+// them in.
 var t = __t, v = __val;
 var config = cc.Configuration.getInstance();
 var fu = cc.FileUtils.getInstance();
@@ -37,20 +38,27 @@ var cyclicObject = { n: 1 };
 cyclicObject.self = cyclicObject;
 var mutual = { a: {} };
 mutual.a.back = [mutual];
+// Two ways back to itself on every level: 2^64 paths, unless the cycle is seen.
+var twice = { n: 1 };
+twice.a = twice;
+twice.b = twice;
 function cutLines() {
-  return t.logs().filter(function (l) { return /nested deeper than 64 levels is dropped/.test(l); }).length;
+  return t.logs().filter(function (l) {
+    return /nested deeper than 64 levels is dropped|a container that contains itself is dropped/.test(l);
+  }).length;
 }
 
-// [what, value, levels of the value]
+// [what, value, levels of the value, levels left of a cycle (0: none)]
 var values = [
-  ["63 levels", nested(63), 63],
-  ["64 levels", nested(64), 64],
-  ["65 levels", nested(65), 65],
-  ["50,000 levels of arrays", nested(50000), 50000],
-  ["50,000 levels of objects", nestedMaps(50000), 50000],
-  ["a cyclic array", cyclicArray, Infinity],
-  ["a cyclic object", cyclicObject, Infinity],
-  ["objects and arrays in a cycle", mutual, Infinity],
+  ["63 levels", nested(63), 63, 0],
+  ["64 levels", nested(64), 64, 0],
+  ["65 levels", nested(65), 65, 0],
+  ["50,000 levels of arrays", nested(50000), 50000, 0],
+  ["50,000 levels of objects", nestedMaps(50000), 50000, 0],
+  ["a cyclic array", cyclicArray, Infinity, 1],
+  ["a cyclic object", cyclicObject, Infinity, 1],
+  ["objects and arrays in a cycle", mutual, Infinity, 3],
+  ["an object twice inside itself", twice, Infinity, 1],
 ];
 // [entry point, levels it wraps around the value, the value back in script]
 var entries = [
@@ -68,16 +76,16 @@ t.logs();
 entries.forEach(function (entry) {
   values.forEach(function (row) {
     var what = entry[0] + " of " + row[0];
-    var kept = Math.min(row[2], 64 - entry[1]);
+    var kept = row[3] || Math.min(row[2], 64 - entry[1]);
     var back = entry[2](row[1]);
     t.eq(levels(back), kept, what + ": levels kept");
-    t.eq(cutLines(), row[2] + entry[1] > 64 ? 1 : 0, what + ": log lines");
+    t.eq(cutLines(), row[3] || row[2] + entry[1] > 64 ? 1 : 0, what + ": log lines");
   });
 });
-t.eq(levels(config.getValue("depth.test")), 64, "the cut value stays stored");
+t.eq(levels(config.getValue("depth.test")), 1, "the cut value stays stored");
 config.setValue("depth.test", null);
 
-// The readers themselves, each on a cycle: true, cut, one line. Out is [TYPE, payload].
+// The readers themselves, each on a cycle: true, cut at the cycle, one line. Out is [TYPE, payload].
 function taggedLevels(tagged) {
   var n = 0;
   while (tagged && (tagged[0] === "VECTOR" || tagged[0] === "MAP")) {
@@ -96,14 +104,15 @@ function taggedLevels(tagged) {
 var intKeyed = {};
 intKeyed[1] = cyclicObject;
 [
-  ["value", function () { return ["x", v.value(cyclicArray).out]; }],
-  ["vector", function () { return ["VECTOR", v.vector(cyclicArray).out]; }],
-  ["map", function () { return ["MAP", v.map(cyclicObject).out]; }],
-  ["variadic", function () { return ["VECTOR", v.variadic(cyclicArray).out]; }],
+  ["value", function () { return ["x", v.value(cyclicArray).out]; }, 1],
+  ["vector", function () { return ["VECTOR", v.vector(cyclicArray).out]; }, 1],
+  ["map", function () { return ["MAP", v.map(cyclicObject).out]; }, 1],
+  // The arguments are a level of their own.
+  ["variadic", function () { return ["VECTOR", v.variadic(cyclicArray).out]; }, 2],
 ].forEach(function (row) {
   var out = row[1]();
   var tagged = out[0] === "x" ? out[1] : out;
-  t.eq(taggedLevels(tagged), 64, row[0] + ": 64 levels");
+  t.eq(taggedLevels(tagged), row[2], row[0] + ": the levels before the cycle");
   t.eq(cutLines(), 1, row[0] + ": one log line");
 });
 var r = v.intMap(intKeyed);
