@@ -805,6 +805,9 @@ void Director::purgeCachedData() {
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
+    // Scenes waiting under the top go without cleanup: the actions of their nodes would keep them
+    // alive, the action manager with them.
+    if (_actionManager) _actionManager->removeAllActions();
     if (_eventDispatcher) _eventDispatcher->setEnabled(false);
 
     if (_runningScene) {
