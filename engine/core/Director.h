@@ -98,7 +98,14 @@ public:
     // Level 0 ends the Director; a level at or above the stack depth does nothing.
     void popToSceneStackLevel(int level);
     Scene* getRunningScene() const { return _runningScene; }
+    // The scene the next frame switches to; null when none is pending.
+    Scene* getNextScene() const { return _nextScene; }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // Whether the stack holds the scene (running, pending or waiting under the top).
+    bool isSceneInStack(const Scene* scene) const;
+    // Puts `replacement` (retained) where `scene` waits under the top of the stack, releasing
+    // `scene` there: a scene that will not come back leaves one that stands for it.
+    void replaceSceneUnderTop(Scene* scene, Scene* replacement);
     // Drawn after the running scene, outside any scene. Retained.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
@@ -183,7 +190,8 @@ protected:
 
     // Tears everything down and releases the Director; run by the tick after end.
     void purgeDirector();
-    // Exits the running scene and enters the next one.
+    // Exits the running scene and enters the next one when it is not running yet (a transition
+    // enters the scene it hands over itself).
     void setNextScene();
     void calculateDeltaTime();
     void showStats();
