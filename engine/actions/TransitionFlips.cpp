@@ -31,7 +31,7 @@ void TransitionFlip::onEnter() {
     } else {
         in = Sequence::create(DelayTime::create(half), Show::create(), inTurn, finishAction(), nullptr);
     }
-    _inScene->runAction(in);
+    runOnInScene(in);
     runOnOutScene(Sequence::create(outTurn, Hide::create(), DelayTime::create(half), nullptr));
 }
 

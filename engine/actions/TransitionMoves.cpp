@@ -32,7 +32,7 @@ void TransitionMoveInL::onEnter() {
     TransitionScene::onEnter();
     prepareScenes();
     ActionInterval* move = action();
-    _inScene->runAction(Sequence::createOfTwo(easeActionWithAction(move), finishAction()));
+    runOnInScene(Sequence::createOfTwo(easeActionWithAction(move), finishAction()));
 }
 
 ActionInterval* TransitionMoveInL::action() {
@@ -66,7 +66,7 @@ void TransitionSlideInL::onEnter() {
     prepareScenes();
     ActionInterval* in = action();
     ActionInterval* out = action();
-    _inScene->runAction(easeActionWithAction(in));
+    runOnInScene(easeActionWithAction(in));
     runOnOutScene(Sequence::createOfTwo(easeActionWithAction(out), finishAction()));
 }
 

@@ -4,6 +4,7 @@
 #include "actions/DelayTime.h"
 #include "base/CreateAutoreleased.h"
 #include "base/Scheduler.h"
+#include "core/ActionManager.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 
@@ -13,6 +14,12 @@ namespace {
 
 bool isTransition(const Scene* scene) {
     return dynamic_cast<const TransitionScene*>(scene) != nullptr;
+}
+
+// The transition the Director switches to at its next frame, if any.
+TransitionScene* nextTransition() {
+    if (!Director::hasInstance()) return nullptr;
+    return dynamic_cast<TransitionScene*>(Director::getInstance()->getNextScene());
 }
 
 // Back to plain: visible or not, at the origin, unscaled, unturned, without an extra transform.
@@ -37,7 +44,7 @@ TransitionScene::TransitionScene() : _self(std::make_shared<TransitionScene*>(th
 
 TransitionScene::~TransitionScene() {
     *_self = nullptr;
-    for (Action* action : _outSceneActions) action->release();
+    for (Action* action : _sceneActions) action->release();
     if (_inScene) _inScene->release();
     if (_outScene) _outScene->release();
 }
@@ -77,10 +84,18 @@ CallFunc* TransitionScene::hideOutShowInAction() {
     return guardedCall(&TransitionScene::hideOutShowIn);
 }
 
-void TransitionScene::runOnOutScene(Action* action) {
+void TransitionScene::runOnScene(Scene* scene, Action* action) {
     action->retain();
-    _outSceneActions.push_back(action);
-    _outScene->runAction(action);
+    _sceneActions.push_back(action);
+    scene->runAction(action);
+}
+
+void TransitionScene::runOnOutScene(Action* action) {
+    runOnScene(_outScene, action);
+}
+
+void TransitionScene::runOnInScene(Action* action) {
+    runOnScene(_inScene, action);
 }
 
 bool TransitionScene::hasDrawableWindow() {
@@ -95,36 +110,72 @@ ActionInterval* TransitionScene::orWait(ActionInterval* action) const {
 void TransitionScene::onEnter() {
     Scene::onEnter();
     _entered = true;
-    _startedByReplace = Director::getInstance()->isSendCleanupToScene();
     _eventDispatcher->setEnabled(false);
-    _outScene->onExitTransitionDidStart();
+    // A transition this one starts from was told by the Director already.
+    auto* outTransition = dynamic_cast<TransitionScene*>(_outScene);
+    if (!outTransition || !outTransition->_cutShort) _outScene->onExitTransitionDidStart();
     _inScene->onEnter();
+}
+
+void TransitionScene::onExitTransitionDidStart() {
+    if (_cutShort) return;
+    Scene::onExitTransitionDidStart();
+    if (!_entered) return;
+    if (!_handedOver) cutShort();
+    // The Director exits a transition it leaves for a plain scene, and a transition exits its
+    // outgoing scene; one that neither will exit leaves now.
+    TransitionScene* next = nextTransition();
+    if (next && next != this && next->getOutScene() != this) {
+        onExit();
+        if (Director::getInstance()->isSendCleanupToScene()) cleanup();
+    }
 }
 
 void TransitionScene::onExit() {
     Scene::onExit();
     _eventDispatcher->setEnabled(true);
-    _outScene->onExit();
     if (_handedOver) {
-        _inScene->onEnterTransitionDidFinish();
+        // Scenes the Director let go of in the meantime are not told again.
+        if (_outScene->isRunning()) _outScene->onExit();
+        if (_inScene->isRunning()) _inScene->onEnterTransitionDidFinish();
         return;
     }
-    // Left before the hand-over: the incoming scene was entered for nothing, and a pushed outgoing
-    // scene, still on the Director's stack, returns as it was.
-    if (_inScene->isRunning()) _inScene->onExit();
-    if (!_startedByReplace) {
-        for (Action* action : _outSceneActions) _outScene->stopAction(action);
-        resetScene(_outScene, true);
-    }
+    if (_entered && !_cutShort) cutShort();
 }
 
 void TransitionScene::cleanup() {
+    if (_entered && !_handedOver && !_cutShort) cutShort();
     Scene::cleanup();
-    if (_isSendCleanupToScene) {
-        _outScene->cleanup();
-    } else if (_entered && !_handedOver) {
-        _inScene->cleanup();
-        if (_startedByReplace) _outScene->cleanup();
+    if (_handedOver && _isSendCleanupToScene) _outScene->cleanup();
+}
+
+void TransitionScene::cutShort() {
+    _cutShort = true;
+    *_self = nullptr;
+    // The recipe's own nodes and actions, and a hand-over already scheduled.
+    Scene::cleanup();
+    for (Action* action : _sceneActions) _actionManager->removeAction(action);
+    if (Director::hasInstance()) Director::getInstance()->replaceSceneUnderTop(this, _inScene);
+    leave(_outScene, false);
+    leave(_inScene, true);
+}
+
+void TransitionScene::leave(Scene* scene, bool announce) {
+    // Not running: never entered, or let go of by the Director already (popped off its stack).
+    if (!scene->isRunning()) return;
+    TransitionScene* next = nextTransition();
+    if (next && next != this && next->getOutScene() == scene) {
+        resetScene(scene, true);
+        return;
+    }
+    const bool kept = (Director::hasInstance() && Director::getInstance()->isSceneInStack(scene)) ||
+                      (next && next != this && next->getInScene() == scene);
+    if (announce) scene->onExitTransitionDidStart();
+    scene->onExit();
+    if (kept) {
+        resetScene(scene, true);
+    } else {
+        scene->cleanup();
     }
 }
 
@@ -137,6 +188,7 @@ void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t f
 }
 
 void TransitionScene::finish() {
+    if (_cutShort) return;
     resetScene(_inScene, true);
     resetScene(_outScene, false);
     schedule(static_cast<SEL_SCHEDULE>(&TransitionScene::setNewScene), 0);
@@ -149,6 +201,7 @@ void TransitionScene::hideOutShowIn() {
 
 void TransitionScene::setNewScene(float) {
     unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::setNewScene));
+    if (_cutShort) return;
     Director* director = Director::getInstance();
     _isSendCleanupToScene = director->isSendCleanupToScene();
     _handedOver = true;

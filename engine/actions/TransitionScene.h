@@ -33,18 +33,20 @@ public:
     // False for a null incoming scene or the running scene.
     bool initWithDuration(float duration, Scene* scene);
 
-    // Resets both scenes and schedules the hand-over, which runs from the scheduler.
+    // Resets both scenes and schedules the hand-over, which runs from the scheduler. Nothing once
+    // the transition was cut short.
     void finish();
     void hideOutShowIn();
     // The scheduled hand-over.
     void setNewScene(float dt);
 
     void onEnter() override;
-    // Left before its hand-over, it also exits the incoming scene, and a pushed outgoing scene
-    // gets back its place and look without the recipe's actions.
+    // Told before its hand-over (the Director changes scenes, or another transition starts from
+    // it), the transition is cut short: its recipe stops, and each of its scenes leaves unless
+    // the Director goes on with it (see cutShort).
+    void onExitTransitionDidStart() override;
+    // Left before its hand-over without being told, it is cut short first.
     void onExit() override;
-    // Left before its hand-over, it also cleans up the incoming scene, and the outgoing one when
-    // a replacement started it.
     void cleanup() override;
     void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
 
@@ -60,9 +62,10 @@ protected:
     CallFunc* finishAction();
     // hideOutShowIn for the recipes' actions, guarded like finishAction.
     CallFunc* hideOutShowInAction();
-    // Runs a recipe action on the outgoing scene. A pushed outgoing scene outlives a transition
-    // left before its hand-over: such actions are then stopped and the scene reset.
+    // Run a recipe action on the outgoing or the incoming scene. A scene that outlives a
+    // transition cut short loses these actions and gets back its plain look.
     void runOnOutScene(Action* action);
+    void runOnInScene(Action* action);
     // The action, or a wait of the duration when it could not be made.
     ActionInterval* orWait(ActionInterval* action) const;
     // Whether the window has an area to draw a grid or a picture of.
@@ -78,11 +81,23 @@ protected:
     CallFunc* guardedCall(void (TransitionScene::*f)());
 
 private:
-    std::shared_ptr<TransitionScene*> _self; // what finish actions hold, cleared on destruction
-    std::vector<Action*> _outSceneActions;   // retained
+    // Ends the change before its hand-over: the actions of the transition's own nodes and those
+    // it ran on its scenes, the scheduled hand-over and the guarded calls stop; a push over the
+    // transition keeps its incoming scene in its place on the Director's stack. Each scene still
+    // running then leaves (see leave). The transition stays a still picture of both, for a
+    // transition that shows it as its outgoing scene.
+    void cutShort();
+    // What happens to one of the scenes of a transition cut short: it goes on running as the
+    // outgoing scene of the Director's next transition; it exits and is kept when the stack
+    // holds it or the next transition brings it in; otherwise it exits and is cleaned up.
+    void leave(Scene* scene, bool announce);
+    void runOnScene(Scene* scene, Action* action);
+
+    std::shared_ptr<TransitionScene*> _self; // what guarded calls hold, cleared once it is over
+    std::vector<Action*> _sceneActions;      // retained
     bool _entered = false;
     bool _handedOver = false;
-    bool _startedByReplace = false;
+    bool _cutShort = false;
 };
 
 // A transition with an orientation, for the flips.

@@ -23,7 +23,7 @@ void TransitionRotoZoom::onEnter() {
         Spawn::createOfTwo(ScaleBy::create(half, 0.001f), RotateBy::create(half, 720.0f)),
         DelayTime::create(half));
     runOnOutScene(rotozoom);
-    _inScene->runAction(Sequence::createOfTwo(rotozoom->reverse(), finishAction()));
+    runOnInScene(Sequence::createOfTwo(rotozoom->reverse(), finishAction()));
 }
 
 void TransitionJumpZoom::onEnter() {
@@ -39,9 +39,8 @@ void TransitionJumpZoom::onEnter() {
     auto* scaleOut = ScaleTo::create(quarter, 0.5f);
     runOnOutScene(Sequence::createOfTwo(scaleOut, jump));
     // Each scene jumps with its own action: one action object cannot run on two nodes.
-    _inScene->runAction(Sequence::create(DelayTime::create(_duration / 2),
-                                         Sequence::createOfTwo(jump->clone(), scaleIn), finishAction(),
-                                         nullptr));
+    runOnInScene(Sequence::create(DelayTime::create(_duration / 2),
+                                  Sequence::createOfTwo(jump->clone(), scaleIn), finishAction(), nullptr));
 }
 
 void TransitionShrinkGrow::onEnter() {
@@ -52,7 +51,7 @@ void TransitionShrinkGrow::onEnter() {
     _outScene->setAnchorPoint(Vec2(1.0f / 3.0f, 0.5f));
     auto* scaleOut = ScaleTo::create(_duration, 0.01f);
     auto* scaleIn = ScaleTo::create(_duration, 1.0f);
-    _inScene->runAction(easeActionWithAction(scaleIn));
+    runOnInScene(easeActionWithAction(scaleIn));
     runOnOutScene(Sequence::createOfTwo(easeActionWithAction(scaleOut), finishAction()));
 }
 

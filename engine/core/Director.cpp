@@ -31,6 +31,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -399,6 +400,20 @@ void Director::popToSceneStackLevel(int level) {
     _sendCleanupToScene = true;
 }
 
+bool Director::isSceneInStack(const Scene* scene) const {
+    return std::find(_scenesStack.begin(), _scenesStack.end(), scene) != _scenesStack.end();
+}
+
+void Director::replaceSceneUnderTop(Scene* scene, Scene* replacement) {
+    if (_scenesStack.size() < 2 || scene == replacement) return;
+    for (auto it = _scenesStack.begin(); it != _scenesStack.end() - 1; ++it) {
+        if (*it != scene) continue;
+        replacement->retain();
+        *it = replacement;
+        scene->release();
+    }
+}
+
 void Director::setTransitionSceneTest(TransitionSceneTest test) {
     s_transitionSceneTest = test;
 }
@@ -413,6 +428,10 @@ void Director::setNextScene() {
             _runningScene->onExit();
         }
         if (_sendCleanupToScene && _runningScene) _runningScene->cleanup();
+    } else if (runningIsTransition) {
+        // A transition started while another runs: the running one ends its own change now. The
+        // new one exits it when it shows it as its outgoing scene; otherwise it exits itself.
+        _runningScene->onExitTransitionDidStart();
     }
 
     releaseAndNull(_runningScene);
@@ -420,7 +439,7 @@ void Director::setNextScene() {
     retainIfSet(_runningScene);
     _nextScene = nullptr;
 
-    if (!runningIsTransition && _runningScene) {
+    if (_runningScene && !_runningScene->isRunning()) {
         _runningScene->onEnter();
         _runningScene->onEnterTransitionDidFinish();
     }
@@ -804,6 +823,9 @@ void Director::purgeCachedData() {
 
 void Director::purgeDirector() {
     _scheduler->unscheduleAll();
+    // Scenes waiting under the top go without cleanup: the actions of their nodes would keep them
+    // alive, the action manager with them.
+    if (_actionManager) _actionManager->removeAllActions();
     if (_eventDispatcher) _eventDispatcher->setEnabled(false);
 
     if (_runningScene) {

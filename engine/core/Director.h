@@ -101,7 +101,14 @@ public:
     // True while the scene stack holds a scene: one was run, pushed or put in place (drawn from
     // the next frame on) and not all were popped.
     bool hasScenes() const { return !_scenesStack.empty(); }
+    // The scene the next frame switches to; null when none is pending.
+    Scene* getNextScene() const { return _nextScene; }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
+    // Whether the stack holds the scene (running, pending or waiting under the top).
+    bool isSceneInStack(const Scene* scene) const;
+    // Puts `replacement` (retained) where `scene` waits under the top of the stack, releasing
+    // `scene` there: a scene that will not come back leaves one that stands for it.
+    void replaceSceneUnderTop(Scene* scene, Scene* replacement);
     // Drawn after the running scene, outside any scene. Retained.
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
@@ -186,7 +193,8 @@ protected:
 
     // Tears everything down and releases the Director; run by the tick after end.
     void purgeDirector();
-    // Exits the running scene and enters the next one.
+    // Exits the running scene and enters the next one when it is not running yet (a transition
+    // enters the scene it hands over itself).
     void setNextScene();
     void calculateDeltaTime();
     void showStats();

@@ -98,6 +98,7 @@ TEST_P(EveryTransition, ReplacedMidwayLeavesNothingBehind) {
     director()->replaceScene(in);
     stepper.steps(4, kStep);
     EXPECT_EQ(director()->getRunningScene(), in);
+    EXPECT_TRUE(in->isRunning());
     EXPECT_TRUE(earlyDestroyed);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "early:exit"), 1);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "early:cleanup"), 1);
@@ -123,6 +124,39 @@ TEST_P(EveryTransition, PushedAndReplacedMidwayTheOutgoingSceneReturnsAsItWas) {
     EXPECT_EQ(out->getScale(), 1.0f);
     EXPECT_EQ(out->getRotation(), 0.0f);
     for (int x : {1, kWidth / 2, kWidth - 2}) EXPECT_EQ(pixel(x, kHeight / 2), kRedPixel) << x;
+}
+
+TEST_P(EveryTransition, ReplacedMidwayByAnotherOfItsKindThatHandsOverItsScene) {
+    bool earlyDestroyed = false;
+    director()->replaceScene(make(early(&earlyDestroyed)));
+    stepper.steps(5, kStep);
+    TransitionScene* second = make(in);
+    ASSERT_NE(second, nullptr);
+    director()->replaceScene(second);
+    EXPECT_GT(stepsUntilRunning(in), 0);
+    EXPECT_TRUE(in->isRunning());
+    EXPECT_TRUE(earlyDestroyed);
+    for (const char* call : {"early:enter", "early:exit", "early:cleanup", "in:enter", "in:enterDone",
+                             "out:exit", "out:cleanup"})
+        EXPECT_EQ(std::count(trace.begin(), trace.end(), call), 1) << call;
+    stepper.step(kStep);
+    EXPECT_TRUE(onlyIncomingShows());
+}
+
+TEST_P(EveryTransition, PushedAndPoppedMidwayTheOutgoingSceneRunsAgain) {
+    bool earlyDestroyed = false;
+    Sprite* sprite = addMovingSprite(out, 0, 24, 8);
+    director()->pushScene(make(early(&earlyDestroyed)));
+    stepper.steps(5, kStep);
+    director()->popScene();
+    stepper.steps(2, kStep);
+    EXPECT_EQ(director()->getRunningScene(), out);
+    EXPECT_TRUE(out->isRunning());
+    EXPECT_TRUE(earlyDestroyed);
+    const float x = sprite->getPositionX();
+    stepper.step(kStep);
+    EXPECT_GT(sprite->getPositionX(), x);
+    for (int px : {1, kWidth / 2, kWidth - 2}) EXPECT_EQ(pixel(px, 8), kRedPixel) << px;
 }
 
 TEST_P(EveryTransition, DirectorEndedMidway) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <ostream>
@@ -230,6 +231,18 @@ TEST_F(DirectorFrameTest, ActionsStepBeforeEveryOtherUpdate) {
     ASSERT_GE(drawn.size(), 3u);
     EXPECT_EQ(Calls(drawn.begin(), drawn.begin() + 3), (Calls{"action", "lowest", "update"}));
     director->getScheduler()->unscheduleUpdate(&lowest);
+}
+
+TEST_F(DirectorFrameTest, EndingLetsGoOfAWaitingSceneWhoseNodesRunActions) {
+    ProbeNode* child = ProbeNode::create("child", &calls);
+    sceneA->addChild(child);
+    child->runAction(RecordingAction::create(&calls));
+    director->pushScene(ProbeScene::create("B", &calls));
+    stepper.step();
+    calls.clear();
+    stepper.purge();
+    for (const char* gone : {"A.deleted", "child.deleted", "B.deleted"})
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), gone), 1) << gone;
 }
 
 TEST(DirectorFrameWithoutScene, DrawsTheFrameEventsExceptAfterVisit) {

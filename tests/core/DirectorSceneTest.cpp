@@ -161,6 +161,27 @@ TEST_F(DirectorSceneTest, SwitchComesAfterTheSchedulerTickAndBeforeTheVisit) {
     director()->getScheduler()->unscheduleUpdate(&key);
 }
 
+TEST_F(DirectorSceneTest, ASceneReplacedUnderTheTopGoesAndItsReplacementComesBackOnPop) {
+    Scene* a = director()->getRunningScene();
+    ProbeScene* b = scene("B");
+    director()->pushScene(b);
+    EXPECT_EQ(director()->getNextScene(), b);
+    stepper.step();
+    EXPECT_EQ(director()->getNextScene(), nullptr);
+    calls.clear();
+
+    ProbeScene* c = scene("C");
+    director()->replaceSceneUnderTop(b, c); // the top stays
+    director()->replaceSceneUnderTop(a, c); // the stack held A alone
+    EXPECT_EQ(calls, (Calls{"A.deleted"}));
+    EXPECT_TRUE(director()->isSceneInStack(b));
+    EXPECT_TRUE(director()->isSceneInStack(c));
+    director()->popScene();
+    stepper.step();
+    EXPECT_EQ(calls, (Calls{"A.deleted", "B.onExitTransitionDidStart", "B.onExit", "B.cleanup", "B.deleted",
+                            "C.onEnter", "C.onEnterTransitionDidFinish", "C.visit"}));
+}
+
 struct EndingCase {
     const char* name;
     std::function<void(Director*)> operation;
