@@ -2,6 +2,7 @@
 // fixed row, a Vec2 result, get-or-create through a bound result, and an overload taken by its
 // third alternative. Each pair runs in interleaved rounds by CPU time (PairedRounds.h).
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "base/ScriptEngineManager.h"
@@ -138,12 +139,14 @@ function fixed(o, n) { for (var i = 0; i < n; ++i) o.pickInt(i); }
 
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
-        ScriptingCore* instance = ScriptingCore::getInstance();
-        kite::ScriptEngineManager::getInstance()->setScriptEngine(instance);
-        instance->addRegisterCallback(register_all_kite);
-        instance->addRegisterCallback(registerBench);
-        instance->start();
+        // The world other benchmarks made is kept: their objects live in it.
+        ScriptingCore* instance = kite::bench::startScriptHost();
         JSContext* cx = instance->getGlobalContext();
+        {
+            JS::RootedObject global(cx, instance->getGlobalObject());
+            JSAutoRealm realm(cx, global);
+            registerBench(cx, global);
+        }
         g_x = new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "x")));
         g_y = new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "y")));
         g_pool = new Pool();

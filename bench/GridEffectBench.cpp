@@ -284,13 +284,10 @@ bool drewSomething() {
     return false;
 }
 
-// The Director's renderer, whose render queues the node grid's group command uses; without a GL
-// view it has no buffers until given them here.
+// The Director's renderer, whose render queues the node grid's group command uses; the target's
+// use gave it its buffers.
 kite::Renderer* frameRenderer() {
-    kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
-    static const bool buffersMade = (renderer->initGLView(), true);
-    (void)buffersMade;
-    return renderer;
+    return kite::Director::getInstance()->getRenderer();
 }
 
 // Frames with the effect's grid beside frames of a floor, in paired rounds; both sides drawn once

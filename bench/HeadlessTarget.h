@@ -7,9 +7,10 @@ class EGLView;
 namespace kite::bench {
 
 // A headless GL target of a fixed size with the built-in programs, made on first use. Other
-// benchmarks make contexts of their own, so each benchmark makes its target current again with
-// `use`, which also gives the Director an orthographic projection of the target's size (the
-// state-cache reset clears the Director's matrix stacks).
+// benchmarks make contexts of their own (none shares objects), so each benchmark makes its target
+// current again with `use`, which builds the built-in programs again when another context has them,
+// gives the Director's renderer its buffers in this context and the Director an orthographic
+// projection of the target's size (the state-cache reset clears the Director's matrix stacks).
 class HeadlessTarget {
 public:
     HeadlessTarget(int width, int height);
@@ -21,6 +22,8 @@ public:
     EGLView* getView() const { return _view; }
 
 private:
+    void buildPrograms();
+
     EGLView* _view = nullptr;
     int _width;
     int _height;

@@ -76,6 +76,7 @@ void BM_NodeGetChildrenFirstAndLater(benchmark::State& state) {
     host();
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue big(cx, kite::bench::scriptValue("big"));
+    if (!big.isObject()) return state.SkipWithError("the benchmark script did not run");
     double first = 0, later = 0;
     for (auto _ : state) {
         kite::bench::scriptValue(

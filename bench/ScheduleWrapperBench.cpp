@@ -21,22 +21,8 @@ namespace {
 constexpr int kNodes = 10000;
 constexpr int kFrames = 20;
 
-ScriptingCore* startedHost() {
-    ScriptingCore* core = kite::bench::startScriptHost(false);
-    JSContext* cx = core->getGlobalContext();
-    JS::RootedObject global(cx, core->getGlobalObject());
-    JS::RootedValue has(
-        cx, js_evaluate_string(cx, global,
-                               "typeof cc === 'object' && !!cc.Node && !!cc.Node.prototype.schedule"));
-    if (!has.isTrue()) {
-        register_all_kite(cx, global);
-        register_all_kite_manual(cx, global);
-    }
-    return core;
-}
-
 void BM_NodeSchedulesVsNativePerFrameCallbacks(benchmark::State& state) {
-    ScriptingCore* core = startedHost();
+    ScriptingCore* core = kite::bench::startScriptHost();
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);

@@ -3,6 +3,7 @@
 // JS_CallFunctionValue of the same function and argument from a bare native. Paired rounds by
 // thread CPU time.
 #include "PairedRounds.h"
+#include "ScriptLoops.h"
 #include "Targets.h"
 
 #include "base/EventCustom.h"
@@ -22,19 +23,10 @@ namespace {
 
 constexpr int kEvents = 1000000;
 
-ScriptingCore* startedHost() {
-    ScriptingCore* core = ScriptingCore::getInstance();
-    if (!kite::ScriptEngineManager::currentEngine())
-        kite::ScriptEngineManager::getInstance()->setScriptEngine(core);
-    if (!core->getGlobalContext()) core->start();
-    return core;
-}
-
 void BM_CustomEventsThroughWrapperVsBareCall(benchmark::State& state) {
-    ScriptingCore* core = startedHost();
+    ScriptingCore* core = kite::bench::startScriptHost();
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
-    register_all_kite(cx, global);
     JS::RootedValue function(cx, js_evaluate_string(cx, global, "(function (event) { this.n += 1; })"));
     JS::RootedValue self(cx, js_evaluate_string(cx, global, "({ n: 0 })"));
     if (!function.isObject() || !self.isObject()) {

@@ -10,16 +10,29 @@
 
 namespace kite::bench {
 
+namespace {
+
+// Whether the hand-written layer is on the node class of the type map: a world may have been
+// started with the generated tables alone.
+bool hasManualLayer(JSContext* cx, js_type_class* node) {
+    JS::RootedObject proto(cx, node->proto);
+    bool found = false;
+    return proto && JS_HasOwnProperty(cx, proto, "retain", &found) && found;
+}
+
+} // namespace
+
 ScriptingCore* startScriptHost(bool withTables) {
     ScriptingCore* core = ScriptingCore::getInstance();
     if (!ScriptEngineManager::currentEngine()) ScriptEngineManager::getInstance()->setScriptEngine(core);
     if (!core->getGlobalContext()) core->start();
-    if (!withTables || jsb_find_type_class(typeid(Node).name())) return core;
+    if (!withTables) return core;
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
-    register_all_kite(cx, global);
-    register_all_kite_manual(cx, global);
+    if (!jsb_find_type_class(typeid(Node).name())) register_all_kite(cx, global);
+    js_type_class* node = jsb_find_type_class(typeid(Node).name());
+    if (node && !hasManualLayer(cx, node)) register_all_kite_manual(cx, global);
     return core;
 }
 
@@ -53,6 +66,8 @@ void pairedScriptLoop(benchmark::State& state, const char* fn, const char* candi
                       int count) {
     JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JS::RootedValue c(cx, scriptValue(candidate)), f(cx, scriptValue(floor));
+    // Calls on undefined only throw: their times would be no figure.
+    if (!c.isObject() || !f.isObject()) return state.SkipWithError("the benchmark script did not run");
     PairedRounds rounds([&] { return timedScriptCall(fn, c, count); },
                         [&] { return timedScriptCall(fn, f, count); });
     rounds.run(state, count);

@@ -8,8 +8,9 @@
 
 namespace kite::bench {
 
-// The script host, started and installed as the script engine; `withTables` also registers the
-// core binding tables and the hand-written layer on them, once per world.
+// The script host, started and installed as the script engine (a world that exists is kept);
+// `withTables` also registers the core binding tables and the hand-written layer on them, each
+// when the world lacks it.
 ScriptingCore* startScriptHost(bool withTables = true);
 
 // A native that takes any arguments and returns undefined: the floor of a binding call.

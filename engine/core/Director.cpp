@@ -576,6 +576,8 @@ void Director::setOpenGLView(GLView* view) {
     if (!view) return;
 
     _winSizeInPoints = view->getDesignResolutionSize();
+    // The view's context is current: what the state cache knew of another context is void here.
+    GL::followCurrentContext();
     createStatsLabel();
     setGLDefaultValues();
     _renderer->initGLView();

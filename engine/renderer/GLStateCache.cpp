@@ -2,6 +2,7 @@
 #include "renderer/GLStateForget.h"
 
 #include "base/Configuration.h"
+#include "platform/linux/GLContextIdentity.h"
 #include "renderer/GLExtensions.h"
 #include "renderer/RenderHost.h"
 
@@ -21,6 +22,8 @@ GLenum s_activeTexture = kUnknown;
 GLuint s_attributeFlags = 0;
 GLuint s_vao = 0;
 bool s_attributesUnknown = false;
+// The context whose state the values above describe.
+uint64_t s_context = 0;
 
 } // namespace
 
@@ -32,6 +35,14 @@ void invalidateStateCache() {
     s_blendSource = kUnknown;
     s_blendDestination = kUnknown;
     s_vao = 0;
+    s_context = platform::currentGLContextId();
+}
+
+void followCurrentContext() {
+    const uint64_t context = platform::currentGLContextId();
+    if (context == s_context) return;
+    s_context = context;
+    forgetScriptChangedState();
 }
 
 void forgetScriptChangedState() {

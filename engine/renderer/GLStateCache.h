@@ -16,7 +16,11 @@ constexpr GLuint VERTEX_ATTRIB_FLAG_POS_COLOR_TEX =
 constexpr GLuint MAX_ACTIVE_TEXTURE = 16;
 
 // Each setter remembers what it last set and skips GL when asked for the same value again.
+// What it remembers is the state of one context: invalidating takes the current context's.
 void invalidateStateCache();
+// When the current context is not the one the cache describes, everything it remembers becomes
+// unknown (another context's bindings say nothing of this one's); the matrix stack stays.
+void followCurrentContext();
 void useProgram(GLuint program);
 void deleteProgram(GLuint program);
 void blendFunc(GLenum sfactor, GLenum dfactor);

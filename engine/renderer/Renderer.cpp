@@ -2,6 +2,7 @@
 
 #include "base/Configuration.h"
 #include "base/Log.h"
+#include "platform/linux/GLContextIdentity.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLExtensions.h"
@@ -51,19 +52,51 @@ Renderer::Renderer()
 Renderer::~Renderer() {
     _renderGroups.clear();
     _groupCommandManager->release();
-    // GL objects exist only once initGLView has run.
-    if (!_glViewAssigned) return;
-    glDeleteBuffers(2, _buffersVBO);
-    if (_quadVAO) {
-        glext::deleteVertexArrays(1, &_quadVAO);
-        GL::bindVAO(0);
-    }
+    // Only the current context's buffers can be deleted; the others go with their contexts.
+    if (_glViewAssigned) deleteContextBuffers();
 }
 
 void Renderer::initGLView() {
+    GL::followCurrentContext();
     setupIndices();
-    setupBuffer();
+    deleteContextBuffers();
+    useContextBuffers();
     _glViewAssigned = true;
+}
+
+void Renderer::useContextBuffers() {
+    const uint64_t context = platform::currentGLContextId();
+    if (context == _glContext) return;
+    _glContext = context;
+    for (const ContextBuffers& made : _contextBuffers) {
+        if (made.context != context) continue;
+        _quadVAO = made.vao;
+        _buffersVBO[0] = made.buffers[0];
+        _buffersVBO[1] = made.buffers[1];
+        return;
+    }
+    _quadVAO = 0;
+    setupBuffer();
+    _contextBuffers.push_back({context, _quadVAO, {_buffersVBO[0], _buffersVBO[1]}});
+}
+
+void Renderer::deleteContextBuffers() {
+    const uint64_t context = platform::currentGLContextId();
+    for (auto made = _contextBuffers.begin(); made != _contextBuffers.end(); ++made) {
+        if (made->context != context) continue;
+        glDeleteBuffers(2, made->buffers);
+        if (made->vao) {
+            glext::deleteVertexArrays(1, &made->vao);
+            GL::bindVAO(0);
+        }
+        _contextBuffers.erase(made);
+        break;
+    }
+    if (context == _glContext) {
+        _quadVAO = 0;
+        _buffersVBO[0] = _buffersVBO[1] = 0;
+        _glContext = kNoContext;
+    }
 }
 
 void Renderer::setupIndices() {
@@ -142,6 +175,8 @@ int Renderer::createRenderQueue() {
 
 void Renderer::render() {
     if (_glViewAssigned) {
+        GL::followCurrentContext();
+        useContextBuffers();
         _drawnBatches = 0;
         _drawnVertices = 0;
         for (RenderQueue& queue : _renderGroups) queue.sort();

@@ -33,7 +33,9 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Makes the index pattern and the GL buffers; before it render draws nothing.
+    // Makes the index pattern and the GL buffers in the current context (again, when it already
+    // has them there); before it render draws nothing. Drawn in another context later, the
+    // renderer makes its buffers there too: GL names belong to the context that made them.
     void initGLView();
 
     // Appends to the queue named by the top of the group stack. The command must stay alive
@@ -70,6 +72,9 @@ private:
     bool isRenderQueueID(int renderQueueID) const;
     void setupIndices();
     void setupBuffer();
+    // Makes the buffers of the current context the ones drawn from, making them when it has none.
+    void useContextBuffers();
+    void deleteContextBuffers();
     void setupVBOAndVAO();
     void setupVBO();
     void visitRenderQueue(int queueIndex);
@@ -93,8 +98,19 @@ private:
     std::vector<BatchedQuads> _batchedQuadCommands;
     std::vector<TexturedQuad> _quads;
     std::vector<GLushort> _indices;
+    // The buffers drawn from, those of the context _glContext (platform::currentGLContextId);
+    // kNoContext while none are chosen.
+    static constexpr uint64_t kNoContext = ~uint64_t(0);
     GLuint _quadVAO = 0;
     GLuint _buffersVBO[2] = {0, 0};
+    uint64_t _glContext = kNoContext;
+    // The buffers made in each context, the current one's among them.
+    struct ContextBuffers {
+        uint64_t context;
+        GLuint vao;
+        GLuint buffers[2];
+    };
+    std::vector<ContextBuffers> _contextBuffers;
     int _numQuads = 0;
     bool _glViewAssigned = false;
     ssize_t _drawnBatches = 0;

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "platform/linux/EGLWindow.h"
 #include "platform/linux/EngineHooks.h"
+#include "platform/linux/GLContextIdentity.h"
 #include "platform/linux/PlatformViewClient.h"
 
 #include <EGL/egl.h>
@@ -225,7 +226,10 @@ void EGLView::destroy() {
         eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     }
     if (_surface) eglDestroySurface(display, static_cast<EGLSurface>(_surface));
-    if (_context) eglDestroyContext(display, static_cast<EGLContext>(_context));
+    if (_context) {
+        platform::forgetGLContext(_context);
+        eglDestroyContext(display, static_cast<EGLContext>(_context));
+    }
     _surface = nullptr;
     _context = nullptr;
     _display = nullptr;
