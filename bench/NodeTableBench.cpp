@@ -40,14 +40,9 @@ big.retain();
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
         ScriptingCore* instance = kite::bench::startScriptHost();
-        JSContext* cx = instance->getGlobalContext();
-        JS::RootedObject global(cx, instance->getGlobalObject());
-        JSAutoRealm realm(cx, global);
-        JS::RootedObject bench(cx, JS_NewPlainObject(cx));
-        JS_DefineFunction(cx, bench, "empty0", kite::bench::emptyNative, 0, 0);
-        JS_DefineFunction(cx, bench, "empty1", kite::bench::emptyNative, 1, 0);
-        JS::RootedValue benchValue(cx, JS::ObjectValue(*bench));
-        JS_SetProperty(cx, global, "__nodeBench", benchValue);
+        static const JSFunctionSpec natives[] = {JS_FN("empty0", kite::bench::emptyNative, 0, 0),
+                                                 JS_FN("empty1", kite::bench::emptyNative, 1, 0), JS_FS_END};
+        kite::bench::defineNatives("__nodeBench", natives);
         instance->executeString(kScript);
         return instance;
     }();

@@ -36,6 +36,17 @@ ScriptingCore* startScriptHost(bool withTables) {
     return core;
 }
 
+void defineNatives(const char* name, const JSFunctionSpec* functions) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object || !JS_DefineFunctions(cx, object, functions) ||
+        !JS_DefineProperty(cx, global, name, object, 0))
+        JS_ClearPendingException(cx);
+}
+
 bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     return true;

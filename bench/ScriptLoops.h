@@ -13,6 +13,9 @@ namespace kite::bench {
 // when the world lacks it.
 ScriptingCore* startScriptHost(bool withTables = true);
 
+// A plain object of the natives set as the global `name`, where a benchmark script finds its floors.
+void defineNatives(const char* name, const JSFunctionSpec* functions);
+
 // A native that takes any arguments and returns undefined: the floor of a binding call.
 bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp);
 
