@@ -2,8 +2,8 @@
 // addCustomListener), in paired rounds by thread CPU time (PairedRounds.h), against the same event
 // dispatched to 1,000 C++ listeners doing the same count, and against 1,000 C++ listeners calling
 // the script's function themselves, bare, in the realm entered once. A script listener costs at
-// least the dispatch plus one call into the script engine from C++, some nine to twelve C++
-// listeners here: that target is 15 times; what the bindings add to the bare call, at most 1.3.
+// least the dispatch plus one call into the script engine from C++ (the second floor), some eleven
+// C++ listeners here; what the bindings add to that may be 1.3 times, so the first target is 15.
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
 #include "Targets.h"
