@@ -27,5 +27,14 @@ echo "test.sh: build took $(( $(date +%s) - start )) s"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 start=$(date +%s)
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+status=0
+ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@" || status=$?
+if (( status != 0 )) && bash "$root/tools/only-checker-crashes.sh" "$build/Testing/Temporary"; then
+  # The leak checker crashed in its own thread-stopping code: no finding, no check. Run those
+  # tests (and the ones that waited on them) again so that the check is made.
+  echo "test.sh: the leak checker crashed; running the failed tests once more"
+  status=0
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" --rerun-failed || status=$?
+fi
 echo "test.sh: tests took $(( $(date +%s) - start )) s"
+exit "$status"
