@@ -22,6 +22,17 @@ if(KITE_SANITIZE)
 endif()
 set_property(GLOBAL PROPERTY KITE_ENGINE_LIBRARIES "")
 
+# Unity builds: a library or test executable compiles its sources in batches, so that the headers
+# they share are parsed once a batch. Names local to a source file must be unique in their target
+# (a build with KITE_UNITY_BATCH_SIZE=0 puts every source of a target in one batch and shows clashes).
+option(KITE_UNITY_BUILD "Compile the sources of each engine library and test executable in batches" ON)
+set(KITE_UNITY_BATCH_SIZE 8 CACHE STRING "Sources in one batch of a unity build (0: all of a target)")
+function(kite_unity_build target)
+  if(KITE_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KITE_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # kite_add_library(<module> SOURCES ... [DEPENDS ...] [PRIVATE_DEPENDS ...])
 # Builds the static library kite_<module> (alias kite::<module>) from engine/<module>/,
 # and adds it to the umbrella target kite::engine.
@@ -35,5 +46,6 @@ function(kite_add_library module)
     $<BUILD_INTERFACE:${KITE_ENGINE_DIR}>
     $<INSTALL_INTERFACE:include/kite>)
   target_link_libraries(${target} PUBLIC kite_options ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  kite_unity_build(${target})
   set_property(GLOBAL APPEND PROPERTY KITE_ENGINE_LIBRARIES ${target})
 endfunction()

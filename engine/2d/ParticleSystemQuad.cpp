@@ -17,12 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.01745329252f;
 
 template <typename T>
 T* allocateZeroed(int count) {

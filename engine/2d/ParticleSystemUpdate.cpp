@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.01745329252f;
 constexpr float kRadiansToNegativeDegrees = -57.29577951f;
 
 // Uniform in [-1, 1], from the process-wide generator, in single precision.

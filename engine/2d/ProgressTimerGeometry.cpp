@@ -5,12 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <utility>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 
 Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
     return a * (1.0f - t) + b * t;

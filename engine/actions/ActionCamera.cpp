@@ -7,14 +7,13 @@
 
 #include <cfloat>
 #include <cmath>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kRadiansToDegrees = 57.29578f;
-constexpr float kPi = 3.1415927f;
 
 } // namespace
 

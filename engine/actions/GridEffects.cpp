@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 
 // ((t·π)·waves) doubled, in single precision.
 float phaseOf(float t, unsigned int waves) {

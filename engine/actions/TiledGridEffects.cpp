@@ -9,12 +9,12 @@
 #include <cstring>
 #include <initializer_list>
 #include <utility>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 
 template <class Effect, class... Arguments>
 Effect* createEffect(Arguments... arguments) {

@@ -1,12 +1,12 @@
 #include "actions/TweenFunction.h"
 
 #include <cmath>
+#include "math/MathBase.h"
 
 namespace kite::easing {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979323846f;
 constexpr float kHalfPi = kPi / 2;
 constexpr float kTwoPi = kPi * 2;
 

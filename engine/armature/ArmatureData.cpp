@@ -2,11 +2,11 @@
 
 #include <cstring>
 #include <new>
+#include <numbers>
 
 namespace kite::studio {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kTwoPi = 6.2831855f;
 
 template <typename T>
@@ -17,8 +17,8 @@ T* made() {
 }
 
 float wrapSkew(float skew) {
-    if (static_cast<double>(skew) > kPi) skew -= kTwoPi;
-    if (static_cast<double>(skew) < -kPi) skew += kTwoPi;
+    if (static_cast<double>(skew) > std::numbers::pi) skew -= kTwoPi;
+    if (static_cast<double>(skew) < -std::numbers::pi) skew += kTwoPi;
     return skew;
 }
 
@@ -105,7 +105,7 @@ void BaseData::subtract(BaseData* from, BaseData* to, bool limit) {
         skewY = wrapSkew(skewY);
     }
     if (to->tweenRotate != 0) {
-        const double turns = static_cast<double>(to->tweenRotate) * kPi * 2;
+        const double turns = static_cast<double>(to->tweenRotate) * std::numbers::pi * 2;
         skewX = static_cast<float>(skewX + turns);
         skewY = static_cast<float>(skewY - turns);
     }

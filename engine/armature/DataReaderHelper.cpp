@@ -10,13 +10,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace kite::studio {
 namespace {
 
 DataReaderHelper* s_instance = nullptr;
 
-constexpr double kPi = 3.14159265358979323846;
 
 std::string basePathOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -48,8 +48,8 @@ std::string readWhole(const std::string& path, const char* mode, std::mutex& loc
 
 void unwrapSkew(float& previous, float current) {
     const float difference = current - previous;
-    if (static_cast<double>(difference) < -kPi || static_cast<double>(difference) > kPi)
-        previous = static_cast<float>(difference < 0 ? previous - 2 * kPi : previous + 2 * kPi);
+    if (static_cast<double>(difference) < -std::numbers::pi || static_cast<double>(difference) > std::numbers::pi)
+        previous = static_cast<float>(difference < 0 ? previous - 2 * std::numbers::pi : previous + 2 * std::numbers::pi);
 }
 
 void callBack(AsyncLoadRequest* request, float progress) {

@@ -8,12 +8,12 @@
 #include "core/Scene.h"
 
 #include <cmath>
+#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-constexpr float kDegreesToRadians = 0.01745329252f;
 
 inline float radians(float degrees) {
     return degrees * kDegreesToRadians;

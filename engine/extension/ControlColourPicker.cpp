@@ -7,12 +7,12 @@
 #include "extension/RetainedSetter.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kite::extension {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 
 Color3B bytesOf(const RGBA& rgb) {
     return Color3B(static_cast<uint8_t>(rgb.r * 255.0), static_cast<uint8_t>(rgb.g * 255.0),
@@ -75,7 +75,7 @@ void ControlHuePicker::setHuePercentage(float percentage) {
     const Rect bounds = _background->getBoundingBox();
     const Vec2 centre(_startPos.x + bounds.size.width * 0.5f, _startPos.y + bounds.size.height * 0.5f);
     const float limit = bounds.size.width * 0.5f - 15.0f;
-    const double angle = (percentage * 360.0 - 180.0) * kPi / 180.0;
+    const double angle = (percentage * 360.0 - 180.0) * std::numbers::pi / 180.0;
     _slider->setPosition(centre.x + limit * static_cast<float>(std::cos(angle)),
                          centre.y + limit * static_cast<float>(std::sin(angle)));
 }
@@ -88,7 +88,7 @@ void ControlHuePicker::setEnabled(bool enabled) {
 void ControlHuePicker::updateSliderPosition(Vec2 location) {
     const Rect bounds = _background->getBoundingBox();
     const Vec2 centre(_startPos.x + bounds.size.width * 0.5f, _startPos.y + bounds.size.height * 0.5f);
-    const double angle = std::atan2(location.y - centre.y, location.x - centre.x) * 180.0 / kPi + 180.0;
+    const double angle = std::atan2(location.y - centre.y, location.x - centre.x) * 180.0 / std::numbers::pi + 180.0;
     setHue(static_cast<float>(angle));
     sendActionsForControlEvents(EventType::VALUE_CHANGED);
 }

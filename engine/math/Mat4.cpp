@@ -175,7 +175,6 @@ void Mat4::createOrthographicOffCenter(float left, float right, float bottom, fl
 
 void Mat4::createPerspective(float fieldOfView, float aspectRatio, float zNearPlane, float zFarPlane,
                              Mat4* dst) {
-    constexpr float kDegreesToRadians = 0.017453292f;
     constexpr float kPiOver2 = 1.5707964f;
     const float theta = fieldOfView * kDegreesToRadians * 0.5f;
     if (std::fabs(std::fmod(static_cast<double>(theta), static_cast<double>(kPiOver2))) < MATH_EPSILON)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cfloat>
+#include <numbers>
 
 namespace kite {
 
@@ -13,5 +14,9 @@ inline constexpr float MATH_FLOAT_EPSILON = FLT_EPSILON;
 
 // The tolerance of the perspective builder's degenerate field-of-view test.
 inline constexpr float MATH_EPSILON = 0.000001f;
+
+// Pi and the degrees-to-radians factor in float, as the engine's geometry uses them.
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kDegreesToRadians = kPi / 180.0f;
 
 } // namespace kite

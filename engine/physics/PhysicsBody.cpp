@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kite {
 
@@ -25,7 +26,6 @@ namespace {
 
 int s_liveBodies = 0;
 
-constexpr double kPi = 3.14159265358979323846;
 
 float clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -146,7 +146,7 @@ Vec2 PhysicsBody::getPosition() const {
 }
 
 float PhysicsBody::getRotation() const {
-    const double degrees = chipmunk::bodyGetAngle(_info->getBody()) * (-180.0 / kPi);
+    const double degrees = chipmunk::bodyGetAngle(_info->getBody()) * (-180.0 / std::numbers::pi);
     return static_cast<float>(degrees) - _rotationOffset;
 }
 
@@ -204,7 +204,7 @@ void PhysicsBody::setPosition(const Vec2& position) {
 }
 
 void PhysicsBody::setRotation(float degrees) {
-    chipmunk::bodySetAngle(_info->getBody(), -static_cast<double>(degrees + _rotationOffset) * kPi / 180.0);
+    chipmunk::bodySetAngle(_info->getBody(), -static_cast<double>(degrees + _rotationOffset) * std::numbers::pi / 180.0);
     reindexIfStatic(_info->getBody());
 }
 

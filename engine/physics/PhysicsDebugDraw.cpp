@@ -10,12 +10,12 @@
 
 #include <cmath>
 #include <vector>
+#include <numbers>
 
 namespace kite {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr int kCircleSegments = 12;
 
 Vec2 toVec2(cpVect v) {
@@ -51,7 +51,7 @@ void PhysicsDebugDraw::drawShape(PhysicsShape& shape) {
             const auto radius = static_cast<float>(cpCircleShapeGetRadius(s));
             Vec2 points[kCircleSegments];
             for (int i = 0; i < kCircleSegments; ++i) {
-                const auto t = static_cast<float>(i * kPi / kCircleSegments * 2);
+                const auto t = static_cast<float>(i * std::numbers::pi / kCircleSegments * 2);
                 points[i] = centre + Vec2(radius * std::cos(t), radius * std::sin(t));
             }
             _drawNode->drawPolygon(points, kCircleSegments, fill, 1, outline);

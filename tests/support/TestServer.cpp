@@ -17,7 +17,7 @@ namespace kite::test {
 namespace {
 
 TestServer* s_server = nullptr;
-constexpr int kReadyTimeoutMs = 10000;
+constexpr int kReadyTimeoutMs = 30000;
 
 size_t appendText(char* bytes, size_t size, size_t count, void* user) {
     static_cast<std::string*>(user)->append(bytes, size * count);

@@ -1,10 +1,10 @@
 #include "skeleton/runtime/Pose.h"
 
 #include <cmath>
+#include "math/MathBase.h"
 
 namespace spine {
 namespace {
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 } // namespace
 
 void spBone::setToSetupPose() {
@@ -29,7 +29,7 @@ void spBone::updateWorldTransform() {
         worldScaleY = scaleY;
         worldRotation = rotation;
     }
-    const float radians = worldRotation * kDegreesToRadians;
+    const float radians = worldRotation * kite::kDegreesToRadians;
     const float cosine = std::cos(radians), sine = std::sin(radians);
     m00 = cosine * worldScaleX;
     m10 = sine * worldScaleX;

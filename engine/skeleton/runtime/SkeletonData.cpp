@@ -5,11 +5,11 @@
 #include "skeleton/runtime/Pose.h"
 
 #include <cmath>
+#include "math/MathBase.h"
 
 namespace spine {
 namespace {
 
-constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
 template <typename T>
 T* findNamed(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
@@ -36,7 +36,7 @@ void spRegionAttachment::updateOffset() {
     const float localY = -height / 2 * scaleY + trimY * scaleY;
     const float localX2 = localX + keptWidth * scaleX;
     const float localY2 = localY + keptHeight * scaleY;
-    const float radians = rotation * kDegreesToRadians;
+    const float radians = rotation * kite::kDegreesToRadians;
     const float cosine = std::cos(radians), sine = std::sin(radians);
     const float corners[8] = {localX, localY, localX, localY2, localX2, localY2, localX2, localY};
     for (int i = 0; i < 8; i += 2) {
