@@ -15,7 +15,9 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKITE_SANITIZE=ON -DKITE_WERROR=ON \
+# Line tables are all the sanitizers' reports need; full debug info only slows the build.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS_DEBUG=-g1 -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DKITE_SANITIZE=ON -DKITE_WERROR=ON \
   -DKITE_BUILD_TESTS=ON -DKITE_BUILD_BENCH=ON -DKITE_BUILD_TOOLS=ON "${launcher[@]}"
 
 start=$(date +%s)

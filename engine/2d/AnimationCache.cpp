@@ -13,7 +13,7 @@ namespace kite {
 namespace {
 
 // The Director destroys the cache at its end.
-[[maybe_unused]] const bool s_cacheHandlerAdded =
+[[maybe_unused]] const bool s_animationCacheHandlerAdded =
     Director::addCacheHandler({nullptr, &AnimationCache::destroyInstance});
 
 } // namespace
@@ -22,19 +22,13 @@ namespace {
 
 AnimationCache* s_sharedAnimationCache = nullptr;
 
-// The value under the key, or a value of kind none.
-const Value& valueOf(const ValueMap& map, const std::string& key) {
-    auto it = map.find(key);
-    return it == map.end() ? Value::Null : it->second;
-}
-
 bool has(const ValueMap& map, const std::string& key) {
     return map.find(key) != map.end();
 }
 
 // The entry's "frames" as a list; false (logged) when it is missing or not a list.
 bool framesOf(const std::string& name, const ValueMap& entry, const ValueVector** frames) {
-    const Value& value = valueOf(entry, "frames");
+    const Value& value = valueForKey(entry, "frames");
     if (value.getType() != Value::Type::VECTOR) {
         log("AnimationCache: animation \"%s\" has no \"frames\" list", name.c_str());
         return false;
@@ -104,14 +98,14 @@ void AnimationCache::addAnimationsWithDictionary(const ValueMap& dictionary, con
     const auto properties = dictionary.find("properties");
     if (properties != dictionary.end()) {
         const ValueMap& props = properties->second.asValueMap();
-        const Value& sheets = valueOf(props, "spritesheets");
+        const Value& sheets = valueForKey(props, "spritesheets");
         if (properties->second.getType() != Value::Type::MAP || !has(props, "format") ||
             sheets.getType() != Value::Type::VECTOR) {
             log("AnimationCache: \"properties\" of %s needs a \"format\" and a \"spritesheets\" list",
                 plist.c_str());
             return;
         }
-        version = valueOf(props, "format").asInt();
+        version = valueForKey(props, "format").asInt();
         FileUtils* files = FileUtils::getInstance();
         for (const Value& sheet : sheets.asValueVector())
             SpriteFrameCache::getInstance()->addSpriteFramesWithFile(
@@ -143,7 +137,7 @@ void AnimationCache::parseVersion1(const ValueMap& animations) {
         }
         if (frames.empty()) continue;
 
-        addAnimation(Animation::create(frames, valueOf(*entry, "delay").asFloat(), 1), name);
+        addAnimation(Animation::create(frames, valueForKey(*entry, "delay").asFloat(), 1), name);
     }
 }
 
@@ -163,19 +157,20 @@ void AnimationCache::parseVersion2(const ValueMap& animations) {
             }
             const ValueMap& frame = frameEntry.asValueMap();
             SpriteFrame* spriteFrame =
-                frameCache->getSpriteFrameByName(valueOf(frame, "spriteframe").asString());
+                frameCache->getSpriteFrameByName(valueForKey(frame, "spriteframe").asString());
             if (!spriteFrame) continue;
-            const Value& notification = valueOf(frame, "notification");
+            const Value& notification = valueForKey(frame, "notification");
             const ValueMap& userInfo =
                 notification.getType() == Value::Type::MAP ? notification.asValueMap() : ValueMapNull;
             frames.pushBack(
-                AnimationFrame::create(spriteFrame, valueOf(frame, "delayUnits").asFloat(), userInfo));
+                AnimationFrame::create(spriteFrame, valueForKey(frame, "delayUnits").asFloat(), userInfo));
         }
 
         const bool hasLoops = has(*entry, "loops");
-        const auto loops = hasLoops ? static_cast<unsigned int>(valueOf(*entry, "loops").asInt()) : 1u;
-        Animation* animation = Animation::create(frames, valueOf(*entry, "delayPerUnit").asFloat(), loops);
-        animation->setRestoreOriginalFrame(valueOf(*entry, "restoreOriginalFrame").asBool());
+        const auto loops = hasLoops ? static_cast<unsigned int>(valueForKey(*entry, "loops").asInt()) : 1u;
+        Animation* animation =
+            Animation::create(frames, valueForKey(*entry, "delayPerUnit").asFloat(), loops);
+        animation->setRestoreOriginalFrame(valueForKey(*entry, "restoreOriginalFrame").asBool());
         addAnimation(animation, name);
     }
 }

@@ -15,7 +15,7 @@ namespace kite {
 
 namespace {
 
-[[maybe_unused]] const bool s_cacheHandlerAdded =
+[[maybe_unused]] const bool s_fontAtlasCacheHandlerAdded =
     Director::addCacheHandler({[](Director*) { FontAtlasCache::purgeCachedData(); }, nullptr});
 
 } // namespace

@@ -10,7 +10,7 @@ namespace kite {
 
 namespace {
 
-[[maybe_unused]] const bool s_cacheHandlerAdded =
+[[maybe_unused]] const bool s_fntCacheHandlerAdded =
     Director::addCacheHandler({[](Director*) { FontFNT::purgeCachedData(); }, &FontFNT::purgeCachedData});
 
 } // namespace

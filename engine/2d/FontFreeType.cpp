@@ -1,5 +1,6 @@
 #include "2d/FontFreeType.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/FontAtlas.h"
 #include "base/Data.h"
 #include "base/FileUtils.h"
@@ -22,7 +23,7 @@ namespace kite {
 namespace {
 
 // FreeType is released when the Director ends.
-[[maybe_unused]] const bool s_cacheHandlerAdded =
+[[maybe_unused]] const bool s_freeTypeCacheHandlerAdded =
     Director::addCacheHandler({nullptr, &FontFreeType::releaseLibrary});
 
 } // namespace
@@ -66,10 +67,6 @@ FT_Library library() {
         s_libraryInitialized = true;
     }
     return s_library;
-}
-
-float contentScaleFactor() {
-    return Director::getInstance()->getContentScaleFactor();
 }
 
 // Copies rows of an image of `width` x `height` pixels of `bytesPerPixel` bytes into a page at

@@ -1,5 +1,6 @@
 #include "2d/Label.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/FontAtlasCache.h"
 #include "2d/Sprite.h"
 #include "base/EventCustom.h"
@@ -15,11 +16,6 @@
 namespace kite {
 
 namespace {
-
-float contentScaleFactor() {
-    Director* director = Director::getInstance();
-    return director ? director->getContentScaleFactor() : 1.0f;
-}
 
 // Deletes a label whose setup failed, else autoreleases it.
 Label* finish(Label* label, bool ok) {

@@ -1,5 +1,6 @@
 #include "2d/ParticleExamples.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/ParticleBuiltinTexture.h"
 #include "core/Director.h"
 #include "math/Geometry.h"
@@ -63,10 +64,6 @@ bool initEffect(ParticleSystemQuad* system, const EffectSettings& s, bool blendF
     if (Texture2D* texture = getBuiltinParticleTexture()) system->setTexture(texture);
     if (!blendFirst) system->setBlendAdditive(s.additive);
     return true;
-}
-
-const Size& winSize() {
-    return Director::getInstance()->getWinSize();
 }
 
 Vec2 centre() {

@@ -5,6 +5,7 @@
 #include "base/Configuration.h"
 #include "base/StringUtils.h"
 #include "core/Director.h"
+#include "math/MathBase.h"
 #include "renderer/GLExtensions.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -17,12 +18,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
-
 
 template <typename T>
 T* allocateZeroed(int count) {

@@ -15,17 +15,12 @@ namespace kite {
 
 namespace {
 
-const Value& valueFor(const ValueMap& dictionary, const char* key) {
-    auto it = dictionary.find(key);
-    return it == dictionary.end() ? Value::Null : it->second;
-}
-
 float floatFor(const ValueMap& dictionary, const char* key) {
-    return valueFor(dictionary, key).asFloat();
+    return valueForKey(dictionary, key).asFloat();
 }
 
 int intFor(const ValueMap& dictionary, const char* key) {
-    return valueFor(dictionary, key).asInt();
+    return valueForKey(dictionary, key).asInt();
 }
 
 // Truncation toward zero into 32 unsigned bits; NaN and values out of range saturate (the
@@ -79,7 +74,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary) {
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::string& dirname) {
     if (!initWithTotalParticles(intFor(dictionary, "maxParticles"))) return false;
 
-    _configName = valueFor(dictionary, "configName").asString();
+    _configName = valueForKey(dictionary, "configName").asString();
     const bool integerKeys = !_configName.empty();
 
     _angle = floatFor(dictionary, "angle");
@@ -125,7 +120,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
         _modeA.radialAccelVar = floatFor(dictionary, "radialAccelVariance");
         _modeA.tangentialAccel = floatFor(dictionary, "tangentialAcceleration");
         _modeA.tangentialAccelVar = floatFor(dictionary, "tangentialAccelVariance");
-        _modeA.rotationIsDir = valueFor(dictionary, "rotationIsDir").asBool();
+        _modeA.rotationIsDir = valueForKey(dictionary, "rotationIsDir").asBool();
     } else if (emitterType == static_cast<int>(Mode::RADIUS)) {
         _emitterMode = Mode::RADIUS;
         auto radiusValue = [&](const char* key) {
@@ -155,7 +150,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary, const std::s
 }
 
 bool ParticleSystem::loadTextureFromDictionary(const ValueMap& dictionary, const std::string& dirname) {
-    std::string name = valueFor(dictionary, "textureFileName").asString();
+    std::string name = valueForKey(dictionary, "textureFileName").asString();
     const size_t slash = name.rfind('/');
     if (slash != std::string::npos) {
         if (!dirname.empty() && name.compare(0, slash + 1, dirname) != 0)

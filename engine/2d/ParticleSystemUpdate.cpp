@@ -1,11 +1,11 @@
 // Birth and per-frame motion of particles.
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleSystem.h"
+#include "math/MathBase.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include "math/MathBase.h"
 
 namespace kite {
 

@@ -1,16 +1,15 @@
 #include "2d/ProgressTimer.h"
 
 #include "2d/Sprite.h"
+#include "math/MathBase.h"
 
 #include <cfloat>
 #include <cmath>
 #include <utility>
-#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
-
 
 Vec2 lerp(const Vec2& a, const Vec2& b, float t) {
     return a * (1.0f - t) + b * t;

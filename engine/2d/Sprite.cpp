@@ -2,6 +2,7 @@
 
 #include "2d/Animation.h"
 #include "2d/AnimationCache.h"
+#include "2d/DirectorMetrics.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
@@ -24,10 +25,6 @@ namespace {
 
 TextureCache* textureCache() {
     return Director::getInstance()->getTextureCache();
-}
-
-float contentScaleFactor() {
-    return Director::getInstance()->getContentScaleFactor();
 }
 
 Rect scaled(const Rect& rect, float factor) {

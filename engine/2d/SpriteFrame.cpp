@@ -1,5 +1,6 @@
 #include "2d/SpriteFrame.h"
 
+#include "2d/DirectorMetrics.h"
 #include "core/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -7,10 +8,6 @@
 namespace kite {
 
 namespace {
-
-float contentScale() {
-    return Director::getInstance()->getContentScaleFactor();
-}
 
 Rect toPixels(const Rect& rect, float scale) {
     return Rect(rect.origin.x * scale, rect.origin.y * scale, rect.size.width * scale,
@@ -63,12 +60,12 @@ SpriteFrame::~SpriteFrame() {
 }
 
 bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect) {
-    const Rect rectInPixels = toPixels(rect, contentScale());
+    const Rect rectInPixels = toPixels(rect, contentScaleFactor());
     return initWithTexture(texture, rectInPixels, false, Vec2::ZERO, rectInPixels.size);
 }
 
 bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rect& rect) {
-    const Rect rectInPixels = toPixels(rect, contentScale());
+    const Rect rectInPixels = toPixels(rect, contentScaleFactor());
     return initWithTextureFilename(filename, rectInPixels, false, Vec2::ZERO, rectInPixels.size);
 }
 
@@ -79,7 +76,7 @@ bool SpriteFrame::initWithTexture(Texture2D* texture, const Rect& rect, bool rot
     _texture = texture;
     _textureFilename.clear();
 
-    const float scale = contentScale();
+    const float scale = contentScaleFactor();
     _rectInPixels = rect;
     _rect = toPoints(rect, scale);
     _offsetInPixels = offset;
@@ -99,22 +96,22 @@ bool SpriteFrame::initWithTextureFilename(const std::string& filename, const Rec
 
 void SpriteFrame::setRect(const Rect& rect) {
     _rect = rect;
-    _rectInPixels = toPixels(rect, contentScale());
+    _rectInPixels = toPixels(rect, contentScaleFactor());
 }
 
 void SpriteFrame::setRectInPixels(const Rect& rectInPixels) {
     _rectInPixels = rectInPixels;
-    _rect = toPoints(rectInPixels, contentScale());
+    _rect = toPoints(rectInPixels, contentScaleFactor());
 }
 
 void SpriteFrame::setOffset(const Vec2& offset) {
     _offset = offset;
-    _offsetInPixels = offset * contentScale();
+    _offsetInPixels = offset * contentScaleFactor();
 }
 
 void SpriteFrame::setOffsetInPixels(const Vec2& offsetInPixels) {
     _offsetInPixels = offsetInPixels;
-    _offset = offsetInPixels / contentScale();
+    _offset = offsetInPixels / contentScaleFactor();
 }
 
 Texture2D* SpriteFrame::getTexture() const {

@@ -16,7 +16,7 @@ namespace kite {
 namespace {
 
 // The Director drops unused frames with its unused textures, and the cache at its end.
-[[maybe_unused]] const bool s_cacheHandlerAdded =
+[[maybe_unused]] const bool s_spriteFrameCacheHandlerAdded =
     Director::addCacheHandler({[](Director* director) {
                                    if (director->getOpenGLView() && director->getTextureCache())
                                        SpriteFrameCache::getInstance()->removeUnusedSpriteFrames();
@@ -29,18 +29,12 @@ namespace {
 
 SpriteFrameCache* s_sharedSpriteFrameCache = nullptr;
 
-// The value under the key, or a value of kind none.
-const Value& valueOf(const ValueMap& map, const std::string& key) {
-    auto it = map.find(key);
-    return it == map.end() ? Value::Null : it->second;
-}
-
 // The sheet's own texture: "textureFileName" beside the list, else the list's name with ".png"
 // in place of its extension.
 std::string texturePathFor(const std::string& plist, const ValueMap& dictionary) {
-    const Value& metadata = valueOf(dictionary, "metadata");
+    const Value& metadata = valueForKey(dictionary, "metadata");
     if (metadata.getType() == Value::Type::MAP) {
-        const std::string textureFileName = valueOf(metadata.asValueMap(), "textureFileName").asString();
+        const std::string textureFileName = valueForKey(metadata.asValueMap(), "textureFileName").asString();
         if (!textureFileName.empty())
             return FileUtils::getInstance()->fullPathFromRelativeFile(textureFileName, plist);
     }
@@ -57,28 +51,28 @@ Texture2D* loadTexture(const std::string& path) {
 }
 
 SpriteFrame* frameOfFormat0(const ValueMap& entry, Texture2D* texture) {
-    const Rect rect(valueOf(entry, "x").asFloat(), valueOf(entry, "y").asFloat(),
-                    valueOf(entry, "width").asFloat(), valueOf(entry, "height").asFloat());
-    const Vec2 offset(valueOf(entry, "offsetX").asFloat(), valueOf(entry, "offsetY").asFloat());
-    const Size original(static_cast<float>(std::abs(valueOf(entry, "originalWidth").asInt())),
-                        static_cast<float>(std::abs(valueOf(entry, "originalHeight").asInt())));
+    const Rect rect(valueForKey(entry, "x").asFloat(), valueForKey(entry, "y").asFloat(),
+                    valueForKey(entry, "width").asFloat(), valueForKey(entry, "height").asFloat());
+    const Vec2 offset(valueForKey(entry, "offsetX").asFloat(), valueForKey(entry, "offsetY").asFloat());
+    const Size original(static_cast<float>(std::abs(valueForKey(entry, "originalWidth").asInt())),
+                        static_cast<float>(std::abs(valueForKey(entry, "originalHeight").asInt())));
     return SpriteFrame::createWithTexture(texture, rect, false, offset, original);
 }
 
 SpriteFrame* frameOfFormat1Or2(const ValueMap& entry, int format, Texture2D* texture) {
-    const Rect rect = RectFromString(valueOf(entry, "frame").asString());
-    const bool rotated = format == 2 && valueOf(entry, "rotated").asBool();
-    const Vec2 offset = PointFromString(valueOf(entry, "offset").asString());
-    const Size original = SizeFromString(valueOf(entry, "sourceSize").asString());
+    const Rect rect = RectFromString(valueForKey(entry, "frame").asString());
+    const bool rotated = format == 2 && valueForKey(entry, "rotated").asBool();
+    const Vec2 offset = PointFromString(valueForKey(entry, "offset").asString());
+    const Size original = SizeFromString(valueForKey(entry, "sourceSize").asString());
     return SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
 }
 
 SpriteFrame* frameOfFormat3(const ValueMap& entry, Texture2D* texture) {
-    const Size size = SizeFromString(valueOf(entry, "spriteSize").asString());
-    const Vec2 offset = PointFromString(valueOf(entry, "spriteOffset").asString());
-    const Size original = SizeFromString(valueOf(entry, "spriteSourceSize").asString());
-    const Rect textureRect = RectFromString(valueOf(entry, "textureRect").asString());
-    const bool rotated = valueOf(entry, "textureRotated").asBool();
+    const Size size = SizeFromString(valueForKey(entry, "spriteSize").asString());
+    const Vec2 offset = PointFromString(valueForKey(entry, "spriteOffset").asString());
+    const Size original = SizeFromString(valueForKey(entry, "spriteSourceSize").asString());
+    const Rect textureRect = RectFromString(valueForKey(entry, "textureRect").asString());
+    const bool rotated = valueForKey(entry, "textureRotated").asBool();
     const Rect rect(textureRect.origin, size);
     return SpriteFrame::createWithTexture(texture, rect, rotated, offset, original);
 }
@@ -115,14 +109,14 @@ bool SpriteFrameCache::init() {
 }
 
 void SpriteFrameCache::addFramesFromDictionary(const ValueMap& dictionary, Texture2D* texture) {
-    const Value& frames = valueOf(dictionary, "frames");
+    const Value& frames = valueForKey(dictionary, "frames");
     if (frames.getType() != Value::Type::MAP) {
         log("SpriteFrameCache: the sheet has no \"frames\" dictionary");
         return;
     }
     int format = 0;
-    const Value& metadata = valueOf(dictionary, "metadata");
-    if (metadata.getType() == Value::Type::MAP) format = valueOf(metadata.asValueMap(), "format").asInt();
+    const Value& metadata = valueForKey(dictionary, "metadata");
+    if (metadata.getType() == Value::Type::MAP) format = valueForKey(metadata.asValueMap(), "format").asInt();
     if (format < 0 || format > 3) {
         log("SpriteFrameCache: unsupported sheet format %d", format);
         return;
@@ -142,7 +136,7 @@ void SpriteFrameCache::addFramesFromDictionary(const ValueMap& dictionary, Textu
         } else if (format < 3) {
             frame = frameOfFormat1Or2(entry, format, texture);
         } else {
-            for (const Value& alias : valueOf(entry, "aliases").asValueVector())
+            for (const Value& alias : valueForKey(entry, "aliases").asValueVector())
                 _spriteFramesAliases[alias.asString()] = Value(name);
             frame = frameOfFormat3(entry, texture);
         }
@@ -225,7 +219,7 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
 
 void SpriteFrameCache::removeFramesOfDictionary(const ValueMap& dictionary) {
     std::vector<std::string> names;
-    for (const auto& entry : valueOf(dictionary, "frames").asValueMap())
+    for (const auto& entry : valueForKey(dictionary, "frames").asValueMap())
         if (_spriteFrames.at(entry.first)) names.push_back(entry.first);
     _spriteFrames.erase(names);
 }

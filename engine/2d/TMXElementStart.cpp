@@ -1,6 +1,7 @@
 // Start tags of the TMX reader, except layer data (TMXLayerData.cpp).
 #include "2d/TMXXMLParser.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/TMXAttributes.h"
 #include "core/Director.h"
 
@@ -15,10 +16,6 @@ namespace {
 
 uint8_t opacityByte(float opacity) {
     return static_cast<uint8_t>(truncateToInt64(opacity * 255.0f) & 0xFF);
-}
-
-float contentScaleFactor() {
-    return Director::getInstance()->getContentScaleFactor();
 }
 
 // One "x,y" pair of a points list; each coordinate only when its part is present.

@@ -1,5 +1,6 @@
 #include "2d/TMXLayer.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/Sprite.h"
 #include "2d/TMXXMLParser.h"
 #include "base/CArray.h"
@@ -18,10 +19,6 @@
 namespace kite {
 
 namespace {
-
-float contentScale() {
-    return Director::getInstance()->getContentScaleFactor();
-}
 
 ssize_t cellAt(const ccCArray* table, ssize_t index) {
     return reinterpret_cast<ssize_t>(table->items[index]);
@@ -75,7 +72,7 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
     layerInfo->ownsTiles = false;
     _layerOpacity = layerInfo->opacity;
     _properties = layerInfo->getProperties();
-    _cachedContentScale = contentScale();
+    _cachedContentScale = contentScaleFactor();
     setTileSet(tilesetInfo);
     _mapTileSize = mapInfo->getTileSize();
     _layerOrientation = mapInfo->getOrientation();
@@ -143,7 +140,7 @@ Vec2 TMXLayer::getPositionAt(const Vec2& tileCoordinate) {
     default:
         break;
     }
-    const float scale = contentScale();
+    const float scale = contentScaleFactor();
     return Vec2(position.x / scale, position.y / scale);
 }
 
@@ -318,7 +315,7 @@ ssize_t TMXLayer::atlasIndexForNewCell(ssize_t cell) const {
 
 Sprite* TMXLayer::appendTile(uint32_t gid, const Vec2& tileCoordinate) {
     if (gid == 0 || (gid & TileGidMask) < _tileSet->firstGid) return nullptr;
-    const Rect rect = tileRectInPoints(gid, contentScale());
+    const Rect rect = tileRectInPoints(gid, contentScaleFactor());
     const ssize_t cell = getCellIndex(tileCoordinate);
     Sprite* sprite = reusableTileFor(rect);
     if (!sprite) return nullptr;
@@ -335,7 +332,7 @@ Sprite* TMXLayer::appendTile(uint32_t gid, const Vec2& tileCoordinate) {
 
 Sprite* TMXLayer::insertTile(uint32_t gid, const Vec2& tileCoordinate) {
     if (gid == 0 || (gid & TileGidMask) < _tileSet->firstGid) return nullptr;
-    const Rect rect = tileRectInPoints(gid, contentScale());
+    const Rect rect = tileRectInPoints(gid, contentScaleFactor());
     const ssize_t cell = getCellIndex(tileCoordinate);
     Sprite* sprite = reusableTileFor(rect);
     if (!sprite) return nullptr;
@@ -382,7 +379,7 @@ Sprite* TMXLayer::getTileAt(const Vec2& tileCoordinate) {
     const ssize_t index = atlasIndexForExistingCell(cell);
     if (index < 0) return nullptr;
 
-    const Rect rect = tileRectInPoints(tileId, contentScale());
+    const Rect rect = tileRectInPoints(tileId, contentScaleFactor());
     Sprite* tile = Sprite::createWithTexture(_textureAtlas->getTexture(), rect, false);
     if (!tile) return nullptr;
     tile->setBatchNode(this);
@@ -428,7 +425,7 @@ void TMXLayer::setTileGID(uint32_t gid, const Vec2& tileCoordinate, uint32_t fla
         return;
     }
     if (auto* sprite = static_cast<Sprite*>(getChildByTag(static_cast<int>(cell)))) {
-        const Rect rect = tileRectInPoints(gid, contentScale());
+        const Rect rect = tileRectInPoints(gid, contentScaleFactor());
         sprite->setTextureRect(rect, false, rect.size);
         if (flags != 0) prepareTileSprite(sprite, tileCoordinate, gid | flags);
         _tiles[cell] = gid | flags;

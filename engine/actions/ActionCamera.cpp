@@ -4,10 +4,10 @@
 #include "base/CreateAutoreleased.h"
 #include "core/Node.h"
 #include "math/Mat4.h"
+#include "math/MathBase.h"
 
 #include <cfloat>
 #include <cmath>
-#include "math/MathBase.h"
 
 namespace kite {
 

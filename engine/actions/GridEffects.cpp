@@ -1,27 +1,22 @@
 #include "actions/GridEffects.h"
 
+#include "actions/GridEffectCreation.h"
 #include "actions/GridRandom.h"
 #include "base/CreateAutoreleased.h"
+#include "math/MathBase.h"
 #include "renderer/Grid3D.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
 
-
 // ((t·π)·waves) doubled, in single precision.
 float phaseOf(float t, unsigned int waves) {
     return t * kPi * static_cast<float>(waves) * 2;
-}
-
-template <class Effect, class... Arguments>
-Effect* createEffect(Arguments... arguments) {
-    return createAutoreleased<Effect>([&](Effect* e) { return e->initWithDuration(arguments...); });
 }
 
 // Visits every vertex of the target's vertex grid, columns outer, with its initial and current
@@ -67,7 +62,7 @@ void eachVertex(Grid3D* grid, int columns, int rows, int first, Change&& change)
 // --- Waves3D -----------------------------------------------------------------------------------
 
 Waves3D* Waves3D::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
-    return createEffect<Waves3D>(duration, gridSize, waves, amplitude);
+    return createGridEffect<Waves3D>(duration, gridSize, waves, amplitude);
 }
 
 bool Waves3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
@@ -95,7 +90,7 @@ void Waves3D::update(float t) {
 // --- FlipX3D, FlipY3D --------------------------------------------------------------------------
 
 FlipX3D* FlipX3D::create(float duration) {
-    return createEffect<FlipX3D>(duration);
+    return createGridEffect<FlipX3D>(duration);
 }
 
 bool FlipX3D::initWithDuration(float duration) {
@@ -153,7 +148,7 @@ void FlipX3D::update(float t) {
 }
 
 FlipY3D* FlipY3D::create(float duration) {
-    return createEffect<FlipY3D>(duration);
+    return createGridEffect<FlipY3D>(duration);
 }
 
 FlipY3D* FlipY3D::clone() const {
@@ -174,7 +169,7 @@ void FlipY3D::update(float t) {
 // --- Lens3D ------------------------------------------------------------------------------------
 
 Lens3D* Lens3D::create(float duration, const Size& gridSize, const Vec2& position, float radius) {
-    return createEffect<Lens3D>(duration, gridSize, position, radius);
+    return createGridEffect<Lens3D>(duration, gridSize, position, radius);
 }
 
 bool Lens3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius) {
@@ -218,7 +213,7 @@ void Lens3D::update(float) {
 
 Ripple3D* Ripple3D::create(float duration, const Size& gridSize, const Vec2& position, float radius,
                            unsigned int waves, float amplitude) {
-    return createEffect<Ripple3D>(duration, gridSize, position, radius, waves, amplitude);
+    return createGridEffect<Ripple3D>(duration, gridSize, position, radius, waves, amplitude);
 }
 
 bool Ripple3D::initWithDuration(float duration, const Size& gridSize, const Vec2& position, float radius,
@@ -250,7 +245,7 @@ void Ripple3D::update(float t) {
 // --- Shaky3D -----------------------------------------------------------------------------------
 
 Shaky3D* Shaky3D::create(float duration, const Size& gridSize, int range, bool shakeZ) {
-    return createEffect<Shaky3D>(duration, gridSize, range, shakeZ);
+    return createGridEffect<Shaky3D>(duration, gridSize, range, shakeZ);
 }
 
 bool Shaky3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ) {
@@ -278,7 +273,7 @@ void Shaky3D::update(float) {
 // --- Liquid ------------------------------------------------------------------------------------
 
 Liquid* Liquid::create(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
-    return createEffect<Liquid>(duration, gridSize, waves, amplitude);
+    return createGridEffect<Liquid>(duration, gridSize, waves, amplitude);
 }
 
 bool Liquid::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude) {
@@ -306,7 +301,7 @@ void Liquid::update(float t) {
 
 Waves* Waves::create(float duration, const Size& gridSize, unsigned int waves, float amplitude,
                      bool horizontal, bool vertical) {
-    return createEffect<Waves>(duration, gridSize, waves, amplitude, horizontal, vertical);
+    return createGridEffect<Waves>(duration, gridSize, waves, amplitude, horizontal, vertical);
 }
 
 bool Waves::initWithDuration(float duration, const Size& gridSize, unsigned int waves, float amplitude,
@@ -337,7 +332,7 @@ void Waves::update(float t) {
 
 Twirl* Twirl::create(float duration, const Size& gridSize, const Vec2& position, unsigned int twirls,
                      float amplitude) {
-    return createEffect<Twirl>(duration, gridSize, position, twirls, amplitude);
+    return createGridEffect<Twirl>(duration, gridSize, position, twirls, amplitude);
 }
 
 bool Twirl::initWithDuration(float duration, const Size& gridSize, const Vec2& position, unsigned int twirls,

@@ -1,25 +1,20 @@
 #include "actions/TiledGridEffects.h"
 
+#include "actions/GridEffectCreation.h"
 #include "actions/GridRandom.h"
 #include "base/CreateAutoreleased.h"
 #include "core/Director.h"
+#include "math/MathBase.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <utility>
-#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
-
-
-template <class Effect, class... Arguments>
-Effect* createEffect(Arguments... arguments) {
-    return createAutoreleased<Effect>([&](Effect* e) { return e->initWithDuration(arguments...); });
-}
 
 Vec2 at(int i, int j) {
     return Vec2(static_cast<float>(i), static_cast<float>(j));
@@ -87,7 +82,7 @@ uint32_t tileCount(const Size& gridSize) {
 // --- ShakyTiles3D, ShatteredTiles3D ------------------------------------------------------------
 
 ShakyTiles3D* ShakyTiles3D::create(float duration, const Size& gridSize, int range, bool shakeZ) {
-    return createEffect<ShakyTiles3D>(duration, gridSize, range, shakeZ);
+    return createGridEffect<ShakyTiles3D>(duration, gridSize, range, shakeZ);
 }
 
 bool ShakyTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shakeZ) {
@@ -108,7 +103,7 @@ void ShakyTiles3D::update(float) {
 }
 
 ShatteredTiles3D* ShatteredTiles3D::create(float duration, const Size& gridSize, int range, bool shatterZ) {
-    return createEffect<ShatteredTiles3D>(duration, gridSize, range, shatterZ);
+    return createGridEffect<ShatteredTiles3D>(duration, gridSize, range, shatterZ);
 }
 
 bool ShatteredTiles3D::initWithDuration(float duration, const Size& gridSize, int range, bool shatterZ) {
@@ -135,7 +130,7 @@ void ShatteredTiles3D::update(float) {
 // --- ShuffleTiles ------------------------------------------------------------------------------
 
 ShuffleTiles* ShuffleTiles::create(float duration, const Size& gridSize, uint32_t seed) {
-    return createEffect<ShuffleTiles>(duration, gridSize, seed);
+    return createGridEffect<ShuffleTiles>(duration, gridSize, seed);
 }
 
 bool ShuffleTiles::initWithDuration(float duration, const Size& gridSize, uint32_t seed) {
@@ -309,7 +304,7 @@ TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize) {
 }
 
 TurnOffTiles* TurnOffTiles::create(float duration, const Size& gridSize, uint32_t seed) {
-    return createEffect<TurnOffTiles>(duration, gridSize, seed);
+    return createGridEffect<TurnOffTiles>(duration, gridSize, seed);
 }
 
 bool TurnOffTiles::initWithDuration(float duration, const Size& gridSize, uint32_t seed) {
@@ -380,7 +375,7 @@ void TurnOffTiles::update(float t) {
 
 WavesTiles3D* WavesTiles3D::create(float duration, const Size& gridSize, unsigned int waves,
                                    float amplitude) {
-    return createEffect<WavesTiles3D>(duration, gridSize, waves, amplitude);
+    return createGridEffect<WavesTiles3D>(duration, gridSize, waves, amplitude);
 }
 
 bool WavesTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int waves,
@@ -404,7 +399,7 @@ void WavesTiles3D::update(float t) {
 }
 
 JumpTiles3D* JumpTiles3D::create(float duration, const Size& gridSize, unsigned int jumps, float amplitude) {
-    return createEffect<JumpTiles3D>(duration, gridSize, jumps, amplitude);
+    return createGridEffect<JumpTiles3D>(duration, gridSize, jumps, amplitude);
 }
 
 bool JumpTiles3D::initWithDuration(float duration, const Size& gridSize, unsigned int jumps,
@@ -430,7 +425,7 @@ void JumpTiles3D::update(float t) {
 // --- SplitRows, SplitCols ----------------------------------------------------------------------
 
 SplitRows* SplitRows::create(float duration, unsigned int rows) {
-    return createEffect<SplitRows>(duration, rows);
+    return createGridEffect<SplitRows>(duration, rows);
 }
 
 bool SplitRows::initWithDuration(float duration, unsigned int rows) {
@@ -460,7 +455,7 @@ void SplitRows::update(float t) {
 }
 
 SplitCols* SplitCols::create(float duration, unsigned int columns) {
-    return createEffect<SplitCols>(duration, columns);
+    return createGridEffect<SplitCols>(duration, columns);
 }
 
 bool SplitCols::initWithDuration(float duration, unsigned int columns) {

@@ -1,5 +1,6 @@
 #include "actions/TransitionMoves.h"
 
+#include "2d/DirectorMetrics.h"
 #include "actions/CallFunc.h"
 #include "actions/Eases.h"
 #include "actions/MoveActions.h"
@@ -9,10 +10,6 @@
 namespace kite {
 
 namespace {
-
-const Size& winSize() {
-    return Director::getInstance()->getWinSize();
-}
 
 // The slide distances: half a point short of the window, so the scenes overlap.
 float slideWidth() {

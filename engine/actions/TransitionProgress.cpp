@@ -1,5 +1,6 @@
 #include "actions/TransitionProgress.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/ProgressTimer.h"
 #include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
@@ -10,14 +11,6 @@
 #include "core/Director.h"
 
 namespace kite {
-
-namespace {
-
-const Size& winSize() {
-    return Director::getInstance()->getWinSize();
-}
-
-} // namespace
 
 void TransitionProgress::onEnter() {
     TransitionScene::onEnter();

@@ -1,7 +1,7 @@
 #include "actions/TweenFunction.h"
+#include "math/MathBase.h"
 
 #include <cmath>
-#include "math/MathBase.h"
 
 namespace kite::easing {
 

@@ -7,7 +7,7 @@
 namespace kite {
 
 namespace {
-constexpr ssize_t kDefaultCapacity = 7;
+constexpr ssize_t kDefaultArrayCapacity = 7;
 }
 
 __Array::~__Array() {
@@ -15,7 +15,7 @@ __Array::~__Array() {
 }
 
 __Array* __Array::create() {
-    return createWithCapacity(kDefaultCapacity);
+    return createWithCapacity(kDefaultArrayCapacity);
 }
 
 __Array* __Array::createWithCapacity(ssize_t capacity) {
@@ -29,7 +29,7 @@ __Array* __Array::createWithCapacity(ssize_t capacity) {
 }
 
 bool __Array::init() {
-    return initWithCapacity(kDefaultCapacity);
+    return initWithCapacity(kDefaultArrayCapacity);
 }
 
 bool __Array::initWithCapacity(ssize_t capacity) {

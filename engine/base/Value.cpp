@@ -563,4 +563,9 @@ void Value::adopt(Field field, Type type) noexcept {
     _type = type;
 }
 
+const Value& valueForKey(const ValueMap& map, const std::string& key) {
+    const auto it = map.find(key);
+    return it == map.end() ? Value::Null : it->second;
+}
+
 } // namespace kite

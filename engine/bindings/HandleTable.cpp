@@ -13,14 +13,14 @@ namespace {
 
 using Entries = std::vector<std::unique_ptr<JS::Heap<JSObject*>>>;
 std::unique_ptr<std::unordered_map<void*, Entries>> g_table;
-std::unordered_set<jsb_c_proxy_s*> g_records;
+std::unordered_set<jsb_c_proxy_s*> g_handleRecords;
 
 } // namespace
 
 void sweepHandleTable(JSTracer* trc) {
     // Records follow their objects too (teardown writes to the object's slot through them); the
     // record of a collected object keeps a null object.
-    for (jsb_c_proxy_s* record : g_records)
+    for (jsb_c_proxy_s* record : g_handleRecords)
         if (record->jsobj.unbarrieredGet()) JS_UpdateWeakPointerAfterGC(trc, &record->jsobj);
     if (!g_table) return;
     for (auto entry = g_table->begin(); entry != g_table->end();) {
@@ -35,12 +35,12 @@ void sweepHandleTable(JSTracer* trc) {
 void clearHandleTable() {
     g_table.reset();
     // The objects still alive are finalized later, with the context: they must find no record.
-    for (jsb_c_proxy_s* record : g_records) {
+    for (jsb_c_proxy_s* record : g_handleRecords) {
         if (JSObject* object = record->jsobj.unbarrieredGet())
             JS::SetReservedSlot(object, 0, JS::UndefinedValue());
         delete record;
     }
-    g_records.clear();
+    g_handleRecords.clear();
 }
 
 bool handleTableExists() {
@@ -83,7 +83,7 @@ void jsb_set_c_proxy_for_jsobject(JSObject* object, void* handle, uint64_t flags
     record->flags = flags;
     record->handle = handle;
     record->jsobj = object;
-    g_records.insert(record);
+    g_handleRecords.insert(record);
     JS::SetReservedSlot(object, 0, JS::PrivateValue(record));
 }
 
@@ -91,6 +91,6 @@ void jsb_del_c_proxy_for_jsobject(JSObject* object) {
     jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object);
     if (!record) return;
     JS::SetReservedSlot(object, 0, JS::UndefinedValue());
-    g_records.erase(record);
+    g_handleRecords.erase(record);
     delete record;
 }

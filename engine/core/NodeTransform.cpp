@@ -6,14 +6,13 @@
 #include "core/Director.h"
 #include "core/PhysicsHooks.h"
 #include "core/Scene.h"
+#include "math/MathBase.h"
 
 #include <cmath>
-#include "math/MathBase.h"
 
 namespace kite {
 
 namespace {
-
 
 inline float radians(float degrees) {
     return degrees * kDegreesToRadians;

@@ -18,6 +18,8 @@ namespace {
 
 HttpClient* s_instance = nullptr;
 
+} // namespace
+
 // One transfer's pieces. Every reference count involved (request, response, scheduler) is changed
 // on the main thread only: the job is made there and its posted reply ends it there.
 struct HttpJob {
@@ -50,8 +52,6 @@ struct HttpJob {
         scheduler->release();
     }
 };
-
-} // namespace
 
 struct HttpClientState {
     HttpTransferSettings settings;

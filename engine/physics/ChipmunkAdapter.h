@@ -6,9 +6,15 @@
 // the installed library, whose structs are opaque and whose accessors were renamed. Names are
 // the old library names without the "cp" prefix, in lower camel case.
 
+#include "math/Vec2.h"
+
 #include <chipmunk/chipmunk.h>
 
 namespace kite::chipmunk {
+
+inline cpVect toCp(const Vec2& v) {
+    return cpv(v.x, v.y);
+}
 
 // Shape kinds, numbered as the library numbers them.
 enum class ShapeKind : int { CIRCLE = 0, SEGMENT = 1, POLYGON = 2, OTHER = 3 };

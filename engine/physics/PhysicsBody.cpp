@@ -18,14 +18,13 @@ namespace kite {
 
 namespace {
 
-[[maybe_unused]] const bool s_hooksInstalled = physics::installHooks();
+[[maybe_unused]] const bool s_bodyHooksInstalled = physics::installHooks();
 
 } // namespace
 
 namespace {
 
 int s_liveBodies = 0;
-
 
 float clamp01(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -204,7 +203,8 @@ void PhysicsBody::setPosition(const Vec2& position) {
 }
 
 void PhysicsBody::setRotation(float degrees) {
-    chipmunk::bodySetAngle(_info->getBody(), -static_cast<double>(degrees + _rotationOffset) * std::numbers::pi / 180.0);
+    chipmunk::bodySetAngle(_info->getBody(),
+                           -static_cast<double>(degrees + _rotationOffset) * std::numbers::pi / 180.0);
     reindexIfStatic(_info->getBody());
 }
 

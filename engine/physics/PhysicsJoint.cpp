@@ -8,10 +8,6 @@ namespace kite {
 
 namespace {
 
-cpVect toCp(const Vec2& v) {
-    return cpv(v.x, v.y);
-}
-
 cpBody* libraryBody(PhysicsBody* body) {
     return body->getInfo()->getBody();
 }
@@ -32,29 +28,33 @@ struct PhysicsJointMaker : PhysicsJoint {
 PhysicsJoint* PhysicsJoint::createPin(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                                       const Vec2& anchorB) {
     if (!canJoin(a, b)) return nullptr;
-    return new PhysicsJointMaker(a, b,
-                                 cpPinJointNew(libraryBody(a), libraryBody(b), toCp(anchorA), toCp(anchorB)));
+    return new PhysicsJointMaker(
+        a, b,
+        cpPinJointNew(libraryBody(a), libraryBody(b), chipmunk::toCp(anchorA), chipmunk::toCp(anchorB)));
 }
 
 PhysicsJoint* PhysicsJoint::createSlide(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                                         const Vec2& anchorB, float min, float max) {
     if (!canJoin(a, b)) return nullptr;
-    return new PhysicsJointMaker(
-        a, b, cpSlideJointNew(libraryBody(a), libraryBody(b), toCp(anchorA), toCp(anchorB), min, max));
+    return new PhysicsJointMaker(a, b,
+                                 cpSlideJointNew(libraryBody(a), libraryBody(b), chipmunk::toCp(anchorA),
+                                                 chipmunk::toCp(anchorB), min, max));
 }
 
 PhysicsJoint* PhysicsJoint::createPivot(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
                                         const Vec2& anchorB) {
     if (!canJoin(a, b)) return nullptr;
     return new PhysicsJointMaker(
-        a, b, cpPivotJointNew2(libraryBody(a), libraryBody(b), toCp(anchorA), toCp(anchorB)));
+        a, b,
+        cpPivotJointNew2(libraryBody(a), libraryBody(b), chipmunk::toCp(anchorA), chipmunk::toCp(anchorB)));
 }
 
 PhysicsJoint* PhysicsJoint::createGroove(PhysicsBody* a, PhysicsBody* b, const Vec2& grooveA,
                                          const Vec2& grooveB, const Vec2& anchorB) {
     if (!canJoin(a, b)) return nullptr;
-    return new PhysicsJointMaker(
-        a, b, cpGrooveJointNew(libraryBody(a), libraryBody(b), toCp(grooveA), toCp(grooveB), toCp(anchorB)));
+    return new PhysicsJointMaker(a, b,
+                                 cpGrooveJointNew(libraryBody(a), libraryBody(b), chipmunk::toCp(grooveA),
+                                                  chipmunk::toCp(grooveB), chipmunk::toCp(anchorB)));
 }
 
 PhysicsJoint* PhysicsJoint::createSpring(PhysicsBody* a, PhysicsBody* b, const Vec2& anchorA,
@@ -62,8 +62,8 @@ PhysicsJoint* PhysicsJoint::createSpring(PhysicsBody* a, PhysicsBody* b, const V
                                          float damping) {
     if (!canJoin(a, b)) return nullptr;
     return new PhysicsJointMaker(a, b,
-                                 cpDampedSpringNew(libraryBody(a), libraryBody(b), toCp(anchorA),
-                                                   toCp(anchorB), restLength, stiffness, damping));
+                                 cpDampedSpringNew(libraryBody(a), libraryBody(b), chipmunk::toCp(anchorA),
+                                                   chipmunk::toCp(anchorB), restLength, stiffness, damping));
 }
 
 PhysicsJoint::PhysicsJoint(PhysicsBody* a, PhysicsBody* b)

@@ -8,14 +8,6 @@
 
 namespace kite {
 
-namespace {
-
-cpVect toCp(const Vec2& v) {
-    return cpv(v.x, v.y);
-}
-
-} // namespace
-
 PhysicsShape* PhysicsShape::createCircle(float radius, const Vec2& offset) {
     auto* shape = new PhysicsShape();
     shape->_kind = Kind::CIRCLE;
@@ -70,17 +62,19 @@ void PhysicsShape::setBody(PhysicsBody* body) {
     cpBody* libraryBody = body->getInfo()->getBody();
     switch (_kind) {
     case Kind::CIRCLE:
-        _info->add(cpCircleShapeNew(libraryBody, _radius, toCp(_offset)));
+        _info->add(cpCircleShapeNew(libraryBody, _radius, chipmunk::toCp(_offset)));
         break;
     case Kind::POLYGON: {
         std::vector<cpVect> verts;
-        for (int i = 0; i < _pointCount; ++i) verts.push_back(toCp(_points[static_cast<size_t>(i)]));
-        _info->add(
-            cpPolyShapeNew(libraryBody, _pointCount, verts.data(), cpTransformTranslate(toCp(_offset)), 0));
+        for (int i = 0; i < _pointCount; ++i)
+            verts.push_back(chipmunk::toCp(_points[static_cast<size_t>(i)]));
+        _info->add(cpPolyShapeNew(libraryBody, _pointCount, verts.data(),
+                                  cpTransformTranslate(chipmunk::toCp(_offset)), 0));
         break;
     }
     case Kind::SEGMENT:
-        _info->add(cpSegmentShapeNew(libraryBody, toCp(_points[0]), toCp(_points[1]), _radius));
+        _info->add(
+            cpSegmentShapeNew(libraryBody, chipmunk::toCp(_points[0]), chipmunk::toCp(_points[1]), _radius));
         break;
     }
     for (cpShape* shape : _info->getShapes()) cpShapeSetUserData(shape, this);

@@ -13,7 +13,7 @@ namespace kite {
 
 namespace {
 
-[[maybe_unused]] const bool s_hooksInstalled = physics::installHooks();
+[[maybe_unused]] const bool s_worldHooksInstalled = physics::installHooks();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "renderer/AtitcDecoder.h"
 
+#include "renderer/ByteReading.h"
 #include "renderer/S3tcDecoder.h"
 
 #include <cstring>
@@ -7,14 +8,6 @@
 namespace kite {
 
 namespace {
-
-uint32_t readLE16(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
-}
-
-uint32_t readLE32(const uint8_t* p) {
-    return readLE16(p) | (readLE16(p + 2) << 16);
-}
 
 struct Rgba {
     uint8_t c[4];

@@ -3,17 +3,17 @@
 namespace kite {
 
 namespace {
-GLProgramStateCache* s_sharedCache = nullptr;
+GLProgramStateCache* s_sharedStateCache = nullptr;
 } // namespace
 
 GLProgramStateCache* GLProgramStateCache::getInstance() {
-    if (!s_sharedCache) s_sharedCache = new GLProgramStateCache();
-    return s_sharedCache;
+    if (!s_sharedStateCache) s_sharedStateCache = new GLProgramStateCache();
+    return s_sharedStateCache;
 }
 
 void GLProgramStateCache::destroyInstance() {
-    delete s_sharedCache;
-    s_sharedCache = nullptr;
+    delete s_sharedStateCache;
+    s_sharedStateCache = nullptr;
 }
 
 GLProgramStateCache::~GLProgramStateCache() {

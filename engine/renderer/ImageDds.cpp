@@ -1,6 +1,7 @@
 #include "renderer/Image.h"
 
 #include "base/Configuration.h"
+#include "renderer/ByteReading.h"
 #include "renderer/S3tcDecoder.h"
 
 #include <algorithm>
@@ -14,17 +15,12 @@ namespace {
 
 using PixelFormat = Texture2D::PixelFormat;
 
-constexpr size_t kHeaderSize = 128;
-
-uint32_t readLE32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+constexpr size_t kDdsHeaderSize = 128;
 
 } // namespace
 
 bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
-    if (!data || dataLen < static_cast<ssize_t>(kHeaderSize)) return false;
+    if (!data || dataLen < static_cast<ssize_t>(kDdsHeaderSize)) return false;
     const uint32_t height = readLE32(data + 12);
     const uint32_t width = readLE32(data + 16);
     const uint32_t mipmapCount = readLE32(data + 28);
@@ -51,7 +47,7 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
     }
 
     // Every level's blocks must be in the data.
-    const size_t available = static_cast<size_t>(dataLen) - kHeaderSize;
+    const size_t available = static_cast<size_t>(dataLen) - kDdsHeaderSize;
     if (available > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
     const uint32_t levelCount = std::max<uint32_t>(mipmapCount, 1);
     const bool hardware = Configuration::getInstance()->supportsS3TC();
@@ -72,7 +68,7 @@ bool Image::initWithS3TCData(const unsigned char* data, ssize_t dataLen) {
         decodedSize += static_cast<size_t>(levelWidth) * levelHeight * 4;
     }
 
-    return adoptBlockLevels(data + kHeaderSize, available, levels, count, width, height, hardware,
+    return adoptBlockLevels(data + kDdsHeaderSize, available, levels, count, width, height, hardware,
                             compressedFormat, decodedSize,
                             [kind](const uint8_t* blocks, uint8_t* rgba, uint32_t w, uint32_t h) {
                                 decodeS3TCImage(blocks, rgba, w, h, kind);

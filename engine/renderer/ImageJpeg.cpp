@@ -1,4 +1,5 @@
 #include "renderer/Image.h"
+#include "renderer/JpegErrors.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -9,19 +10,6 @@
 namespace kite {
 
 namespace {
-
-struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
-    auto* manager = reinterpret_cast<JpegErrorManager*>(cinfo->err);
-    std::longjmp(manager->jump, 1);
-}
-
-// Decoders log nothing.
-void jpegOutputMessage(j_common_ptr) {}
 
 struct JpegResult {
     unsigned char* data = nullptr;

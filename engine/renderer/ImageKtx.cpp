@@ -2,6 +2,7 @@
 
 #include "base/Configuration.h"
 #include "renderer/AtitcDecoder.h"
+#include "renderer/ByteReading.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,18 +15,13 @@ namespace {
 
 using PixelFormat = Texture2D::PixelFormat;
 
-constexpr size_t kHeaderSize = 64;
+constexpr size_t kKtxHeaderSize = 64;
 // Each level's blocks follow a 32-bit image size word.
 constexpr size_t kImageSizeWord = 4;
 
 constexpr uint32_t kGLAtcRGB = 0x8C92;
 constexpr uint32_t kGLAtcExplicitAlpha = 0x8C93;
 constexpr uint32_t kGLAtcInterpolatedAlpha = 0x87EE;
-
-uint32_t readLE32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Blocks of 4 x 4 pixels: ATC kinds have 8 or 16 bytes a block, other formats none.
 size_t encodedLevelSize(uint32_t width, uint32_t height, size_t blockSize) {
@@ -35,7 +31,7 @@ size_t encodedLevelSize(uint32_t width, uint32_t height, size_t blockSize) {
 } // namespace
 
 bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
-    if (!data || dataLen < static_cast<ssize_t>(kHeaderSize)) return false;
+    if (!data || dataLen < static_cast<ssize_t>(kKtxHeaderSize)) return false;
     const uint32_t glInternalFormat = readLE32(data + 28);
     const uint32_t width = readLE32(data + 36);
     const uint32_t height = readLE32(data + 40);
@@ -73,8 +69,8 @@ bool Image::initWithATITCData(const unsigned char* data, ssize_t dataLen) {
 
     // The key-value data, and for each level its size word and its blocks, must be in the data.
     const size_t length = static_cast<size_t>(dataLen);
-    if (keyValueSize > length - kHeaderSize) return false;
-    const size_t start = kHeaderSize + keyValueSize + kImageSizeWord;
+    if (keyValueSize > length - kKtxHeaderSize) return false;
+    const size_t start = kKtxHeaderSize + keyValueSize + kImageSizeWord;
     if (levelCount > 0 && start > length) return false;
     const size_t available = start < length ? length - start : 0;
     if (available > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;

@@ -1,6 +1,7 @@
 #include "renderer/Image.h"
 
 #include "base/Configuration.h"
+#include "renderer/ByteReading.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,12 +14,7 @@ namespace {
 
 using PixelFormat = Texture2D::PixelFormat;
 
-constexpr size_t kHeaderSize = 52;
-
-uint32_t readLE32(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
+constexpr size_t kPvrHeaderSize = 52;
 
 uint64_t readLE64(const unsigned char* p) {
     return static_cast<uint64_t>(readLE32(p)) | (static_cast<uint64_t>(readLE32(p + 4)) << 32);
@@ -134,13 +130,13 @@ bool Image::initWithPVRData(const unsigned char* data, ssize_t dataLen) {
 }
 
 bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
-    if (!data || dataLen < static_cast<ssize_t>(kHeaderSize)) return false;
+    if (!data || dataLen < static_cast<ssize_t>(kPvrHeaderSize)) return false;
     if (std::memcmp(data + 44, "PVR!", 4) != 0) return false;
     const uint32_t height = readLE32(data + 4);
     const uint32_t width = readLE32(data + 8);
     const uint32_t type = readLE32(data + 16) & 0xFF;
     const uint32_t pixelBytes = readLE32(data + 20);
-    const size_t available = static_cast<size_t>(dataLen) - kHeaderSize;
+    const size_t available = static_cast<size_t>(dataLen) - kPvrHeaderSize;
     // The declared pixel data must be there.
     if (pixelBytes > available) return false;
     if (available > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
@@ -174,15 +170,15 @@ bool Image::initWithPVRv2Data(const unsigned char* data, ssize_t dataLen) {
     }
 
     // The levels stay as stored: the driver draws them, or BGRA was swizzled in place.
-    if (!adoptBlockLevels(data + kHeaderSize, available, walk.levels, walk.count, width, height, true, format,
-                          0, {}))
+    if (!adoptBlockLevels(data + kPvrHeaderSize, available, walk.levels, walk.count, width, height, true,
+                          format, 0, {}))
         return false;
     _isPremultipliedAlphaKnown = false;
     return true;
 }
 
 bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
-    if (!data || dataLen < static_cast<ssize_t>(kHeaderSize)) return false;
+    if (!data || dataLen < static_cast<ssize_t>(kPvrHeaderSize)) return false;
     if (std::memcmp(data, "PVR\x03", 4) != 0) return false;
     const uint32_t flags = readLE32(data + 4);
     const uint64_t key = readLE64(data + 8);
@@ -191,7 +187,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
     const uint32_t mipmapCount = readLE32(data + 44);
     const uint32_t metadataSize = readLE32(data + 48);
     // The metadata must be there.
-    if (metadataSize > static_cast<size_t>(dataLen) - kHeaderSize) return false;
+    if (metadataSize > static_cast<size_t>(dataLen) - kPvrHeaderSize) return false;
     if (width > static_cast<uint32_t>(std::numeric_limits<int>::max()) ||
         height > static_cast<uint32_t>(std::numeric_limits<int>::max()))
         return false;
@@ -207,7 +203,7 @@ bool Image::initWithPVRv3Data(const unsigned char* data, ssize_t dataLen) {
         if (entry.key == key) format = entry.format;
     if (format == PixelFormat::NONE || !hasTableRow(format)) return false;
 
-    const size_t start = kHeaderSize + metadataSize;
+    const size_t start = kPvrHeaderSize + metadataSize;
     const size_t available = static_cast<size_t>(dataLen) - start;
     if (available > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
     const BlockShape& shape = pvrtc4 ? kPVRTC4Blocks : (pvrtc2 ? kPVRTC2Blocks : kPixelBlocks);

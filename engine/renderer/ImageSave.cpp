@@ -2,6 +2,7 @@
 
 #include "base/linux/FileIO.h"
 #include "platform/linux/PngWriter.h"
+#include "renderer/JpegErrors.h"
 
 #include <algorithm>
 #include <cctype>
@@ -39,17 +40,6 @@ std::vector<unsigned char> unpremultiply(const unsigned char* rgba, size_t pixel
     }
     return out;
 }
-
-struct JpegErrorManager {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
-[[noreturn]] void jpegErrorExit(j_common_ptr cinfo) {
-    std::longjmp(reinterpret_cast<JpegErrorManager*>(cinfo->err)->jump, 1);
-}
-
-void jpegOutputMessage(j_common_ptr) {}
 
 // Encodes RGB888 rows at quality 100 into a malloc'd buffer; false on an encoder error.
 bool encodeJpeg(const unsigned char* rgb, int width, int height, unsigned char** out, unsigned long* outLen) {

@@ -10,7 +10,7 @@ namespace kite {
 
 namespace {
 
-constexpr ssize_t kHeaderSize = 18;
+constexpr ssize_t kTgaHeaderSize = 18;
 
 enum TgaType : uint8_t { INDEXED = 1, TRUE_COLOR = 2, GREYSCALE = 3, RLE_TRUE_COLOR = 10 };
 
@@ -26,7 +26,7 @@ ssize_t pixelDataOffset(const unsigned char* buffer) {
     const bool hasColorMap = buffer[1] != 0;
     const ssize_t mapLength = buffer[5] | (buffer[6] << 8);
     const ssize_t mapEntryBytes = (buffer[7] + 7) / 8;
-    return kHeaderSize + idLength + (hasColorMap ? mapLength * mapEntryBytes : 0);
+    return kTgaHeaderSize + idLength + (hasColorMap ? mapLength * mapEntryBytes : 0);
 }
 
 size_t pixelBytes(const TGAImageInfo* info) {
@@ -49,13 +49,13 @@ bool tgaLoadHeader(const unsigned char* buffer, ssize_t bufSize, TGAImageInfo* i
     info->width = static_cast<int16_t>(buffer[12] | (buffer[13] << 8));
     info->height = static_cast<int16_t>(buffer[14] | (buffer[15] << 8));
     info->pixelDepth = buffer[16];
-    if (bufSize < kHeaderSize) return false;
+    if (bufSize < kTgaHeaderSize) return false;
     info->flipped = (buffer[17] & 0x20) ? 1 : 0;
     return true;
 }
 
 bool tgaLoadImageData(const unsigned char* buffer, ssize_t bufSize, TGAImageInfo* info) {
-    if (!buffer || !info || !info->imageData || bufSize < kHeaderSize) return false;
+    if (!buffer || !info || !info->imageData || bufSize < kTgaHeaderSize) return false;
     const ssize_t offset = pixelDataOffset(buffer);
     const size_t total = pixelBytes(info);
     if (bufSize < offset || static_cast<size_t>(bufSize - offset) < total) return false;
@@ -67,7 +67,7 @@ bool tgaLoadImageData(const unsigned char* buffer, ssize_t bufSize, TGAImageInfo
 }
 
 bool tgaLoadRLEImageData(const unsigned char* buffer, ssize_t bufSize, TGAImageInfo* info) {
-    if (!buffer || !info || !info->imageData || bufSize < kHeaderSize) return false;
+    if (!buffer || !info || !info->imageData || bufSize < kTgaHeaderSize) return false;
     const size_t step = info->pixelDepth / 8;
     const size_t total = static_cast<size_t>(info->width) * static_cast<size_t>(info->height);
     const auto end = static_cast<size_t>(bufSize);

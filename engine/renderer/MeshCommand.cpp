@@ -11,14 +11,6 @@
 
 namespace kite {
 
-namespace {
-
-bool supportsVAO() {
-    return Configuration::getInstance()->supportsShareableVAO();
-}
-
-} // namespace
-
 MeshCommand::MeshCommand() {
     _type = Type::MESH;
 }
@@ -128,7 +120,7 @@ void MeshCommand::preBatchDraw() {
     GL::blendFunc(_blendType.src, _blendType.dst);
     // Brings the state's attribute records and mask up to date before they are used.
     _glProgramState->applyGLProgram(_mv);
-    const bool useVAO = supportsVAO();
+    const bool useVAO = Configuration::getInstance()->supportsShareableVAO();
     if (useVAO && !_vao) buildVAO();
     if (useVAO) {
         GL::bindVAO(_vao);
@@ -153,7 +145,7 @@ void MeshCommand::batchDraw() {
 
 void MeshCommand::postBatchDraw() {
     restoreRenderState();
-    if (supportsVAO() && _vao) {
+    if (Configuration::getInstance()->supportsShareableVAO() && _vao) {
         GL::bindVAO(0);
     } else {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kFile =
+constexpr const char* kLocalStorageFile =
     "frameworks/js-bindings/bindings/manual/localstorage/js_bindings_system_functions";
 constexpr unsigned kAttributes = JSPROP_ENUMERATE | JSPROP_READONLY | JSPROP_PERMANENT;
 
@@ -19,10 +19,13 @@ template <unsigned N>
 bool readTexts(JSContext* cx, const JS::CallArgs& args, const char* function, int line,
                std::string (&out)[N]) {
     if (args.length() != N)
-        return kite::script::reportBindingError(cx, kFile, line, function, "Invalid number of arguments");
+        return kite::script::reportBindingError(cx, kLocalStorageFile, line, function,
+                                                "Invalid number of arguments");
     bool ok = true;
     for (unsigned i = 0; i < N; ++i) ok = jsval_to_std_string(cx, args[i], &out[i]) && ok;
-    if (!ok) return kite::script::reportBindingError(cx, kFile, line, function, "Error processing arguments");
+    if (!ok)
+        return kite::script::reportBindingError(cx, kLocalStorageFile, line, function,
+                                                "Error processing arguments");
     return true;
 }
 

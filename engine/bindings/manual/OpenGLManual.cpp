@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr const char* kFile = "frameworks/js-bindings/bindings/manual/jsb_opengl_manual";
+constexpr const char* kOpenGLFile = "frameworks/js-bindings/bindings/manual/jsb_opengl_manual";
 
 bool report(JSContext* cx, const char* function, int line, const char* message) {
-    return kite::script::reportBindingError(cx, kFile, line, function, message);
+    return kite::script::reportBindingError(cx, kOpenGLFile, line, function, message);
 }
 
 // The exact count, then each argument as an unsigned GL value of its own. Messages may carry

@@ -7,6 +7,7 @@
 #include "bindings/manual/ScheduleWrapper.h"
 
 #include "base/Scheduler.h"
+#include "bindings/manual/ManualHelpers.h"
 #include "core/Node.h"
 
 #include <cmath>
@@ -17,11 +18,6 @@ namespace {
 
 constexpr uint32_t kRepeatForever = 4294967294u;
 const kite::SEL_SCHEDULE kSelector = static_cast<kite::SEL_SCHEDULE>(&JSScheduleWrapper::scheduleFunc);
-
-bool failCount(JSContext* cx, unsigned given, unsigned expected) {
-    JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(given), int(expected));
-    return false;
-}
 
 bool failPlainCount(JSContext* cx) {
     JS_ReportErrorUTF8(cx, "wrong number of arguments");
@@ -164,7 +160,7 @@ bool js_kite_CCNode_scheduleUpdateWithPriority(JSContext* cx, unsigned argc, JS:
     auto* node = thisNativeOf<kite::Node>(cx, args);
     if (!node)
         return JSB_MANUAL_ERROR(cx, "js_kite_CCNode_scheduleUpdateWithPriority", "Invalid Native Object");
-    if (argc != 1) return failCount(cx, argc, 1);
+    if (argc != 1) return kite::manual::failCount(cx, argc, 1);
     int32_t priority = 0;
     if (!toPriority(cx, args[0], &priority))
         return JSB_MANUAL_ERROR(cx, "js_kite_CCNode_scheduleUpdateWithPriority",
@@ -176,7 +172,7 @@ bool js_kite_CCNode_scheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp) 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* node = thisNativeOf<kite::Node>(cx, args);
     if (!node) return JSB_MANUAL_ERROR(cx, "js_kite_CCNode_scheduleUpdate", "Invalid Native Object");
-    if (argc != 0) return failCount(cx, argc, 0);
+    if (argc != 0) return kite::manual::failCount(cx, argc, 0);
     return scheduleNodeUpdate(cx, args, node, 0, false);
 }
 
@@ -184,7 +180,7 @@ bool js_kite_CCNode_unscheduleUpdate(JSContext* cx, unsigned argc, JS::Value* vp
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* node = thisNativeOf<kite::Node>(cx, args);
     if (!node) return failNative(cx);
-    if (argc != 0) return failCount(cx, argc, 0);
+    if (argc != 0) return kite::manual::failCount(cx, argc, 0);
     node->unscheduleUpdate();
     JS::RootedObject self(cx, kite::script::thisObjectOf(cx, args));
     if (JSScheduleWrapper* wrapper =
@@ -216,7 +212,7 @@ bool js_kite_CCNode_unscheduleAllCallbacks(JSContext* cx, unsigned argc, JS::Val
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* node = thisNativeOf<kite::Node>(cx, args);
     if (!node) return failNative(cx);
-    if (argc != 0) return failCount(cx, argc, 0);
+    if (argc != 0) return kite::manual::failCount(cx, argc, 0);
     node->unscheduleAllCallbacks();
     JS::RootedObject self(cx, kite::script::thisObjectOf(cx, args));
     if (JSScheduleWrapper::List* list = JSScheduleWrapper::getTargetForJSObject(self))
@@ -278,7 +274,7 @@ bool onTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
     if (!scheduler) return failNative(cx);
-    if (argc != Expected) return failCount(cx, argc, Expected);
+    if (argc != Expected) return kite::manual::failCount(cx, argc, Expected);
     args.rval().setUndefined();
     JS::RootedObject target(cx, objectArgument(args, 0));
     if (target) Body(scheduler, target, args);
@@ -330,7 +326,7 @@ bool js_kite_CCScheduler_unscheduleAll(JSContext* cx, unsigned argc, JS::Value* 
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
     if (!scheduler) return JSB_MANUAL_ERROR(cx, "js_kite_CCScheduler_unscheduleAll", "Invalid Native Object");
-    if (argc != 0) return failCount(cx, argc, 0);
+    if (argc != 0) return kite::manual::failCount(cx, argc, 0);
     scheduler->unscheduleAll();
     JSScheduleWrapper::removeAllTargets();
     args.rval().setUndefined();
@@ -342,7 +338,7 @@ bool js_kite_CCScheduler_unscheduleAllCallbacksWithMinPriority(JSContext* cx, un
     const char* name = "js_kite_CCScheduler_unscheduleAllCallbacksWithMinPriority";
     auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
     if (!scheduler) return JSB_MANUAL_ERROR(cx, name, "Invalid Native Object");
-    if (argc != 1) return failCount(cx, argc, 1);
+    if (argc != 1) return kite::manual::failCount(cx, argc, 1);
     int32_t minimum = 0;
     if (!toPriority(cx, args[0], &minimum)) return JSB_MANUAL_ERROR(cx, name, "Error processing arguments");
     scheduler->unscheduleAllWithMinPriority(minimum);
@@ -356,7 +352,7 @@ namespace {
 template <void (kite::Scheduler::*Operation)(void*)>
 bool eachWrapperOfTarget(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return failCount(cx, argc, 1);
+    if (argc != 1) return kite::manual::failCount(cx, argc, 1);
     auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
     if (!scheduler) return failNative(cx);
     args.rval().setUndefined();
@@ -382,7 +378,7 @@ bool js_kite_CCScheduler_isTargetPaused(JSContext* cx, unsigned argc, JS::Value*
     auto* scheduler = thisNativeOf<kite::Scheduler>(cx, args);
     if (!scheduler)
         return JSB_MANUAL_ERROR(cx, "js_kite_CCScheduler_isTargetPaused", "Invalid Native Object");
-    if (argc != 1) return failCount(cx, argc, 1);
+    if (argc != 1) return kite::manual::failCount(cx, argc, 1);
     JS::RootedObject target(cx, objectArgument(args, 0));
     JSScheduleWrapper::List* list = target ? JSScheduleWrapper::getTargetForJSObject(target) : nullptr;
     args.rval().setBoolean(list && !list->empty() && scheduler->isTargetPaused(list->at(0)));

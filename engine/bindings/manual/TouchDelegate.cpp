@@ -10,6 +10,7 @@
 #include "base/EventListenerTouch.h"
 #include "base/EventTouch.h"
 #include "base/Touch.h"
+#include "bindings/manual/ManualHelpers.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 
@@ -27,10 +28,6 @@ ObjectTable<JSTouchDelegate*>& delegates() {
 
 kite::EventDispatcher* dispatcher() {
     return kite::Director::hasInstance() ? kite::Director::getInstance()->getEventDispatcher() : nullptr;
-}
-
-ScriptingCore* host() {
-    return ScriptingCore::getInstance();
 }
 
 // Unregisters and forgets the object's delegate, if it has one.
@@ -70,17 +67,12 @@ void remember(JSContext* cx, JS::HandleObject object, JSTouchDelegate* delegate)
         delegate->unregisterTouchDelegate();
 }
 
-bool failCount(JSContext* cx, unsigned given, unsigned expected) {
-    JS_ReportErrorUTF8(cx, "wrong number of arguments: %d, was expecting %d", int(given), int(expected));
-    return false;
-}
-
 } // namespace
 
 JSTouchDelegate::~JSTouchDelegate() = default;
 
 void JSTouchDelegate::setJSObject(JS::HandleObject object) {
-    JSContext* cx = host()->getGlobalContext();
+    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JS::RootedValue value(cx, JS::ObjectOrNullValue(object));
     _object = std::make_unique<ScriptReference>(value, "JSB_TouchDelegateTarget, target");
     _needsUnroot = object && !jsb_get_js_proxy(object);
@@ -141,20 +133,21 @@ void JSTouchDelegate::unregisterTouchDelegate() {
 }
 
 bool JSTouchDelegate::onTouchBegan(kite::Touch* touch, kite::Event*) {
-    JSContext* cx = host()->getGlobalContext();
+    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JSObject* object = getJSObject();
     if (!cx || !object) return false;
     // Claimed only when the method returned the boolean true.
     JS::RootedValue result(cx, JS::NullValue());
     retain();
-    host()->executeCustomTouchEvent(0, touch, object, result.address());
+    ScriptingCore::getInstance()->executeCustomTouchEvent(0, touch, object, result.address());
     release();
     return result.isBoolean() && result.toBoolean();
 }
 
 #define KITE_FORWARD_TOUCH(method, code)                                                                     \
     void JSTouchDelegate::method(kite::Touch* touch, kite::Event*) {                                         \
-        if (JSObject* object = getJSObject()) host()->executeCustomTouchEvent(code, touch, object);          \
+        if (JSObject* object = getJSObject())                                                                \
+            ScriptingCore::getInstance()->executeCustomTouchEvent(code, touch, object);                      \
     }
 KITE_FORWARD_TOUCH(onTouchMoved, 1)
 KITE_FORWARD_TOUCH(onTouchEnded, 2)
@@ -163,7 +156,8 @@ KITE_FORWARD_TOUCH(onTouchCancelled, 3)
 
 #define KITE_FORWARD_TOUCHES(method, code)                                                                   \
     void JSTouchDelegate::method(const std::vector<kite::Touch*>& touches, kite::Event*) {                   \
-        if (JSObject* object = getJSObject()) host()->executeCustomTouchesEvent(code, touches, object);      \
+        if (JSObject* object = getJSObject())                                                                \
+            ScriptingCore::getInstance()->executeCustomTouchesEvent(code, touches, object);                  \
     }
 KITE_FORWARD_TOUCHES(onTouchesBegan, 0)
 KITE_FORWARD_TOUCHES(onTouchesMoved, 1)
@@ -181,7 +175,7 @@ size_t touchDelegateCount() {
 
 bool js_kite_registerTargetedDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 3) return failCount(cx, argc, 3);
+    if (argc != 3) return kite::manual::failCount(cx, argc, 3);
     int32_t priority = 0;
     if (!jsval_to_int32(cx, args[0], &priority) || !args[2].isObject())
         return JSB_MANUAL_ERROR(cx, "js_kite_registerTargetedDelegate", "Error processing arguments");
@@ -198,7 +192,7 @@ bool js_kite_registerTargetedDelegate(JSContext* cx, unsigned argc, JS::Value* v
 
 bool js_kite_registerStandardDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1 && argc != 2) return failCount(cx, argc, 2);
+    if (argc != 1 && argc != 2) return kite::manual::failCount(cx, argc, 2);
     int32_t priority = 1;
     if (!args[0].isObject() || (argc == 2 && !jsval_to_int32(cx, args[1], &priority)))
         return JSB_MANUAL_ERROR(cx, "js_kite_registerStandardDelegate", "Error processing arguments");
@@ -213,7 +207,7 @@ bool js_kite_registerStandardDelegate(JSContext* cx, unsigned argc, JS::Value* v
 
 bool js_kite_unregisterTouchDelegate(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    if (argc != 1) return failCount(cx, argc, 1);
+    if (argc != 1) return kite::manual::failCount(cx, argc, 1);
     if (args[0].isObject()) forget(&args[0].toObject());
     args.rval().setUndefined();
     return true;

@@ -15,6 +15,8 @@
 using kite::network::SIOClient;
 using kite::network::SocketIO;
 
+// In a namespace of its own: the class functions keep their plain names in a unity build.
+namespace socketio_script {
 namespace {
 
 constexpr const char* kFile = "frameworks/js-bindings/bindings/manual/network/jsb_socketio";
@@ -217,8 +219,10 @@ const JSFunctionSpec kStatics[] = {JS_FN("connect", connect, 1, kite::script::ne
                                    JS_FN("close", closeAll, 0, kite::script::net::kFunctionFlags), JS_FS_END};
 
 } // namespace
+} // namespace socketio_script
 
 void register_all_socketio(JSContext* cx, JS::HandleObject global) {
+    using namespace socketio_script;
     kite::script::net::initGlobalClass<SIOClient>(cx, global, &kSocketIOClass, constructor, 0, kProperties,
                                                   kMethods, kStatics);
 }

@@ -16,6 +16,8 @@
 
 using kite::network::WebSocket;
 
+// In a namespace of its own: the class functions keep their plain names in a unity build.
+namespace websocket_script {
 namespace {
 
 constexpr const char* kFile = "frameworks/js-bindings/bindings/manual/network/jsb_websocket";
@@ -225,8 +227,10 @@ const JSFunctionSpec kMethods[] = {JS_FN("send", send, 1, kite::script::net::kFu
                                    JS_FN("close", close, 0, kite::script::net::kFunctionFlags), JS_FS_END};
 
 } // namespace
+} // namespace websocket_script
 
 void register_all_websocket(JSContext* cx, JS::HandleObject global) {
+    using namespace websocket_script;
     JS::RootedObject proto(cx, kite::script::net::initGlobalClass<WebSocket>(
                                    cx, global, &kWebSocketClass, constructor, 0, kProperties, kMethods));
     if (!proto) return;

@@ -9,6 +9,8 @@
 
 #include <cstring>
 
+// In a namespace of its own: the class functions keep their plain names in a unity build.
+namespace xhr_script {
 namespace {
 
 using kite::script::net::toText;
@@ -303,8 +305,10 @@ const JSFunctionSpec kMethods[] = {
     JS_FS_END};
 
 } // namespace
+} // namespace xhr_script
 
 void register_all_XMLHttpRequest(JSContext* cx, JS::HandleObject global) {
+    using namespace xhr_script;
     kite::script::net::initGlobalClass<MinXmlHttpRequest>(cx, global, &kXMLHttpRequestClass, constructor, 0,
                                                           kProperties, kMethods);
 }

@@ -13,7 +13,7 @@ namespace kite::platform {
 
 namespace {
 
-bool fail(std::string* error, const std::string& message) {
+bool failPng(std::string* error, const std::string& message) {
     if (error) *error = message;
     return false;
 }
@@ -26,15 +26,15 @@ std::string systemError(const std::string& what, const std::string& path) {
 bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int height, PngChannels channels,
             std::string* error) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png) return fail(error, "cannot start the PNG encoder");
+    if (!png) return failPng(error, "cannot start the PNG encoder");
     png_infop info = png_create_info_struct(png);
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        return fail(error, "cannot start the PNG encoder");
+        return failPng(error, "cannot start the PNG encoder");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return fail(error, "the PNG encoder failed");
+        return failPng(error, "the PNG encoder failed");
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
@@ -51,8 +51,8 @@ bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int heigh
 
 bool writePng(const std::string& path, const uint8_t* rgba, int width, int height, RowOrder order,
               std::string* error, PngChannels channels) {
-    if (!rgba || width <= 0 || height <= 0) return fail(error, "no pixels to write");
-    if (path.empty()) return fail(error, "no path to write to");
+    if (!rgba || width <= 0 || height <= 0) return failPng(error, "no pixels to write");
+    if (path.empty()) return failPng(error, "no path to write to");
 
     const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(channels);
     std::vector<png_bytep> rows(static_cast<size_t>(height));
@@ -63,22 +63,23 @@ bool writePng(const std::string& path, const uint8_t* rgba, int width, int heigh
 
     std::string temp = path + ".XXXXXX";
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return fail(error, systemError("cannot create a file beside", path));
+    if (fd < 0) return failPng(error, systemError("cannot create a file beside", path));
     FILE* file = fdopen(fd, "wb");
     if (!file) {
         const std::string message = systemError("cannot open", temp);
         close(fd);
         unlink(temp.c_str());
-        return fail(error, message);
+        return failPng(error, message);
     }
     bool ok = encode(file, rows, width, height, channels, error);
     if (ok && (std::fflush(file) != 0 || fsync(fileno(file)) != 0))
-        ok = fail(error, systemError("cannot write", temp));
-    if (std::fclose(file) != 0 && ok) ok = fail(error, systemError("cannot write", temp));
+        ok = failPng(error, systemError("cannot write", temp));
+    if (std::fclose(file) != 0 && ok) ok = failPng(error, systemError("cannot write", temp));
     // mkstemp makes the file 0600; an image is an ordinary file.
-    if (ok && chmod(temp.c_str(), 0644) != 0) ok = fail(error, systemError("cannot set the mode of", temp));
+    if (ok && chmod(temp.c_str(), 0644) != 0)
+        ok = failPng(error, systemError("cannot set the mode of", temp));
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0)
-        ok = fail(error, systemError("cannot rename to", path));
+        ok = failPng(error, systemError("cannot rename to", path));
     if (!ok) unlink(temp.c_str());
     return ok;
 }

@@ -1,11 +1,9 @@
 #include "skeleton/runtime/Pose.h"
-
-#include <cmath>
 #include "math/MathBase.h"
 
+#include <cmath>
+
 namespace spine {
-namespace {
-} // namespace
 
 void spBone::setToSetupPose() {
     x = data->x;

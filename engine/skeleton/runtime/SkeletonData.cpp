@@ -1,15 +1,14 @@
 #include "skeleton/runtime/SkeletonData.h"
 
+#include "math/MathBase.h"
 #include "skeleton/runtime/Animation.h"
 #include "skeleton/runtime/Atlas.h"
 #include "skeleton/runtime/Pose.h"
 
 #include <cmath>
-#include "math/MathBase.h"
 
 namespace spine {
 namespace {
-
 
 template <typename T>
 T* findNamed(const std::vector<std::unique_ptr<T>>& list, const std::string& name) {
