@@ -20,12 +20,11 @@
 namespace kite {
 namespace {
 
+using test::kBluePixel;
+using test::kClearPixel;
+using test::kGreenPixel;
+using test::kRedPixel;
 using test::Pixel;
-
-constexpr Pixel kRed{255, 0, 0, 255};
-constexpr Pixel kGreen{0, 255, 0, 255};
-constexpr Pixel kBlue{0, 0, 255, 255};
-constexpr Pixel kClear{0, 0, 0, 0};
 
 class LabelAtlasTest : public test::DrawingTest {
 protected:
@@ -158,7 +157,7 @@ TEST_F(LabelAtlasTest, ColourAndOpacityReachEveryQuad) {
 
 TEST_F(LabelAtlasTest, DrawsTheCellOfEachCharacter) {
     // Cells 'a' red, 'b' green, 'c' blue, 4 x 4 pixels each.
-    LabelAtlas* text = label("cab", cells({kRed, kGreen, kBlue}, 4, 4), 4, 4, 'a');
+    LabelAtlas* text = label("cab", cells({kRedPixel, kGreenPixel, kBluePixel}, 4, 4), 4, 4, 'a');
     text->setPosition(Vec2(10, 20));
     text->visit(renderer(), Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
     renderer()->render();
@@ -167,12 +166,12 @@ TEST_F(LabelAtlasTest, DrawsTheCellOfEachCharacter) {
         int x;
         Pixel colour;
     };
-    for (const Case& c : {Case{11, kBlue}, Case{13, kBlue}, Case{15, kRed}, Case{19, kGreen},
-                          Case{23, kClear}, Case{9, kClear}}) {
+    for (const Case& c : {Case{11, kBluePixel}, Case{13, kBluePixel}, Case{15, kRedPixel},
+                          Case{19, kGreenPixel}, Case{23, kClearPixel}, Case{9, kClearPixel}}) {
         EXPECT_EQ(pixel(c.x, 22), c.colour) << "x " << c.x;
     }
-    EXPECT_EQ(pixel(15, 25), kClear) << "above the label";
-    EXPECT_EQ(pixel(15, 19), kClear) << "below the label";
+    EXPECT_EQ(pixel(15, 25), kClearPixel) << "above the label";
+    EXPECT_EQ(pixel(15, 19), kClearPixel) << "below the label";
 }
 
 TEST_F(LabelAtlasTest, ConfigurationFilesGiveTheMapInPixels) {
@@ -181,7 +180,7 @@ TEST_F(LabelAtlasTest, ConfigurationFilesGiveTheMapInPixels) {
     std::vector<uint8_t> rgba;
     for (int y = 0; y < 48; ++y)
         for (int x = 0; x < 64; ++x) {
-            const Pixel& c = x < 32 ? kRed : kGreen;
+            const Pixel& c = x < 32 ? kRedPixel : kGreenPixel;
             rgba.insert(rgba.end(), c.begin(), c.end());
         }
     ASSERT_TRUE(platform::writePng(dir + "map.png", rgba.data(), 64, 48));
@@ -225,7 +224,7 @@ TEST_F(LabelAtlasTest, ConfigurationFilesGiveTheMapInPixels) {
     unscaled->setPosition(Vec2(5, 5));
     unscaled->visit(renderer(), Mat4::IDENTITY, Node::FLAGS_TRANSFORM_DIRTY);
     renderer()->render();
-    EXPECT_EQ(pixel(20, 30), kGreen);
+    EXPECT_EQ(pixel(20, 30), kGreenPixel);
 
     EXPECT_EQ(LabelAtlas::create("A", missingImage), nullptr);
     EXPECT_EQ(LabelAtlas::create("A", dir + "absent.png", 4, 4, 'A'), nullptr);

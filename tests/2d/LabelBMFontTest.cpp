@@ -18,10 +18,9 @@
 namespace kite {
 namespace {
 
+using test::kClearPixel;
+using test::kWhitePixel;
 using test::Pixel;
-
-constexpr Pixel kWhite = {255, 255, 255, 255};
-constexpr Pixel kClear = {0, 0, 0, 0};
 
 // A bitmap font whose page is solid white: 'A' and 'B' are 8 x 10 boxes advancing 10, the space
 // advances 5, lines are 12 high.
@@ -212,11 +211,11 @@ TEST_F(LabelBMFontTest, DrawsItsLettersAroundItsPosition) {
 
     render(label);
     const int middleY = static_cast<int>(bottom + size.height - 5);
-    EXPECT_EQ(pixel(static_cast<int>(left) + 4, middleY), kWhite);  // inside A
-    EXPECT_EQ(pixel(static_cast<int>(left) + 9, middleY), kClear);  // between A and B
-    EXPECT_EQ(pixel(static_cast<int>(left) + 14, middleY), kWhite); // inside B
-    EXPECT_EQ(pixel(static_cast<int>(left) - 2, middleY), kClear);
-    EXPECT_EQ(pixel(static_cast<int>(left) + 4, static_cast<int>(bottom) - 2), kClear);
+    EXPECT_EQ(pixel(static_cast<int>(left) + 4, middleY), kWhitePixel);  // inside A
+    EXPECT_EQ(pixel(static_cast<int>(left) + 9, middleY), kClearPixel);  // between A and B
+    EXPECT_EQ(pixel(static_cast<int>(left) + 14, middleY), kWhitePixel); // inside B
+    EXPECT_EQ(pixel(static_cast<int>(left) - 2, middleY), kClearPixel);
+    EXPECT_EQ(pixel(static_cast<int>(left) + 4, static_cast<int>(bottom) - 2), kClearPixel);
 
     label->setColor(Color3B(255, 0, 0));
     render(label);

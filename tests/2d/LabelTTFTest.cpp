@@ -3,6 +3,7 @@
 #include "2d/Label.h"
 #include "base/AutoreleasePool.h"
 
+#include "SystemFont.h"
 #include "support/DrawingTestFixture.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@
 
 namespace kite {
 namespace {
-
-// The system font stands in for "Helvetica".
-const std::string kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-#define KITE_REQUIRE_SYSTEM_FONT()                                                                           \
-    if (!std::filesystem::exists(kSystemFont)) GTEST_SKIP() << "font not installed: " << kSystemFont
 
 // System-font wrappers over the 64 x 64 frame of DrawingTest.
 class LabelTTFTest : public test::DrawingTest {

@@ -49,12 +49,9 @@ protected:
     ParticleBatchNode* batch = nullptr;
 };
 
-const Color4F kRed(1, 0, 0, 1);
-const Color4F kGreen(0, 1, 0, 1);
-
 TEST_F(ParticleBatchNodeDrawTest, DrawsEverySystemWithOneDrawCall) {
-    ParticleSystemQuad* red = emitter(kRed, Vec2(16, 16));
-    ParticleSystemQuad* green = emitter(kGreen, Vec2(44, 40));
+    ParticleSystemQuad* red = emitter(Color4F::RED, Vec2(16, 16));
+    ParticleSystemQuad* green = emitter(Color4F::GREEN, Vec2(44, 40));
     batch->addChild(red);
     batch->addChild(green);
     red->update(0.01f);
@@ -76,8 +73,8 @@ TEST_F(ParticleBatchNodeDrawTest, DrawsEverySystemWithOneDrawCall) {
 }
 
 TEST_F(ParticleBatchNodeDrawTest, ReorderedSystemsDrawInTheirNewOrder) {
-    ParticleSystemQuad* red = emitter(kRed, Vec2(32, 32));
-    ParticleSystemQuad* green = emitter(kGreen, Vec2(32, 32));
+    ParticleSystemQuad* red = emitter(Color4F::RED, Vec2(32, 32));
+    ParticleSystemQuad* green = emitter(Color4F::GREEN, Vec2(32, 32));
     batch->addChild(red, 0);
     batch->addChild(green, 1);
     red->update(0.01f);
@@ -91,7 +88,7 @@ TEST_F(ParticleBatchNodeDrawTest, ReorderedSystemsDrawInTheirNewOrder) {
 }
 
 TEST_F(ParticleBatchNodeDrawTest, DeadParticlesAreNotDrawn) {
-    ParticleSystemQuad* red = emitter(kRed, Vec2(16, 16));
+    ParticleSystemQuad* red = emitter(Color4F::RED, Vec2(16, 16));
     red->setLife(0.5f);
     batch->addChild(red);
     red->update(0.01f);
@@ -107,13 +104,13 @@ TEST_F(ParticleBatchNodeDrawTest, DeadParticlesAreNotDrawn) {
 
 TEST_F(ParticleBatchNodeDrawTest, AnEmptyAtlasQueuesNothing) {
     EXPECT_EQ(drawCalls(), 0);
-    batch->addChild(emitter(kRed, Vec2(16, 16)));
+    batch->addChild(emitter(Color4F::RED, Vec2(16, 16)));
     batch->removeChildAtIndex(0, true);
     EXPECT_EQ(drawCalls(), 0);
 }
 
 TEST_F(ParticleBatchNodeDrawTest, AnInvisibleBatchNodeDrawsNothingWhileItsChildrenUpdate) {
-    ParticleSystemQuad* red = emitter(kRed, Vec2(16, 16));
+    ParticleSystemQuad* red = emitter(Color4F::RED, Vec2(16, 16));
     batch->addChild(red);
     batch->setVisible(false);
     red->update(0.01f);

@@ -325,7 +325,7 @@ const EffectCase kEffects[] = {
      false},
 };
 
-void expectColor(const Color4F& actual, const Color4F& expected, const char* what) {
+void expectEqualColor(const Color4F& actual, const Color4F& expected, const char* what) {
     EXPECT_FLOAT_EQ(actual.r, expected.r) << what;
     EXPECT_FLOAT_EQ(actual.g, expected.g) << what;
     EXPECT_FLOAT_EQ(actual.b, expected.b) << what;
@@ -363,10 +363,10 @@ TEST_P(ParticleEffectTest, HasTheEffectsParameters) {
     EXPECT_FLOAT_EQ(system->getEndSize(), ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
     EXPECT_FLOAT_EQ(system->getEndSizeVar(), 0);
     EXPECT_NEAR(system->getEmissionRate(), e.emissionRate, e.emissionRate * 1e-6f);
-    expectColor(system->getStartColor(), e.startColor, "start colour");
-    expectColor(system->getStartColorVar(), e.startColorVar, "start colour variance");
-    expectColor(system->getEndColor(), e.endColor, "end colour");
-    expectColor(system->getEndColorVar(), e.endColorVar, "end colour variance");
+    expectEqualColor(system->getStartColor(), e.startColor, "start colour");
+    expectEqualColor(system->getStartColorVar(), e.startColorVar, "start colour variance");
+    expectEqualColor(system->getEndColor(), e.endColor, "end colour");
+    expectEqualColor(system->getEndColorVar(), e.endColorVar, "end colour variance");
     EXPECT_FLOAT_EQ(system->getStartSpin(), 0);
     EXPECT_FLOAT_EQ(system->getEndSpin(), 0);
     EXPECT_EQ(system->getPositionType(), ParticleSystem::PositionType::FREE);

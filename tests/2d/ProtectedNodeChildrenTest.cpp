@@ -122,7 +122,7 @@ TEST_F(ProtectedNodeChildren, LifeCycleReachesProtectedChildrenAfterTheOrdinaryO
     EXPECT_FALSE(node->isRunning());
 }
 
-struct RemovalCase {
+struct ProtectedRemovalCase {
     const char* name;
     bool all;
     bool cleanup;
@@ -130,10 +130,10 @@ struct RemovalCase {
 };
 
 class ProtectedNodeRemoval : public test::ProtectedNodeFixture,
-                             public ::testing::WithParamInterface<RemovalCase> {};
+                             public ::testing::WithParamInterface<ProtectedRemovalCase> {};
 
 TEST_P(ProtectedNodeRemoval, RunningChildExitsAndIsCleanedUpOnRequest) {
-    const RemovalCase& c = GetParam();
+    const ProtectedRemovalCase& c = GetParam();
     ProbeNode* child = probe("prot");
     child->retain(); // kept to look at after the node let it go
     node->addProtectedChild(child, 0, 4);
@@ -152,14 +152,14 @@ TEST_P(ProtectedNodeRemoval, RunningChildExitsAndIsCleanedUpOnRequest) {
     node->onExit();
 }
 
-const RemovalCase kRemovalCases[] = {
+const ProtectedRemovalCase kProtectedRemovalCases[] = {
     {"OneWithCleanup", false, true, {"prot:exitStart", "prot:exit", "prot:cleanup"}},
     {"OneWithoutCleanup", false, false, {"prot:exitStart", "prot:exit"}},
     {"AllWithCleanup", true, true, {"prot:exitStart", "prot:exit", "prot:cleanup"}},
     {"AllWithoutCleanup", true, false, {"prot:exitStart", "prot:exit"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Forms, ProtectedNodeRemoval, ::testing::ValuesIn(kRemovalCases),
+INSTANTIATE_TEST_SUITE_P(Forms, ProtectedNodeRemoval, ::testing::ValuesIn(kProtectedRemovalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProtectedNodeChildren, DestroyedNodeLeavesNoParentBehind) {

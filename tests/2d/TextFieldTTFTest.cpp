@@ -5,6 +5,7 @@
 #include "base/WeakRef.h"
 #include "platform/linux/EGLView.h"
 
+#include "SystemFont.h"
 #include "support/DrawingTestFixture.h"
 
 #include <algorithm>
@@ -15,8 +16,6 @@
 
 namespace kite {
 namespace {
-
-const std::string kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 constexpr const char* kEAcute = "\xc3\xa9";           // é, two bytes
 constexpr const char* kEuro = "\xe2\x82\xac";         // €, three bytes
@@ -102,7 +101,6 @@ protected:
 };
 
 const Color4B kPlaceholderGrey(127, 127, 127, 255);
-const Color4B kWhite(255, 255, 255, 255);
 
 TEST_F(TextFieldTTFTest, StartsWithItsPlaceholder) {
     TextFieldTTF* made = TextFieldTTF::textFieldWithPlaceHolder("name", Size(50.9f, 20.5f),
@@ -374,7 +372,7 @@ TEST_F(TextFieldTTFTest, DeletingMalformedTextStaysWithinIt) {
 TEST_F(TextFieldTTFTest, PlaceholderAndColoursApplyWhenTheShownTextChanges) {
     TextFieldTTF* made = field();
     made->setString("abc");
-    EXPECT_EQ(shownColor(made), kWhite);
+    EXPECT_EQ(shownColor(made), Color4B::WHITE);
 
     made->setPlaceHolder("other");
     EXPECT_EQ(shown(made), "abc");
@@ -402,7 +400,7 @@ TEST_F(TextFieldTTFTest, PlaceholderAndColoursApplyWhenTheShownTextChanges) {
 
 // A full block: grey while it is the placeholder, white once typed, nothing while skipped.
 TEST_F(TextFieldTTFTest, DrawsThePlaceholderGreyAndTheTextInItsColour) {
-    if (!std::filesystem::exists(kSystemFont)) GTEST_SKIP() << "font not installed: " << kSystemFont;
+    KITE_REQUIRE_SYSTEM_FONT();
     const std::string block = "\xe2\x96\x88";
     TextFieldTTF* made = field(block);
     made->setPosition(Vec2(32, 32));

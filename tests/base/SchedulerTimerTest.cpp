@@ -33,7 +33,7 @@ public:
     std::map<char, std::function<void()>> onFire;
 };
 
-const SEL_SCHEDULE kTick = static_cast<SEL_SCHEDULE>(&TimerProbe::tick);
+const SEL_SCHEDULE kTimerTick = static_cast<SEL_SCHEDULE>(&TimerProbe::tick);
 const std::map<char, SEL_SCHEDULE> kLetters = {
     {'A', static_cast<SEL_SCHEDULE>(&TimerProbe::tickA)},
     {'B', static_cast<SEL_SCHEDULE>(&TimerProbe::tickB)},
@@ -111,12 +111,13 @@ TEST_P(SchedulerTimerArithmeticTest, CallsAndElapsedTimes) {
             scheduler.schedule([&probe](float elapsed) { probe.tick(elapsed); }, &probe, c.interval, c.repeat,
                                c.delay, false, "tick");
         } else {
-            scheduler.schedule(kTick, &probe, c.interval, c.repeat, c.delay, false);
+            scheduler.schedule(kTimerTick, &probe, c.interval, c.repeat, c.delay, false);
         }
         for (probe.frame = 1; probe.frame <= c.frames; ++probe.frame) scheduler.update(c.dt);
 
         EXPECT_EQ(probe.calls, c.calls);
-        bool scheduled = byKey ? scheduler.isScheduled("tick", &probe) : scheduler.isScheduled(kTick, &probe);
+        bool scheduled =
+            byKey ? scheduler.isScheduled("tick", &probe) : scheduler.isScheduled(kTimerTick, &probe);
         EXPECT_EQ(scheduled, c.scheduledAfter);
     }
 }
@@ -127,28 +128,28 @@ INSTANTIATE_TEST_SUITE_P(Scheduler, SchedulerTimerArithmeticTest, ::testing::Val
 TEST(SchedulerTimerTest, SchedulingAgainOnlyChangesTheInterval) {
     Scheduler scheduler;
     TimerProbe probe;
-    scheduler.schedule(kTick, &probe, 1.0f, 0, 0.0f, false);
+    scheduler.schedule(kTimerTick, &probe, 1.0f, 0, 0.0f, false);
     for (probe.frame = 1; probe.frame <= 3; ++probe.frame) scheduler.update(0.25f); // elapsed 0.5
 
     // Repeat, delay and elapsed stay: the next frame fires with 0.75 and ends the single-shot timer.
-    scheduler.schedule(kTick, &probe, 0.25f, kRepeatForever, 5.0f, false);
+    scheduler.schedule(kTimerTick, &probe, 0.25f, kRepeatForever, 5.0f, false);
     for (; probe.frame <= 6; ++probe.frame) scheduler.update(0.25f);
 
     EXPECT_EQ(probe.calls, (Calls{{4, 0.75f}}));
-    EXPECT_FALSE(scheduler.isScheduled(kTick, &probe));
+    EXPECT_FALSE(scheduler.isScheduled(kTimerTick, &probe));
 }
 
 TEST(SchedulerTimerTest, SelectorsAndKeysOfATargetAreSeparateTimers) {
     Scheduler scheduler;
     TimerProbe probe, other;
     int keyed = 0;
-    scheduler.schedule(kTick, &probe, 0.0f, false);
+    scheduler.schedule(kTimerTick, &probe, 0.0f, false);
     scheduler.schedule([&keyed](float) { ++keyed; }, &probe, 0.0f, false, "count");
     EXPECT_FALSE(scheduler.isScheduled("count", &other));
     EXPECT_FALSE(scheduler.isScheduled("other", &probe));
 
     scheduler.unschedule("count", &probe);
-    EXPECT_TRUE(scheduler.isScheduled(kTick, &probe));
+    EXPECT_TRUE(scheduler.isScheduled(kTimerTick, &probe));
     EXPECT_FALSE(scheduler.isScheduled("count", &probe));
     scheduler.update(0.25f);
     scheduler.update(0.25f);

@@ -3,6 +3,7 @@
 // handlers and callers.
 #include "EventProbe.h"
 
+#include "ProxyNative.h"
 #include "ScriptHarness.h"
 
 #include "bindings/Conversions.h"
@@ -63,13 +64,7 @@ void useTestStore() {
     script::setScheduleWrapperStore(&g_store);
 }
 
-Ref* nativeOf(JS::HandleValue value) {
-    if (!value.isObject()) return nullptr;
-    js_proxy* proxy = jsb_get_js_proxy(&value.toObject());
-    return proxy ? proxy->ptr : nullptr;
-}
-
-Scheduler* scheduler() {
+Scheduler* directorScheduler() {
     return Director::getInstance()->getScheduler();
 }
 
@@ -89,7 +84,7 @@ bool nodeTwin(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // run(node): a new running scene holding the node (it enters at the next frame).
-bool run(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool runScene(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* node = dynamic_cast<Node*>(nativeOf(args.get(0)));
     Scene* scene = Scene::create();
@@ -130,8 +125,8 @@ bool schedule(JSContext*, unsigned argc, JS::Value* vp) {
     auto* node = dynamic_cast<Node*>(native);
     g_store.wrappers.push_back(std::make_unique<TestWrapper>());
     TestWrapper* wrapper = g_store.wrappers.back().get();
-    scheduler()->schedule([wrapper](float) { ++wrapper->ticks; }, wrapper, 0, !(node && node->isRunning()),
-                          "tick");
+    directorScheduler()->schedule([wrapper](float) { ++wrapper->ticks; }, wrapper, 0,
+                                  !(node && node->isRunning()), "tick");
     g_store.lists[native].push_back(wrapper);
     args.rval().setInt32(int(g_store.lists[native].size()) - 1);
     return true;
@@ -158,8 +153,8 @@ bool wrappers(JSContext* cx, unsigned argc, JS::Value* vp) {
         TestWrapper* wrapper = g_store.wrappers[size_t(first + i)].get();
         JS::RootedObject state(cx, JS_NewPlainObject(cx));
         JS::RootedValue ticks(cx, JS::Int32Value(wrapper->ticks));
-        JS::RootedValue scheduled(cx, JS::BooleanValue(scheduler()->isScheduled("tick", wrapper)));
-        JS::RootedValue paused(cx, JS::BooleanValue(scheduler()->isTargetPaused(wrapper)));
+        JS::RootedValue scheduled(cx, JS::BooleanValue(directorScheduler()->isScheduled("tick", wrapper)));
+        JS::RootedValue paused(cx, JS::BooleanValue(directorScheduler()->isTargetPaused(wrapper)));
         if (!state || !JS_SetProperty(cx, state, "ticks", ticks) ||
             !JS_SetProperty(cx, state, "scheduled", scheduled) ||
             !JS_SetProperty(cx, state, "paused", paused) ||
@@ -350,14 +345,14 @@ void installNodeTwins(JSContext* cx, JS::HandleObject global) {
 
 void releaseEventProbe() {
     if (Director::hasInstance())
-        for (auto& wrapper : g_store.wrappers) scheduler()->unscheduleAllForTarget(wrapper.get());
+        for (auto& wrapper : g_store.wrappers) directorScheduler()->unscheduleAllForTarget(wrapper.get());
     g_store.wrappers.clear();
     g_store.lists.clear();
     if (script::scheduleWrapperStore() == &g_store) script::setScheduleWrapperStore(g_previousStore);
 }
 
 void registerEventProbe(JSContext* cx, JS::HandleObject global) {
-    static const JSFunctionSpec functions[] = {JS_FN("run", run, 1, 0),
+    static const JSFunctionSpec functions[] = {JS_FN("run", runScene, 1, 0),
                                                JS_FN("component", component, 1, 0),
                                                JS_FN("schedule", schedule, 1, 0),
                                                JS_FN("addNull", addNull, 1, 0),

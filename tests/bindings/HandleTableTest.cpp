@@ -9,13 +9,13 @@
 namespace kite::test {
 namespace {
 
-const JSClass kHandleClass = {"HandleProbe", JSCLASS_HAS_RESERVED_SLOTS(1),  nullptr,
-                              nullptr,       &script::kHandleClassExtension, nullptr};
+const JSClass kHandleProbeClass = {"HandleProbe", JSCLASS_HAS_RESERVED_SLOTS(1),  nullptr,
+                                   nullptr,       &script::kHandleClassExtension, nullptr};
 
 class HandleTableTest : public ::testing::Test {
 protected:
     JSContext* cx() const { return harness.cx(); }
-    JSObject* make() { return JS_NewObject(cx(), &kHandleClass); }
+    JSObject* make() { return JS_NewObject(cx(), &kHandleProbeClass); }
     void collect() {
         JS::PrepareForFullGC(cx());
         JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);

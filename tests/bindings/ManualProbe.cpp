@@ -1,6 +1,7 @@
 // __m: what scripts cannot see of the hand-written layer: the Director's scheduler as a script
 // object, the wrapper tables and delegates, a node's running state, reference counts, and
 // touches sent through the dispatcher.
+#include "ProxyNative.h"
 #include "ScriptHarness.h"
 
 #include "bindings/Proxy.h"
@@ -22,12 +23,6 @@
 
 namespace kite::test {
 namespace {
-
-Ref* nativeOf(JS::HandleValue value) {
-    if (!value.isObject()) return nullptr;
-    js_proxy* proxy = jsb_get_js_proxy(&value.toObject());
-    return proxy ? proxy->ptr : nullptr;
-}
 
 bool scheduler(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);

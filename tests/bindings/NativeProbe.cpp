@@ -1,5 +1,6 @@
 #include "NativeProbe.h"
 
+#include "ProxyNative.h"
 #include "ScriptHarness.h"
 
 #include "support/GLTestContext.h"
@@ -66,12 +67,10 @@ bool give(JSContext* cx, const JS::CallArgs& args, T* native) {
 }
 
 Ref* nativeArg(const JS::CallArgs& args, unsigned i) {
-    if (!args.get(i).isObject()) return nullptr;
-    js_proxy* proxy = jsb_get_js_proxy(&args[i].toObject());
-    return proxy ? proxy->ptr : nullptr;
+    return nativeOf(args.get(i));
 }
 
-std::string className(const void* object, const std::type_info& type) {
+std::string nativeClassName(const void* object, const std::type_info& type) {
     if (!object) return "";
     int status = 0;
     char* text = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
@@ -176,7 +175,7 @@ bool position(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // What a script object stands for: {cls, inner, duration, speed, rate, period, points,
 // opacity, color, size, anchor, tiles}. Null for an object without a native.
-bool describe(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool describeNative(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Ref* native = nativeArg(args, 0);
     if (!native) {
@@ -186,7 +185,7 @@ bool describe(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedObject out(cx, JS_NewPlainObject(cx));
     JS::RootedValue value(cx);
     auto set = [&](const char* name, JS::HandleValue v) { return JS_SetProperty(cx, out, name, v); };
-    value = std_string_to_jsval(cx, className(native, typeid(*native)));
+    value = std_string_to_jsval(cx, nativeClassName(native, typeid(*native)));
     set("cls", value);
     Ref* inner = nullptr;
     if (auto* repeat = dynamic_cast<Repeat*>(native)) inner = repeat->getInnerAction();
@@ -206,7 +205,7 @@ bool describe(JSContext* cx, unsigned argc, JS::Value* vp) {
         set("period", value);
     }
     if (inner) {
-        value = std_string_to_jsval(cx, className(inner, typeid(*inner)));
+        value = std_string_to_jsval(cx, nativeClassName(inner, typeid(*inner)));
         set("inner", value);
         value.setBoolean(inner->_scriptObject != nullptr);
         set("innerHasObject", value);
@@ -408,7 +407,7 @@ void registerNativeProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("addChild", addChild, 2, 0),
                                                JS_FN("run", run, 2, 0),
                                                JS_FN("position", position, 1, 0),
-                                               JS_FN("describe", describe, 1, 0),
+                                               JS_FN("describe", describeNative, 1, 0),
                                                JS_FN("storeSet", storeSet, 2, 0),
                                                JS_FN("storeGet", storeGet, 1, 0),
                                                JS_FN("storeClose", storeClose, 0, 0),

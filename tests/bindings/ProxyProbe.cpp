@@ -114,7 +114,7 @@ bool className(JSContext* cx, unsigned argc, JS::Value* vp) {
 }
 
 // vector(array): the ids that jsval_to_ccvector<ProbeChild*> keeps, or false.
-bool vector(JSContext* cx, unsigned argc, JS::Value* vp) {
+bool childVector(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     Vector<ProbeChild*> natives;
     if (!jsval_to_ccvector(cx, args.get(0), &natives)) {
@@ -158,7 +158,7 @@ void registerProxyProbe(JSContext* cx, JS::HandleObject global) {
         JS_FN("make", make, 2, 0),           JS_FN("get", get, 1, 0),
         JS_FN("kill", kill, 1, 0),           JS_FN("link", link, 1, 0),
         JS_FN("idOf", idOf, 1, 0),           JS_FN("count", count, 0, 0),
-        JS_FN("className", className, 1, 0), JS_FN("vector", vector, 1, 0),
+        JS_FN("className", className, 1, 0), JS_FN("vector", childVector, 1, 0),
         JS_FN("toArray", toArray, 2, 0),     JS_FS_END};
     if (!defineTestObject(cx, global, "__p", functions)) return;
     JS::RootedObject parent(cx);

@@ -36,6 +36,31 @@ class Armature : public Node {};
 // The test module's node: a type of its own, so that the core's Node class keeps kite::Node.
 namespace kite::test::scripted {
 class Node : public kite::Node {};
+
+// A native whose rows show the forms; named outside the file's unnamed namespace, as the row
+// templates take pointers to its members.
+class Sampler : public Ref {
+public:
+    std::string take(const std::string& text) { return "string " + text; }
+    std::string takeInt(int number) { return "int " + std::to_string(number); }
+    std::string scaled(float a, float b, int c) {
+        return std::to_string(int(a)) + "," + std::to_string(int(b)) + "," + std::to_string(c);
+    }
+    int64_t fileSize() const { return (int64_t(1) << 32) + 5; }
+    Vec2 pair() const { return Vec2(1, 2); }
+    bool test(const std::function<bool(Sampler*, int)>& callback) { return callback(this, 7); }
+    void keep(const std::function<bool(int)>& callback) { kept() = callback; }
+    static std::function<bool(int)>& kept() {
+        static std::function<bool(int)> callback;
+        return callback;
+    }
+    static Sampler* make() {
+        auto* made = new Sampler();
+        made->autorelease();
+        return made;
+    }
+    static std::string describe(int number) { return "static " + std::to_string(number); }
+};
 } // namespace kite::test::scripted
 
 namespace kite::test {
@@ -134,29 +159,7 @@ struct PhysicsModule {
     }
 };
 
-// A native whose rows show the forms.
-class Sampler : public Ref {
-public:
-    std::string take(const std::string& text) { return "string " + text; }
-    std::string takeInt(int number) { return "int " + std::to_string(number); }
-    std::string scaled(float a, float b, int c) {
-        return std::to_string(int(a)) + "," + std::to_string(int(b)) + "," + std::to_string(c);
-    }
-    int64_t fileSize() const { return (int64_t(1) << 32) + 5; }
-    Vec2 pair() const { return Vec2(1, 2); }
-    bool test(const std::function<bool(Sampler*, int)>& callback) { return callback(this, 7); }
-    void keep(const std::function<bool(int)>& callback) { kept() = callback; }
-    static std::function<bool(int)>& kept() {
-        static std::function<bool(int)> callback;
-        return callback;
-    }
-    static Sampler* make() {
-        auto* made = new Sampler();
-        made->autorelease();
-        return made;
-    }
-    static std::string describe(int number) { return "static " + std::to_string(number); }
-};
+using scripted::Sampler;
 
 // Constructed only inside class set-up.
 class Unavailable : public Ref {};

@@ -18,7 +18,15 @@
 namespace kite::test {
 namespace {
 
-using namespace builder;
+using builder::KBAnimationManager;
+using builder::KBAnimationManagerDelegate;
+using builder::KBCallFuncHandler;
+using builder::KBCompletedHandler;
+using builder::KBEaseInstant;
+using builder::KBMenuHandler;
+using builder::KBSelectorResolver;
+using builder::KBSequence;
+using builder::setResolutionScale;
 
 constexpr int kLinear = 1;
 
@@ -60,9 +68,9 @@ struct Resolver : public Base, public KBSelectorResolver {
     std::vector<Node*> senders;
 };
 
-struct Owner : public Resolver<Ref> {
-    explicit Owner(bool* died) : _died(died) {}
-    ~Owner() override { *_died = true; }
+struct ManagerOwner : public Resolver<Ref> {
+    explicit ManagerOwner(bool* died) : _died(died) {}
+    ~ManagerOwner() override { *_died = true; }
     bool* _died;
 };
 
@@ -167,7 +175,7 @@ TEST_F(ManagerTest, ATweenDelaysChainsAndCompletionButNotTheChannels) {
     manager->setBaseValue(triple(0, 0, 0), node, "position");
     KBSequence* s = sequence("go", 0, 1.0f);
     bool ownerDied = false;
-    auto* owner = new Owner(&ownerDied);
+    auto* owner = new ManagerOwner(&ownerDied);
     manager->setOwner(owner);
     s->setCallbackChannel(track("", {keyframe(0.25f, list({Value("hit"), Value(2)}))}));
     s->setSoundChannel(track("", {keyframe(0.25f, list({Value("a.wav"), Value(1), Value(0), Value(1)}))}));
@@ -359,7 +367,7 @@ TEST_F(ManagerTest, ScriptCallbacksFireByTypeAndName) {
 
 TEST_F(ManagerTest, OwnerAndRootCallbacksResolveBySelector) {
     bool ownerDied = false;
-    auto* owner = new Owner(&ownerDied);
+    auto* owner = new ManagerOwner(&ownerDied);
     ResolverNode* resolvingRoot = ResolverNode::create();
     scene->addChild(resolvingRoot);
     manager->setRootNode(resolvingRoot);
@@ -631,7 +639,7 @@ TEST_F(ManagerTest, AnAnimatedNodeDyingDuringTheSequence) {
 
 TEST_F(ManagerTest, TheOwnerDyingBeforeTheManagerOrDuringTheSequence) {
     bool died = false;
-    auto* owner = new Owner(&died);
+    auto* owner = new ManagerOwner(&died);
     manager->setOwner(owner);
     KBSequence* s = sequence("s", 0, 1.0f);
     s->setCallbackChannel(track("", {keyframe(0.5f, list({Value("hit"), Value(2)}))}));

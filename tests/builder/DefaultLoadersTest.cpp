@@ -85,7 +85,7 @@ std::vector<std::string> unexpectedLines(const std::vector<std::string>& lines) 
 }
 
 // A document's owner that resolves "onPressed" and "onControl" to its own members.
-class Owner : public Ref, public builder::KBSelectorResolver {
+class SelectorOwner : public Ref, public builder::KBSelectorResolver {
 public:
     void onPressed(Ref* sender) { pressed.push_back(sender); }
     void onControl(Ref* sender, Control::EventType event) {
@@ -94,11 +94,13 @@ public:
     }
 
     builder::KBMenuHandler onResolveMenuItemSelector(Ref*, const char* name) override {
-        return std::string(name) == "onPressed" ? static_cast<builder::KBMenuHandler>(&Owner::onPressed)
-                                                : nullptr;
+        return std::string(name) == "onPressed"
+                   ? static_cast<builder::KBMenuHandler>(&SelectorOwner::onPressed)
+                   : nullptr;
     }
     Control::Handler onResolveControlSelector(Ref*, const char* name) override {
-        return std::string(name) == "onControl" ? extension::controlHandler(&Owner::onControl) : nullptr;
+        return std::string(name) == "onControl" ? extension::controlHandler(&SelectorOwner::onControl)
+                                                : nullptr;
     }
 
     std::vector<Ref*> pressed;
@@ -950,7 +952,7 @@ TEST_F(DefaultLoadersTest, PlaceholderTakesItsDocumentAndOnlyAPlaceholderTakesOn
 // --- Kept pointers whose other side dies first.
 
 TEST_F(DefaultLoadersTest, MenuItemCallbackCallsItsOwnerOnlyWhileTheOwnerLives) {
-    auto* owner = new Owner();
+    auto* owner = new SelectorOwner();
     auto* item = as<MenuItem>(load(record("CCMenuItemImage", {kbi::block("block", "onPressed", 2)}), owner));
     ASSERT_NE(item, nullptr);
     item->retain();
@@ -965,7 +967,7 @@ TEST_F(DefaultLoadersTest, MenuItemCallbackCallsItsOwnerOnlyWhileTheOwnerLives) 
 }
 
 TEST_F(DefaultLoadersTest, UnresolvedBlocksGiveNoCallback) {
-    auto* owner = new Owner();
+    auto* owner = new SelectorOwner();
     for (const KbiProperty& block : {kbi::block("block", "onUnknown", 2), kbi::block("block", "onPressed", 0),
                                      kbi::block("block", "", 2), kbi::block("other", "onPressed", 2)}) {
         SCOPED_TRACE(block.name);
@@ -978,7 +980,7 @@ TEST_F(DefaultLoadersTest, UnresolvedBlocksGiveNoCallback) {
 }
 
 TEST_F(DefaultLoadersTest, ControlTargetActionReachesItsOwnerOnlyWhileTheOwnerLives) {
-    auto* owner = new Owner();
+    auto* owner = new SelectorOwner();
     const int upInside = static_cast<int>(Control::EventType::TOUCH_UP_INSIDE);
     const int down = static_cast<int>(Control::EventType::TOUCH_DOWN);
     auto* button = as<ControlButton>(

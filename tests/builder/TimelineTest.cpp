@@ -11,7 +11,15 @@
 namespace kite::test {
 namespace {
 
-using namespace builder;
+using builder::KBEaseInstant;
+using builder::KBKeyframe;
+using builder::KBRotateTo;
+using builder::KBRotateXTo;
+using builder::KBRotateYTo;
+using builder::KBSequence;
+using builder::KBSequenceProperty;
+using builder::KBSetSpriteFrame;
+using builder::KBSoundEffect;
 
 TEST(TimelineDataTest, DefaultsAsTheReaderFindsThem) {
     KBSequence* s = sequence(nullptr, 0, 0);

@@ -15,11 +15,10 @@ namespace {
 
 using test::DrawingTest;
 using test::GLCallRecorder;
+using test::kClearPixel;
+using test::kGreenPixel;
+using test::kRedPixel;
 using test::Pixel;
-
-const Pixel kRed = {255, 0, 0, 255};
-const Pixel kGreen = {0, 255, 0, 255};
-const Pixel kClear = {0, 0, 0, 0};
 
 class DrawPrimitivesTest : public DrawingTest {};
 
@@ -27,26 +26,26 @@ TEST_F(DrawPrimitivesTest, SolidRectFillsItsCornersOnlyAndKeepsTheCurrentColour)
     DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
     DrawPrimitives::drawSolidRect(Vec2(8, 4), Vec2(24, 40), Color4F(0, 1, 0, 1));
 
-    EXPECT_EQ(pixel(8, 4), kGreen);
-    EXPECT_EQ(pixel(23, 39), kGreen);
-    EXPECT_EQ(pixel(16, 20), kGreen);
-    EXPECT_EQ(pixel(7, 20), kClear);
-    EXPECT_EQ(pixel(24, 20), kClear);
-    EXPECT_EQ(pixel(16, 3), kClear);
-    EXPECT_EQ(pixel(16, 40), kClear);
+    EXPECT_EQ(pixel(8, 4), kGreenPixel);
+    EXPECT_EQ(pixel(23, 39), kGreenPixel);
+    EXPECT_EQ(pixel(16, 20), kGreenPixel);
+    EXPECT_EQ(pixel(7, 20), kClearPixel);
+    EXPECT_EQ(pixel(24, 20), kClearPixel);
+    EXPECT_EQ(pixel(16, 3), kClearPixel);
+    EXPECT_EQ(pixel(16, 40), kClearPixel);
 
     // The line after it is still in the colour set before.
     DrawPrimitives::drawLine(Vec2(0, 50.5f), Vec2(kSize, 50.5f));
-    EXPECT_EQ(pixel(30, 50), kRed);
+    EXPECT_EQ(pixel(30, 50), kRedPixel);
 }
 
 TEST_F(DrawPrimitivesTest, LineLightsItsRowOnly) {
     DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
     DrawPrimitives::drawLine(Vec2(0, 10.5f), Vec2(kSize, 10.5f));
 
-    for (int x : {0, 20, 63}) EXPECT_EQ(pixel(x, 10), kRed) << x;
-    EXPECT_EQ(pixel(20, 9), kClear);
-    EXPECT_EQ(pixel(20, 11), kClear);
+    for (int x : {0, 20, 63}) EXPECT_EQ(pixel(x, 10), kRedPixel) << x;
+    EXPECT_EQ(pixel(20, 9), kClearPixel);
+    EXPECT_EQ(pixel(20, 11), kClearPixel);
 }
 
 TEST_F(DrawPrimitivesTest, PointSizeIsGivenInPoints) {
@@ -58,10 +57,10 @@ TEST_F(DrawPrimitivesTest, PointSizeIsGivenInPoints) {
     DrawPrimitives::setPointSize(1.0f);
 
     // Four pixels wide: 30 to 33.
-    EXPECT_EQ(pixel(30, 30), kRed);
-    EXPECT_EQ(pixel(33, 33), kRed);
-    EXPECT_EQ(pixel(29, 32), kClear);
-    EXPECT_EQ(pixel(34, 32), kClear);
+    EXPECT_EQ(pixel(30, 30), kRedPixel);
+    EXPECT_EQ(pixel(33, 33), kRedPixel);
+    EXPECT_EQ(pixel(29, 32), kClearPixel);
+    EXPECT_EQ(pixel(34, 32), kClearPixel);
 }
 
 TEST_F(DrawPrimitivesTest, PolyClosesBackToTheFirstPointOnlyWhenAsked) {
@@ -69,12 +68,12 @@ TEST_F(DrawPrimitivesTest, PolyClosesBackToTheFirstPointOnlyWhenAsked) {
     DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
 
     DrawPrimitives::drawPoly(triangle, 3, false);
-    EXPECT_EQ(pixel(30, 10), kRed);
-    EXPECT_EQ(pixel(50, 30), kRed);
-    EXPECT_EQ(pixel(30, 30), kClear) << "an open polyline has no closing edge";
+    EXPECT_EQ(pixel(30, 10), kRedPixel);
+    EXPECT_EQ(pixel(50, 30), kRedPixel);
+    EXPECT_EQ(pixel(30, 30), kClearPixel) << "an open polyline has no closing edge";
 
     DrawPrimitives::drawPoly(triangle, 3, true);
-    EXPECT_EQ(pixel(30, 30), kRed);
+    EXPECT_EQ(pixel(30, 30), kRedPixel);
 }
 
 TEST_F(DrawPrimitivesTest, ModelViewOfTheDirectorMovesTheDrawing) {
@@ -83,8 +82,8 @@ TEST_F(DrawPrimitivesTest, ModelViewOfTheDirectorMovesTheDrawing) {
     director()->loadMatrix(MatrixStackType::MODELVIEW, shift);
     DrawPrimitives::drawSolidRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 0, 0, 1));
 
-    EXPECT_EQ(pixel(5, 5), kClear);
-    EXPECT_EQ(pixel(25, 5), kRed);
+    EXPECT_EQ(pixel(5, 5), kClearPixel);
+    EXPECT_EQ(pixel(25, 5), kRedPixel);
 }
 
 struct DrawCase {

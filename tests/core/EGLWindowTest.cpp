@@ -32,7 +32,7 @@
 namespace kite {
 namespace {
 
-std::string describe(const EGLWindow::Event& event) {
+std::string describeEvent(const EGLWindow::Event& event) {
     char coordinates[48];
     std::snprintf(coordinates, sizeof coordinates, " %g,%g", static_cast<double>(event.x),
                   static_cast<double>(event.y));
@@ -141,7 +141,7 @@ bool waitUntilViewable(SyntheticInput& input, const std::function<void()>& drain
 std::string takeEvents(EGLWindow& window) {
     std::string events;
     EGLWindow::Event event;
-    while (window.nextEvent(&event)) events += (events.empty() ? "" : "; ") + describe(event);
+    while (window.nextEvent(&event)) events += (events.empty() ? "" : "; ") + describeEvent(event);
     return events;
 }
 
@@ -400,3 +400,12 @@ TEST_F(EGLWindowViewTest, ClearedFrameIsReadBackAndShownInTheWindow) {
 
 } // namespace
 } // namespace kite
+
+// Xlib's macros end with this file, before the sources that follow it in a unity batch.
+#undef Always
+#undef Bool
+#undef False
+#undef None
+#undef Status
+#undef Success
+#undef True

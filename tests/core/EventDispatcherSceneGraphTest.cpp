@@ -20,7 +20,7 @@ namespace kite {
 namespace {
 
 using Strings = std::vector<std::string>;
-constexpr const char* kEvent = "ping";
+constexpr const char* kPingEvent = "ping";
 
 // Listeners on real nodes, heard through the Director's dispatcher, which the nodes share.
 class SceneGraphListenerTest : public ::testing::Test {
@@ -44,7 +44,7 @@ protected:
     }
 
     EventListenerCustom* recorder(const std::string& label, Node* expectedTarget = nullptr) {
-        return EventListenerCustom::create(kEvent, [this, label, expectedTarget](EventCustom* event) {
+        return EventListenerCustom::create(kPingEvent, [this, label, expectedTarget](EventCustom* event) {
             EXPECT_EQ(event->getCurrentTarget(), expectedTarget) << label;
             heard.push_back(label);
         });
@@ -64,7 +64,7 @@ protected:
 
     Strings ping() {
         heard.clear();
-        dispatcher()->dispatchCustomEvent(kEvent);
+        dispatcher()->dispatchCustomEvent(kPingEvent);
         return heard;
     }
 
@@ -282,10 +282,10 @@ TEST_F(SceneGraphListenerTest, NegativePrioritiesStayFirstAfterANestedCleanUp) {
     listenOn(node, "node");
     listenFixed(1, "fixed1");
     EventListenerCustom* negative = nullptr;
-    negative = EventListenerCustom::create(kEvent, [&](EventCustom*) {
+    negative = EventListenerCustom::create(kPingEvent, [&](EventCustom*) {
         heard.push_back("fixed-1");
         dispatcher()->removeEventListener(negative);
-        dispatcher()->dispatchCustomEvent(kEvent); // its clean-up erases the negative listener
+        dispatcher()->dispatchCustomEvent(kPingEvent); // its clean-up erases the negative listener
     });
     dispatcher()->addEventListenerWithFixedPriority(negative, -1);
     ping();

@@ -20,13 +20,12 @@ namespace {
 
 using test::CapabilityOverride;
 using test::GLCallRecorder;
+using test::kBluePixel;
+using test::kClearPixel;
+using test::kGreenPixel;
+using test::kRedPixel;
+using test::kWhitePixel;
 using test::Pixel;
-
-const Pixel kRed = {255, 0, 0, 255};
-const Pixel kGreen = {0, 255, 0, 255};
-const Pixel kBlue = {0, 0, 255, 255};
-const Pixel kWhite = {255, 255, 255, 255};
-const Pixel kClear = {0, 0, 0, 0};
 
 // Texture coordinates of the centres of the 2 x 2 texture's texels: red, green / blue, white.
 constexpr float kLow = 0.25f;
@@ -118,10 +117,10 @@ TEST_P(TextureAtlasDrawTest, TwoQuadsShowTheirTexels) {
     add(1, kHigh, kHigh);
     atlas->drawQuads();
 
-    EXPECT_EQ(slotPixel(0), kRed);
-    EXPECT_EQ(slotPixel(1), kWhite);
-    EXPECT_EQ(pixel(14, 10), kClear) << "between the quads";
-    EXPECT_EQ(slotPixel(2), kClear);
+    EXPECT_EQ(slotPixel(0), kRedPixel);
+    EXPECT_EQ(slotPixel(1), kWhitePixel);
+    EXPECT_EQ(pixel(14, 10), kClearPixel) << "between the quads";
+    EXPECT_EQ(slotPixel(2), kClearPixel);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -133,23 +132,23 @@ TEST_P(TextureAtlasDrawTest, EveryRangeDrawnShowsTheLatestQuads) {
     add(3, kHigh, kHigh);
 
     atlas->drawNumberOfQuads(2, 0);
-    EXPECT_EQ(slotPixel(0), kRed);
-    EXPECT_EQ(slotPixel(1), kGreen);
-    EXPECT_EQ(slotPixel(2), kClear);
+    EXPECT_EQ(slotPixel(0), kRedPixel);
+    EXPECT_EQ(slotPixel(1), kGreenPixel);
+    EXPECT_EQ(slotPixel(2), kClearPixel);
 
     // The other half was never drawn: it must reach the buffer all the same.
     clearFrame();
     atlas->drawNumberOfQuads(2, 2);
-    EXPECT_EQ(slotPixel(0), kClear);
-    EXPECT_EQ(slotPixel(2), kBlue);
-    EXPECT_EQ(slotPixel(3), kWhite);
+    EXPECT_EQ(slotPixel(0), kClearPixel);
+    EXPECT_EQ(slotPixel(2), kBluePixel);
+    EXPECT_EQ(slotPixel(3), kWhitePixel);
 
     clearFrame();
     add(0, kHigh, kHigh);
     atlas->drawQuads();
-    EXPECT_EQ(slotPixel(0), kWhite);
-    EXPECT_EQ(slotPixel(1), kGreen);
-    EXPECT_EQ(slotPixel(3), kWhite);
+    EXPECT_EQ(slotPixel(0), kWhitePixel);
+    EXPECT_EQ(slotPixel(1), kGreenPixel);
+    EXPECT_EQ(slotPixel(3), kWhitePixel);
 }
 
 TEST_P(TextureAtlasDrawTest, ResizedAtlasDrawsTheNewQuads) {
@@ -160,8 +159,8 @@ TEST_P(TextureAtlasDrawTest, ResizedAtlasDrawsTheNewQuads) {
     add(2, kLow, kHigh);
     clearFrame();
     atlas->drawQuads();
-    EXPECT_EQ(slotPixel(0), kRed);
-    EXPECT_EQ(slotPixel(2), kBlue);
+    EXPECT_EQ(slotPixel(0), kRedPixel);
+    EXPECT_EQ(slotPixel(2), kBluePixel);
 }
 
 TEST_P(TextureAtlasDrawTest, UploadsOnlyWhenDirty) {
@@ -243,10 +242,10 @@ TEST_P(TextureAtlasDrawTest, QuadsPastTheFirstChunkAreDrawn) {
     atlas->drawQuads();
     EXPECT_EQ(gl.count("glDrawElements"), 3) << "one per chunk";
     EXPECT_EQ(renderer()->getDrawnBatches(), batches + 3);
-    EXPECT_EQ(slotPixel(0), kRed);
-    EXPECT_EQ(slotPixel(1), kGreen);
-    EXPECT_EQ(slotPixel(2), kBlue);
-    EXPECT_EQ(slotPixel(3), kWhite);
+    EXPECT_EQ(slotPixel(0), kRedPixel);
+    EXPECT_EQ(slotPixel(1), kGreenPixel);
+    EXPECT_EQ(slotPixel(2), kBluePixel);
+    EXPECT_EQ(slotPixel(3), kWhitePixel);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -268,17 +267,17 @@ TEST_P(TextureAtlasDrawTest, RangeAcrossAChunkBoundaryDrawsItsQuadsOnly) {
               (std::vector<int64_t>{GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, (kChunk - 2) * 12}));
     EXPECT_EQ(gl.last("glDrawElements")->args,
               (std::vector<int64_t>{GL_TRIANGLES, 12, GL_UNSIGNED_SHORT, 0}));
-    EXPECT_EQ(slotPixel(0), kRed);
-    EXPECT_EQ(slotPixel(1), kGreen);
-    EXPECT_EQ(slotPixel(2), kBlue);
-    EXPECT_EQ(slotPixel(3), kWhite);
-    for (int outside : {4, 5, 6}) EXPECT_EQ(slotPixel(outside), kClear) << "slot " << outside;
+    EXPECT_EQ(slotPixel(0), kRedPixel);
+    EXPECT_EQ(slotPixel(1), kGreenPixel);
+    EXPECT_EQ(slotPixel(2), kBluePixel);
+    EXPECT_EQ(slotPixel(3), kWhitePixel);
+    for (int outside : {4, 5, 6}) EXPECT_EQ(slotPixel(outside), kClearPixel) << "slot " << outside;
 
     // The next draw of the first chunk finds its attributes again.
     clearFrame();
     atlas->drawNumberOfQuads(1, 0);
-    EXPECT_EQ(slotPixel(4), kWhite);
-    EXPECT_EQ(slotPixel(2), kClear);
+    EXPECT_EQ(slotPixel(4), kWhitePixel);
+    EXPECT_EQ(slotPixel(2), kClearPixel);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -299,19 +298,19 @@ TEST_P(TextureAtlasDrawTest, EditsAcrossTheChunkBoundaryKeepTheRightQuadsDrawn) 
     TexturedQuad empty;
 
     const ChunkEditStep steps[] = {
-        {"as made", [](TextureAtlas&) {}, {{0, kRed}, {1, kGreen}}},
+        {"as made", [](TextureAtlas&) {}, {{0, kRedPixel}, {1, kGreenPixel}}},
         {"insert at the front pushes red over the boundary",
          [&](TextureAtlas& a) { a.insertQuad(&empty, 0); },
-         {{0, kRed}, {1, kGreen}}},
+         {{0, kRedPixel}, {1, kGreenPixel}}},
         {"update red, the first quad of chunk 1",
          [&](TextureAtlas& a) { a.updateQuad(&blue, kChunk); },
-         {{1, kGreen}, {2, kBlue}}},
+         {{1, kGreenPixel}, {2, kBluePixel}}},
         {"remove two at the front pulls green back over the boundary",
          [](TextureAtlas& a) { a.removeQuadsAtIndex(0, 2); },
-         {{1, kGreen}, {2, kBlue}}},
+         {{1, kGreenPixel}, {2, kBluePixel}}},
         {"remove blue, green takes its place",
          [](TextureAtlas& a) { a.removeQuadAtIndex(kChunk - 2); },
-         {{1, kGreen}}},
+         {{1, kGreenPixel}}},
         {"grow and add past the old capacity",
          [&](TextureAtlas& a) {
              ASSERT_TRUE(a.resizeCapacity(3 * kChunk));
@@ -319,10 +318,10 @@ TEST_P(TextureAtlasDrawTest, EditsAcrossTheChunkBoundaryKeepTheRightQuadsDrawn) 
              a.fillWithEmptyQuadsFromIndex(a.getTotalQuads(), a.getCapacity() - a.getTotalQuads());
              a.updateQuad(&white, 2 * kChunk + 5);
          },
-         {{1, kGreen}, {3, kWhite}}},
+         {{1, kGreenPixel}, {3, kWhitePixel}}},
         {"shrink into one chunk",
          [](TextureAtlas& a) { ASSERT_TRUE(a.resizeCapacity(kChunk)); },
-         {{1, kGreen}}},
+         {{1, kGreenPixel}}},
     };
     for (const ChunkEditStep& step : steps) {
         SCOPED_TRACE(step.name);
@@ -330,7 +329,7 @@ TEST_P(TextureAtlasDrawTest, EditsAcrossTheChunkBoundaryKeepTheRightQuadsDrawn) 
         clearFrame();
         atlas->drawQuads();
         for (int slot = 0; slot < 4; ++slot) {
-            Pixel expected = kClear;
+            Pixel expected = kClearPixel;
             for (const auto& [drawnSlot, colour] : step.drawn)
                 if (drawnSlot == slot) expected = colour;
             EXPECT_EQ(slotPixel(slot), expected) << "slot " << slot;

@@ -12,8 +12,11 @@
 namespace kite::test {
 namespace {
 
-using namespace extension;
-using Event = Control::EventType;
+using extension::Control;
+using extension::ControlColourPicker;
+using extension::ControlSaturationBrightnessPicker;
+using extension::HSV;
+using ControlEvent = Control::EventType;
 
 struct Frame {
     const char* name;
@@ -63,7 +66,7 @@ protected:
         picker->setPosition(Vec2(128, 128));
         scene->addChild(picker);
         recorder = new EventRecorder();
-        picker->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::VALUE_CHANGED);
+        picker->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::VALUE_CHANGED);
     }
     void TearDown() override {
         recorder->release();
@@ -118,7 +121,7 @@ TEST_F(PickerScene, GreysHaveHueMinusOneAndStayGreyAfterAHueDrag) {
 TEST_F(PickerScene, TheRingTakesTouchesBetween59And80FromItsPoint) {
     auto* hueEvents = new EventRecorder();
     picker->getHuePicker()->addTargetWithActionForControlEvents(hueEvents, recordHandler(),
-                                                                Event::VALUE_CHANGED);
+                                                                ControlEvent::VALUE_CHANGED);
     for (float distance : {50.0f, 90.0f}) {
         const Vec2 p = scenePoint(-10 - distance, 0);
         press(p.x, p.y);

@@ -9,7 +9,7 @@ namespace {
 
 using extension::ControlButton;
 using extension::Scale9Sprite;
-using Event = extension::Control::EventType;
+using ControlEvent = extension::Control::EventType;
 using State = extension::Control::State;
 
 class ButtonScene : public ExtensionScene {
@@ -25,7 +25,7 @@ protected:
         scene->addChild(button);
         recorder = new EventRecorder();
         button->addTargetWithActionForControlEvents(recorder, recordHandler(),
-                                                    static_cast<Event>((1 << 9) - 1));
+                                                    static_cast<ControlEvent>((1 << 9) - 1));
     }
     void TearDown() override {
         recorder->release();

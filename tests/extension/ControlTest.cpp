@@ -13,7 +13,7 @@ namespace {
 
 using extension::Control;
 using extension::ControlUtils;
-using Event = Control::EventType;
+using ControlEvent = Control::EventType;
 
 class ControlEvents : public ExtensionScene {
 protected:
@@ -34,36 +34,38 @@ protected:
 };
 
 TEST_F(ControlEvents, BitsGoInAscendingOrderEachWithItsOwnBit) {
-    control->addTargetWithActionForControlEvents(
-        recorder, recordHandler(), Event::VALUE_CHANGED | Event::TOUCH_DOWN | Event::TOUCH_UP_INSIDE);
-    control->sendActionsForControlEvents(Event::VALUE_CHANGED | Event::TOUCH_UP_INSIDE | Event::TOUCH_DOWN);
+    control->addTargetWithActionForControlEvents(recorder, recordHandler(),
+                                                 ControlEvent::VALUE_CHANGED | ControlEvent::TOUCH_DOWN |
+                                                     ControlEvent::TOUCH_UP_INSIDE);
+    control->sendActionsForControlEvents(ControlEvent::VALUE_CHANGED | ControlEvent::TOUCH_UP_INSIDE |
+                                         ControlEvent::TOUCH_DOWN);
     EXPECT_EQ(recorder->events, (std::vector<int>{1, 32, 256}));
     EXPECT_EQ(recorder->senders.front(), control);
     // Bit 9 is no event.
-    control->sendActionsForControlEvents(static_cast<Event>(512));
+    control->sendActionsForControlEvents(static_cast<ControlEvent>(512));
     EXPECT_EQ(recorder->events.size(), 3u);
 }
 
 TEST_F(ControlEvents, DuplicatesRunTwiceAndRemovalMatchesByTargetAndHandler) {
     auto* other = new EventRecorder();
-    control->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::TOUCH_DOWN);
-    control->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::TOUCH_DOWN);
+    control->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::TOUCH_DOWN);
+    control->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::TOUCH_DOWN);
     control->addTargetWithActionForControlEvents(recorder, extension::controlHandler(&EventRecorder::onOther),
-                                                 Event::TOUCH_DOWN);
-    control->addTargetWithActionForControlEvents(other, recordHandler(), Event::TOUCH_DOWN);
-    control->sendActionsForControlEvents(Event::TOUCH_DOWN);
+                                                 ControlEvent::TOUCH_DOWN);
+    control->addTargetWithActionForControlEvents(other, recordHandler(), ControlEvent::TOUCH_DOWN);
+    control->sendActionsForControlEvents(ControlEvent::TOUCH_DOWN);
     EXPECT_EQ(recorder->events.size(), 2u);
     EXPECT_EQ(recorder->others.size(), 1u);
 
     // The target with any handler.
-    control->removeTargetWithActionForControlEvents(recorder, nullptr, Event::TOUCH_DOWN);
-    control->sendActionsForControlEvents(Event::TOUCH_DOWN);
+    control->removeTargetWithActionForControlEvents(recorder, nullptr, ControlEvent::TOUCH_DOWN);
+    control->sendActionsForControlEvents(ControlEvent::TOUCH_DOWN);
     EXPECT_EQ(recorder->events.size(), 2u);
     EXPECT_EQ(other->events.size(), 2u);
 
     // Null and null empty the list whatever the targets.
-    control->removeTargetWithActionForControlEvents(nullptr, nullptr, Event::TOUCH_DOWN);
-    control->sendActionsForControlEvents(Event::TOUCH_DOWN);
+    control->removeTargetWithActionForControlEvents(nullptr, nullptr, ControlEvent::TOUCH_DOWN);
+    control->sendActionsForControlEvents(ControlEvent::TOUCH_DOWN);
     EXPECT_EQ(other->events.size(), 2u);
     other->release();
 }
@@ -71,27 +73,27 @@ TEST_F(ControlEvents, DuplicatesRunTwiceAndRemovalMatchesByTargetAndHandler) {
 TEST_F(ControlEvents, AnActionMayChangeTheRegistrationsDuringDispatch) {
     auto* late = new EventRecorder();
     recorder->action = [&] {
-        control->removeTargetWithActionForControlEvents(nullptr, nullptr, Event::VALUE_CHANGED);
-        control->addTargetWithActionForControlEvents(late, recordHandler(), Event::VALUE_CHANGED);
+        control->removeTargetWithActionForControlEvents(nullptr, nullptr, ControlEvent::VALUE_CHANGED);
+        control->addTargetWithActionForControlEvents(late, recordHandler(), ControlEvent::VALUE_CHANGED);
     };
-    control->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::VALUE_CHANGED);
-    control->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::VALUE_CHANGED);
-    control->sendActionsForControlEvents(Event::VALUE_CHANGED);
+    control->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::VALUE_CHANGED);
+    control->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::VALUE_CHANGED);
+    control->sendActionsForControlEvents(ControlEvent::VALUE_CHANGED);
     // The dispatch walked the list it started with.
     EXPECT_EQ(recorder->events.size(), 2u);
     EXPECT_TRUE(late->events.empty());
     recorder->action = nullptr;
-    control->sendActionsForControlEvents(Event::VALUE_CHANGED);
+    control->sendActionsForControlEvents(ControlEvent::VALUE_CHANGED);
     EXPECT_EQ(late->events.size(), 1u);
     late->release();
 }
 
 TEST_F(ControlEvents, ATargetThatDiesFirstIsNotCalled) {
     auto* doomed = new EventRecorder();
-    control->addTargetWithActionForControlEvents(doomed, recordHandler(), Event::TOUCH_DOWN);
+    control->addTargetWithActionForControlEvents(doomed, recordHandler(), ControlEvent::TOUCH_DOWN);
     doomed->release();
-    control->sendActionsForControlEvents(Event::TOUCH_DOWN); // under the sanitizers: no use after free
-    EXPECT_EQ(control->getInvocationList(Event::TOUCH_DOWN).size(), 1u);
+    control->sendActionsForControlEvents(ControlEvent::TOUCH_DOWN); // under the sanitizers: no use after free
+    EXPECT_EQ(control->getInvocationList(ControlEvent::TOUCH_DOWN).size(), 1u);
 }
 
 TEST_F(ControlEvents, AControlDestroyedByItsOwnActionFinishesTheDispatch) {
@@ -102,9 +104,9 @@ TEST_F(ControlEvents, AControlDestroyedByItsOwnActionFinishesTheDispatch) {
         control = nullptr;
     };
     auto* kept = control;
-    kept->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::TOUCH_DOWN);
-    kept->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::TOUCH_DOWN);
-    kept->sendActionsForControlEvents(Event::TOUCH_DOWN);
+    kept->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::TOUCH_DOWN);
+    kept->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::TOUCH_DOWN);
+    kept->sendActionsForControlEvents(ControlEvent::TOUCH_DOWN);
     EXPECT_EQ(recorder->events.size(), 2u);
 }
 
@@ -121,7 +123,7 @@ TEST_F(ControlEvents, StateFollowsEnabledAndIgnoresSelection) {
 TEST_F(ControlEvents, PlainControlClaimsNoTouchAndEdgesCountAsInside) {
     control->setContentSize(Size(40, 40));
     control->setPosition(Vec2(10, 10));
-    control->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::TOUCH_DOWN);
+    control->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::TOUCH_DOWN);
     tap(20, 20);
     EXPECT_TRUE(recorder->events.empty());
 

@@ -13,8 +13,12 @@
 namespace kite::test {
 namespace {
 
-using namespace extension;
-using Event = Control::EventType;
+using extension::Control;
+using extension::ControlPotentiometer;
+using extension::ControlSlider;
+using extension::ControlStepper;
+using extension::ControlSwitch;
+using ControlEvent = Control::EventType;
 
 class ValueControls : public ExtensionScene {
 protected:
@@ -27,9 +31,9 @@ protected:
         ExtensionScene::TearDown();
     }
     void listen(Control* control) {
-        control->addTargetWithActionForControlEvents(recorder, recordHandler(), Event::VALUE_CHANGED);
+        control->addTargetWithActionForControlEvents(recorder, recordHandler(), ControlEvent::VALUE_CHANGED);
     }
-    int changes() const { return countOf(recorder->events, Event::VALUE_CHANGED); }
+    int changes() const { return countOf(recorder->events, ControlEvent::VALUE_CHANGED); }
 
     EventRecorder* recorder = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "2d/SpriteDrawingFixture.h"
 #include "core/Node.h"
+#include "math/MathBase.h"
 
 #include <chipmunk/chipmunk.h>
 #include <chipmunk/chipmunk_structs.h>
@@ -13,8 +14,6 @@ namespace kite::test {
 namespace {
 
 using extension::PhysicsDebugNode;
-
-constexpr float kPi = 3.14159265f;
 
 const Color4B kAwake(255, 0, 0, 127);
 const Color4B kAsleep(127, 127, 127, 127);

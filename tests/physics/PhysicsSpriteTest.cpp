@@ -3,6 +3,7 @@
 #include "2d/SpriteDrawingFixture.h"
 #include "2d/SpriteFrame.h"
 #include "core/Node.h"
+#include "math/MathBase.h"
 
 #include <chipmunk/chipmunk.h>
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@ namespace kite::test {
 namespace {
 
 using extension::PhysicsSprite;
-
-constexpr float kPi = 3.14159265f;
 
 struct BodyDeleter {
     void operator()(cpBody* body) const { cpBodyFree(body); }

@@ -154,7 +154,7 @@ TEST_F(PhysicsWorldContactTest, UnheardContactsStillCollide) {
     EXPECT_TRUE(heard.empty());
 }
 
-struct JointCase {
+struct JointContactCase {
     const char* name;
     bool registered;
     bool collisionEnabled;
@@ -162,10 +162,10 @@ struct JointCase {
 };
 
 class PhysicsWorldJointContactTest : public PhysicsWorldContactTest,
-                                     public ::testing::WithParamInterface<JointCase> {};
+                                     public ::testing::WithParamInterface<JointContactCase> {};
 
 TEST_P(PhysicsWorldJointContactTest, RegisteredJointWithoutCollisionsKeepsBodiesApart) {
-    const JointCase& c = GetParam();
+    const JointContactCase& c = GetParam();
     overlapping();
     PhysicsJoint* joint = PhysicsJoint::createSlide(a, b, Vec2::ZERO, Vec2::ZERO, 0, 100);
     ASSERT_NE(joint, nullptr);
@@ -180,11 +180,12 @@ TEST_P(PhysicsWorldJointContactTest, RegisteredJointWithoutCollisionsKeepsBodies
     if (!c.registered) delete joint;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PhysicsWorldJointContactTest,
-                         ::testing::Values(JointCase{"registeredWithoutCollisions", true, false, false},
-                                           JointCase{"registeredWithCollisions", true, true, true},
-                                           JointCase{"notRegistered", false, false, true}),
-                         [](const ::testing::TestParamInfo<JointCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PhysicsWorldJointContactTest,
+    ::testing::Values(JointContactCase{"registeredWithoutCollisions", true, false, false},
+                      JointContactCase{"registeredWithCollisions", true, true, true},
+                      JointContactCase{"notRegistered", false, false, true}),
+    [](const ::testing::TestParamInfo<JointContactCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace kite::test

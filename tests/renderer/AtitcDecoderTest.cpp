@@ -1,5 +1,7 @@
 #include "renderer/AtitcDecoder.h"
 
+#include "ColourBlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,24 +12,11 @@ namespace {
 
 using Rgba = std::array<uint8_t, 4>;
 using Bytes = std::vector<uint8_t>;
+using test::kCyclingIndices;
+using test::putColourBlock;
+using test::rgbaPixel;
 
-void putColourBlock(Bytes& out, uint16_t c0, uint16_t c1, uint32_t indices) {
-    for (uint32_t v : {uint32_t{c0}, uint32_t{c1}}) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(indices >> (8 * i)));
-}
-
-// Pixel i with index i % 4.
-constexpr uint32_t kCyclingIndices = 0xE4E4E4E4;
-
-Rgba pixelAt(const Bytes& rgba, uint32_t width, uint32_t x, uint32_t y) {
-    const uint8_t* p = &rgba[(y * width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-Bytes decode(const Bytes& blocks, uint32_t width, uint32_t height, ATITCKind kind) {
+Bytes decodeAtitc(const Bytes& blocks, uint32_t width, uint32_t height, ATITCKind kind) {
     Bytes rgba(width * height * 4, 0);
     decodeATITCImage(blocks.data(), rgba.data(), width, height, kind);
     return rgba;
@@ -46,9 +35,9 @@ TEST_P(AtitcColourTest, EachIndexPicksItsPaletteEntry) {
     const ColourCase& c = GetParam();
     Bytes block;
     putColourBlock(block, c.c0, c.c1, kCyclingIndices);
-    const Bytes rgba = decode(block, 4, 4, ATITCKind::RGB);
+    const Bytes rgba = decodeAtitc(block, 4, 4, ATITCKind::RGB);
     for (uint32_t i = 0; i < 16; ++i)
-        EXPECT_EQ(pixelAt(rgba, 4, i % 4, i / 4), c.palette[i % 4]) << "pixel " << i;
+        EXPECT_EQ(rgbaPixel(rgba, 4, i % 4, i / 4), c.palette[i % 4]) << "pixel " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,9 +67,9 @@ TEST(AtitcAlphaTest, ExplicitAlphaAddsToTheColourPart) {
     Bytes block;
     for (int j = 0; j < 8; ++j) block.push_back(static_cast<uint8_t>((2 * j) | ((2 * j + 1) << 4)));
     putColourBlock(block, 0x001F, 0xF800, 0);
-    const Bytes rgba = decode(block, 4, 4, ATITCKind::EXPLICIT_ALPHA);
+    const Bytes rgba = decodeAtitc(block, 4, 4, ATITCKind::EXPLICIT_ALPHA);
     for (uint32_t i = 0; i < 16; ++i)
-        EXPECT_EQ(pixelAt(rgba, 4, i % 4, i / 4), (Rgba{248, 4, 0, static_cast<uint8_t>(i * 17)})) << i;
+        EXPECT_EQ(rgbaPixel(rgba, 4, i % 4, i / 4), (Rgba{248, 4, 0, static_cast<uint8_t>(i * 17)})) << i;
 }
 
 TEST(AtitcAlphaTest, InterpolatedAlphaAddsToTheColourPart) {
@@ -90,8 +79,9 @@ TEST(AtitcAlphaTest, InterpolatedAlphaAddsToTheColourPart) {
     for (int i = 0; i < 16; ++i) bits |= uint64_t{6} << (3 * i);
     for (int i = 0; i < 6; ++i) block.push_back(static_cast<uint8_t>(bits >> (8 * i)));
     putColourBlock(block, 0x001F, 0xF800, 0xFFFFFFFF);
-    const Bytes rgba = decode(block, 4, 4, ATITCKind::INTERPOLATED_ALPHA);
-    for (uint32_t i = 0; i < 16; ++i) EXPECT_EQ(pixelAt(rgba, 4, i % 4, i / 4), (Rgba{0, 0, 248, 128})) << i;
+    const Bytes rgba = decodeAtitc(block, 4, 4, ATITCKind::INTERPOLATED_ALPHA);
+    for (uint32_t i = 0; i < 16; ++i)
+        EXPECT_EQ(rgbaPixel(rgba, 4, i % 4, i / 4), (Rgba{0, 0, 248, 128})) << i;
 }
 
 TEST(AtitcImageTest, DecodesWholeBlocksWhereTheLevelStoresThem) {
@@ -106,7 +96,7 @@ TEST(AtitcImageTest, DecodesWholeBlocksWhereTheLevelStoresThem) {
         for (uint32_t x = 0; x < 8; ++x) {
             Rgba expected = {0, 0, 0, 0};
             if (y < 4) expected = x < 4 ? Rgba{248, 4, 0, 255} : Rgba{0, 0, 248, 255};
-            EXPECT_EQ(pixelAt(rgba, 8, x, y), expected) << x << "," << y;
+            EXPECT_EQ(rgbaPixel(rgba, 8, x, y), expected) << x << "," << y;
         }
     }
     for (size_t i = 8 * 5 * 4; i < rgba.size(); ++i) EXPECT_EQ(rgba[i], 0);

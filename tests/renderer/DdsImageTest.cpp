@@ -1,5 +1,6 @@
 #include "renderer/Image.h"
 
+#include "ImageFileBytes.h"
 #include "support/CapabilityOverride.h"
 
 #include <gtest/gtest.h>
@@ -15,10 +16,8 @@ namespace {
 using PF = Texture2D::PixelFormat;
 using Bytes = std::vector<uint8_t>;
 using test::CapabilityOverride;
-
-void putLE32(Bytes& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
+using test::levelPixel;
+using test::putLE32;
 
 // A 128-byte DDS header.
 Bytes ddsHeader(uint32_t width, uint32_t height, uint32_t mipmapCount, const char* fourCC) {
@@ -42,11 +41,6 @@ void putSolidDxt1(Bytes& bytes, uint16_t colour) {
 void putThirdDxt1(Bytes& bytes) {
     const uint8_t block[8] = {0xFF, 0xFF, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA};
     bytes.insert(bytes.end(), block, block + 8);
-}
-
-std::array<uint8_t, 4> pixelAt(const MipmapLevel& level, int width, int x, int y) {
-    const uint8_t* p = level.address + (y * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
 }
 
 TEST(DdsImageTest, KeepsBlocksCompressedWithS3TCSupport) {
@@ -104,7 +98,7 @@ TEST(DdsImageTest, DecodesEveryLevelToRgbaWithoutS3TCSupport) {
     EXPECT_EQ(levels[2].len, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(pixelAt(levels[0], 4, x, y), (std::array<uint8_t, 4>{162, 167, 162, 255}));
+            EXPECT_EQ(levelPixel(levels[0], 4, x, y), (std::array<uint8_t, 4>{162, 167, 162, 255}));
     for (int i = 64; i < 84; ++i) EXPECT_EQ(image.getData()[i], 0) << i;
 }
 
@@ -121,7 +115,7 @@ TEST(DdsImageTest, SoftwareLevelKeepsZerosOutsideWholeBlocks) {
         for (int x = 0; x < 6; ++x) {
             const std::array<uint8_t, 4> expected =
                 x < 4 ? std::array<uint8_t, 4>{248, 0, 0, 255} : std::array<uint8_t, 4>{0, 0, 0, 0};
-            EXPECT_EQ(pixelAt(image.getMipmaps()[0], 6, x, y), expected) << x << "," << y;
+            EXPECT_EQ(levelPixel(image.getMipmaps()[0], 6, x, y), expected) << x << "," << y;
         }
     }
 }

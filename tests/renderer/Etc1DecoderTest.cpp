@@ -10,7 +10,7 @@ namespace {
 
 using Rgb = std::array<uint8_t, 3>;
 
-Rgb pixelAt(const uint8_t* tile, int x, int y) {
+Rgb tilePixel(const uint8_t* tile, int x, int y) {
     const uint8_t* p = tile + 3 * (4 * y + x);
     return {p[0], p[1], p[2]};
 }
@@ -32,7 +32,7 @@ TEST_P(Etc1BlockTest, DecodesEveryPixelOfTheTile) {
     decodeETC1Block(c.block.data(), tile);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
-            EXPECT_EQ(pixelAt(tile, x, y), c.layout[4 * y + x] == 'a' ? c.a : c.b)
+            EXPECT_EQ(tilePixel(tile, x, y), c.layout[4 * y + x] == 'a' ? c.a : c.b)
                 << "pixel " << x << "," << y;
 }
 

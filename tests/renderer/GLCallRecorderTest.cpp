@@ -1,5 +1,6 @@
 #include "support/GLCallRecorder.h"
 
+#include "GLInteger.h"
 #include "base/Configuration.h"
 #include "renderer/GLStateCache.h"
 #include "support/CapabilityOverride.h"
@@ -22,12 +23,6 @@ using Names = std::vector<std::string>;
 constexpr GLuint kTexture = 5;
 constexpr GLuint kBuffer = 7;
 constexpr GLuint kIndexBuffer = 8;
-
-GLint getInteger(GLenum name) {
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
 
 bool hasExtension(const char* name) {
     const auto* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));

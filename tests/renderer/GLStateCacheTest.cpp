@@ -1,15 +1,12 @@
 #include "renderer/GLStateCache.h"
 
+#include "GLInteger.h"
 #include "support/HeadlessGL.h"
 
 namespace kite {
 namespace {
 
-GLint getInteger(GLenum name) {
-    GLint value = -1;
-    glGetIntegerv(name, &value);
-    return value;
-}
+using test::getInteger;
 
 GLint attribEnabled(GLuint index) {
     GLint value = -1;

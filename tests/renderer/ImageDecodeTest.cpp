@@ -10,7 +10,14 @@
 namespace kite {
 namespace {
 
-using namespace imagefixture;
+using Bytes = imagefixture::Bytes;
+using imagefixture::ccz;
+using imagefixture::encodeJpeg;
+using imagefixture::encodePng;
+using imagefixture::encodeTiff;
+using imagefixture::encodeWebpLossless;
+using imagefixture::gzip;
+using imagefixture::PngSpec;
 using PF = Texture2D::PixelFormat;
 using Format = Image::Format;
 

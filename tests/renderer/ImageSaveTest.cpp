@@ -10,7 +10,9 @@
 namespace kite {
 namespace {
 
-using namespace imagefixture;
+using Bytes = imagefixture::Bytes;
+using imagefixture::encodePng;
+using imagefixture::readFile;
 namespace fs = std::filesystem;
 
 struct ReadBack {

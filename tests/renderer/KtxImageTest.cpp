@@ -1,5 +1,6 @@
 #include "renderer/Image.h"
 
+#include "ImageFileBytes.h"
 #include "base/Configuration.h"
 
 #include <gtest/gtest.h>
@@ -15,14 +16,12 @@ namespace {
 using PF = Texture2D::PixelFormat;
 using Bytes = std::vector<uint8_t>;
 using Rgba = std::array<uint8_t, 4>;
+using test::levelPixel;
+using test::putLE32;
 
 constexpr uint32_t kAtcRGB = 0x8C92;
 constexpr uint32_t kAtcExplicitAlpha = 0x8C93;
 constexpr uint32_t kAtcInterpolatedAlpha = 0x87EE;
-
-void putLE32(Bytes& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
 
 void appendLE32(Bytes& bytes, uint32_t value) {
     bytes.resize(bytes.size() + 4);
@@ -48,11 +47,6 @@ Bytes ktxHeader(uint32_t glInternalFormat, uint32_t width, uint32_t height, uint
 void putSolidAtc(Bytes& bytes, uint16_t c0) {
     const uint8_t block[8] = {static_cast<uint8_t>(c0), static_cast<uint8_t>(c0 >> 8), 0, 0, 0, 0, 0, 0};
     bytes.insert(bytes.end(), block, block + 8);
-}
-
-Rgba pixelAt(const MipmapLevel& level, int width, int x, int y) {
-    const uint8_t* p = level.address + (y * width + x) * 4;
-    return {p[0], p[1], p[2], p[3]};
 }
 
 class KtxImageTest : public testing::Test {
@@ -82,11 +76,11 @@ TEST_F(KtxImageTest, DecodesLevelsPastKeyValueDataAndSizeWords) {
     EXPECT_EQ(levels[0].len, 256);
     EXPECT_EQ(levels[1].address, image.getData() + 256);
     EXPECT_EQ(levels[1].len, 64);
-    EXPECT_EQ(pixelAt(levels[0], 8, 0, 0), (Rgba{248, 4, 0, 255}));
-    EXPECT_EQ(pixelAt(levels[0], 8, 7, 3), (Rgba{0, 0, 248, 255}));
-    EXPECT_EQ(pixelAt(levels[0], 8, 3, 4), (Rgba{248, 4, 0, 255}));
-    EXPECT_EQ(pixelAt(levels[0], 8, 4, 7), (Rgba{0, 0, 248, 255}));
-    EXPECT_EQ(pixelAt(levels[1], 4, 2, 2), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(levelPixel(levels[0], 8, 0, 0), (Rgba{248, 4, 0, 255}));
+    EXPECT_EQ(levelPixel(levels[0], 8, 7, 3), (Rgba{0, 0, 248, 255}));
+    EXPECT_EQ(levelPixel(levels[0], 8, 3, 4), (Rgba{248, 4, 0, 255}));
+    EXPECT_EQ(levelPixel(levels[0], 8, 4, 7), (Rgba{0, 0, 248, 255}));
+    EXPECT_EQ(levelPixel(levels[1], 4, 2, 2), (Rgba{0, 0, 0, 255}));
 }
 
 TEST_F(KtxImageTest, AlphaKindsUseSixteenByteBlocks) {
@@ -105,7 +99,7 @@ TEST_F(KtxImageTest, AlphaKindsUseSixteenByteBlocks) {
         Image image;
         ASSERT_TRUE(image.initWithImageData(file.data(), static_cast<ssize_t>(file.size()))) << c.glFormat;
         ASSERT_EQ(image.getNumberOfMipmaps(), 1);
-        EXPECT_EQ(pixelAt(image.getMipmaps()[0], 4, 1, 1), (Rgba{248, 4, 0, c.alpha})) << c.glFormat;
+        EXPECT_EQ(levelPixel(image.getMipmaps()[0], 4, 1, 1), (Rgba{248, 4, 0, c.alpha})) << c.glFormat;
     }
 }
 

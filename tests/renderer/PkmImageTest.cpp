@@ -39,7 +39,7 @@ void append(Bytes& bytes, const uint8_t (&block)[8]) {
     bytes.insert(bytes.end(), block, block + 8);
 }
 
-Rgb pixelAt(const Image& image, int x, int y) {
+Rgb imagePixel(const Image& image, int x, int y) {
     const uint8_t* p = image.getData() + (y * image.getWidth() + x) * 3;
     return {p[0], p[1], p[2]};
 }
@@ -64,7 +64,7 @@ TEST(PkmImageTest, DecodesToTightRgb888Rows) {
             Rgb expected = {8, 8, 8};
             const bool blockA = (x < 4) == (y < 4);
             if (blockA) expected = x % 4 < 2 ? Rgb{255, 2, 2} : Rgb{2, 2, 2};
-            EXPECT_EQ(pixelAt(image, x, y), expected) << x << "," << y;
+            EXPECT_EQ(imagePixel(image, x, y), expected) << x << "," << y;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "renderer/Image.h"
 
+#include "ImageFileBytes.h"
 #include "base/Configuration.h"
 #include "support/CapabilityOverride.h"
 
@@ -15,10 +16,7 @@ namespace {
 using PF = Texture2D::PixelFormat;
 using Bytes = std::vector<uint8_t>;
 using test::CapabilityOverride;
-
-void putLE32(Bytes& bytes, size_t offset, uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
-}
+using test::putLE32;
 
 // A version 2 file: the 52-byte header, then dataLength bytes of pixel data.
 Bytes pvr2(uint32_t type, uint32_t width, uint32_t height, uint32_t dataLength) {

@@ -1,5 +1,7 @@
 #include "renderer/S3tcDecoder.h"
 
+#include "ColourBlockBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,15 +12,9 @@ namespace {
 
 using Rgba = std::array<uint8_t, 4>;
 using Bytes = std::vector<uint8_t>;
-
-// A colour block: c0, c1 and the 32-bit index word, little-endian.
-void putColourBlock(Bytes& out, uint16_t c0, uint16_t c1, uint32_t indices) {
-    for (uint32_t v : {uint32_t{c0}, uint32_t{c1}}) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    }
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(indices >> (8 * i)));
-}
+using test::kCyclingIndices;
+using test::putColourBlock;
+using test::rgbaPixel;
 
 // Every pixel of a block with the same 2-bit index.
 uint32_t allIndices(uint32_t index) {
@@ -27,15 +23,7 @@ uint32_t allIndices(uint32_t index) {
     return word;
 }
 
-// Pixel i with index i % 4.
-constexpr uint32_t kCyclingIndices = 0xE4E4E4E4;
-
-Rgba pixelAt(const Bytes& rgba, uint32_t width, uint32_t x, uint32_t y) {
-    const uint8_t* p = &rgba[(y * width + x) * 4];
-    return {p[0], p[1], p[2], p[3]};
-}
-
-Bytes decode(const Bytes& blocks, uint32_t width, uint32_t height, S3TCKind kind) {
+Bytes decodeS3tc(const Bytes& blocks, uint32_t width, uint32_t height, S3TCKind kind) {
     Bytes rgba(width * height * 4, 0);
     decodeS3TCImage(blocks.data(), rgba.data(), width, height, kind);
     return rgba;
@@ -55,9 +43,9 @@ TEST_P(Dxt1PaletteTest, EachIndexPicksItsPaletteEntry) {
     const Dxt1Case& c = GetParam();
     Bytes block;
     putColourBlock(block, c.c0, c.c1, kCyclingIndices);
-    const Bytes rgba = decode(block, 4, 4, S3TCKind::DXT1);
+    const Bytes rgba = decodeS3tc(block, 4, 4, S3TCKind::DXT1);
     for (uint32_t i = 0; i < 16; ++i)
-        EXPECT_EQ(pixelAt(rgba, 4, i % 4, i / 4), c.palette[i % 4]) << "pixel " << i;
+        EXPECT_EQ(rgbaPixel(rgba, 4, i % 4, i / 4), c.palette[i % 4]) << "pixel " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,9 +73,10 @@ TEST(S3tcAlphaTest, ExplicitAlphaIsFourBitsAPixelTimesSeventeen) {
     Bytes block;
     for (int j = 0; j < 8; ++j) block.push_back(static_cast<uint8_t>((15 - 2 * j) | ((14 - 2 * j) << 4)));
     putColourBlock(block, 0xFFFF, 0x0000, allIndices(0));
-    const Bytes rgba = decode(block, 4, 4, S3TCKind::DXT3);
+    const Bytes rgba = decodeS3tc(block, 4, 4, S3TCKind::DXT3);
     for (uint32_t i = 0; i < 16; ++i)
-        EXPECT_EQ(pixelAt(rgba, 4, i % 4, i / 4), (Rgba{248, 255, 248, static_cast<uint8_t>((15 - i) * 17)}))
+        EXPECT_EQ(rgbaPixel(rgba, 4, i % 4, i / 4),
+                  (Rgba{248, 255, 248, static_cast<uint8_t>((15 - i) * 17)}))
             << "pixel " << i;
 }
 
@@ -114,9 +103,9 @@ TEST_P(Dxt5AlphaTest, EachThreeBitIndexPicksItsAlpha) {
     // Pixel i has index i % 8, so indices cross byte boundaries.
     std::array<uint8_t, 16> indices;
     for (int i = 0; i < 16; ++i) indices[i] = static_cast<uint8_t>(i % 8);
-    const Bytes rgba = decode(interpolatedAlphaBlock(c.a0, c.a1, indices), 4, 4, S3TCKind::DXT5);
+    const Bytes rgba = decodeS3tc(interpolatedAlphaBlock(c.a0, c.a1, indices), 4, 4, S3TCKind::DXT5);
     for (uint32_t i = 0; i < 16; ++i)
-        EXPECT_EQ(pixelAt(rgba, 4, i % 4, i / 4), (Rgba{0, 0, 0, c.alphas[i % 8]})) << "pixel " << i;
+        EXPECT_EQ(rgbaPixel(rgba, 4, i % 4, i / 4), (Rgba{0, 0, 0, c.alphas[i % 8]})) << "pixel " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,12 +121,12 @@ TEST(S3tcImageTest, PlacesBlocksRowByRowAndLeavesMarginsZero) {
     Bytes blocks;
     for (uint16_t c : colours) putColourBlock(blocks, c, 0x0000, allIndices(0));
     ASSERT_EQ(blocks.size(), s3tcEncodedSize(6, 8, S3TCKind::DXT1));
-    const Bytes rgba = decode(blocks, 6, 8, S3TCKind::DXT1);
+    const Bytes rgba = decodeS3tc(blocks, 6, 8, S3TCKind::DXT1);
     for (uint32_t y = 0; y < 8; ++y) {
         for (uint32_t x = 0; x < 6; ++x) {
             Rgba expected = {0, 0, 0, 0};
             if (x < 4) expected = y < 4 ? Rgba{248, 0, 0, 255} : Rgba{0, 0, 248, 255};
-            EXPECT_EQ(pixelAt(rgba, 6, x, y), expected) << x << "," << y;
+            EXPECT_EQ(rgbaPixel(rgba, 6, x, y), expected) << x << "," << y;
         }
     }
 }

@@ -11,16 +11,16 @@ namespace {
 std::string flag(bool value) {
     return value ? "1" : "0";
 }
-std::string text(const char* value) {
+std::string textOrNull(const char* value) {
     return value ? value : "(null)";
 }
 } // namespace
 
 void RecordingAudioEngine::preloadBackgroundMusic(const char* filePath) {
-    record("preloadBackgroundMusic " + text(filePath));
+    record("preloadBackgroundMusic " + textOrNull(filePath));
 }
 void RecordingAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
-    record("playBackgroundMusic " + text(filePath) + " " + flag(loop));
+    record("playBackgroundMusic " + textOrNull(filePath) + " " + flag(loop));
     musicPlaying = true;
 }
 void RecordingAudioEngine::stopBackgroundMusic(bool releaseData) {
@@ -62,7 +62,7 @@ void RecordingAudioEngine::setEffectsVolume(float volume) {
 }
 unsigned int RecordingAudioEngine::playEffect(const char* filePath, bool loop, float pitch, float pan,
                                               float gain) {
-    record("playEffect " + text(filePath) + " " + flag(loop) + " " + std::to_string(pitch) + " " +
+    record("playEffect " + textOrNull(filePath) + " " + flag(loop) + " " + std::to_string(pitch) + " " +
            std::to_string(pan) + " " + std::to_string(gain));
     return _nextEffect++;
 }
@@ -85,10 +85,10 @@ void RecordingAudioEngine::stopAllEffects() {
     record("stopAllEffects");
 }
 void RecordingAudioEngine::preloadEffect(const char* filePath) {
-    record("preloadEffect " + text(filePath));
+    record("preloadEffect " + textOrNull(filePath));
 }
 void RecordingAudioEngine::unloadEffect(const char* filePath) {
-    record("unloadEffect " + text(filePath));
+    record("unloadEffect " + textOrNull(filePath));
 }
 
 void SceneTest::SetUp() {

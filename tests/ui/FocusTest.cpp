@@ -13,7 +13,7 @@
 namespace kite::test {
 namespace {
 
-using Direction = ui::Widget::FocusDirection;
+using FocusDirection = ui::Widget::FocusDirection;
 
 // Arrow keys of the keyboard events: left, right, up, down.
 constexpr int kLeft = 156;
@@ -203,7 +203,7 @@ TEST_F(FocusTest, ACurrentWidgetThatIsNotFocusedDyingFirstLeavesNothingDangling)
     // The search hands over x once, and neither side takes the change: x becomes the
     // navigation's current widget while a stays focused.
     int handedOver = 0;
-    a->onNextFocusedWidget = [x, &handedOver](Direction) { return handedOver++ < 2 ? x : nullptr; };
+    a->onNextFocusedWidget = [x, &handedOver](FocusDirection) { return handedOver++ < 2 ? x : nullptr; };
     a->onFocusChanged = [](ui::Widget*, ui::Widget*) {};
     x->onFocusChanged = [](ui::Widget*, ui::Widget*) {};
     key(kDown);

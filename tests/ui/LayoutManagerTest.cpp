@@ -11,7 +11,7 @@
 namespace kite::test {
 namespace {
 
-using Gravity = ui::LinearLayoutParameter::LinearGravity;
+using LinearGravity = ui::LinearLayoutParameter::LinearGravity;
 using Align = ui::RelativeLayoutParameter::RelativeAlign;
 
 ui::Widget* sized(ui::Layout* parent, float w, float h, Vec2 anchor = Vec2()) {
@@ -51,17 +51,18 @@ TEST(LinearVerticalLayout, StacksFromTheTop) {
 
 TEST(LinearVerticalLayout, GravityAndMargins) {
     struct Case {
-        Gravity gravity;
+        LinearGravity gravity;
         ui::Margin margin;
         Vec2 anchor;
         Vec2 expected;
         float nextTop; // y of a 10-high second child anchored at the bottom
     };
     const Case cases[] = {
-        {Gravity::RIGHT, ui::Margin(0, 0, 5, 0), Vec2(), Vec2(80, 80), 70}, // the right margin moves nothing
-        {Gravity::NONE, ui::Margin(5, 0, 0, 0), Vec2(), Vec2(5, 80), 70},   // the left one moves right
-        {Gravity::CENTER_HORIZONTAL, ui::Margin(), Vec2(0.5f, 0.5f), Vec2(50, 90), 70},
-        {Gravity::LEFT, ui::Margin(0, 3, 0, 4), Vec2(), Vec2(0, 77), 63}, // top shifts, bottom spaces
+        {LinearGravity::RIGHT, ui::Margin(0, 0, 5, 0), Vec2(), Vec2(80, 80),
+         70}, // the right margin moves nothing
+        {LinearGravity::NONE, ui::Margin(5, 0, 0, 0), Vec2(), Vec2(5, 80), 70}, // the left one moves right
+        {LinearGravity::CENTER_HORIZONTAL, ui::Margin(), Vec2(0.5f, 0.5f), Vec2(50, 90), 70},
+        {LinearGravity::LEFT, ui::Margin(0, 3, 0, 4), Vec2(), Vec2(0, 77), 63}, // top shifts, bottom spaces
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.gravity));
@@ -82,9 +83,9 @@ TEST(LinearHorizontalLayout, StartsEachChildAtThePreviousRightBoundaryAndMargins
     linear(a)->setMargin(ui::Margin(2, 0, 3, 0));
     ui::Widget* b = sized(layout, 20, 10);
     linear(b)->setMargin(ui::Margin(4, 0, 0, 0));
-    linear(b)->setGravity(Gravity::BOTTOM);
+    linear(b)->setGravity(LinearGravity::BOTTOM);
     ui::Widget* c = sized(layout, 20, 10, Vec2(0.5f, 0.5f));
-    linear(c)->setGravity(Gravity::CENTER_VERTICAL);
+    linear(c)->setGravity(LinearGravity::CENTER_VERTICAL);
     layout->doLayout();
     EXPECT_EQ(a->getPosition(), Vec2(2, 40));
     EXPECT_EQ(b->getPosition(), Vec2(2 + 10 + 3 + 4, 0));
@@ -207,7 +208,7 @@ TEST(LayoutParametersSupplied, ByTheLayoutTypeWhenChildrenJoinOrTheTypeChanges) 
     ui::Widget* b = sized(box, 1, 1);
     ui::LinearLayoutParameter* lp = linear(b);
     ASSERT_NE(lp, nullptr);
-    EXPECT_EQ(lp->getGravity(), Gravity::NONE);
+    EXPECT_EQ(lp->getGravity(), LinearGravity::NONE);
     box->setLayoutType(ui::Layout::Type::RELATIVE);
     EXPECT_NE(relative(b), nullptr);
     b->setLayoutParameter(lp);

@@ -13,7 +13,7 @@ namespace kite::test {
 namespace {
 
 using Direction = ui::ScrollView::Direction;
-using Event = ui::ScrollView::EventType;
+using ScrollEvent = ui::ScrollView::EventType;
 
 class ScrollViewTest : public ScrollingScene {
 protected:
@@ -25,7 +25,7 @@ protected:
         made->setDirection(direction);
         made->setInnerContainerSize(inner);
         scene->addChild(made);
-        made->addEventListener([this](Ref*, Event type) { note(static_cast<int>(type)); });
+        made->addEventListener([this](Ref*, ScrollEvent type) { note(static_cast<int>(type)); });
         events.clear();
         return made;
     }
@@ -276,7 +276,7 @@ TEST_F(ScrollViewTest, TheTargetsSelectorRunsBeforeTheCallbackAndADeadTargetIsSk
     ui::ScrollView* view = makeView(Size(100, 100), Size(100, 300));
     auto* probe = new SelectorProbe(&log);
     view->addEventListenerScrollView(probe, static_cast<ui::ScrollView::Selector>(&SelectorProbe::onEvent));
-    view->addEventListener([&](Ref* sender, Event type) {
+    view->addEventListener([&](Ref* sender, ScrollEvent type) {
         EXPECT_EQ(sender, view);
         log.push_back("callback:" + std::to_string(static_cast<int>(type)));
     });
@@ -341,8 +341,8 @@ TEST_F(ScrollViewTest, TheViewMayBeRemovedByItsListenerInTheMiddleOfADrag) {
     WeakRef<ui::ScrollView> alive(view);
     frames(1);
     int scrolls = 0;
-    view->addEventListener([&](Ref*, Event type) {
-        if (type == Event::SCROLLING && ++scrolls == 2) view->removeFromParent();
+    view->addEventListener([&](Ref*, ScrollEvent type) {
+        if (type == ScrollEvent::SCROLLING && ++scrolls == 2) view->removeFromParent();
     });
     touches.injectTouchBegan(1, 50, 50);
     touches.injectTouchMoved(1, 50, 60);
@@ -361,9 +361,9 @@ TEST_F(ScrollViewTest, TheViewMayDieInTheMiddleOfAGlideOrABounce) {
         WeakRef<ui::ScrollView> alive(view);
         frames(1); // the scene holds the only reference
         int scrolls = 0;
-        view->addEventListener([&](Ref*, Event type) {
+        view->addEventListener([&](Ref*, ScrollEvent type) {
             // The last bounce step, or the third step of the glide.
-            if (type == Event::BOUNCE_TOP || (type == Event::SCROLLING && ++scrolls == 3))
+            if (type == ScrollEvent::BOUNCE_TOP || (type == ScrollEvent::SCROLLING && ++scrolls == 3))
                 view->removeFromParent();
         });
         if (bouncing) {
@@ -384,8 +384,8 @@ TEST_F(ScrollViewTest, AChildRemovedByAScrollListenerWhileItsTouchMovesIsFreedSa
     ui::Widget* child = widget("c", view, 10, 250, 50, 40);
     WeakRef<ui::Widget> alive(child);
     frames(1);
-    view->addEventListener([&](Ref*, Event type) {
-        if (type == Event::SCROLLING && alive) view->removeChild(alive.get());
+    view->addEventListener([&](Ref*, ScrollEvent type) {
+        if (type == ScrollEvent::SCROLLING && alive) view->removeChild(alive.get());
     });
     touches.injectTouchBegan(1, 30, 60);
     touches.injectTouchMoved(1, 30, 80); // the child's own move handler still runs afterwards
