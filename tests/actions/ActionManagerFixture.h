@@ -15,10 +15,10 @@
 namespace kite::test {
 
 // A node that reports its destruction.
-class ProbeNode : public Node {
+class ActionProbeNode : public Node {
 public:
-    explicit ProbeNode(bool* destroyed) : _destroyed(destroyed) {}
-    ~ProbeNode() override { *_destroyed = true; }
+    explicit ActionProbeNode(bool* destroyed) : _destroyed(destroyed) {}
+    ~ActionProbeNode() override { *_destroyed = true; }
 
 private:
     bool* _destroyed;
@@ -51,15 +51,15 @@ protected:
     }
 
     // A node owned by the test until the end of the test.
-    ProbeNode* node(const std::string& name) {
-        ProbeNode* created = looseNode(name);
+    ActionProbeNode* node(const std::string& name) {
+        ActionProbeNode* created = looseNode(name);
         ownedNodes.push_back(created);
         return created;
     }
 
     // A node whose one reference the caller owns.
-    ProbeNode* looseNode(const std::string& name) {
-        auto* created = new ProbeNode(&nodeDestroyed[name]);
+    ActionProbeNode* looseNode(const std::string& name) {
+        auto* created = new ActionProbeNode(&nodeDestroyed[name]);
         created->setActionManager(manager);
         return created;
     }
