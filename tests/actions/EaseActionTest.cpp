@@ -14,12 +14,12 @@
 namespace kite::test {
 namespace {
 
-using Make = std::function<ActionEase*(ActionInterval*)>;
+using MakeEase = std::function<ActionEase*(ActionInterval*)>;
 
 // How an ease reverses: the class it turns into and the parameter it keeps or inverts.
 struct ReverseCase {
     const char* name;
-    Make make;
+    MakeEase make;
     const std::type_info& reversedClass;
     float reversedParameter; // rate or period; NaN where there is none
     std::function<float(float)> curve;
@@ -32,7 +32,7 @@ float parameterOf(const ActionEase* ease) {
 }
 
 template <class Ease>
-Make plain() {
+MakeEase plain() {
     return [](ActionInterval* a) -> ActionEase* { return Ease::create(a); };
 }
 
