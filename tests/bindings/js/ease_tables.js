@@ -284,7 +284,17 @@ t.eq(twice.getInnerAction(), second, "keeps the second");
 var again = cc.EaseSineInOut.create(second);
 again.retain();
 t.eq(again.initWithAction(second), true, "init with the action it holds");
+// An ease that dies with the frame gives back its inner action once; the script's own hold on
+// the inner action keeps it usable.
+var keptInner = move();
+keptInner.retain();
+var shortEase = cc.EaseQuinticActionOut.create(keptInner);
 t.after(2, function () {
+  t.throws(function () { shortEase.getInnerAction(); }, "js_kite_ActionEase_getInnerAction : Invalid Native Object",
+           "the ease died with the frame");
+  t.eq(keptInner.getDuration(), 1, "its inner action lives on");
+  t.ok(cc.EaseSineIn.create(keptInner).getInnerAction() === keptInner, "and eases again");
+  keptInner.release();
   t.throws(function () { first.getDuration(); }, "js_kite_FiniteTimeAction_getDuration : Invalid Native Object",
            "the first inner action is released");
   t.eq(twice.getInnerAction(), second, "the second lives on");
