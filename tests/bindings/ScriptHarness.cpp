@@ -221,6 +221,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEventProbe);
         core->addRegisterCallback(registerManualProbe);
         core->addRegisterCallback(registerNativeProbe);
+        core->addRegisterCallback(registerSceneProbe);
     }
     return core;
 }
