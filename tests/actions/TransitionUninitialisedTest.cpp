@@ -16,7 +16,7 @@ inline void PrintTo(const BareTransition& c, std::ostream* os) {
 }
 
 template <class T>
-BareTransition bare(const char* name) {
+BareTransition bareTransition(const char* name) {
     return {name, []() -> TransitionScene* {
                 auto* t = new T();
                 t->autorelease();
@@ -25,28 +25,28 @@ BareTransition bare(const char* name) {
 }
 
 const BareTransition kBareTransitions[] = {
-    bare<TransitionScene>("Scene"),
-    bare<TransitionSceneOriented>("SceneOriented"),
-    bare<TransitionRotoZoom>("RotoZoom"),
-    bare<TransitionJumpZoom>("JumpZoom"),
-    bare<TransitionMoveInL>("MoveInL"),
-    bare<TransitionMoveInB>("MoveInB"),
-    bare<TransitionSlideInL>("SlideInL"),
-    bare<TransitionSlideInT>("SlideInT"),
-    bare<TransitionShrinkGrow>("ShrinkGrow"),
-    bare<TransitionFlipX>("FlipX"),
-    bare<TransitionZoomFlipAngular>("ZoomFlipAngular"),
-    bare<TransitionFade>("Fade"),
-    bare<TransitionCrossFade>("CrossFade"),
-    bare<TransitionTurnOffTiles>("TurnOffTiles"),
-    bare<TransitionSplitCols>("SplitCols"),
-    bare<TransitionSplitRows>("SplitRows"),
-    bare<TransitionFadeTR>("FadeTR"),
-    bare<TransitionFadeDown>("FadeDown"),
-    bare<TransitionPageTurn>("PageTurn"),
-    bare<TransitionProgress>("Progress"),
-    bare<TransitionProgressRadialCW>("ProgressRadialCW"),
-    bare<TransitionProgressInOut>("ProgressInOut"),
+    bareTransition<TransitionScene>("Scene"),
+    bareTransition<TransitionSceneOriented>("SceneOriented"),
+    bareTransition<TransitionRotoZoom>("RotoZoom"),
+    bareTransition<TransitionJumpZoom>("JumpZoom"),
+    bareTransition<TransitionMoveInL>("MoveInL"),
+    bareTransition<TransitionMoveInB>("MoveInB"),
+    bareTransition<TransitionSlideInL>("SlideInL"),
+    bareTransition<TransitionSlideInT>("SlideInT"),
+    bareTransition<TransitionShrinkGrow>("ShrinkGrow"),
+    bareTransition<TransitionFlipX>("FlipX"),
+    bareTransition<TransitionZoomFlipAngular>("ZoomFlipAngular"),
+    bareTransition<TransitionFade>("Fade"),
+    bareTransition<TransitionCrossFade>("CrossFade"),
+    bareTransition<TransitionTurnOffTiles>("TurnOffTiles"),
+    bareTransition<TransitionSplitCols>("SplitCols"),
+    bareTransition<TransitionSplitRows>("SplitRows"),
+    bareTransition<TransitionFadeTR>("FadeTR"),
+    bareTransition<TransitionFadeDown>("FadeDown"),
+    bareTransition<TransitionPageTurn>("PageTurn"),
+    bareTransition<TransitionProgress>("Progress"),
+    bareTransition<TransitionProgressRadialCW>("ProgressRadialCW"),
+    bareTransition<TransitionProgressInOut>("ProgressInOut"),
 };
 
 // A transition never initialised has no scenes: the Director runs it as a plain empty scene.

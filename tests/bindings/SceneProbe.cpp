@@ -14,7 +14,7 @@ namespace kite::test {
 
 namespace {
 
-void setScene(JSContext* cx, JS::HandleObject out, const char* name, Scene* scene) {
+void sceneProbeSetScene(JSContext* cx, JS::HandleObject out, const char* name, Scene* scene) {
     JS::RootedValue value(cx, JS::NullValue());
     if (scene) {
         js_proxy* proxy = js_get_or_create_proxy(cx, scene);
@@ -36,8 +36,8 @@ bool sceneProbeTransition(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::RootedValue value(cx);
     value.setDouble(transition->getDuration());
     JS_SetProperty(cx, out, "duration", value);
-    setScene(cx, out, "inScene", transition->getInScene());
-    setScene(cx, out, "outScene", transition->getOutScene());
+    sceneProbeSetScene(cx, out, "inScene", transition->getInScene());
+    sceneProbeSetScene(cx, out, "outScene", transition->getOutScene());
     value.setBoolean(transition->isInSceneOnTop());
     JS_SetProperty(cx, out, "inOnTop", value);
     if (auto* oriented = dynamic_cast<TransitionSceneOriented*>(transition)) {
