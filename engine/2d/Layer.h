@@ -130,7 +130,7 @@ public:
     void setOpacityModifyRGB(bool value) override { Node::setOpacityModifyRGB(value); }
     bool isOpacityModifyRGB() const override { return Node::isOpacityModifyRGB(); }
 
-protected:
+    // Uninitialised (scripts' constructors); create initialises.
     __LayerRGBA() = default;
 };
 
@@ -162,8 +162,10 @@ public:
     const Vec2* getSquareVertices() const { return _squareVertices; }
     const Color4F* getSquareColors() const { return _squareColors; }
 
-protected:
+    // Uninitialised (scripts' constructors); create initialises.
     LayerColor();
+
+protected:
     // Runs in the renderer's pass over the queue.
     void onDraw(const Mat4& transform, uint32_t flags);
 
@@ -204,9 +206,10 @@ public:
     void setCompressedInterpolation(bool compressed);
     bool isCompressedInterpolation() const;
 
-protected:
+    // Uninitialised (scripts' constructors): the vector (0, -1), compressed interpolation.
     LayerGradient() = default;
 
+protected:
     Color3B _endColor = Color3B::BLACK;
     uint8_t _startOpacity = 255;
     uint8_t _endOpacity = 255;

@@ -45,6 +45,7 @@ bool TransitionFade::initWithDuration(float duration, Scene* scene, const Color3
 
 void TransitionFade::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     LayerColor* layer = LayerColor::create(_color);
     _inScene->setVisible(false);
     addChild(layer, 2, kTransitionFadeLayerTag);
@@ -81,6 +82,7 @@ RenderTexture* pictureOf(Scene* scene) {
 
 void TransitionCrossFade::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     LayerColor* layer = LayerColor::create(Color4B(0, 0, 0, 0));
     RenderTexture* inTexture = pictureOf(_inScene);
     RenderTexture* outTexture = inTexture ? pictureOf(_outScene) : nullptr;

@@ -12,6 +12,7 @@ namespace kite {
 
 void TransitionFlip::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     const float half = _duration / 2;
     const bool positive = _orientation == _recipe.testValue;
     const float inAngleZ = positive ? 270.0f : 90.0f;

@@ -30,6 +30,7 @@ ActionInterval* easeOutByTwo(ActionInterval* action) {
 
 void TransitionMoveInL::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     prepareScenes();
     ActionInterval* move = action();
     runOnInScene(Sequence::createOfTwo(easeActionWithAction(move), finishAction()));
@@ -63,6 +64,7 @@ void TransitionMoveInB::prepareScenes() {
 
 void TransitionSlideInL::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     prepareScenes();
     ActionInterval* in = action();
     ActionInterval* out = action();

@@ -44,9 +44,12 @@ TransitionPageTurn::~TransitionPageTurn() {
 }
 
 bool TransitionPageTurn::initWithDuration(float duration, Scene* scene, bool backwards) {
-    // sceneOrder, called by the initialisation, reads it.
+    // sceneOrder, called by the initialisation, reads it; a refused call keeps the old one.
+    const bool was = _back;
     _back = backwards;
-    return TransitionScene::initWithDuration(duration, scene);
+    if (TransitionScene::initWithDuration(duration, scene)) return true;
+    _back = was;
+    return false;
 }
 
 void TransitionPageTurn::sceneOrder() {
@@ -61,6 +64,7 @@ ActionInterval* TransitionPageTurn::actionWithSize(const Size& size) {
 
 void TransitionPageTurn::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     _inSceneNodeGrid->setTarget(_inScene);
     _outSceneNodeGrid->setTarget(_outScene);
     _inSceneNodeGrid->onEnter();
@@ -90,6 +94,7 @@ void TransitionPageTurn::onExit() {
 
 void TransitionPageTurn::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
+    if (!hasScenes()) return;
     NodeGrid* under = _isInSceneOnTop ? _outSceneNodeGrid : _inSceneNodeGrid;
     NodeGrid* over = _isInSceneOnTop ? _inSceneNodeGrid : _outSceneNodeGrid;
     under->visit(renderer, transform, flags);

@@ -14,6 +14,7 @@ namespace kite {
 
 void TransitionProgress::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     prepareProgress();
     const Size& win = winSize();
     RenderTexture* texture = RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));

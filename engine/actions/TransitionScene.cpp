@@ -12,8 +12,11 @@ namespace kite {
 
 namespace {
 
+// A transition drives the change only once it has its scenes; one never initialised is a plain
+// scene to the Director.
 bool isTransition(const Scene* scene) {
-    return dynamic_cast<const TransitionScene*>(scene) != nullptr;
+    const auto* transition = dynamic_cast<const TransitionScene*>(scene);
+    return transition && transition->getInScene();
 }
 
 // The transition the Director switches to at its next frame, if any.
@@ -52,13 +55,18 @@ TransitionScene::~TransitionScene() {
 bool TransitionScene::initWithDuration(float duration, Scene* scene) {
     Director* director = Director::getInstance();
     if (!scene || scene == director->getRunningScene()) return false;
+    // Its scenes are in use from its start on.
+    if (_entered || isRunning()) return false;
     if (!Scene::init()) return false;
     _duration = duration;
     scene->retain();
+    if (_inScene) _inScene->release();
     _inScene = scene;
-    _outScene = director->getRunningScene();
-    if (!_outScene) _outScene = Scene::create();
-    _outScene->retain();
+    Scene* outScene = director->getRunningScene();
+    if (!outScene) outScene = Scene::create();
+    outScene->retain();
+    if (_outScene) _outScene->release();
+    _outScene = outScene;
     sceneOrder();
     return true;
 }
@@ -109,6 +117,8 @@ ActionInterval* TransitionScene::orWait(ActionInterval* action) const {
 
 void TransitionScene::onEnter() {
     Scene::onEnter();
+    // Never initialised: an empty scene, without a hand-over.
+    if (!hasScenes()) return;
     _entered = true;
     _eventDispatcher->setEnabled(false);
     // A transition this one starts from was told by the Director already.
@@ -133,6 +143,7 @@ void TransitionScene::onExitTransitionDidStart() {
 
 void TransitionScene::onExit() {
     Scene::onExit();
+    if (!_entered) return;
     _eventDispatcher->setEnabled(true);
     if (_handedOver) {
         // Scenes the Director let go of in the meantime are not told again.
@@ -181,6 +192,7 @@ void TransitionScene::leave(Scene* scene, bool announce) {
 
 void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
+    if (!hasScenes()) return;
     Scene* first = _isInSceneOnTop ? _outScene : _inScene;
     Scene* second = _isInSceneOnTop ? _inScene : _outScene;
     first->visit(renderer, transform, flags);
@@ -188,20 +200,21 @@ void TransitionScene::draw(Renderer* renderer, const Mat4& transform, uint32_t f
 }
 
 void TransitionScene::finish() {
-    if (_cutShort) return;
+    if (_cutShort || !hasScenes()) return;
     resetScene(_inScene, true);
     resetScene(_outScene, false);
     schedule(static_cast<SEL_SCHEDULE>(&TransitionScene::setNewScene), 0);
 }
 
 void TransitionScene::hideOutShowIn() {
+    if (!hasScenes()) return;
     _inScene->setVisible(true);
     _outScene->setVisible(false);
 }
 
 void TransitionScene::setNewScene(float) {
     unschedule(static_cast<SEL_SCHEDULE>(&TransitionScene::setNewScene));
-    if (_cutShort) return;
+    if (_cutShort || !hasScenes()) return;
     Director* director = Director::getInstance();
     _isSendCleanupToScene = director->isSendCleanupToScene();
     _handedOver = true;

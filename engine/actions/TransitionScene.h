@@ -30,11 +30,12 @@ public:
     TransitionScene();
     ~TransitionScene() override;
 
-    // False for a null incoming scene or the running scene.
+    // False for a null incoming scene or the running scene, and once the transition has started.
+    // A second call lets go of the scenes of the first.
     bool initWithDuration(float duration, Scene* scene);
 
     // Resets both scenes and schedules the hand-over, which runs from the scheduler. Nothing once
-    // the transition was cut short.
+    // the transition was cut short, or when it never had scenes.
     void finish();
     void hideOutShowIn();
     // The scheduled hand-over.
@@ -56,6 +57,9 @@ public:
     bool isInSceneOnTop() const { return _isInSceneOnTop; }
 
 protected:
+    // Whether an initWithDuration gave it its scenes; a transition without them runs as an empty
+    // scene and never hands over.
+    bool hasScenes() const { return _inScene != nullptr; }
     virtual void sceneOrder();
     // A call of finish for the recipes' actions, which may outlive the transition: once the
     // transition is gone it does nothing.

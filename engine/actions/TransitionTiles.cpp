@@ -57,6 +57,7 @@ void TransitionGridScene::onExit() {
 
 void TransitionGridScene::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
+    if (!hasScenes()) return;
     if (_isInSceneOnTop) {
         _outSceneNodeGrid->visit(renderer, transform, flags);
         _inScene->visit(renderer, transform, flags);
@@ -70,6 +71,7 @@ void TransitionGridScene::draw(Renderer* renderer, const Mat4& transform, uint32
 
 void TransitionTurnOffTiles::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     runOnGrid(TurnOffTiles::create(_duration, tiledGridSize()));
 }
 
@@ -85,6 +87,7 @@ void TransitionTurnOffTiles::sceneOrder() {
 
 void TransitionSplitCols::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     ActionInterval* split = action();
     ActionInterval* back = split ? split->reverse() : nullptr;
     Sequence* seq = nullptr;
@@ -99,6 +102,7 @@ void TransitionSplitCols::onEnter() {
 
 void TransitionSplitCols::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     Scene::draw(renderer, transform, flags);
+    if (!hasScenes()) return;
     _outSceneNodeGrid->visit(renderer, transform, flags);
 }
 
@@ -122,6 +126,7 @@ ActionInterval* TransitionSplitRows::action() {
 
 void TransitionFadeTR::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     runOnGrid(actionWithSize(tiledGridSize()));
 }
 

@@ -14,6 +14,7 @@ namespace kite {
 
 void TransitionRotoZoom::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
     _inScene->setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -28,6 +29,7 @@ void TransitionRotoZoom::onEnter() {
 
 void TransitionJumpZoom::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     const Size& win = Director::getInstance()->getWinSize();
     _inScene->setScale(0.5f);
     _inScene->setPosition(win.width, 0);
@@ -45,6 +47,7 @@ void TransitionJumpZoom::onEnter() {
 
 void TransitionShrinkGrow::onEnter() {
     TransitionScene::onEnter();
+    if (!hasScenes()) return;
     _inScene->setScale(0.001f);
     _outScene->setScale(1.0f);
     _inScene->setAnchorPoint(Vec2(2.0f / 3.0f, 0.5f));

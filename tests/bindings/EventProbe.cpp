@@ -1,4 +1,4 @@
-// __ev: engine events into the host. The native onEnter/onExit twins of ktest.Node, a running
+// __ev: engine events into the host. The host's onEnter/onExit twins on ktest.Node, a running
 // scene, a script component, a test schedule-wrapper store, and direct calls of the host's
 // handlers and callers.
 #include "EventProbe.h"
@@ -66,21 +66,6 @@ void useTestStore() {
 
 Scheduler* directorScheduler() {
     return Director::getInstance()->getScheduler();
-}
-
-// The node twins: the flag stops the native operation's event from calling the script again.
-template <void (Node::*Operation)()>
-bool nodeTwin(JSContext* cx, unsigned argc, JS::Value* vp) {
-    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* node = dynamic_cast<Node*>(nativeOf(args.thisv()));
-    if (!node) {
-        JS_ReportErrorUTF8(cx, "not a node");
-        return false;
-    }
-    ScriptingCore::getInstance()->setCalledFromScript(true);
-    (node->*Operation)();
-    args.rval().setUndefined();
-    return true;
 }
 
 // run(node): a new running scene holding the node (it enters at the next frame).
@@ -329,16 +314,17 @@ bool calledFromScript(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-// The twins on ktest.Node's prototype.
+// The host's own twins on ktest.Node's prototype. Replacing the host's twins instead would make
+// the real ones count as overrides, so that every scripted node's native onEnter ran twice.
 void installNodeTwins(JSContext* cx, JS::HandleObject global) {
     JS::RootedValue value(
         cx, js_evaluate_string(cx, global, "typeof ktest === 'object' ? ktest.Node.prototype : null"));
     if (!value.isObject()) return;
     JS::RootedObject proto(cx, &value.toObject());
-    JS_DefineFunction(cx, proto, "onEnter", nodeTwin<&Node::onEnter>, 0, JSPROP_ENUMERATE);
-    JS_DefineFunction(cx, proto, "onExit", nodeTwin<&Node::onExit>, 0, JSPROP_ENUMERATE);
-    script::setEventTwin(script::EventTwin::NodeOnEnter, nodeTwin<&Node::onEnter>);
-    script::setEventTwin(script::EventTwin::NodeOnExit, nodeTwin<&Node::onExit>);
+    JS_DefineFunction(cx, proto, "onEnter", script::eventTwin(script::EventTwin::NodeOnEnter), 0,
+                      JSPROP_ENUMERATE);
+    JS_DefineFunction(cx, proto, "onExit", script::eventTwin(script::EventTwin::NodeOnExit), 0,
+                      JSPROP_ENUMERATE);
 }
 
 } // namespace

@@ -223,6 +223,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerManualProbe);
         core->addRegisterCallback(registerNativeProbe);
         core->addRegisterCallback(registerEaseProbe);
+        core->addRegisterCallback(registerSceneProbe);
     }
     return core;
 }

@@ -47,6 +47,7 @@ void registerProxyProbe(JSContext* cx, JS::HandleObject global);
 void registerValueProbe(JSContext* cx, JS::HandleObject global);
 void registerManualProbe(JSContext* cx, JS::HandleObject global);
 void registerFileProbe(JSContext* cx, JS::HandleObject global);
+void registerSceneProbe(JSContext* cx, JS::HandleObject global);
 // Defines global[name] as a new plain object holding the functions.
 bool defineTestObject(JSContext* cx, JS::HandleObject global, const char* name,
                       const JSFunctionSpec* functions);

@@ -92,6 +92,47 @@ class TargetedAction;
 class ActionCamera;
 class OrbitCamera;
 class ActionManager;
+// Layers, scenes and transitions (LayerSceneTables.cpp, TransitionTables.cpp).
+class __LayerRGBA;
+class LayerColor;
+class LayerGradient;
+class TransitionEaseScene;
+class TransitionScene;
+class TransitionSceneOriented;
+class TransitionRotoZoom;
+class TransitionJumpZoom;
+class TransitionMoveInL;
+class TransitionMoveInR;
+class TransitionMoveInT;
+class TransitionMoveInB;
+class TransitionSlideInL;
+class TransitionSlideInR;
+class TransitionSlideInB;
+class TransitionSlideInT;
+class TransitionShrinkGrow;
+class TransitionFlipX;
+class TransitionFlipY;
+class TransitionFlipAngular;
+class TransitionZoomFlipX;
+class TransitionZoomFlipY;
+class TransitionZoomFlipAngular;
+class TransitionFade;
+class TransitionCrossFade;
+class TransitionTurnOffTiles;
+class TransitionSplitCols;
+class TransitionSplitRows;
+class TransitionFadeTR;
+class TransitionFadeBL;
+class TransitionFadeUp;
+class TransitionFadeDown;
+class TransitionPageTurn;
+class TransitionProgress;
+class TransitionProgressRadialCCW;
+class TransitionProgressRadialCW;
+class TransitionProgressHorizontal;
+class TransitionProgressVertical;
+class TransitionProgressInOut;
+class TransitionProgressOutIn;
 } // namespace kite
 
 namespace kite::ui {
@@ -296,6 +337,47 @@ KITE_CLASS_DECL(CoreModule, ProgressTo, declareProgressTo);
 KITE_CLASS_DECL(CoreModule, ProgressFromTo, declareProgressFromTo);
 // End of the ease, tween and progress actions.
 KITE_CLASS_DECL(CoreModule, ActionManager, declareActionManager);
+// Layers, scenes and transitions: the colour layers, then the transitions, parents first.
+KITE_CLASS_DECL(CoreModule, __LayerRGBA, declareLayerRGBA);
+KITE_CLASS_DECL(CoreModule, LayerColor, declareLayerColor);
+KITE_CLASS_DECL(CoreModule, LayerGradient, declareLayerGradient);
+KITE_CLASS_DECL(CoreModule, TransitionEaseScene, declareTransitionEaseScene);
+KITE_CLASS_DECL(CoreModule, TransitionScene, declareTransitionScene);
+KITE_CLASS_DECL(CoreModule, TransitionSceneOriented, declareTransitionSceneOriented);
+KITE_CLASS_DECL(CoreModule, TransitionRotoZoom, declareTransitionRotoZoom);
+KITE_CLASS_DECL(CoreModule, TransitionJumpZoom, declareTransitionJumpZoom);
+KITE_CLASS_DECL(CoreModule, TransitionMoveInL, declareTransitionMoveInL);
+KITE_CLASS_DECL(CoreModule, TransitionMoveInR, declareTransitionMoveInR);
+KITE_CLASS_DECL(CoreModule, TransitionMoveInT, declareTransitionMoveInT);
+KITE_CLASS_DECL(CoreModule, TransitionMoveInB, declareTransitionMoveInB);
+KITE_CLASS_DECL(CoreModule, TransitionSlideInL, declareTransitionSlideInL);
+KITE_CLASS_DECL(CoreModule, TransitionSlideInR, declareTransitionSlideInR);
+KITE_CLASS_DECL(CoreModule, TransitionSlideInB, declareTransitionSlideInB);
+KITE_CLASS_DECL(CoreModule, TransitionSlideInT, declareTransitionSlideInT);
+KITE_CLASS_DECL(CoreModule, TransitionShrinkGrow, declareTransitionShrinkGrow);
+KITE_CLASS_DECL(CoreModule, TransitionFlipX, declareTransitionFlipX);
+KITE_CLASS_DECL(CoreModule, TransitionFlipY, declareTransitionFlipY);
+KITE_CLASS_DECL(CoreModule, TransitionFlipAngular, declareTransitionFlipAngular);
+KITE_CLASS_DECL(CoreModule, TransitionZoomFlipX, declareTransitionZoomFlipX);
+KITE_CLASS_DECL(CoreModule, TransitionZoomFlipY, declareTransitionZoomFlipY);
+KITE_CLASS_DECL(CoreModule, TransitionZoomFlipAngular, declareTransitionZoomFlipAngular);
+KITE_CLASS_DECL(CoreModule, TransitionFade, declareTransitionFade);
+KITE_CLASS_DECL(CoreModule, TransitionCrossFade, declareTransitionCrossFade);
+KITE_CLASS_DECL(CoreModule, TransitionTurnOffTiles, declareTransitionTurnOffTiles);
+KITE_CLASS_DECL(CoreModule, TransitionSplitCols, declareTransitionSplitCols);
+KITE_CLASS_DECL(CoreModule, TransitionSplitRows, declareTransitionSplitRows);
+KITE_CLASS_DECL(CoreModule, TransitionFadeTR, declareTransitionFadeTR);
+KITE_CLASS_DECL(CoreModule, TransitionFadeBL, declareTransitionFadeBL);
+KITE_CLASS_DECL(CoreModule, TransitionFadeUp, declareTransitionFadeUp);
+KITE_CLASS_DECL(CoreModule, TransitionFadeDown, declareTransitionFadeDown);
+KITE_CLASS_DECL(CoreModule, TransitionPageTurn, declareTransitionPageTurn);
+KITE_CLASS_DECL(CoreModule, TransitionProgress, declareTransitionProgress);
+KITE_CLASS_DECL(CoreModule, TransitionProgressRadialCCW, declareTransitionProgressRadialCCW);
+KITE_CLASS_DECL(CoreModule, TransitionProgressRadialCW, declareTransitionProgressRadialCW);
+KITE_CLASS_DECL(CoreModule, TransitionProgressHorizontal, declareTransitionProgressHorizontal);
+KITE_CLASS_DECL(CoreModule, TransitionProgressVertical, declareTransitionProgressVertical);
+KITE_CLASS_DECL(CoreModule, TransitionProgressInOut, declareTransitionProgressInOut);
+KITE_CLASS_DECL(CoreModule, TransitionProgressOutIn, declareTransitionProgressOutIn);
 
 } // namespace kite::bind
 

@@ -76,21 +76,6 @@ KITE_CLASS(CoreModule, NodeGrid, declareNodeGrid) {
     c.constructor<>();
 }
 
-KITE_CLASS(CoreModule, Layer, declareLayer) {
-    c.parent<Node>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, LayerMultiplex, declareLayerMultiplex) {
-    c.parent<Layer>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, Scene, declareScene) {
-    c.parent<Node>();
-    c.constructor<>();
-}
-
 KITE_CLASS(CoreModule, Menu, declareMenu) {
     c.parent<Layer>();
     c.constructor<>();

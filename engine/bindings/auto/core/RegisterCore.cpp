@@ -59,6 +59,13 @@
 #include "actions/Speed.h"
 #include "actions/TargetedAction.h"
 #include "actions/TintActions.h"
+#include "actions/TransitionFade.h"
+#include "actions/TransitionFlips.h"
+#include "actions/TransitionMoves.h"
+#include "actions/TransitionPageTurn.h"
+#include "actions/TransitionProgress.h"
+#include "actions/TransitionTiles.h"
+#include "actions/TransitionZooms.h"
 #include "base/Scheduler.h"
 #include "core/Action.h"
 #include "core/ActionManager.h"
@@ -213,6 +220,47 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ProgressFromTo, declareProgressFromTo),
     // End of the ease, tween and progress actions.
     KITE_REGISTER(CoreModule, ActionManager, declareActionManager),
+    // Layers, scenes and transitions: the colour layers, then the transitions, parents first.
+    KITE_REGISTER(CoreModule, __LayerRGBA, declareLayerRGBA),
+    KITE_REGISTER(CoreModule, LayerColor, declareLayerColor),
+    KITE_REGISTER(CoreModule, LayerGradient, declareLayerGradient),
+    KITE_REGISTER(CoreModule, TransitionEaseScene, declareTransitionEaseScene),
+    KITE_REGISTER(CoreModule, TransitionScene, declareTransitionScene),
+    KITE_REGISTER(CoreModule, TransitionSceneOriented, declareTransitionSceneOriented),
+    KITE_REGISTER(CoreModule, TransitionRotoZoom, declareTransitionRotoZoom),
+    KITE_REGISTER(CoreModule, TransitionJumpZoom, declareTransitionJumpZoom),
+    KITE_REGISTER(CoreModule, TransitionMoveInL, declareTransitionMoveInL),
+    KITE_REGISTER(CoreModule, TransitionMoveInR, declareTransitionMoveInR),
+    KITE_REGISTER(CoreModule, TransitionMoveInT, declareTransitionMoveInT),
+    KITE_REGISTER(CoreModule, TransitionMoveInB, declareTransitionMoveInB),
+    KITE_REGISTER(CoreModule, TransitionSlideInL, declareTransitionSlideInL),
+    KITE_REGISTER(CoreModule, TransitionSlideInR, declareTransitionSlideInR),
+    KITE_REGISTER(CoreModule, TransitionSlideInB, declareTransitionSlideInB),
+    KITE_REGISTER(CoreModule, TransitionSlideInT, declareTransitionSlideInT),
+    KITE_REGISTER(CoreModule, TransitionShrinkGrow, declareTransitionShrinkGrow),
+    KITE_REGISTER(CoreModule, TransitionFlipX, declareTransitionFlipX),
+    KITE_REGISTER(CoreModule, TransitionFlipY, declareTransitionFlipY),
+    KITE_REGISTER(CoreModule, TransitionFlipAngular, declareTransitionFlipAngular),
+    KITE_REGISTER(CoreModule, TransitionZoomFlipX, declareTransitionZoomFlipX),
+    KITE_REGISTER(CoreModule, TransitionZoomFlipY, declareTransitionZoomFlipY),
+    KITE_REGISTER(CoreModule, TransitionZoomFlipAngular, declareTransitionZoomFlipAngular),
+    KITE_REGISTER(CoreModule, TransitionFade, declareTransitionFade),
+    KITE_REGISTER(CoreModule, TransitionCrossFade, declareTransitionCrossFade),
+    KITE_REGISTER(CoreModule, TransitionTurnOffTiles, declareTransitionTurnOffTiles),
+    KITE_REGISTER(CoreModule, TransitionSplitCols, declareTransitionSplitCols),
+    KITE_REGISTER(CoreModule, TransitionSplitRows, declareTransitionSplitRows),
+    KITE_REGISTER(CoreModule, TransitionFadeTR, declareTransitionFadeTR),
+    KITE_REGISTER(CoreModule, TransitionFadeBL, declareTransitionFadeBL),
+    KITE_REGISTER(CoreModule, TransitionFadeUp, declareTransitionFadeUp),
+    KITE_REGISTER(CoreModule, TransitionFadeDown, declareTransitionFadeDown),
+    KITE_REGISTER(CoreModule, TransitionPageTurn, declareTransitionPageTurn),
+    KITE_REGISTER(CoreModule, TransitionProgress, declareTransitionProgress),
+    KITE_REGISTER(CoreModule, TransitionProgressRadialCCW, declareTransitionProgressRadialCCW),
+    KITE_REGISTER(CoreModule, TransitionProgressRadialCW, declareTransitionProgressRadialCW),
+    KITE_REGISTER(CoreModule, TransitionProgressHorizontal, declareTransitionProgressHorizontal),
+    KITE_REGISTER(CoreModule, TransitionProgressVertical, declareTransitionProgressVertical),
+    KITE_REGISTER(CoreModule, TransitionProgressInOut, declareTransitionProgressInOut),
+    KITE_REGISTER(CoreModule, TransitionProgressOutIn, declareTransitionProgressOutIn),
 };
 
 } // namespace
