@@ -129,7 +129,7 @@ t.ok(cc.TransitionSlideInT.create(1, scene()).action() instanceof cc.MoveBy, "Sl
 var eased = moveR.easeActionWithAction(cc.MoveTo.create(1, { x: 1, y: 1 }));
 t.eq(m.describe(eased).cls, "kite::EaseOut", "MoveIn eases out");
 t.eq(m.describe(eased).rate, 2, "at rate 2");
-t.ok(eased instanceof cc.ActionInterval, "the ease is an interval action");
+t.ok(eased instanceof cc.EaseOut, "the ease is a cc.EaseOut");
 t.eq(m.describe(cc.TransitionSplitRows.create(1, scene()).action()).cls, "kite::SplitRows", "SplitRows action");
 t.eq(m.describe(cc.TransitionSplitCols.create(1, scene()).action()).cls, "kite::SplitCols", "SplitCols action");
 t.eq(m.describe(cc.TransitionFadeUp.create(1, scene()).actionWithSize({ width: 12, height: 16 })).cls,
@@ -147,6 +147,8 @@ t.eq(m.describe(Ease.prototype.easeActionWithAction.call(shrink, cc.MoveTo.creat
 var split = cc.TransitionSplitCols.create(1, scene());
 t.eq(m.describe(Ease.prototype.easeActionWithAction.call(split, cc.MoveTo.create(1, { x: 1, y: 1 }))).cls,
      "kite::EaseInOut", "and on a SplitCols");
+t.ok(Ease.prototype.easeActionWithAction.call(split, cc.MoveTo.create(1, { x: 1, y: 1 })) instanceof cc.EaseInOut,
+     "a cc.EaseInOut");
 
 // Engine results for null and running scenes come later, once a scene runs.
 var director = cc.Director.getInstance();
