@@ -1,6 +1,7 @@
 #include "ScriptHarness.h"
 
 #include "EventProbe.h"
+#include "GridProbe.h"
 #include "NativeProbe.h"
 
 #include "TableTestModules.h"
@@ -221,6 +222,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEventProbe);
         core->addRegisterCallback(registerManualProbe);
         core->addRegisterCallback(registerNativeProbe);
+        core->addRegisterCallback(registerGridProbe);
     }
     return core;
 }
@@ -238,6 +240,7 @@ ScriptHarness::~ScriptHarness() {
     releaseProbeNatives();
     releaseEventProbe();
     releaseNativeProbe();
+    releaseGridProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);
