@@ -1,6 +1,7 @@
 #include "actions/GridAction.h"
 
 #include "2d/NodeGrid.h"
+#include "actions/RetainedSlot.h"
 #include "actions/ReverseTime.h"
 #include "base/CreateAutoreleased.h"
 #include "renderer/Grid3D.h"
@@ -11,9 +12,6 @@
 namespace kite {
 
 namespace {
-
-// The vertices 16-bit indices can address.
-constexpr size_t kMaxVertices = 65536;
 
 NodeGrid* nodeGridOf(Node* target) {
     return dynamic_cast<NodeGrid*>(target);
@@ -28,21 +26,27 @@ int cells(float count) {
 
 bool GridAction::initWithDuration(float duration, const Size& gridSize) {
     ActionInterval::initWithDuration(duration);
-    // Written so that not a number fails too.
-    if (!(gridSize.width >= 1 && gridSize.height >= 1)) return false;
-    if (!(gridSize.width <= kMaxVertices && gridSize.height <= kMaxVertices)) return false;
-    if (verticesFor(gridSize) > kMaxVertices) return false;
+    if (!fitsGridSize(gridSize)) return false;
     _gridSize = gridSize;
     return true;
 }
 
-size_t GridAction::verticesFor(const Size& gridSize) const {
-    return static_cast<size_t>(gridSize.width) * static_cast<size_t>(gridSize.height);
+bool GridAction::fitsGridSize(const Size& gridSize) const {
+    return GridBase::fitsSize(gridSize);
+}
+
+GridAction::~GridAction() {
+    if (_gridNodeTarget) _gridNodeTarget->release();
+}
+
+void GridAction::stop() {
+    assignRetained(_gridNodeTarget, static_cast<NodeGrid*>(nullptr));
+    ActionInterval::stop();
 }
 
 void GridAction::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _gridNodeTarget = nodeGridOf(target);
+    assignRetained(_gridNodeTarget, nodeGridOf(target));
     if (!_gridNodeTarget) return;
     GridBase* newGrid = getGrid();
     GridBase* targetGrid = _gridNodeTarget->getGrid();
@@ -72,14 +76,14 @@ GridBase* Grid3DAction::getGrid() {
     return Grid3D::create(_gridSize);
 }
 
-size_t Grid3DAction::verticesFor(const Size& gridSize) const {
-    return (static_cast<size_t>(gridSize.width) + 1) * (static_cast<size_t>(gridSize.height) + 1);
+bool Grid3DAction::fitsGridSize(const Size& gridSize) const {
+    return Grid3D::fitsSize(gridSize);
 }
 
 Grid3D* Grid3DAction::vertexGrid(int* columns, int* rows) const {
     Grid3D* grid = _gridNodeTarget ? dynamic_cast<Grid3D*>(_gridNodeTarget->getGrid()) : nullptr;
     if (!grid) return nullptr;
-    const Size& own = grid->getGridSize();
+    const Size& own = grid->getMeshSize();
     *columns = std::min(cells(_gridSize.width), cells(own.width));
     *rows = std::min(cells(_gridSize.height), cells(own.height));
     return grid;
@@ -88,13 +92,13 @@ Grid3D* Grid3DAction::vertexGrid(int* columns, int* rows) const {
 namespace {
 
 bool insideVertices(const Grid3D* grid, const Vec2& p) {
-    const Size& s = grid->getGridSize();
+    const Size& s = grid->getMeshSize();
     return p.x >= 0 && p.y >= 0 && static_cast<int>(p.x) <= cells(s.width) &&
            static_cast<int>(p.y) <= cells(s.height);
 }
 
 bool insideTiles(const TiledGrid3D* grid, const Vec2& p) {
-    const Size& s = grid->getGridSize();
+    const Size& s = grid->getMeshSize();
     return p.x >= 0 && p.y >= 0 && static_cast<int>(p.x) < cells(s.width) &&
            static_cast<int>(p.y) < cells(s.height);
 }
@@ -125,14 +129,14 @@ GridBase* TiledGrid3DAction::getGrid() {
     return TiledGrid3D::create(_gridSize);
 }
 
-size_t TiledGrid3DAction::verticesFor(const Size& gridSize) const {
-    return 4 * static_cast<size_t>(gridSize.width) * static_cast<size_t>(gridSize.height);
+bool TiledGrid3DAction::fitsGridSize(const Size& gridSize) const {
+    return TiledGrid3D::fitsSize(gridSize);
 }
 
 TiledGrid3D* TiledGrid3DAction::tiledGrid(int* columns, int* rows) const {
     TiledGrid3D* grid = _gridNodeTarget ? dynamic_cast<TiledGrid3D*>(_gridNodeTarget->getGrid()) : nullptr;
     if (!grid) return nullptr;
-    const Size& own = grid->getGridSize();
+    const Size& own = grid->getMeshSize();
     *columns = std::min(cells(_gridSize.width), cells(own.width));
     *rows = std::min(cells(_gridSize.height), cells(own.height));
     return grid;

@@ -16,10 +16,14 @@ class NodeGrid;
 // off. On a node that is no node grid it only takes its time.
 class GridAction : public ActionInterval {
 public:
+    ~GridAction() override;
+
     // False for a grid size below 1 column or row, not a number, or too large for 16-bit indices.
     bool initWithDuration(float duration, const Size& gridSize);
 
     void startWithTarget(Node* target) override;
+    // Lets the node grid go: tile and vertex access after a stop reaches nothing.
+    void stop() override;
     // A reverse-time wrapper around a clone.
     ActionInterval* reverse() const override;
     GridAction* clone() const override = 0;
@@ -30,11 +34,12 @@ public:
     const Size& getGridSize() const { return _gridSize; }
 
 protected:
-    // The most vertices one cell of this kind adds, for the 16-bit index limit.
-    virtual size_t verticesFor(const Size& gridSize) const;
+    // The limits of this kind's grid (GridBase::sizeFits).
+    virtual bool fitsGridSize(const Size& gridSize) const;
 
     Size _gridSize;
-    NodeGrid* _gridNodeTarget = nullptr; // not retained; set at every start
+    // Retained from a start to the stop, so that a kept action never reaches a dead node.
+    NodeGrid* _gridNodeTarget = nullptr;
 };
 
 // A grid action over a vertex grid. Vertex access reaches only a vertex grid and vertices inside it.
@@ -48,7 +53,7 @@ public:
     void setVertex(const Vec2& position, const Vec3& vertex);
 
 protected:
-    size_t verticesFor(const Size& gridSize) const override;
+    bool fitsGridSize(const Size& gridSize) const override;
     // The target's vertex grid, or null; the vertex columns and rows to visit, the action's grid
     // size cut to the grid's own.
     Grid3D* vertexGrid(int* columns, int* rows) const;
@@ -68,7 +73,7 @@ public:
     void turnOffTile(const Vec2& position);
 
 protected:
-    size_t verticesFor(const Size& gridSize) const override;
+    bool fitsGridSize(const Size& gridSize) const override;
     // The target's tiled grid, or null; the tile columns and rows to visit.
     TiledGrid3D* tiledGrid(int* columns, int* rows) const;
 };

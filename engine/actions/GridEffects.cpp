@@ -25,7 +25,7 @@ template <class Change>
 void eachVertexInPlace(Grid3D* grid, int columns, int rows, int first, Change&& change) {
     const GLfloat* initial = grid->getOriginalVertices();
     GLfloat* current = grid->getMutableVertices();
-    const float stride = grid->getGridSize().height + 1;
+    const float stride = grid->getMeshSize().height + 1;
     if (stride == std::floor(stride)) {
         // A whole row count (as grids have): the index in whole numbers, exact as in floats
         // below 2^24, a column's vertices one after another.

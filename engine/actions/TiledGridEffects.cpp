@@ -28,7 +28,7 @@ template <class Change>
 void eachTile(TiledGrid3D* grid, int columns, int rows, Change&& change) {
     const GLfloat* initial = grid->getOriginalVertices();
     GLfloat* current = grid->getMutableVertices();
-    const float stride = grid->getGridSize().height;
+    const float stride = grid->getMeshSize().height;
     for (int i = 0; i < columns; ++i) {
         const float column = stride * static_cast<float>(i);
         for (int j = 0; j < rows; ++j) {
@@ -160,6 +160,10 @@ void ShuffleTiles::startWithTarget(Node* target) {
 }
 
 Size ShuffleTiles::getDelta(const Size& position) const {
+    // Tiles outside the grid (or not a number) have none.
+    if (!(position.width >= 0 && position.height >= 0 && position.width < _gridSize.width &&
+          position.height < _gridSize.height))
+        return Size::ZERO;
     const auto index = static_cast<size_t>(position.width * _gridSize.height + position.height);
     const auto rows = static_cast<uint32_t>(_gridSize.height);
     if (index >= _tilesOrder.size() || rows == 0) return Size::ZERO;
@@ -171,11 +175,13 @@ Size ShuffleTiles::getDelta(const Size& position) const {
 void ShuffleTiles::placeTile(const Vec2& position, const Tile& tile) {
     int columns = 0, rows = 0;
     TiledGrid3D* grid = tiledGrid(&columns, &rows);
-    if (!grid || position.x >= static_cast<float>(columns) || position.y >= static_cast<float>(rows)) return;
-    Quad3 q = grid->getInitialTile(position);
+    if (!grid || !(position.x >= 0 && position.y >= 0) || position.x >= static_cast<float>(columns) ||
+        position.y >= static_cast<float>(rows))
+        return;
+    Quad3 q = getInitialTile(position);
     const Vec2& step = grid->getStep();
     moveQuad(q, std::trunc(tile.position.x * step.x), std::trunc(tile.position.y * step.y), 0);
-    grid->setTile(position, q);
+    setTile(position, q);
 }
 
 void ShuffleTiles::update(float t) {
@@ -211,7 +217,8 @@ void FadeOutTRTiles::transformTile(const Vec2& position, float distance) {
     int columns = 0, rows = 0;
     TiledGrid3D* grid = tiledGrid(&columns, &rows);
     if (!grid) return;
-    Quad3 q = grid->getInitialTile(position);
+    // Outside the grid the initial tile reads as zeros and setTile does nothing.
+    Quad3 q = getInitialTile(position);
     const Vec2& step = grid->getStep();
     const float a = (1 - distance) * step.x * 0.5f, b = (1 - distance) * step.y * 0.5f;
     q.bl += Vec3(a, b, 0);
@@ -273,7 +280,7 @@ void FadeOutUpTiles::transformTile(const Vec2& position, float distance) {
     int columns = 0, rows = 0;
     TiledGrid3D* grid = tiledGrid(&columns, &rows);
     if (!grid) return;
-    Quad3 q = grid->getInitialTile(position);
+    Quad3 q = getInitialTile(position);
     const float b = (1 - distance) * grid->getStep().y * 0.5f;
     q.bl.y += b;
     q.br.y += b;
@@ -349,7 +356,7 @@ void TurnOffTiles::update(float t) {
     int columns = 0, rows = 0;
     TiledGrid3D* grid = tiledGrid(&columns, &rows);
     if (!grid) return;
-    const OffsetsLayout layout{grid->getGridSize().height, columns, rows};
+    const OffsetsLayout layout{grid->getMeshSize().height, columns, rows};
     if (!(layout == _offsetsLayout) || _tileOffsets.size() != _tilesOrder.size()) placeTiles(layout);
 
     // The first count·t tiles of the order off, the others on; a time outside [0, 1] (an

@@ -15,6 +15,10 @@ Grid3D* Grid3D::create(const Size& gridSize, Texture2D* texture, bool flipped) {
     return createGrid<Grid3D>(gridSize, texture, flipped);
 }
 
+bool Grid3D::fitsSize(const Size& gridSize) {
+    return sizeFits(gridSize, [](size_t columns, size_t rows) { return (columns + 1) * (rows + 1); });
+}
+
 namespace {
 
 size_t pointIndex(const Vec2& pos, const Size& gridSize) {
@@ -24,35 +28,40 @@ size_t pointIndex(const Vec2& pos, const Size& gridSize) {
 } // namespace
 
 Vec3 Grid3D::getVertex(const Vec2& pos) const {
-    const GLfloat* v = _vertices + pointIndex(pos, _gridSize) * 3;
+    const GLfloat* v = _vertices + pointIndex(pos, _meshSize) * 3;
     return Vec3(v[0], v[1], v[2]);
 }
 
 Vec3 Grid3D::getInitialVertex(const Vec2& pos) const {
-    const GLfloat* v = _originalVertices + pointIndex(pos, _gridSize) * 3;
+    const GLfloat* v = _originalVertices + pointIndex(pos, _meshSize) * 3;
     return Vec3(v[0], v[1], v[2]);
 }
 
 void Grid3D::setVertex(const Vec2& pos, const Vec3& vertex) {
-    GLfloat* v = _vertices + pointIndex(pos, _gridSize) * 3;
+    GLfloat* v = _vertices + pointIndex(pos, _meshSize) * 3;
     v[0] = vertex.x;
     v[1] = vertex.y;
     v[2] = vertex.z;
 }
 
 void Grid3D::blit() {
-    const auto cells = static_cast<size_t>(_gridSize.width * _gridSize.height);
+    const auto cells = static_cast<size_t>(_meshSize.width * _meshSize.height);
     drawGridMesh(_shaderProgram, _vertices, _texCoordinates, _indices, cells * 6);
 }
 
 void Grid3D::reuse() {
-    if (_reuseGrid <= 0) return;
-    const auto points = static_cast<size_t>((_gridSize.width + 1) * (_gridSize.height + 1));
+    if (_reuseGrid <= 0 || !_vertices) return;
+    const auto points = static_cast<size_t>((_meshSize.width + 1) * (_meshSize.height + 1));
     std::memcpy(_originalVertices, _vertices, points * 3 * sizeof(GLfloat));
     --_reuseGrid;
 }
 
 void Grid3D::calculateVertexPoints() {
+    // A size that does not fit (set by setGridSize) leaves no mesh to draw.
+    if (!fitsGridSize(_gridSize)) {
+        freeArrays();
+        return;
+    }
     const float width = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
     const float height = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
     const float contentHeight = _texture ? _texture->getContentSizeInPixels().height : 0.0f;
@@ -61,7 +70,7 @@ void Grid3D::calculateVertexPoints() {
     const auto rows = static_cast<int>(_gridSize.height);
     const auto points = static_cast<size_t>((columns + 1) * (rows + 1));
     const auto cells = static_cast<size_t>(columns * rows);
-    allocateArrays(points, cells * 6);
+    if (!allocateArrays(points, cells * 6)) return;
 
     for (int x = 0; x < columns; ++x) {
         for (int y = 0; y < rows; ++y) {

@@ -13,6 +13,9 @@ class Grid3D : public GridMesh {
 public:
     static Grid3D* create(const Size& gridSize);
     static Grid3D* create(const Size& gridSize, Texture2D* texture, bool flipped);
+    // (columns + 1) x (rows + 1) vertices at most GridBase::kMaxVertices.
+    static bool fitsSize(const Size& gridSize);
+    bool fitsGridSize(const Size& gridSize) const override { return fitsSize(gridSize); }
 
     // pos holds the point's whole-number indices.
     Vec3 getVertex(const Vec2& pos) const;

@@ -35,9 +35,16 @@ GridBase* GridBase::create(const Size& gridSize) {
 
 GridBase* GridBase::create(const Size& gridSize, Texture2D* texture, bool flipped) {
     auto* grid = new GridBase();
-    grid->initWithSize(gridSize, texture, flipped);
+    if (!grid->initWithSize(gridSize, texture, flipped)) {
+        delete grid;
+        return nullptr;
+    }
     grid->autorelease();
     return grid;
+}
+
+bool GridBase::fitsSize(const Size& gridSize) {
+    return sizeFits(gridSize, [](size_t columns, size_t rows) { return columns * rows; });
 }
 
 GridBase::~GridBase() {
@@ -47,7 +54,7 @@ GridBase::~GridBase() {
 
 bool GridBase::initWithSize(const Size& gridSize) {
     RenderHost* host = RenderHost::get();
-    if (host == nullptr) return false;
+    if (host == nullptr || !fitsGridSize(gridSize)) return false;
     const Size pixels = host->getWinSizeInPixels();
     const unsigned long width = nextPowerOfTwo(static_cast<unsigned long>(pixels.width));
     const unsigned long height = nextPowerOfTwo(static_cast<unsigned long>(pixels.height));
@@ -74,6 +81,7 @@ bool GridBase::initWithSize(const Size& gridSize) {
 }
 
 bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipped) {
+    if (!fitsGridSize(gridSize)) return false;
     _active = false;
     _reuseGrid = 0;
     _gridSize = gridSize;

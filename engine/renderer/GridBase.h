@@ -4,6 +4,8 @@
 #include "math/Geometry.h"
 #include "math/Vec2.h"
 
+#include <cstddef>
+
 namespace kite {
 
 class Grabber;
@@ -16,14 +18,30 @@ enum class Projection : int;
 // moves. Inactive after initialisation.
 class GridBase : public Ref {
 public:
-    // Null when the texture cannot be made.
+    // Null when the texture cannot be made or the size does not fit.
     static GridBase* create(const Size& gridSize);
     static GridBase* create(const Size& gridSize, Texture2D* texture, bool flipped);
     ~GridBase() override;
 
+    // The most vertices a grid has: its indices are 16 bits wide.
+    static constexpr size_t kMaxVertices = 65536;
+    // At least 1 x 1 (not a number fails) and at most kMaxVertices vertices, as vertices(whole
+    // columns, whole rows) counts them for a kind of grid.
+    template <class Count>
+    static bool sizeFits(const Size& gridSize, Count vertices) {
+        if (!(gridSize.width >= 1 && gridSize.height >= 1)) return false;
+        if (!(gridSize.width <= kMaxVertices && gridSize.height <= kMaxVertices)) return false;
+        return vertices(static_cast<size_t>(gridSize.width), static_cast<size_t>(gridSize.height)) <=
+               kMaxVertices;
+    }
+    // One vertex a cell.
+    static bool fitsSize(const Size& gridSize);
+    // This kind's limit.
+    virtual bool fitsGridSize(const Size& gridSize) const { return fitsSize(gridSize); }
+
     // A zero-filled RGBA8888 texture of the window's pixel size rounded up to powers of two.
     bool initWithSize(const Size& gridSize);
-    // Retains the texture; always succeeds.
+    // Retains the texture; false (nothing changed) only for a size that does not fit.
     bool initWithSize(const Size& gridSize, Texture2D* texture, bool flipped);
 
     bool isActive() const { return _active; }

@@ -21,6 +21,9 @@ public:
     // laid out as the mesh's own accessors index them.
     const GLfloat* getOriginalVertices() const { return _originalVertices; }
     GLfloat* getMutableVertices() { return _vertices; }
+    // The whole columns and rows the arrays were built for (zero without arrays): what indexes
+    // them, whatever setGridSize stored since.
+    const Size& getMeshSize() const { return _meshSize; }
 
 protected:
     // Null when the grid cannot be set up for the window.
@@ -37,14 +40,20 @@ protected:
     template <class Grid>
     static Grid* createGrid(const Size& gridSize, Texture2D* texture, bool flipped) {
         auto* grid = new Grid();
-        grid->initWithSize(gridSize, texture, flipped);
+        if (!grid->initWithSize(gridSize, texture, flipped)) {
+            delete grid;
+            return nullptr;
+        }
         grid->autorelease();
         return grid;
     }
 
-    // Replaces the arrays with room for the vertices (x, y, z and u, v each) and the indices.
-    void allocateArrays(size_t vertexCount, size_t indexCount);
+    // Replaces the arrays with room for the vertices (x, y, z and u, v each) and the indices,
+    // for the current grid size; false (no arrays) when that size does not fit.
+    bool allocateArrays(size_t vertexCount, size_t indexCount);
     void freeArrays();
+
+    Size _meshSize;
 
     GLfloat* _texCoordinates = nullptr;
     GLfloat* _vertices = nullptr;

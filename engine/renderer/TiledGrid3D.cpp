@@ -15,6 +15,10 @@ TiledGrid3D* TiledGrid3D::create(const Size& gridSize, Texture2D* texture, bool 
     return createGrid<TiledGrid3D>(gridSize, texture, flipped);
 }
 
+bool TiledGrid3D::fitsSize(const Size& gridSize) {
+    return sizeFits(gridSize, [](size_t columns, size_t rows) { return 4 * columns * rows; });
+}
+
 namespace {
 
 size_t tileIndex(const Vec2& pos, const Size& gridSize) {
@@ -29,15 +33,15 @@ Quad3 readQuad(const GLfloat* v) {
 } // namespace
 
 Quad3 TiledGrid3D::getTile(const Vec2& pos) const {
-    return readQuad(_vertices + tileIndex(pos, _gridSize) * 12);
+    return readQuad(_vertices + tileIndex(pos, _meshSize) * 12);
 }
 
 Quad3 TiledGrid3D::getInitialTile(const Vec2& pos) const {
-    return readQuad(_originalVertices + tileIndex(pos, _gridSize) * 12);
+    return readQuad(_originalVertices + tileIndex(pos, _meshSize) * 12);
 }
 
 void TiledGrid3D::setTile(const Vec2& pos, const Quad3& coords) {
-    GLfloat* v = _vertices + tileIndex(pos, _gridSize) * 12;
+    GLfloat* v = _vertices + tileIndex(pos, _meshSize) * 12;
     const Vec3 corners[4] = {coords.bl, coords.br, coords.tl, coords.tr};
     for (const Vec3& corner : corners) {
         *v++ = corner.x;
@@ -47,18 +51,23 @@ void TiledGrid3D::setTile(const Vec2& pos, const Quad3& coords) {
 }
 
 void TiledGrid3D::blit() {
-    const auto tiles = static_cast<size_t>(_gridSize.width * _gridSize.height);
+    const auto tiles = static_cast<size_t>(_meshSize.width * _meshSize.height);
     drawGridMesh(_shaderProgram, _vertices, _texCoordinates, _indices, tiles * 6);
 }
 
 void TiledGrid3D::reuse() {
-    if (_reuseGrid <= 0) return;
-    const auto tiles = static_cast<size_t>(_gridSize.width * _gridSize.height);
+    if (_reuseGrid <= 0 || !_vertices) return;
+    const auto tiles = static_cast<size_t>(_meshSize.width * _meshSize.height);
     std::memcpy(_originalVertices, _vertices, tiles * 12 * sizeof(GLfloat));
     --_reuseGrid;
 }
 
 void TiledGrid3D::calculateVertexPoints() {
+    // A size that does not fit (set by setGridSize) leaves no mesh to draw.
+    if (!fitsGridSize(_gridSize)) {
+        freeArrays();
+        return;
+    }
     const float width = _texture ? static_cast<float>(_texture->getPixelsWide()) : 1.0f;
     const float height = _texture ? static_cast<float>(_texture->getPixelsHigh()) : 1.0f;
     const float contentHeight = _texture ? _texture->getContentSizeInPixels().height : 0.0f;
@@ -66,7 +75,7 @@ void TiledGrid3D::calculateVertexPoints() {
     const auto columns = static_cast<int>(_gridSize.width);
     const auto rows = static_cast<int>(_gridSize.height);
     const auto tiles = static_cast<size_t>(columns * rows);
-    allocateArrays(tiles * 4, tiles * 6); // four corners of their own per tile
+    if (!allocateArrays(tiles * 4, tiles * 6)) return; // four corners of their own per tile
 
     for (int x = 0; x < columns; ++x) {
         for (int y = 0; y < rows; ++y) {

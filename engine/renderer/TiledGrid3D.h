@@ -20,6 +20,9 @@ class TiledGrid3D : public GridMesh {
 public:
     static TiledGrid3D* create(const Size& gridSize);
     static TiledGrid3D* create(const Size& gridSize, Texture2D* texture, bool flipped);
+    // 4 x columns x rows vertices at most GridBase::kMaxVertices.
+    static bool fitsSize(const Size& gridSize);
+    bool fitsGridSize(const Size& gridSize) const override { return fitsSize(gridSize); }
 
     // pos holds the tile's whole-number indices.
     Quad3 getTile(const Vec2& pos) const;

@@ -4,6 +4,7 @@
 #include "actions/GridEffects.h"
 #include "actions/ReverseTime.h"
 #include "actions/TiledGridEffects.h"
+#include "base/AutoreleasePool.h"
 #include "renderer/Grid3D.h"
 #include "renderer/TiledGrid3D.h"
 
@@ -210,6 +211,91 @@ TEST_F(GridActionTest, ShuffleTilesEndsOnAPermutation) {
         }
     }
     EXPECT_EQ(places.size(), 16u);
+}
+
+// --- Ownership and limits ----------------------------------------------------------------------
+
+// A started action keeps its node grid: a node that leaves its other owners first stays
+// reachable through the action until the stop lets it go.
+TEST_F(GridActionTest, StartedActionKeepsItsNodeGridUntilTheStop) {
+    NodeGrid* grid = NodeGrid::create();
+    grid->retain();
+    FadeOutTRTiles* fade = FadeOutTRTiles::create(1, Size(2, 2));
+    fade->retain();
+    at(fade, grid, 0);
+    EXPECT_EQ(grid->getReferenceCount(), 3u); // ours, the pool's, the action's
+    grid->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    fade->turnOffTile(Vec2(1, 1));
+    EXPECT_EQ(fade->getTile(Vec2(1, 1)).tr, Vec3::ZERO);
+    fade->stop(); // the node goes now
+    fade->turnOnTile(Vec2(1, 1));
+    fade->transformTile(Vec2(0, 0), 0.5f);
+    EXPECT_EQ(fade->getTile(Vec2(0, 0)).tr, Vec3::ZERO);
+    fade->release();
+}
+
+TEST_F(GridActionTest, TileRowsOutsideTheGridDoNothing) {
+    FadeOutUpTiles* fade = FadeOutUpTiles::create(1, Size(2, 2));
+    ShuffleTiles* shuffle = ShuffleTiles::create(1, Size(2, 2), 3);
+    EXPECT_EQ(shuffle->getDelta(Size(1, 1)), Size::ZERO); // before a start
+    at(fade, node, 0.25f);
+    auto* tiles = dynamic_cast<TiledGrid3D*>(node->getGrid());
+    ASSERT_NE(tiles, nullptr);
+    const std::vector<float> before(tiles->getVertices(), tiles->getVertices() + 4 * 12);
+    for (const Vec2& p : {Vec2(2, 0), Vec2(0, 2), Vec2(-1, 0), Vec2(0, -1), Vec2(1e9f, 1e9f), Vec2(NAN, 0)}) {
+        fade->transformTile(p, 0.5f);
+        fade->FadeOutTRTiles::transformTile(p, 0.5f);
+        fade->turnOffTile(p);
+        fade->turnOnTile(p);
+    }
+    EXPECT_EQ(std::vector<float>(tiles->getVertices(), tiles->getVertices() + 4 * 12), before);
+    node->getGrid()->setActive(false);
+    at(shuffle, node, 0);
+    for (const Size& p : {Size(2, 0), Size(0, 2), Size(-1, 1), Size(1, -1), Size(NAN, 0), Size(0, 1e9f)})
+        EXPECT_EQ(shuffle->getDelta(p), Size::ZERO) << p.width << ", " << p.height;
+}
+
+TEST_F(GridActionTest, GridsRefuseSizesPastTheirLimit) {
+    Texture2D* pixels = texture(2, 2, {kRedPixel, kGreenPixel, kBluePixel, kWhitePixel});
+    EXPECT_NE(Grid3D::create(Size(255, 255)), nullptr); // 65536 vertices
+    EXPECT_EQ(Grid3D::create(Size(256, 255)), nullptr);
+    EXPECT_NE(TiledGrid3D::create(Size(128, 128)), nullptr);
+    EXPECT_EQ(TiledGrid3D::create(Size(129, 128), pixels, false), nullptr);
+    for (const Size& size : {Size(0, 3), Size(3, 0.5f), Size(NAN, 2), Size(-4, -4), Size(70000, 1)}) {
+        EXPECT_EQ(Grid3D::create(size), nullptr) << size.width << " x " << size.height;
+        EXPECT_EQ(TiledGrid3D::create(size, pixels, true), nullptr) << size.width << " x " << size.height;
+    }
+    EXPECT_EQ(GridBase::create(Size(0, 1)), nullptr);
+    EXPECT_EQ(TiledGrid3D::create(Size(2.5f, 2))->getMeshSize(), Size(2, 2)); // whole tiles
+}
+
+// A stored size that outgrew the arrays, or no arrays at all: drawing, reusing and rebuilding
+// stay inside what was allocated.
+TEST_F(GridActionTest, GridArraysFollowOnlyTheirRebuilds) {
+    for (GridMesh* grid : {static_cast<GridMesh*>(Grid3D::create(Size(2, 2))),
+                           static_cast<GridMesh*>(TiledGrid3D::create(Size(2, 2)))}) {
+        grid->setGridSize(Size(100, 100));
+        grid->setReuseGrid(1);
+        grid->reuse();
+        grid->blit();
+        EXPECT_EQ(grid->getMeshSize(), Size(2, 2));
+        grid->calculateVertexPoints();
+        EXPECT_EQ(grid->getMeshSize(), Size(100, 100));
+        grid->setGridSize(Size(1000, 1000));
+        grid->calculateVertexPoints();
+        EXPECT_EQ(grid->getMeshSize(), Size::ZERO);
+        EXPECT_EQ(grid->getVertices(), nullptr);
+        grid->setReuseGrid(1);
+        grid->reuse();
+        grid->blit();
+    }
+    Grid3D* bare = keep(new Grid3D());
+    bare->release();
+    bare->setReuseGrid(1);
+    bare->reuse();
+    bare->blit();
+    EXPECT_EQ(bare->getReuseGrid(), 1);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "EaseProbe.h"
 #include "EventProbe.h"
+#include "GridProbe.h"
 #include "NativeProbe.h"
 
 #include "TableTestModules.h"
@@ -224,6 +225,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerNativeProbe);
         core->addRegisterCallback(registerEaseProbe);
         core->addRegisterCallback(registerSceneProbe);
+        core->addRegisterCallback(registerGridProbe);
     }
     return core;
 }
@@ -242,6 +244,7 @@ ScriptHarness::~ScriptHarness() {
     releaseEventProbe();
     releaseNativeProbe();
     releaseEaseProbe();
+    releaseGridProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

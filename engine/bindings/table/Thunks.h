@@ -214,12 +214,15 @@ bool overloadedRow(JSContext* cx, unsigned argc, JS::Value* vp) {
                                  : failNoAlternative(cx, entryOf(args));
 }
 
-// Parameters without a script form: the count and the convertible arguments, then a failure.
+// Parameters without a script form: the count and the convertible arguments (their results
+// ignored; a conversion that throws leaves its exception), then a failure.
 template <class M, class Cls, class C>
 bool unavailableRow(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     if (!thisNative<M, Cls>(cx, args)) return failThis(cx, entryOf(args));
     if (argc != arityOf<C, true>()) return failCount(cx, entryOf(args), argc);
+    ArgPack<M, ConvertedParams<C, true>> pack;
+    (void)pack.template read<true>(cx, args, argc);
     return failArguments(cx, entryOf(args));
 }
 

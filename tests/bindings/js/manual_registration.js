@@ -45,7 +45,7 @@ t.eq(typeof cc.registerTargetedDelegate, "function", "read-only on cc");
   [cc.Label, cc.SpriteBatchNode], [cc.TMXLayer, cc.SpriteBatchNode], [cc.SpriteBatchNode, cc.Node],
   [cc.Menu, cc.Layer], [cc.LayerMultiplex, cc.Layer], [cc.MenuItemFont, cc.MenuItemLabel],
   [cc.MenuItemToggle, cc.MenuItem], [cc.BezierTo, cc.BezierBy], [cc.CatmullRomBy, cc.CardinalSplineBy],
-  [cc.CallFunc, cc.ActionInstant], [cc.ActionInterval, cc.FiniteTimeAction], [cc.Sequence, cc.ActionInterval],
+  [cc.CallFunc, cc._CallFunc], [cc.ActionInterval, cc.FiniteTimeAction], [cc.Sequence, cc.ActionInterval],
 ].forEach(function (pair) {
   t.eq(Object.getPrototypeOf(pair[0].prototype) === pair[1].prototype, true, pair[0].name + " extends " + pair[1].name);
 });

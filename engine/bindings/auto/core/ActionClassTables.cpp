@@ -68,10 +68,10 @@ KITE_CLASS(CoreModule, CatmullRomBy, declareCatmullRomBy) {
     c.unavailableConstructor();
 }
 
-// The script class "CallFunc" stands for the node-taking native.
+// The script class "CallFunc" stands for the node-taking native, under "_CallFunc".
 KITE_CLASS(CoreModule, CallFuncN, declareCallFunc) {
     c.name("CallFunc");
-    c.parent<ActionInstant>();
+    c.parent<CallFunc>();
     c.constructor<>();
 }
 

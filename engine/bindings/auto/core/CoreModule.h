@@ -214,7 +214,6 @@ KITE_CLASS_DECL(CoreModule, CardinalSplineTo, declareCardinalSplineTo);
 KITE_CLASS_DECL(CoreModule, CardinalSplineBy, declareCardinalSplineBy);
 KITE_CLASS_DECL(CoreModule, CatmullRomTo, declareCatmullRomTo);
 KITE_CLASS_DECL(CoreModule, CatmullRomBy, declareCatmullRomBy);
-KITE_CLASS_DECL(CoreModule, CallFuncN, declareCallFunc);
 // Method rows of the classes above, declared beside their class entries.
 KITE_CLASS_DECL(CoreModule, Node, declareNodeMethods);
 KITE_CLASS_DECL(CoreModule, Texture2D, declareTexture2DMethods);
@@ -378,6 +377,89 @@ KITE_CLASS_DECL(CoreModule, TransitionProgressHorizontal, declareTransitionProgr
 KITE_CLASS_DECL(CoreModule, TransitionProgressVertical, declareTransitionProgressVertical);
 KITE_CLASS_DECL(CoreModule, TransitionProgressInOut, declareTransitionProgressInOut);
 KITE_CLASS_DECL(CoreModule, TransitionProgressOutIn, declareTransitionProgressOutIn);
+
+// Instant, grid and tiled actions and the grids they draw through.
+} // namespace kite::bind
+namespace kite {
+class Show;
+class Hide;
+class ToggleVisibility;
+class RemoveSelf;
+class FlipX;
+class FlipY;
+class Place;
+class CallFunc;
+class GridAction;
+class Grid3DAction;
+class TiledGrid3DAction;
+class StopGrid;
+class ReuseGrid;
+class Waves3D;
+class FlipX3D;
+class FlipY3D;
+class Lens3D;
+class Ripple3D;
+class Shaky3D;
+class Liquid;
+class Waves;
+class Twirl;
+class PageTurn3D;
+class ShakyTiles3D;
+class ShatteredTiles3D;
+class ShuffleTiles;
+class FadeOutTRTiles;
+class FadeOutBLTiles;
+class FadeOutUpTiles;
+class FadeOutDownTiles;
+class TurnOffTiles;
+class WavesTiles3D;
+class JumpTiles3D;
+class SplitRows;
+class SplitCols;
+class GridBase;
+class Grid3D;
+class TiledGrid3D;
+} // namespace kite
+namespace kite::bind {
+KITE_CLASS_DECL(CoreModule, Show, declareShow);
+KITE_CLASS_DECL(CoreModule, Hide, declareHide);
+KITE_CLASS_DECL(CoreModule, ToggleVisibility, declareToggleVisibility);
+KITE_CLASS_DECL(CoreModule, RemoveSelf, declareRemoveSelf);
+KITE_CLASS_DECL(CoreModule, FlipX, declareFlipX);
+KITE_CLASS_DECL(CoreModule, FlipY, declareFlipY);
+KITE_CLASS_DECL(CoreModule, Place, declarePlace);
+KITE_CLASS_DECL(CoreModule, CallFunc, declarePlainCallFunc);
+KITE_CLASS_DECL(CoreModule, CallFuncN, declareCallFunc);
+KITE_CLASS_DECL(CoreModule, GridAction, declareGridAction);
+KITE_CLASS_DECL(CoreModule, Grid3DAction, declareGrid3DAction);
+KITE_CLASS_DECL(CoreModule, TiledGrid3DAction, declareTiledGrid3DAction);
+KITE_CLASS_DECL(CoreModule, StopGrid, declareStopGrid);
+KITE_CLASS_DECL(CoreModule, ReuseGrid, declareReuseGrid);
+KITE_CLASS_DECL(CoreModule, Waves3D, declareWaves3D);
+KITE_CLASS_DECL(CoreModule, FlipX3D, declareFlipX3D);
+KITE_CLASS_DECL(CoreModule, FlipY3D, declareFlipY3D);
+KITE_CLASS_DECL(CoreModule, Lens3D, declareLens3D);
+KITE_CLASS_DECL(CoreModule, Ripple3D, declareRipple3D);
+KITE_CLASS_DECL(CoreModule, Shaky3D, declareShaky3D);
+KITE_CLASS_DECL(CoreModule, Liquid, declareLiquid);
+KITE_CLASS_DECL(CoreModule, Waves, declareWaves);
+KITE_CLASS_DECL(CoreModule, Twirl, declareTwirl);
+KITE_CLASS_DECL(CoreModule, PageTurn3D, declarePageTurn3D);
+KITE_CLASS_DECL(CoreModule, ShakyTiles3D, declareShakyTiles3D);
+KITE_CLASS_DECL(CoreModule, ShatteredTiles3D, declareShatteredTiles3D);
+KITE_CLASS_DECL(CoreModule, ShuffleTiles, declareShuffleTiles);
+KITE_CLASS_DECL(CoreModule, FadeOutTRTiles, declareFadeOutTRTiles);
+KITE_CLASS_DECL(CoreModule, FadeOutBLTiles, declareFadeOutBLTiles);
+KITE_CLASS_DECL(CoreModule, FadeOutUpTiles, declareFadeOutUpTiles);
+KITE_CLASS_DECL(CoreModule, FadeOutDownTiles, declareFadeOutDownTiles);
+KITE_CLASS_DECL(CoreModule, TurnOffTiles, declareTurnOffTiles);
+KITE_CLASS_DECL(CoreModule, WavesTiles3D, declareWavesTiles3D);
+KITE_CLASS_DECL(CoreModule, JumpTiles3D, declareJumpTiles3D);
+KITE_CLASS_DECL(CoreModule, SplitRows, declareSplitRows);
+KITE_CLASS_DECL(CoreModule, SplitCols, declareSplitCols);
+KITE_CLASS_DECL(CoreModule, GridBase, declareGridBase);
+KITE_CLASS_DECL(CoreModule, Grid3D, declareGrid3D);
+KITE_CLASS_DECL(CoreModule, TiledGrid3D, declareTiledGrid3D);
 
 } // namespace kite::bind
 

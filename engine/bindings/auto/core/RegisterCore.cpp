@@ -42,6 +42,9 @@
 #include "actions/Eases.h"
 #include "actions/FadeActions.h"
 #include "actions/Follow.h"
+#include "actions/GridAction.h"
+#include "actions/GridEffects.h"
+#include "actions/InstantActions.h"
 #include "actions/JumpActions.h"
 #include "actions/Menu.h"
 #include "actions/MenuItem.h"
@@ -58,6 +61,7 @@
 #include "actions/Spawn.h"
 #include "actions/Speed.h"
 #include "actions/TargetedAction.h"
+#include "actions/TiledGridEffects.h"
 #include "actions/TintActions.h"
 #include "actions/TransitionFade.h"
 #include "actions/TransitionFlips.h"
@@ -73,7 +77,10 @@
 #include "core/Node.h"
 #include "core/Scene.h"
 #include "renderer/GLProgram.h"
+#include "renderer/Grid3D.h"
+#include "renderer/GridBase.h"
 #include "renderer/Texture2D.h"
+#include "renderer/TiledGrid3D.h"
 
 namespace kite::bind {
 
@@ -145,7 +152,6 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, CardinalSplineBy, declareCardinalSplineBy),
     KITE_REGISTER(CoreModule, CatmullRomTo, declareCatmullRomTo),
     KITE_REGISTER(CoreModule, CatmullRomBy, declareCatmullRomBy),
-    KITE_REGISTER(CoreModule, CallFuncN, declareCallFunc),
     KITE_REGISTER(CoreModule, __NodeRGBA, declareNodeRGBA),
     KITE_REGISTER(CoreModule, AtlasNode, declareAtlasNode),
     KITE_REGISTER(CoreModule, LabelAtlas, declareLabelAtlas),
@@ -220,6 +226,46 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ProgressFromTo, declareProgressFromTo),
     // End of the ease, tween and progress actions.
     KITE_REGISTER(CoreModule, ActionManager, declareActionManager),
+    // Instant, grid and tiled actions (parents first), then the grids.
+    KITE_REGISTER(CoreModule, Show, declareShow),
+    KITE_REGISTER(CoreModule, Hide, declareHide),
+    KITE_REGISTER(CoreModule, ToggleVisibility, declareToggleVisibility),
+    KITE_REGISTER(CoreModule, RemoveSelf, declareRemoveSelf),
+    KITE_REGISTER(CoreModule, FlipX, declareFlipX),
+    KITE_REGISTER(CoreModule, FlipY, declareFlipY),
+    KITE_REGISTER(CoreModule, Place, declarePlace),
+    KITE_REGISTER(CoreModule, CallFunc, declarePlainCallFunc),
+    KITE_REGISTER(CoreModule, CallFuncN, declareCallFunc),
+    KITE_REGISTER(CoreModule, GridAction, declareGridAction),
+    KITE_REGISTER(CoreModule, Grid3DAction, declareGrid3DAction),
+    KITE_REGISTER(CoreModule, TiledGrid3DAction, declareTiledGrid3DAction),
+    KITE_REGISTER(CoreModule, StopGrid, declareStopGrid),
+    KITE_REGISTER(CoreModule, ReuseGrid, declareReuseGrid),
+    KITE_REGISTER(CoreModule, Waves3D, declareWaves3D),
+    KITE_REGISTER(CoreModule, FlipX3D, declareFlipX3D),
+    KITE_REGISTER(CoreModule, FlipY3D, declareFlipY3D),
+    KITE_REGISTER(CoreModule, Lens3D, declareLens3D),
+    KITE_REGISTER(CoreModule, Ripple3D, declareRipple3D),
+    KITE_REGISTER(CoreModule, Shaky3D, declareShaky3D),
+    KITE_REGISTER(CoreModule, Liquid, declareLiquid),
+    KITE_REGISTER(CoreModule, Waves, declareWaves),
+    KITE_REGISTER(CoreModule, Twirl, declareTwirl),
+    KITE_REGISTER(CoreModule, PageTurn3D, declarePageTurn3D),
+    KITE_REGISTER(CoreModule, ShakyTiles3D, declareShakyTiles3D),
+    KITE_REGISTER(CoreModule, ShatteredTiles3D, declareShatteredTiles3D),
+    KITE_REGISTER(CoreModule, ShuffleTiles, declareShuffleTiles),
+    KITE_REGISTER(CoreModule, FadeOutTRTiles, declareFadeOutTRTiles),
+    KITE_REGISTER(CoreModule, FadeOutBLTiles, declareFadeOutBLTiles),
+    KITE_REGISTER(CoreModule, FadeOutUpTiles, declareFadeOutUpTiles),
+    KITE_REGISTER(CoreModule, FadeOutDownTiles, declareFadeOutDownTiles),
+    KITE_REGISTER(CoreModule, TurnOffTiles, declareTurnOffTiles),
+    KITE_REGISTER(CoreModule, WavesTiles3D, declareWavesTiles3D),
+    KITE_REGISTER(CoreModule, JumpTiles3D, declareJumpTiles3D),
+    KITE_REGISTER(CoreModule, SplitRows, declareSplitRows),
+    KITE_REGISTER(CoreModule, SplitCols, declareSplitCols),
+    KITE_REGISTER(CoreModule, GridBase, declareGridBase),
+    KITE_REGISTER(CoreModule, Grid3D, declareGrid3D),
+    KITE_REGISTER(CoreModule, TiledGrid3D, declareTiledGrid3D),
     // Layers, scenes and transitions: the colour layers, then the transitions, parents first.
     KITE_REGISTER(CoreModule, __LayerRGBA, declareLayerRGBA),
     KITE_REGISTER(CoreModule, LayerColor, declareLayerColor),
