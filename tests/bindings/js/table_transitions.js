@@ -136,6 +136,12 @@ t.eq(m.describe(cc.TransitionFadeUp.create(1, scene()).actionWithSize({ width: 1
      "kite::FadeOutUpTiles", "FadeUp through the FadeTR row");
 t.eq(m.describe(cc.TransitionFadeBL.create(1, scene()).actionWithSize({ width: 4, height: 4 })).cls,
      "kite::FadeOutBLTiles", "FadeBL through the FadeTR row");
+// [transition, its action] with the action's own script class.
+[[cc.TransitionSplitRows.create(1, scene()).action(), cc.SplitRows, "SplitRows"],
+ [cc.TransitionSplitCols.create(1, scene()).action(), cc.SplitCols, "SplitCols"],
+ [cc.TransitionFadeUp.create(1, scene()).actionWithSize({ width: 12, height: 16 }), cc.FadeOutUpTiles, "FadeOutUpTiles"],
+ [cc.TransitionFadeBL.create(1, scene()).actionWithSize({ width: 4, height: 4 }), cc.FadeOutBLTiles, "FadeOutBLTiles"],
+].forEach(function (row) { t.ok(row[0] instanceof row[1], "a cc." + row[2]); });
 var sizedTurn = cc.TransitionPageTurn.create(1, scene(), true).actionWithSize({ width: 4, height: 4 });
 t.ok(sizedTurn instanceof cc.ReverseTime, "a backwards page turn reverses time");
 // The interface row: applied explicitly, it reaches the interface of the native.
