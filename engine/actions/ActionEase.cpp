@@ -1,5 +1,6 @@
 #include "actions/ActionEase.h"
 
+#include "actions/RetainedSlot.h"
 #include "actions/TweenFunction.h"
 #include "base/CreateAutoreleased.h"
 
@@ -12,23 +13,22 @@ ActionEase::~ActionEase() {
 bool ActionEase::initWithAction(ActionInterval* action) {
     if (!action) return false;
     initWithDuration(action->getDuration());
-    action->retain();
-    _inner = action;
+    assignRetained(_inner, action);
     return true;
 }
 
 void ActionEase::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _inner->startWithTarget(target);
+    if (_inner) _inner->startWithTarget(target);
 }
 
 void ActionEase::stop() {
-    _inner->stop();
+    if (_inner) _inner->stop();
     ActionInterval::stop();
 }
 
 void ActionEase::update(float t) {
-    _inner->update(t);
+    if (_inner) _inner->update(t);
 }
 
 ActionInterval* ActionEase::getInnerAction() {
@@ -53,16 +53,18 @@ EaseBezierAction* EaseBezierAction::create(ActionInterval* action) {
 }
 
 void EaseBezierAction::update(float t) {
-    _inner->update(easing::cubicBezierAt(_p0, _p1, _p2, _p3, t));
+    if (_inner) _inner->update(easing::cubicBezierAt(_p0, _p1, _p2, _p3, t));
 }
 
 EaseBezierAction* EaseBezierAction::clone() const {
+    if (!_inner) return nullptr;
     EaseBezierAction* copy = create(_inner->clone());
     if (copy) copy->setBezierParamer(_p0, _p1, _p2, _p3);
     return copy;
 }
 
 EaseBezierAction* EaseBezierAction::reverse() const {
+    if (!_inner) return nullptr;
     EaseBezierAction* reversed = create(_inner->reverse());
     if (reversed) reversed->setBezierParamer(_p3, _p2, _p1, _p0);
     return reversed;

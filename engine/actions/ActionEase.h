@@ -5,12 +5,13 @@
 namespace kite {
 
 // Wraps an interval action and hands it an eased progress: the ease keeps its own clock over
-// the inner action's duration and never steps the inner action.
+// the inner action's duration and never steps the inner action. Without an inner action (made
+// by its default constructor) it does nothing, and its clone and reverse are null.
 class ActionEase : public ActionInterval {
 public:
     ~ActionEase() override;
 
-    // False for a null action.
+    // False for a null action; a later call replaces (and releases) the inner action.
     bool initWithAction(ActionInterval* action);
 
     void startWithTarget(Node* target) override;

@@ -68,13 +68,13 @@ bool CardinalSplineTo::initWithDuration(float duration, PointArray* points, floa
 
 void CardinalSplineTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    _deltaT = 1.0f / static_cast<float>(_points->count() - 1);
+    if (_points) _deltaT = 1.0f / static_cast<float>(_points->count() - 1);
     _previousPosition = target->getPosition();
     _accumulatedDiff = Vec2::ZERO;
 }
 
 void CardinalSplineTo::update(float t) {
-    const ssize_t count = _points->count();
+    const ssize_t count = _points ? _points->count() : 0;
     if (!_target || count < 2) return;
     ssize_t p = count - 1;
     float u = 1.0f;
@@ -93,15 +93,18 @@ void CardinalSplineTo::update(float t) {
 }
 
 void CardinalSplineTo::updatePosition(const Vec2& position) {
+    if (!_target) return;
     _target->setPosition(position);
     _previousPosition = position;
 }
 
 CardinalSplineTo* CardinalSplineTo::reverse() const {
+    if (!_points) return nullptr;
     return create(_duration, _points->reverse(), _tension);
 }
 
 CardinalSplineTo* CardinalSplineTo::clone() const {
+    if (!_points) return nullptr;
     return create(_duration, _points->clone(), _tension);
 }
 
@@ -115,17 +118,20 @@ void CardinalSplineBy::startWithTarget(Node* target) {
 }
 
 void CardinalSplineBy::updatePosition(const Vec2& position) {
+    if (!_target) return;
     const Vec2 placed = position + _startPosition;
     _target->setPosition(placed);
     _previousPosition = placed;
 }
 
 CardinalSplineBy* CardinalSplineBy::reverse() const {
+    if (!_points) return nullptr;
     if (_points->count() < 2) return create(_duration, _points->clone(), _tension);
     return create(_duration, reversedRelativePath(_points), _tension);
 }
 
 CardinalSplineBy* CardinalSplineBy::clone() const {
+    if (!_points) return nullptr;
     return create(_duration, _points->clone(), _tension);
 }
 
@@ -138,10 +144,12 @@ bool CatmullRomTo::initWithDuration(float duration, PointArray* points) {
 }
 
 CatmullRomTo* CatmullRomTo::reverse() const {
+    if (!_points) return nullptr;
     return create(_duration, _points->reverse());
 }
 
 CatmullRomTo* CatmullRomTo::clone() const {
+    if (!_points) return nullptr;
     return create(_duration, _points->clone());
 }
 
@@ -154,6 +162,7 @@ bool CatmullRomBy::initWithDuration(float duration, PointArray* points) {
 }
 
 CatmullRomBy* CatmullRomBy::clone() const {
+    if (!_points) return nullptr;
     return create(_duration, _points->clone());
 }
 

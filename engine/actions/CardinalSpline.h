@@ -10,7 +10,8 @@ Vec2 cardinalSplineAt(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2
 
 // Moves the node along a cardinal spline through absolute points. Movement that other parties
 // give the node while it runs is collected and kept on top of the path. A path of fewer than
-// two points only takes its time.
+// two points only takes its time; one without points (made by its default constructor) does
+// nothing, and its clone and reverse are null.
 class CardinalSplineTo : public ActionInterval {
 public:
     // Null for null points.
@@ -27,6 +28,7 @@ public:
     CardinalSplineTo* clone() const override;
 
     PointArray* getPoints() const { return _points; }
+    // Nothing before a start.
     virtual void updatePosition(const Vec2& position);
 
 protected:

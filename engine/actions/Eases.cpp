@@ -20,13 +20,13 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
         return createEase<Name>(action);                                                                     \
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
-        _inner->update(easing::curve(t));                                                                    \
+        if (_inner) _inner->update(easing::curve(t));                                                        \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
-        return create(_inner->clone());                                                                      \
+        return _inner ? create(_inner->clone()) : nullptr;                                                   \
     }                                                                                                        \
     ActionEase* Name::reverse() const {                                                                      \
-        return Reverse::create(_inner->reverse());                                                           \
+        return _inner ? Reverse::create(_inner->reverse()) : nullptr;                                        \
     }
 
 #define KITE_DEFINE_RATE_EASE(Name, curve, reverseRate)                                                      \
@@ -34,13 +34,13 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
         return createEase<Name>(action, rate);                                                               \
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
-        _inner->update(easing::curve(t, _rate));                                                             \
+        if (_inner) _inner->update(easing::curve(t, _rate));                                                 \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
-        return create(_inner->clone(), _rate);                                                               \
+        return _inner ? create(_inner->clone(), _rate) : nullptr;                                            \
     }                                                                                                        \
     ActionEase* Name::reverse() const {                                                                      \
-        return create(_inner->reverse(), reverseRate);                                                       \
+        return _inner ? create(_inner->reverse(), reverseRate) : nullptr;                                    \
     }
 
 #define KITE_DEFINE_ELASTIC_EASE(Name, curve, Reverse)                                                       \
@@ -51,13 +51,13 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
         return createEase<Name>(action, period);                                                             \
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
-        _inner->update(easing::curve(t, _period));                                                           \
+        if (_inner) _inner->update(easing::curve(t, _period));                                               \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
-        return create(_inner->clone(), _period);                                                             \
+        return _inner ? create(_inner->clone(), _period) : nullptr;                                          \
     }                                                                                                        \
     ActionEase* Name::reverse() const {                                                                      \
-        return Reverse::create(_inner->reverse(), _period);                                                  \
+        return _inner ? Reverse::create(_inner->reverse(), _period) : nullptr;                               \
     }
 
 KITE_DEFINE_RATE_EASE(EaseIn, rateIn, 1 / _rate)

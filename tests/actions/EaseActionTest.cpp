@@ -14,12 +14,12 @@
 namespace kite::test {
 namespace {
 
-using Make = std::function<ActionEase*(ActionInterval*)>;
+using MakeEase = std::function<ActionEase*(ActionInterval*)>;
 
 // How an ease reverses: the class it turns into and the parameter it keeps or inverts.
 struct ReverseCase {
     const char* name;
-    Make make;
+    MakeEase make;
     const std::type_info& reversedClass;
     float reversedParameter; // rate or period; NaN where there is none
     std::function<float(float)> curve;
@@ -32,7 +32,7 @@ float parameterOf(const ActionEase* ease) {
 }
 
 template <class Ease>
-Make plain() {
+MakeEase plain() {
     return [](ActionInterval* a) -> ActionEase* { return Ease::create(a); };
 }
 
@@ -169,6 +169,60 @@ TEST_F(EaseTest, BezierEaseStartsAtZeroAndReversesItsValues) {
     reversed->update(0.3f);
     EXPECT_FLOAT_EQ(node->getPositionX(), -records["probe"].updates.back());
     EXPECT_EQ(set->clone()->getInnerAction()->getDuration(), 1.0f);
+}
+
+// Eases made by their default constructors, before any initWithAction.
+template <class Ease>
+ActionEase* uninitialisedEase() {
+    auto* ease = new Ease();
+    ease->autorelease();
+    return ease;
+}
+
+TEST_F(EaseTest, WithoutAnInnerActionDoesNothing) {
+    const std::function<ActionEase*()> makers[] = {
+        uninitialisedEase<EaseIn>,
+        uninitialisedEase<EaseElasticOut>,
+        uninitialisedEase<EaseSineInOut>,
+        uninitialisedEase<EaseBounceIn>,
+        uninitialisedEase<EaseBackOut>,
+        uninitialisedEase<EaseBezierAction>,
+        uninitialisedEase<EaseCubicActionIn>,
+        uninitialisedEase<EaseExponentialInOut>,
+    };
+    for (const auto& make : makers) {
+        ActionEase* ease = make();
+        Node* node = addNode();
+        EXPECT_EQ(ease->getInnerAction(), nullptr);
+        EXPECT_EQ(ease->clone(), nullptr);
+        EXPECT_EQ(ease->reverse(), nullptr);
+        ease->startWithTarget(node);
+        ease->step(0.1f);
+        ease->update(0.5f);
+        ease->stop();
+        node->runAction(make());
+        frames(2);
+        EXPECT_EQ(node->getPosition(), Vec2::ZERO);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    }
+}
+
+TEST_F(EaseTest, ASecondInitReleasesTheFirstInnerAction) {
+    MoveBy* first = MoveBy::create(1, Vec2(1, 0));
+    MoveBy* second = MoveBy::create(2, Vec2(1, 0));
+    first->retain();
+    auto* ease = static_cast<EaseSineIn*>(uninitialisedEase<EaseSineIn>());
+    ASSERT_TRUE(ease->initWithAction(first));
+    const unsigned held = first->getReferenceCount();
+    ASSERT_TRUE(ease->initWithAction(second));
+    EXPECT_EQ(first->getReferenceCount(), held - 1);
+    EXPECT_EQ(ease->getInnerAction(), second);
+    EXPECT_EQ(ease->getDuration(), 2.0f);
+    // The action it holds, once more.
+    const unsigned secondHeld = second->getReferenceCount();
+    ASSERT_TRUE(ease->initWithAction(second));
+    EXPECT_EQ(second->getReferenceCount(), secondHeld);
+    first->release();
 }
 
 } // namespace

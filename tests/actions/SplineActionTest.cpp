@@ -112,6 +112,46 @@ TEST_F(SplineTest, ShortPathsOnlyTakeTheirTime) {
     }
 }
 
+TEST_F(SplineTest, WithoutPointsDoesNothing) {
+    auto* to = new CardinalSplineTo();
+    to->autorelease();
+    CardinalSplineTo* by = new CardinalSplineBy();
+    by->autorelease();
+    // Kept across the frames that clear the pool.
+    to->retain();
+    by->retain();
+    for (CardinalSplineTo* spline : {to, by}) {
+        Node* node = addNode();
+        node->setPosition(3, 4);
+        spline->updatePosition(Vec2(7, 7)); // before a start: no target
+        EXPECT_EQ(spline->clone(), nullptr);
+        EXPECT_EQ(spline->reverse(), nullptr);
+        node->runAction(spline);
+        frames(3, 0.25f);
+        EXPECT_EQ(node->getPosition(), Vec2(3, 4));
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+        spline->release();
+    }
+    auto* rom = new CatmullRomTo();
+    rom->autorelease();
+    EXPECT_EQ(rom->clone(), nullptr);
+    EXPECT_EQ(rom->reverse(), nullptr);
+    auto* romBy = new CatmullRomBy();
+    romBy->autorelease();
+    EXPECT_EQ(romBy->clone(), nullptr);
+    EXPECT_EQ(romBy->reverse(), nullptr);
+}
+
+TEST_F(SplineTest, UpdatePositionBeforeAStartChangesNothing) {
+    CardinalSplineBy* spline = CardinalSplineBy::create(1, points({{0, 0}, {10, 0}}), 0);
+    spline->updatePosition(Vec2(5, 5));
+    Node* node = addNode();
+    node->setPosition(10, 10);
+    spline->startWithTarget(node);
+    spline->updatePosition(Vec2(5, 5));
+    EXPECT_EQ(node->getPosition(), Vec2(15, 15));
+}
+
 TEST(PointArrayTest, IndexesOutsideTheArrayDoNothing) {
     PointArray* array = PointArray::create(4);
     array->retain();

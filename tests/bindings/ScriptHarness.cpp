@@ -1,5 +1,6 @@
 #include "ScriptHarness.h"
 
+#include "EaseProbe.h"
 #include "EventProbe.h"
 #include "NativeProbe.h"
 
@@ -221,6 +222,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEventProbe);
         core->addRegisterCallback(registerManualProbe);
         core->addRegisterCallback(registerNativeProbe);
+        core->addRegisterCallback(registerEaseProbe);
     }
     return core;
 }
@@ -238,6 +240,7 @@ ScriptHarness::~ScriptHarness() {
     releaseProbeNatives();
     releaseEventProbe();
     releaseNativeProbe();
+    releaseEaseProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

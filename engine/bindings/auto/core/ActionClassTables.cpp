@@ -24,9 +24,33 @@ KITE_CLASS(CoreModule, BezierTo, declareBezierTo) {
     c.constructor<>();
 }
 
+// The control points of a spline as a script array of {x, y}; null for a spline without points
+// (the point array has no script class of its own).
+struct SplinePoints {
+    const PointArray* points;
+};
+template <>
+struct DefaultResult<SplinePoints> {
+    static bool write(JSContext* cx, SplinePoints v, JS::MutableHandleValue out) {
+        out.setNull();
+        if (!v.points) return true;
+        JS::RootedObject array(cx, JS::NewArrayObject(cx, 0));
+        if (!array) return false;
+        JS::RootedValue point(cx);
+        for (ssize_t i = 0; i < v.points->count(); ++i) {
+            point = ccpoint_to_jsval(cx, v.points->getControlPoint(i));
+            if (!JS_SetElement(cx, array, uint32_t(i), point)) return false;
+        }
+        out.setObject(*array);
+        return true;
+    }
+};
+
 KITE_CLASS(CoreModule, CardinalSplineTo, declareCardinalSplineTo) {
     c.parent<ActionInterval>();
     c.constructor<>();
+    c.method("getPoints", "getPoints", [](CardinalSplineTo& s) { return SplinePoints{s.getPoints()}; });
+    c.method("updatePosition", KITE_FN(&Self::updatePosition));
 }
 
 KITE_CLASS(CoreModule, CardinalSplineBy, declareCardinalSplineBy) {
@@ -36,12 +60,12 @@ KITE_CLASS(CoreModule, CardinalSplineBy, declareCardinalSplineBy) {
 
 KITE_CLASS(CoreModule, CatmullRomTo, declareCatmullRomTo) {
     c.parent<CardinalSplineTo>();
-    c.constructor<>();
+    c.unavailableConstructor();
 }
 
 KITE_CLASS(CoreModule, CatmullRomBy, declareCatmullRomBy) {
     c.parent<CardinalSplineBy>();
-    c.constructor<>();
+    c.unavailableConstructor();
 }
 
 // The script class "CallFunc" stands for the node-taking native.

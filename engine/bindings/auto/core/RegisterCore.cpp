@@ -31,12 +31,15 @@
 #include "2d/SpriteFrame.h"
 #include "2d/TMXLayer.h"
 #include "actions/ActionCamera.h"
+#include "actions/ActionEase.h"
+#include "actions/ActionTween.h"
 #include "actions/Animate.h"
 #include "actions/BezierActions.h"
 #include "actions/Blink.h"
 #include "actions/CallFunc.h"
 #include "actions/CardinalSpline.h"
 #include "actions/DelayTime.h"
+#include "actions/Eases.h"
 #include "actions/FadeActions.h"
 #include "actions/Follow.h"
 #include "actions/JumpActions.h"
@@ -44,6 +47,7 @@
 #include "actions/MenuItem.h"
 #include "actions/MenuItemSprite.h"
 #include "actions/MoveActions.h"
+#include "actions/ProgressActions.h"
 #include "actions/Repeat.h"
 #include "actions/RepeatForever.h"
 #include "actions/ReverseTime.h"
@@ -165,6 +169,49 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, TargetedAction, declareTargetedAction),
     KITE_REGISTER(CoreModule, ActionCamera, declareActionCamera),
     KITE_REGISTER(CoreModule, OrbitCamera, declareOrbitCamera),
+    // Ease, tween and progress actions.
+    KITE_REGISTER(CoreModule, ActionEase, declareActionEase),
+    KITE_REGISTER(CoreModule, EaseRateAction, declareEaseRateAction),
+    KITE_REGISTER(CoreModule, EaseIn, declareEaseIn),
+    KITE_REGISTER(CoreModule, EaseOut, declareEaseOut),
+    KITE_REGISTER(CoreModule, EaseInOut, declareEaseInOut),
+    KITE_REGISTER(CoreModule, EaseExponentialIn, declareEaseExponentialIn),
+    KITE_REGISTER(CoreModule, EaseExponentialOut, declareEaseExponentialOut),
+    KITE_REGISTER(CoreModule, EaseExponentialInOut, declareEaseExponentialInOut),
+    KITE_REGISTER(CoreModule, EaseSineIn, declareEaseSineIn),
+    KITE_REGISTER(CoreModule, EaseSineOut, declareEaseSineOut),
+    KITE_REGISTER(CoreModule, EaseSineInOut, declareEaseSineInOut),
+    KITE_REGISTER(CoreModule, EaseElastic, declareEaseElastic),
+    KITE_REGISTER(CoreModule, EaseElasticIn, declareEaseElasticIn),
+    KITE_REGISTER(CoreModule, EaseElasticOut, declareEaseElasticOut),
+    KITE_REGISTER(CoreModule, EaseElasticInOut, declareEaseElasticInOut),
+    KITE_REGISTER(CoreModule, EaseBounce, declareEaseBounce),
+    KITE_REGISTER(CoreModule, EaseBounceIn, declareEaseBounceIn),
+    KITE_REGISTER(CoreModule, EaseBounceOut, declareEaseBounceOut),
+    KITE_REGISTER(CoreModule, EaseBounceInOut, declareEaseBounceInOut),
+    KITE_REGISTER(CoreModule, EaseBackIn, declareEaseBackIn),
+    KITE_REGISTER(CoreModule, EaseBackOut, declareEaseBackOut),
+    KITE_REGISTER(CoreModule, EaseBackInOut, declareEaseBackInOut),
+    KITE_REGISTER(CoreModule, EaseBezierAction, declareEaseBezierAction),
+    KITE_REGISTER(CoreModule, EaseQuadraticActionIn, declareEaseQuadraticActionIn),
+    KITE_REGISTER(CoreModule, EaseQuadraticActionOut, declareEaseQuadraticActionOut),
+    KITE_REGISTER(CoreModule, EaseQuadraticActionInOut, declareEaseQuadraticActionInOut),
+    KITE_REGISTER(CoreModule, EaseQuarticActionIn, declareEaseQuarticActionIn),
+    KITE_REGISTER(CoreModule, EaseQuarticActionOut, declareEaseQuarticActionOut),
+    KITE_REGISTER(CoreModule, EaseQuarticActionInOut, declareEaseQuarticActionInOut),
+    KITE_REGISTER(CoreModule, EaseQuinticActionIn, declareEaseQuinticActionIn),
+    KITE_REGISTER(CoreModule, EaseQuinticActionOut, declareEaseQuinticActionOut),
+    KITE_REGISTER(CoreModule, EaseQuinticActionInOut, declareEaseQuinticActionInOut),
+    KITE_REGISTER(CoreModule, EaseCircleActionIn, declareEaseCircleActionIn),
+    KITE_REGISTER(CoreModule, EaseCircleActionOut, declareEaseCircleActionOut),
+    KITE_REGISTER(CoreModule, EaseCircleActionInOut, declareEaseCircleActionInOut),
+    KITE_REGISTER(CoreModule, EaseCubicActionIn, declareEaseCubicActionIn),
+    KITE_REGISTER(CoreModule, EaseCubicActionOut, declareEaseCubicActionOut),
+    KITE_REGISTER(CoreModule, EaseCubicActionInOut, declareEaseCubicActionInOut),
+    KITE_REGISTER(CoreModule, ActionTween, declareActionTween),
+    KITE_REGISTER(CoreModule, ProgressTo, declareProgressTo),
+    KITE_REGISTER(CoreModule, ProgressFromTo, declareProgressFromTo),
+    // End of the ease, tween and progress actions.
     KITE_REGISTER(CoreModule, ActionManager, declareActionManager),
 };
 
