@@ -24,6 +24,7 @@ namespace {
 
 constexpr int kSequenceNodes = 1000;
 constexpr int kSequenceFrames = 90;
+constexpr int kSequenceMaxWarmRounds = 400;
 constexpr float kSequenceFrame = 1.0f / 60.0f;
 const kite::Vec2 kSequenceStep(10, 5);
 
@@ -95,25 +96,36 @@ void BM_ScriptSequencesOnNodesVsNative(benchmark::State& state) {
     JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JS::RootedValue array(cx, kite::bench::scriptValue("sequenceNodes"));
     std::vector<double> builds, buildFloors;
-    kite::bench::PairedRounds rounds(
-        [&] {
-            set.resetPositions();
-            const double build = kite::bench::timedScriptCall("giveSequences", array, kSequenceNodes);
-            builds.push_back(build);
-            return build + set.stepAndEnd();
-        },
-        [&] {
-            set.resetPositions();
-            const double start = kite::bench::threadCpuSeconds();
-            for (kite::Node* node : set.nodes) {
-                kite::ActionInterval* move = kite::MoveBy::create(1, kSequenceStep);
-                if (set.eased) move = kite::EaseSineInOut::create(move);
-                node->runAction(kite::Sequence::createOfTwo(move, kite::DelayTime::create(0.5f)));
-            }
-            const double build = kite::bench::threadCpuSeconds() - start;
-            buildFloors.push_back(build);
-            return build + set.stepAndEnd();
-        });
+    auto candidate = [&] {
+        set.resetPositions();
+        const double build = kite::bench::timedScriptCall("giveSequences", array, kSequenceNodes);
+        builds.push_back(build);
+        return build + set.stepAndEnd();
+    };
+    auto floor = [&] {
+        set.resetPositions();
+        const double start = kite::bench::threadCpuSeconds();
+        for (kite::Node* node : set.nodes) {
+            kite::ActionInterval* move = kite::MoveBy::create(1, kSequenceStep);
+            if (set.eased) move = kite::EaseSineInOut::create(move);
+            node->runAction(kite::Sequence::createOfTwo(move, kite::DelayTime::create(0.5f)));
+        }
+        const double build = kite::bench::threadCpuSeconds() - start;
+        buildFloors.push_back(build);
+        return build + set.stepAndEnd();
+    };
+    // Untimed rounds until the nursery has been collected twice (the first may come before it
+    // took its full size): until then every object lands on memory never touched before, a cost
+    // a running game pays once, in its first seconds.
+    const uint32_t collections = JS_GetGCParameter(cx, JSGC_MINOR_GC_NUMBER);
+    for (int i = 0;
+         i < kSequenceMaxWarmRounds && JS_GetGCParameter(cx, JSGC_MINOR_GC_NUMBER) < collections + 2; ++i) {
+        candidate();
+        floor();
+    }
+    builds.clear();
+    buildFloors.clear();
+    kite::bench::PairedRounds rounds(candidate, floor);
     rounds.run(state, kSequenceNodes);
     // Printed only: building alone, per node, and its median ratio by round.
     std::vector<double> ratios;
