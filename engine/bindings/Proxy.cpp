@@ -14,6 +14,7 @@
 namespace kite::script {
 
 const js::ClassExtension kBoundClassExtension = {nullptr};
+uint64_t typeMapGeneration = 1;
 
 namespace {
 
@@ -82,12 +83,17 @@ js_proxy* newRecord() {
     return proxy;
 }
 
-void freeRecord(js_proxy* proxy) {
+// A record held by the young roots wrote its object without barriers (the store buffer never saw
+// it) and is cleared the same way; the callback slots are written only when they were.
+void freeRecord(js_proxy* proxy, bool young) {
     proxy->ptr = nullptr;
-    proxy->obj = nullptr;
+    if (young)
+        *proxy->obj.unsafeGet() = nullptr;
+    else
+        proxy->obj = nullptr;
     proxy->rootName = nullptr;
-    proxy->slots[0] = JS::UndefinedValue();
-    proxy->slots[1] = JS::UndefinedValue();
+    for (JS::Heap<JS::Value>& slot : proxy->slots)
+        if (!slot.unbarrieredGet().isUndefined()) slot = JS::UndefinedValue();
     proxy->key = nullptr;
     g_freeRecords.push_back(proxy);
 }
@@ -99,13 +105,14 @@ void unlink(js_proxy* proxy) {
     } else if (proxy->key) {
         g_byAddress.erase(proxy->key, proxy);
     }
+    const bool young = proxy->youngIndex != SIZE_MAX;
     forgetYoung(proxy);
     if (proxy->ptr && proxy->ptr->_scriptObject == proxy) proxy->ptr->_scriptObject = nullptr;
     js_proxy* last = g_records.back();
     last->index = proxy->index;
     g_records[proxy->index] = last;
     g_records.pop_back();
-    freeRecord(proxy);
+    freeRecord(proxy, young);
 }
 
 } // namespace
@@ -220,6 +227,7 @@ js_type_class* jsb_register_type_class(const char* typeName, const JSClass* jscl
     js_type_class* typeClass = &entry->typeClass;
     const std::string_view key = entry->name;
     g_typeMap.emplace(key, std::move(entry));
+    ++typeMapGeneration;
     return typeClass;
 }
 
@@ -233,6 +241,7 @@ js_type_class* jsb_find_type_class(const char* typeName) {
 }
 
 void jsb_clear_type_map() {
+    ++typeMapGeneration;
     g_typeByAddress.clear();
     g_typeMap.clear();
 }
@@ -240,9 +249,12 @@ void jsb_clear_type_map() {
 js_proxy* jsb_create_proxy(JSContext* cx, kite::Ref* native, js_type_class* typeClass) {
     // Made in the host's global realm, whichever realm (if any) the caller is in.
     ScriptingCore* core = ScriptingCore::getInstance();
-    JS::RootedObject global(cx, core->getGlobalContext() == cx ? core->getGlobalObject() : nullptr);
+    JSObject* hostGlobal = core->getGlobalContext() == cx ? core->getGlobalObject() : nullptr;
     mozilla::Maybe<JSAutoRealm> realm;
-    if (global) realm.emplace(cx, global);
+    if (hostGlobal && JS::CurrentGlobalOrNull(cx) != hostGlobal) {
+        JS::RootedObject global(cx, hostGlobal);
+        realm.emplace(cx, global);
+    }
     JS::RootedObject proto(cx, typeClass->proto);
     JS::RootedObject object(cx, JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto));
     if (!object) {

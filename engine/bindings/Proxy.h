@@ -82,6 +82,9 @@ js_type_class* jsb_find_type_class(const char* typeName);
 void jsb_clear_type_map();
 namespace kite::script {
 void traceTypeMap(JSTracer* trc);
+// Changes whenever a name is added to the type map or the map is cleared: a look-up kept from
+// an older value may be missing a class or name a freed one.
+extern uint64_t typeMapGeneration;
 } // namespace kite::script
 
 // Makes, links and returns the script object of `native` in the type's class (no look-up).
@@ -93,10 +96,21 @@ template <class T>
 js_proxy* js_get_or_create_proxy(JSContext* cx, T* native) {
     kite::Ref* ref = static_cast<kite::Ref*>(native);
     if (js_proxy* proxy = jsb_get_native_proxy(ref)) return proxy;
-    js_type_class* typeClass = jsb_find_type_class(typeid(*native).name());
-    if (!typeClass) typeClass = jsb_find_type_class(typeid(T).name());
-    if (!typeClass) return nullptr;
-    return jsb_create_proxy(cx, ref, typeClass);
+    // The class found for the last dynamic type seen here (main thread only), while the type map
+    // is unchanged since.
+    static const std::type_info* lastType = nullptr;
+    static js_type_class* lastClass = nullptr;
+    static uint64_t lastGeneration = 0;
+    const std::type_info& type = typeid(*native);
+    if (&type != lastType || lastGeneration != kite::script::typeMapGeneration) {
+        js_type_class* typeClass = jsb_find_type_class(type.name());
+        if (!typeClass) typeClass = jsb_find_type_class(typeid(T).name());
+        if (!typeClass) return nullptr;
+        lastType = &type;
+        lastClass = typeClass;
+        lastGeneration = kite::script::typeMapGeneration;
+    }
+    return jsb_create_proxy(cx, ref, lastClass);
 }
 
 // A script array to an engine vector: elements without a native, or whose native is not a T,

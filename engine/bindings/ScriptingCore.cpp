@@ -26,6 +26,11 @@ std::vector<ScriptingCore::RegisterCallback>& registerCallbacks() {
 
 constexpr uint32_t kHeapBytes = 8 * 1024 * 1024;
 constexpr size_t kStackQuota = 500000;
+// Script objects of natives stay rooted until their natives die (an autoreleased action lives to
+// the frame's end), so the objects a frame makes are all alive at a nursery collection within it.
+// A nursery left to size itself stays at 1 MiB or less under such bursts and promotes each one,
+// which then costs the tenured heap's allocation and sweeping; kept at its largest it holds them.
+constexpr uint32_t kNurseryBytes = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -83,6 +88,8 @@ void ScriptingCore::createGlobalContext() {
         return;
     }
     JS_SetGCParameter(cx, JSGC_MAX_BYTES, 0xffffffff);
+    JS_SetGCParameter(cx, JSGC_MAX_NURSERY_BYTES, kNurseryBytes);
+    JS_SetGCParameter(cx, JSGC_MIN_NURSERY_BYTES, kNurseryBytes);
     JS_SetNativeStackQuota(cx, kStackQuota);
     _cx = cx;
     kite::script::createYoungProxyRoots(cx);

@@ -1,6 +1,7 @@
 // __p: natives that reach scripts, for the proxy tables. make(n) makes natives 0..n-1 (held
 // here), get(i) their script objects, kill(i) releases one, link(obj) links a script-made plain
-// object to a new native as a "ctor" does, idOf(obj) finds the native of any object (-1).
+// object to a new native as a "ctor" does, idOf(obj) finds the native of any object (-1),
+// slot(obj, k) reads callback slot k of its record (undefined without one).
 #include "ScriptHarness.h"
 
 #include "bindings/Proxy.h"
@@ -99,6 +100,15 @@ bool idOf(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+bool slot(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    int32_t k = 0;
+    if (!JS::ToInt32(cx, args.get(1), &k) || k < 0 || k > 1) return false;
+    js_proxy* proxy = args.get(0).isObject() ? jsb_get_js_proxy(&args[0].toObject()) : nullptr;
+    args.rval().set(proxy ? proxy->slots[k].get() : JS::UndefinedValue());
+    return true;
+}
+
 bool count(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setNumber(double(kite::script::proxyCount()));
     return true;
@@ -154,12 +164,17 @@ void releaseProbeNatives() {
 }
 
 void registerProxyProbe(JSContext* cx, JS::HandleObject global) {
-    static const JSFunctionSpec functions[] = {
-        JS_FN("make", make, 2, 0),           JS_FN("get", get, 1, 0),
-        JS_FN("kill", kill, 1, 0),           JS_FN("link", link, 1, 0),
-        JS_FN("idOf", idOf, 1, 0),           JS_FN("count", count, 0, 0),
-        JS_FN("className", className, 1, 0), JS_FN("vector", childVector, 1, 0),
-        JS_FN("toArray", toArray, 2, 0),     JS_FS_END};
+    static const JSFunctionSpec functions[] = {JS_FN("make", make, 2, 0),
+                                               JS_FN("get", get, 1, 0),
+                                               JS_FN("kill", kill, 1, 0),
+                                               JS_FN("link", link, 1, 0),
+                                               JS_FN("idOf", idOf, 1, 0),
+                                               JS_FN("count", count, 0, 0),
+                                               JS_FN("className", className, 1, 0),
+                                               JS_FN("vector", childVector, 1, 0),
+                                               JS_FN("toArray", toArray, 2, 0),
+                                               JS_FN("slot", slot, 2, 0),
+                                               JS_FS_END};
     if (!defineTestObject(cx, global, "__p", functions)) return;
     JS::RootedObject parent(cx);
     JS::RootedObject proto(cx, JS_NewPlainObject(cx));

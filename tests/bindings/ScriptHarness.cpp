@@ -129,14 +129,25 @@ bool nativeAfter(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// gc(): a full collection; gc({ shrink: true }) a shrinking one; gc({ minor: true }) a nursery
+// collection alone.
 bool nativeGC(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    bool shrink = false;
+    bool shrink = false, minor = false;
     if (args.get(0).isObject()) {
         JS::RootedObject options(cx, &args[0].toObject());
         JS::RootedValue value(cx);
         if (!JS_GetProperty(cx, options, "shrink", &value)) return false;
         shrink = JS::ToBoolean(value);
+        if (!JS_GetProperty(cx, options, "minor", &value)) return false;
+        minor = JS::ToBoolean(value);
+    }
+    if (minor) {
+        JS::RootedObject testing(cx, js::GetTestingFunctions(cx));
+        JS::RootedValue minorGC(cx);
+        JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
+        return testing && JS_GetProperty(cx, testing, "minorgc", &minorGC) &&
+               JS_CallFunctionValue(cx, global, minorGC, JS::HandleValueArray::empty(), args.rval());
     }
     JS::PrepareForFullGC(cx);
     JS::NonIncrementalGC(cx, shrink ? JS::GCOptions::Shrink : JS::GCOptions::Normal, JS::GCReason::API);

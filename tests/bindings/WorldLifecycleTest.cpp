@@ -79,6 +79,8 @@ TEST_F(WorldLifecycle, ARecreationDropsTheCacheAndTheTypeMap) {
         JS::RootedObject proto(cx(), JS_NewPlainObject(cx()));
         jsb_register_type_class<Counted>(nullptr, proto, nullptr);
     }
+    // Found once, so that a look-up kept from the old world would answer again.
+    ASSERT_NE(jsb_find_type_class(typeid(Counted).name()), nullptr);
     host()->createGlobalContext();
     EXPECT_FALSE(host()->isScriptCached("a.js"));
     EXPECT_EQ(jsb_find_type_class(typeid(Counted).name()), nullptr);

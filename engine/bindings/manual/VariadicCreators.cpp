@@ -21,6 +21,7 @@ using kite::manual::raise;
 // The natives of all arguments as Ts; false when one has none of that class.
 template <class T>
 bool collect(const JS::CallArgs& args, kite::Vector<T*>* out) {
+    out->reserve(args.length());
     for (unsigned i = 0; i < args.length(); ++i) {
         T* native = nativeOf<T>(args[i]);
         if (!native) return false;

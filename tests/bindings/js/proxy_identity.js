@@ -16,6 +16,8 @@ var second = p.make(N, 0);
 for (var i = 0; i < N; ++i) p.get(second + i).mark = i;
 var garbage = 0;
 for (var i = 0; i < 300000; ++i) garbage += [i, i + 1].length;
+// The loop may allocate too little to fill a large nursery (or nothing, once optimised).
+t.gc({ minor: true });
 var youngBad = 0;
 for (var i = 0; i < N; ++i) {
   var y = p.get(second + i);

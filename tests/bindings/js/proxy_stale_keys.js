@@ -24,6 +24,8 @@ for (var i = 0; i < 1000; ++i) {
 }
 var garbage = 0;
 for (var i = 0; i < 300000; ++i) garbage += [i, i + 1].length;
+// The loop may allocate too little to fill a large nursery (or nothing, once optimised).
+t.gc({ minor: true });
 var youngLost = 0, youngStrangers = 0;
 for (var i = 0; i < young.length; ++i) if (p.idOf(young[i][0]) !== young[i][1]) ++youngLost;
 for (var i = 0; i < 100000; ++i) if (p.idOf([i]) !== -1) ++youngStrangers;
