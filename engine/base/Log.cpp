@@ -1,5 +1,7 @@
 #include "base/Log.h"
 
+#include "base/StringUtils.h"
+
 #include <cstdio>
 #include <mutex>
 
@@ -16,7 +18,9 @@ void vlog(const char* format, va_list args) {
     char buffer[kMaxLogLength + 2];
     int length = vsnprintf(buffer, kMaxLogLength + 1, format, args);
     if (length < 0) length = 0;
-    if (length > kMaxLogLength) length = kMaxLogLength;
+    // A cut line ends at its last whole UTF-8 character.
+    if (length > kMaxLogLength)
+        length = static_cast<int>(StringUtils::wholeUTF8Length(buffer, kMaxLogLength));
     buffer[length] = '\n';
     buffer[length + 1] = '\0';
 

@@ -31,6 +31,29 @@ TEST(Log, CutsLongTextAt16380Characters) {
     EXPECT_EQ(out, "kite: " + std::string(16379, 'a') + "b\n");
 }
 
+TEST(Log, CutsLongTextBeforeACharacterItWouldSplit) {
+    // [bytes of the cut character, its offset from the limit]: the character spans the limit.
+    const struct {
+        const char* character;
+        int before;
+    } cases[] = {{"\xC3\xA9", 1}, {"\xE2\x82\xAC", 1}, {"\xE2\x82\xAC", 2}, {"\xF0\x9F\x98\x80", 3}};
+    for (const auto& c : cases) {
+        std::string text(kMaxLogLength - c.before, 'a');
+        text += c.character;
+        text += std::string(100, 'z');
+        CaptureStdout();
+        kite::log("%s", text.c_str());
+        EXPECT_EQ(GetCapturedStdout(), "kite: " + std::string(kMaxLogLength - c.before, 'a') + "\n")
+            << c.before;
+    }
+    std::string exact(kMaxLogLength - 2, 'a');
+    exact += "\xC3\xA9z";
+    CaptureStdout();
+    kite::log("%s", exact.c_str());
+    EXPECT_EQ(GetCapturedStdout(), "kite: " + exact.substr(0, kMaxLogLength) + "\n")
+        << "a whole character stays";
+}
+
 struct SinkRecord {
     std::mutex mutex;
     std::vector<std::string> lines;
