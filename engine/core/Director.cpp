@@ -389,8 +389,11 @@ void Director::popToSceneStackLevel(int level) {
 
     while (count > level) {
         Scene* current = _scenesStack.back();
-        if (current->isRunning()) current->onExit();
-        current->cleanup();
+        // The running scene (under a scene pushed this frame) exits at the switch, once.
+        if (current != _runningScene) {
+            if (current->isRunning()) current->onExit();
+            current->cleanup();
+        }
         _scenesStack.pop_back();
         current->release();
         --count;

@@ -133,6 +133,16 @@ const StackCase kStackCases[] = {
       "A.onEnter", "A.onEnterTransitionDidFinish", "A.visit"},
      "A",
      true},
+    {"PushThenPopToRootInOneFrameExitsTheRunningSceneOnce",
+     [](DirectorSceneTest& t) { t.director()->pushScene(t.scene("B")); },
+     [](DirectorSceneTest& t) {
+         t.director()->pushScene(t.scene("C"));
+         t.director()->popToRootScene();
+     },
+     {"C.cleanup", "B.onExitTransitionDidStart", "B.onExit", "B.cleanup", "B.deleted", "A.onEnter",
+      "A.onEnterTransitionDidFinish", "A.visit", "C.deleted"},
+     "A",
+     true},
     {"PopToALevelAtTheDepthDoesNothing",
      [](DirectorSceneTest& t) { t.director()->pushScene(t.scene("B")); },
      [](DirectorSceneTest& t) {
