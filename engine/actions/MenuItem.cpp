@@ -176,7 +176,7 @@ MenuItemAtlasFont* MenuItemAtlasFont::create(const std::string& text, const std:
 bool MenuItemAtlasFont::initWithString(const std::string& text, const std::string& charMapFile, int itemWidth,
                                        int itemHeight, char startCharMap, const Callback& callback) {
     LabelAtlas* label = LabelAtlas::create();
-    label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap);
+    if (!label->initWithString(text, charMapFile, itemWidth, itemHeight, startCharMap)) return false;
     return initWithLabel(label, callback);
 }
 

@@ -220,9 +220,12 @@ TEST_F(MenuDrawingTest, AtlasFontItemDrawsItsTextFromTheCharacterMap) {
     EXPECT_EQ(pixel(27, 32), kClearPixel);
 }
 
-TEST_F(MenuDrawingTest, AtlasFontItemWithoutItsCharacterMapIsEmpty) {
-    MenuItemAtlasFont* font = MenuItemAtlasFont::create("01", "/nonexistent/digits.png", 8, 8, '0');
-    ASSERT_NE(font, nullptr);
+// Without its character map the item is not made; one whose init failed draws nothing.
+TEST_F(MenuDrawingTest, AtlasFontItemWithoutItsCharacterMapFails) {
+    EXPECT_EQ(MenuItemAtlasFont::create("01", "/nonexistent/digits.png", 8, 8, '0'), nullptr);
+    auto* font = new MenuItemAtlasFont();
+    font->autorelease();
+    EXPECT_FALSE(font->initWithString("01", "/nonexistent/digits.png", 8, 8, '0', [](Ref*) {}));
     EXPECT_EQ(font->getContentSize(), Size::ZERO);
     menuOf({font});
     draw();

@@ -174,6 +174,16 @@ TEST_F(MenuItemTest, ImageItemWithoutFilesHasNoImages) {
     EXPECT_EQ(item->getNormalImage(), nullptr);
 }
 
+// An atlas-font item whose character map cannot load has no label that can draw: it fails.
+TEST_F(MenuItemTest, AtlasFontItemFailsWithoutItsCharacterMap) {
+    auto* item = new MenuItemAtlasFont();
+    EXPECT_FALSE(item->initWithString("12", "no-such-map.png", 8, 8, '0', [](Ref*) {}));
+    EXPECT_EQ(item->getLabel(), nullptr);
+    EXPECT_FALSE(item->isEnabled());
+    item->release();
+    EXPECT_EQ(MenuItemAtlasFont::create("12", "no-such-map.png", 8, 8, '0'), nullptr);
+}
+
 TEST_F(MenuItemTest, ToggleCyclesThroughItsItems) {
     Vector<MenuItem*> items;
     for (int i = 0; i < 3; ++i) items.pushBack(MenuItemLabel::create(box(10.0f + i, 10)));

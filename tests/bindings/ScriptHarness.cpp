@@ -3,6 +3,7 @@
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
+#include "MenuProbe.h"
 #include "NativeProbe.h"
 
 #include "TableTestModules.h"
@@ -237,6 +238,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEaseProbe);
         core->addRegisterCallback(registerSceneProbe);
         core->addRegisterCallback(registerGridProbe);
+        // Menus.
+        core->addRegisterCallback(registerMenuProbe);
     }
     return core;
 }
@@ -256,6 +259,8 @@ ScriptHarness::~ScriptHarness() {
     releaseNativeProbe();
     releaseEaseProbe();
     releaseGridProbe();
+    // Menus.
+    releaseMenuProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -419,6 +419,8 @@ class SplitCols;
 class GridBase;
 class Grid3D;
 class TiledGrid3D;
+// Menus.
+class MenuItemImage;
 } // namespace kite
 namespace kite::bind {
 KITE_CLASS_DECL(CoreModule, Show, declareShow);
@@ -460,6 +462,8 @@ KITE_CLASS_DECL(CoreModule, SplitCols, declareSplitCols);
 KITE_CLASS_DECL(CoreModule, GridBase, declareGridBase);
 KITE_CLASS_DECL(CoreModule, Grid3D, declareGrid3D);
 KITE_CLASS_DECL(CoreModule, TiledGrid3D, declareTiledGrid3D);
+// Menus.
+KITE_CLASS_DECL(CoreModule, MenuItemImage, declareMenuItemImage);
 
 } // namespace kite::bind
 

@@ -6,14 +6,10 @@
 
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
-#include "2d/Layer.h"
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/TMXLayer.h"
-#include "actions/Menu.h"
-#include "actions/MenuItem.h"
-#include "actions/MenuItemSprite.h"
 #include "base/Scheduler.h"
 #include "core/Component.h"
 #include "core/Node.h"
@@ -73,41 +69,6 @@ KITE_CLASS(CoreModule, DrawNode, declareDrawNode) {
 
 KITE_CLASS(CoreModule, NodeGrid, declareNodeGrid) {
     c.parent<Node>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, Menu, declareMenu) {
-    c.parent<Layer>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, MenuItem, declareMenuItem) {
-    c.parent<Node>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, MenuItemSprite, declareMenuItemSprite) {
-    c.parent<MenuItem>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, MenuItemLabel, declareMenuItemLabel) {
-    c.parent<MenuItem>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, MenuItemAtlasFont, declareMenuItemAtlasFont) {
-    c.parent<MenuItemLabel>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, MenuItemFont, declareMenuItemFont) {
-    c.parent<MenuItemLabel>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, MenuItemToggle, declareMenuItemToggle) {
-    c.parent<MenuItem>();
     c.constructor<>();
 }
 

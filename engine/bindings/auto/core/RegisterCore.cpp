@@ -307,6 +307,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, TransitionProgressVertical, declareTransitionProgressVertical),
     KITE_REGISTER(CoreModule, TransitionProgressInOut, declareTransitionProgressInOut),
     KITE_REGISTER(CoreModule, TransitionProgressOutIn, declareTransitionProgressOutIn),
+    // Menus.
+    KITE_REGISTER(CoreModule, MenuItemImage, declareMenuItemImage),
 };
 
 } // namespace
