@@ -1,5 +1,6 @@
 #include "ScriptHarness.h"
 
+#include "DrawProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
@@ -237,6 +238,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEaseProbe);
         core->addRegisterCallback(registerSceneProbe);
         core->addRegisterCallback(registerGridProbe);
+        // Draw node buffers.
+        core->addRegisterCallback(registerDrawProbe);
     }
     return core;
 }
