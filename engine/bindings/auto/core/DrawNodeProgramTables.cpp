@@ -2,6 +2,7 @@
 #include "bindings/auto/core/CoreModule.h"
 
 #include "2d/DrawNode.h"
+#include "base/LegacyString.h"
 #include "base/Ref.h"
 #include "renderer/GLProgram.h"
 
@@ -63,8 +64,10 @@ KITE_CLASS(CoreModule, GLProgram, declareGLProgram) {
     c.method("updateUniforms", KITE_FN(&Self::updateUniforms));
     c.unavailable("setUniformLocationWith4iv", "setUniformLocationWith4iv",
                   [](GLProgram&, GLint, GLProgramValues<GLint>, unsigned) {});
-    c.method("getUniformLocation",
-             [](const GLProgram& p, Name name) { return p.getUniformLocationForName(name.c_str()); });
+    c.method("getUniformLocation", [](const GLProgram& p, Name name) {
+        __String text(name);
+        return p.getUniformLocation(&text);
+    });
     c.method("link", KITE_FN(&Self::link));
     c.unavailable("setUniformLocationWith2iv", "setUniformLocationWith2iv",
                   [](GLProgram&, GLint, GLProgramValues<GLint>, unsigned) {});
