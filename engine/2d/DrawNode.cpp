@@ -64,11 +64,12 @@ bool DrawNode::init() {
 
     ensureCapacity(kInitialCapacity);
 
+    // A second init keeps the GL objects of the first.
     if (supportsVAO()) {
-        glext::genVertexArrays(1, &_vao);
+        if (!_vao) glext::genVertexArrays(1, &_vao);
         GL::bindVAO(_vao);
     }
-    glGenBuffers(1, &_vbo);
+    if (!_vbo) glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferCapacity) * kStride, _buffer,
                  GL_STREAM_DRAW);

@@ -1,6 +1,8 @@
 #include "2d/DrawNode.h"
 
 #include "2d/SpriteDrawingFixture.h"
+#include "support/CapabilityOverride.h"
+#include "support/GLCallRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,28 @@ TEST_F(DrawNodeTest, TrianglesAndSegmentsReachTheFrame) {
     const auto again = frame();
     EXPECT_EQ(at(again, 5, 5), kClearPixel);
     EXPECT_EQ(at(again, 40, 40), kRedPixel);
+}
+
+// Each init used to make a new buffer and vertex array, leaking the ones before.
+TEST_F(DrawNodeTest, SecondInitKeepsItsGLObjects) {
+    for (const bool vao : {true, false}) {
+        SCOPED_TRACE(vao ? "with vertex arrays" : "without vertex arrays");
+        CapabilityOverride vaoSupport{GLCapability::VAO, vao};
+        GLCallRecorder gl;
+        {
+            auto* shapes = new DrawNode();
+            ASSERT_TRUE(shapes->init());
+            ASSERT_TRUE(shapes->init());
+            shapes->drawDot(Vec2(32, 32), 8, kRed);
+            render(shapes);
+            EXPECT_EQ(at(frame(), 32, 32), kRedPixel);
+            shapes->release();
+        }
+        EXPECT_EQ(gl.count("glGenBuffers"), 1) << gl.format();
+        EXPECT_EQ(gl.count("glDeleteBuffers"), 1);
+        EXPECT_EQ(gl.count("glGenVertexArraysOES"), vao ? 1 : 0);
+        EXPECT_EQ(gl.count("glDeleteVertexArraysOES"), vao ? 1 : 0);
+    }
 }
 
 } // namespace

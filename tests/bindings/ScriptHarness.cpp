@@ -1,5 +1,6 @@
 #include "ScriptHarness.h"
 
+#include "DrawProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
@@ -240,6 +241,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerGridProbe);
         // Menus.
         core->addRegisterCallback(registerMenuProbe);
+        // Draw node buffers.
+        core->addRegisterCallback(registerDrawProbe);
     }
     return core;
 }

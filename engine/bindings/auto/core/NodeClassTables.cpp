@@ -4,7 +4,6 @@
 #include "bindings/manual/FileUtilsScript.h"
 #include "bindings/manual/PlistParser.h"
 
-#include "2d/DrawNode.h"
 #include "2d/Label.h"
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
@@ -14,7 +13,6 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "core/Scene.h"
-#include "renderer/GLProgram.h"
 #include "renderer/Texture2D.h"
 
 namespace kite::bind {
@@ -30,10 +28,6 @@ KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
 }
 
 KITE_CLASS(CoreModule, Component, declareComponent) {
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, GLProgram, declareGLProgram) {
     c.constructor<>();
 }
 
@@ -59,11 +53,6 @@ KITE_CLASS(CoreModule, Label, declareLabel) {
 
 KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
     c.parent<SpriteBatchNode>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, DrawNode, declareDrawNode) {
-    c.parent<Node>();
     c.constructor<>();
 }
 
