@@ -4,6 +4,7 @@
 #include "bindings/auto/core/CoreModule.h"
 
 #include "2d/Layer.h"
+#include "2d/SpriteFrame.h"
 #include "actions/Menu.h"
 #include "actions/MenuItem.h"
 #include "actions/MenuItemSprite.h"
