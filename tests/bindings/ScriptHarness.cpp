@@ -1,5 +1,6 @@
 #include "ScriptHarness.h"
 
+#include "BatchProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
@@ -237,6 +238,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEaseProbe);
         core->addRegisterCallback(registerSceneProbe);
         core->addRegisterCallback(registerGridProbe);
+        // Sprite batch nodes.
+        core->addRegisterCallback(registerBatchProbe);
     }
     return core;
 }
@@ -256,6 +259,8 @@ ScriptHarness::~ScriptHarness() {
     releaseNativeProbe();
     releaseEaseProbe();
     releaseGridProbe();
+    // Sprite batch nodes.
+    releaseBatchProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

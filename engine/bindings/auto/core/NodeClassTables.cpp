@@ -9,7 +9,6 @@
 #include "2d/Layer.h"
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
 #include "2d/TMXLayer.h"
 #include "actions/Menu.h"
 #include "actions/MenuItem.h"
@@ -47,11 +46,6 @@ KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
 }
 
 KITE_CLASS(CoreModule, Sprite, declareSprite) {
-    c.parent<Node>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
     c.parent<Node>();
     c.constructor<>();
 }
