@@ -156,5 +156,29 @@ TEST_F(SpriteBatchNodeOwnershipTest, ReplacedAtlasesTakeTheBatchedSprites) {
     EXPECT_EQ(handed->getReferenceCount(), 1u) << "the same atlas again";
 }
 
+// A label's own children removed through the batch node's operations: it forgets them and shows
+// its text again at the next visit.
+TEST_F(SpriteBatchNodeOwnershipTest, ALabelForgetsTheChildrenRemovedFromIt) {
+    Label* label = keep(Label::createWithSystemFont("ab", "DejaVu Sans", 12));
+    label->enableShadow();
+    const std::vector<void (*)(Label*)> removals = {
+        [](Label* l) { l->removeChildAtIndex(0, true); },
+        [](Label* l) { l->removeChildAtIndex(1, true); },
+        [](Label* l) { l->removeChild(l->getTextSprite(), true); },
+        [](Label* l) { l->removeChild(l->getShadowSprite(), true); },
+        [](Label* l) { l->removeAllChildrenWithCleanup(true); },
+    };
+    for (size_t i = 0; i < removals.size(); ++i) {
+        SCOPED_TRACE(i);
+        render(label);
+        ASSERT_NE(label->getTextSprite(), nullptr);
+        ASSERT_NE(label->getShadowSprite(), nullptr);
+        removals[i](label);
+        render(label);
+        EXPECT_NE(label->getTextSprite(), nullptr);
+        EXPECT_EQ(label->getTextSprite()->getParent(), label);
+    }
+}
+
 } // namespace
 } // namespace kite

@@ -37,7 +37,7 @@ bool batchRowRefuses(bool refused, const char* row, const char* reason) {
     return refused;
 }
 
-const char* const kNotHeld = "the sprite is neither a child nor batched by this node";
+const char* const kBatchRowNotHeld = "the sprite is neither a child nor batched by this node";
 
 } // namespace
 
@@ -45,7 +45,7 @@ KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
     c.parent<Node>();
     c.constructor<>();
     c.method("appendChild", [](SpriteBatchNode& b, Sprite* sprite) {
-        if (batchRowRefuses(!batchRowMayAppend(b, sprite), "appendChild", kNotHeld) ||
+        if (batchRowRefuses(!batchRowMayAppend(b, sprite), "appendChild", kBatchRowNotHeld) ||
             batchRowRefuses(batchRowBatches(b, sprite), "appendChild", "the sprite is already batched"))
             return;
         b.appendChild(sprite);
@@ -55,7 +55,7 @@ KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
     c.method("setTexture", KITE_FN(&Self::setTexture));
     c.method("removeChildAtIndex", KITE_FN(&Self::removeChildAtIndex));
     c.method("removeSpriteFromAtlas", [](SpriteBatchNode& b, Sprite* sprite) {
-        if (batchRowRefuses(!batchRowHolds(b, sprite), "removeSpriteFromAtlas", kNotHeld)) return;
+        if (batchRowRefuses(!batchRowHolds(b, sprite), "removeSpriteFromAtlas", kBatchRowNotHeld)) return;
         b.removeSpriteFromAtlas(sprite);
     });
     c.method("addSpriteWithoutQuad", KITE_FN(&Self::addSpriteWithoutQuad));
@@ -68,13 +68,13 @@ KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
     // No script class wraps texture atlases: the argument never converts, the result is null.
     c.method("setTextureAtlas", KITE_FN(&Self::setTextureAtlas));
     c.method("insertQuadFromSprite", [](SpriteBatchNode& b, Sprite* sprite, ssize_t index) {
-        if (batchRowRefuses(!batchRowHolds(b, sprite), "insertQuadFromSprite", kNotHeld)) return;
+        if (batchRowRefuses(!batchRowHolds(b, sprite), "insertQuadFromSprite", kBatchRowNotHeld)) return;
         b.insertQuadFromSprite(sprite, index);
     });
     c.method("initWithFile", KITE_FN(&Self::initWithFile));
     c.method("setBlendFunc", KITE_FN(&Self::setBlendFunc));
     c.method("rebuildIndexInOrder", [](SpriteBatchNode& b, Sprite* sprite, ssize_t index) {
-        if (batchRowRefuses(!batchRowHolds(b, sprite), "rebuildIndexInOrder", kNotHeld)) return index;
+        if (batchRowRefuses(!batchRowHolds(b, sprite), "rebuildIndexInOrder", kBatchRowNotHeld)) return index;
         return b.rebuildIndexInOrder(sprite, index);
     });
     c.method("getTextureAtlas", [](SpriteBatchNode&) -> Ref* { return nullptr; });

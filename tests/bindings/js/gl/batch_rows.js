@@ -236,17 +236,24 @@ label.addSpriteWithoutQuad(stranger, 0, 0);
 label.reorderBatch(true);
 scene.addChild(label);
 
-// A system-font label showing text draws it through a child sprite; the batch rows leave it be.
+// A system-font label showing text draws it through a child sprite; removed through the batch
+// rows (or Node's), the label forgets it and shows its text again.
 var shown = sb.label("Hi");
 scene.addChild(shown);
 t.after(1, function () {
-  t.logs();
+  shown.getContentSize();
+  t.eq(shown.getChildrenCount(), 1, "the label's text sprite");
   shown.removeChildAtIndex(0, true);
   shown.removeChildAtIndex(5, true);
   shown.appendChild(sb.sprite());
   shown.increaseAtlasCapacity();
+  t.eq(shown.getChildrenCount(), 0, "removed");
   t.after(2, function () {
-    t.ok(shown.getChildrenCount() <= 1, "the label drew after the batch rows");
-    shown.removeFromParent();
+    t.eq(shown.getChildrenCount(), 1, "the label drew its text again");
+    shown.removeAllChildren();
+    t.after(1, function () {
+      t.eq(shown.getChildrenCount(), 1, "and again after removeAllChildren");
+      shown.removeFromParent();
+    });
   });
 });
