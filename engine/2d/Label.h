@@ -102,6 +102,10 @@ public:
     using SpriteBatchNode::addChild;
     void addChild(Node* child, int localZOrder, int tag) override;
     void addChild(Node* child, int localZOrder, const std::string& name) override;
+    // A caller may remove the label's own children (text sprite, shadow, pages): the label forgets
+    // them and builds its content again at the next visit.
+    void removeChild(Node* child, bool cleanup = true) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
     // Does nothing.
     void sortAllChildren() override;
 
@@ -227,6 +231,8 @@ protected:
     void dropFontAtlas();
     // Removes the batch nodes of pages after the first.
     void dropExtraBatchNodes();
+    // Drops the pointers to a child about to be removed.
+    void forgetChild(const Node* child);
     void createTextSprite();
     void visitTextSprite(Renderer* renderer, uint32_t parentFlags);
     void drawLetters(const Mat4& transform, bool transformUpdated);

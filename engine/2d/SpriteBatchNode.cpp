@@ -3,6 +3,7 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteOrder.h"
 #include "base/CreateAutoreleased.h"
+#include "base/Log.h"
 #include "base/StringUtils.h"
 #include "core/Director.h"
 #include "renderer/GLProgram.h"
@@ -36,6 +37,11 @@ SpriteBatchNode::~SpriteBatchNode() {
     // Sprites that outlive the node must not keep pointing at it or at its atlas.
     for (Sprite* sprite : _descendants) sprite->setBatchNode(nullptr);
     _descendants.clear();
+    // Children given a quad by their index alone are not descendants.
+    for (size_t i = 0; i < _children.size(); ++i) {
+        auto* sprite = dynamic_cast<Sprite*>(_children.at(i));
+        if (sprite && sprite->getBatchNode() == this) sprite->setBatchNode(nullptr);
+    }
     if (_textureAtlas) _textureAtlas->release();
     _textureAtlas = nullptr;
 }
@@ -52,8 +58,15 @@ bool SpriteBatchNode::initWithTexture(Texture2D* texture, ssize_t capacity) {
         atlas->release();
         return false;
     }
-    if (_textureAtlas) _textureAtlas->release();
-    _textureAtlas = atlas;
+    // Sprites batched before a second init move to the new atlas with their quads.
+    setTextureAtlas(atlas);
+    atlas->release();
+    if (_textureAtlas->getCapacity() < static_cast<ssize_t>(_descendants.size()))
+        _textureAtlas->resizeCapacity(static_cast<ssize_t>(_descendants.size()));
+    for (size_t i = 0; i < _descendants.size(); ++i) {
+        TexturedQuad quad = _descendants[i]->getQuad();
+        _textureAtlas->insertQuad(&quad, static_cast<ssize_t>(i));
+    }
 
     refreshBlendFunc();
     _children.reserve(static_cast<size_t>(capacity));
@@ -121,7 +134,18 @@ void SpriteBatchNode::addChild(Node* child, int localZOrder, const std::string& 
     if (auto* sprite = dynamic_cast<Sprite*>(child)) appendChild(sprite);
 }
 
+void SpriteBatchNode::setTextureAtlas(TextureAtlas* textureAtlas) {
+    if (textureAtlas == _textureAtlas) return;
+    if (textureAtlas) textureAtlas->retain();
+    if (_textureAtlas) _textureAtlas->release();
+    _textureAtlas = textureAtlas;
+    // Batched sprites write their quads into the node's atlas.
+    for (Sprite* sprite : _descendants) sprite->setTextureAtlas(_textureAtlas);
+}
+
 void SpriteBatchNode::appendChild(Sprite* sprite) {
+    // Without an atlas (never initialised) nothing is batched.
+    if (!sprite || !_textureAtlas) return;
     _reorderChildDirty = true;
     sprite->setBatchNode(this);
     sprite->setDirty(true);
@@ -140,6 +164,7 @@ void SpriteBatchNode::appendChild(Sprite* sprite) {
 }
 
 void SpriteBatchNode::increaseAtlasCapacity() {
+    if (!_textureAtlas) return;
     // Grows by a third, up to what an atlas can hold.
     const ssize_t quantity = std::min((_textureAtlas->getCapacity() + 1) * 4 / 3, TextureAtlas::MAX_CAPACITY);
     _textureAtlas->resizeCapacity(quantity);
@@ -158,6 +183,7 @@ void SpriteBatchNode::removeChildAtIndex(ssize_t index, bool doCleanup) {
 }
 
 void SpriteBatchNode::removeSpriteFromAtlas(Sprite* sprite) {
+    if (!sprite || !_textureAtlas) return;
     _textureAtlas->removeQuadAtIndex(sprite->getAtlasIndex());
     sprite->setBatchNode(nullptr);
 
@@ -177,7 +203,7 @@ void SpriteBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     for (Sprite* sprite : _descendants) sprite->setBatchNode(nullptr);
     Node::removeAllChildrenWithCleanup(cleanup);
     _descendants.clear();
-    _textureAtlas->removeAllQuads();
+    if (_textureAtlas) _textureAtlas->removeAllQuads();
 }
 
 void SpriteBatchNode::reorderChild(Node* child, int localZOrder) {
@@ -236,6 +262,7 @@ void SpriteBatchNode::renumberAtlasIndex(Sprite* sprite, ssize_t* index) {
 
 void SpriteBatchNode::swap(ssize_t oldIndex, ssize_t newIndex) {
     // Indices outside the slots (a caller's own numbering) would reach outside the arrays.
+    if (!_textureAtlas) return;
     const auto count = static_cast<ssize_t>(_descendants.size());
     const ssize_t quads = _textureAtlas->getTotalQuads();
     if (oldIndex < 0 || newIndex < 0 || oldIndex >= count || newIndex >= count || oldIndex >= quads ||
@@ -303,6 +330,13 @@ ssize_t SpriteBatchNode::atlasIndexForChild(Sprite* sprite, int z) {
 }
 
 void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index) {
+    if (!sprite || !_textureAtlas) return;
+    // Checked before the atlas grows: a far index would grow it for a slot it cannot fill.
+    if (index < 0 || index > _textureAtlas->getTotalQuads()) {
+        log("SpriteBatchNode: insertQuadFromSprite refused: index %zd outside 0 ... %zd", index,
+            _textureAtlas->getTotalQuads());
+        return;
+    }
     while (index >= _textureAtlas->getCapacity() ||
            _textureAtlas->getCapacity() == _textureAtlas->getTotalQuads()) {
         const ssize_t before = _textureAtlas->getCapacity();
@@ -319,6 +353,9 @@ void SpriteBatchNode::insertQuadFromSprite(Sprite* sprite, ssize_t index) {
 }
 
 SpriteBatchNode* SpriteBatchNode::addSpriteWithoutQuad(Sprite* child, int z, int tag) {
+    // A sprite the node tree refuses must not be recorded: the node would keep a pointer it does
+    // not own.
+    if (refusesChild(child, "addSpriteWithoutQuad")) return this;
     child->setAtlasIndex(z);
     auto at = std::find_if(_descendants.begin(), _descendants.end(),
                            [z](const Sprite* sprite) { return sprite->getAtlasIndex() >= z; });
@@ -344,7 +381,7 @@ void SpriteBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, uin
 }
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) {
-    if (_textureAtlas->getTotalQuads() == 0) return;
+    if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
     for (size_t i = 0; i < _children.size(); ++i) childAt(i)->updateTransform();
     GLProgram* program = _glProgramState ? _glProgramState->getGLProgram() : nullptr;
     _batchCommand.init(_globalZOrder, program, _blendFunc, _textureAtlas, transform);

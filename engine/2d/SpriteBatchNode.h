@@ -22,7 +22,8 @@ class TextureAtlas;
 // the slots follow a depth-first walk in which, at every level, children of negative local z
 // come before their parent. The descendants list holds the sprites in slot order.
 //
-// Children must be sprites that use the node's texture.
+// Children must be sprites that use the node's texture. A node made by the default constructor
+// has no atlas until an init function runs: it draws nothing and its atlas operations do nothing.
 class SpriteBatchNode : public Node, public TextureProtocol {
 public:
     // The capacity of callers that give none; a capacity of 0 becomes this too.
@@ -93,8 +94,8 @@ public:
     void increaseAtlasCapacity();
 
     TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
-    // Replaces the pointer only.
-    void setTextureAtlas(TextureAtlas* textureAtlas) { _textureAtlas = textureAtlas; }
+    // Retains the new atlas, releases the old one; batched sprites write into the new one.
+    void setTextureAtlas(TextureAtlas* textureAtlas);
     // Not retained; in atlas order.
     const std::vector<Sprite*>& getDescendants() const { return _descendants; }
     bool isReorderChildDirty() const { return _reorderChildDirty; }

@@ -242,14 +242,17 @@ TEST_F(SpriteBatchNodeTest, CallersThatNumberSlotsThemselves) {
     EXPECT_FALSE(batch->isReorderChildDirty());
     EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0) << "no quads of their own";
 
-    // The quad arrives transformed, and the atlas grows for an index past its capacity.
+    // An index past the quads is refused before the atlas grows; the quad arrives transformed.
     Sprite* far = texel(0);
     far->setPosition(10, 20);
     batch->insertQuadFromSprite(far, 30);
+    EXPECT_EQ(far->getBatchNode(), nullptr);
+    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 29);
+    EXPECT_EQ(batch->getTextureAtlas()->getTotalQuads(), 0);
+    batch->insertQuadFromSprite(far, 0);
     EXPECT_EQ(far->getBatchNode(), batch);
-    EXPECT_EQ(far->getAtlasIndex(), 30);
-    EXPECT_EQ(batch->getTextureAtlas()->getCapacity(), 40);
-    EXPECT_EQ(batch->getTextureAtlas()->getQuads()[30].bl.vertices, Vec3(9.5f, 19.5f, 0));
+    EXPECT_EQ(far->getAtlasIndex(), 0);
+    EXPECT_EQ(batch->getTextureAtlas()->getQuads()[0].bl.vertices, Vec3(9.5f, 19.5f, 0));
 }
 
 TEST_F(SpriteBatchNodeTest, SlotsForInsertedSprites) {

@@ -1,6 +1,7 @@
 #include "ScriptHarness.h"
 
 #include "DrawProbe.h"
+#include "BatchProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
@@ -243,6 +244,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerMenuProbe);
         // Draw node buffers.
         core->addRegisterCallback(registerDrawProbe);
+        // Sprite batch nodes.
+        core->addRegisterCallback(registerBatchProbe);
     }
     return core;
 }
@@ -264,6 +267,8 @@ ScriptHarness::~ScriptHarness() {
     releaseGridProbe();
     // Menus.
     releaseMenuProbe();
+    // Sprite batch nodes.
+    releaseBatchProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

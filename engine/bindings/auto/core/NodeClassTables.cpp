@@ -7,7 +7,6 @@
 #include "2d/Label.h"
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
 #include "2d/TMXLayer.h"
 #include "base/Scheduler.h"
 #include "core/Component.h"
@@ -37,11 +36,6 @@ KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
 }
 
 KITE_CLASS(CoreModule, Sprite, declareSprite) {
-    c.parent<Node>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
     c.parent<Node>();
     c.constructor<>();
 }
