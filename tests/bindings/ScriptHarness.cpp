@@ -3,6 +3,7 @@
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
+#include "LabelProbe.h"
 #include "NativeProbe.h"
 
 #include "TableTestModules.h"
@@ -237,6 +238,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerEaseProbe);
         core->addRegisterCallback(registerSceneProbe);
         core->addRegisterCallback(registerGridProbe);
+        // Labels.
+        core->addRegisterCallback(registerLabelProbe);
     }
     return core;
 }

@@ -59,6 +59,7 @@ KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
 KITE_CLASS(CoreModule, Label, declareLabel) {
     c.parent<SpriteBatchNode>();
     c.constructor<>();
+    declareLabelMethods(c);
 }
 
 KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
