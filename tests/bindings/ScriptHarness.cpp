@@ -6,6 +6,7 @@
 #include "EventProbe.h"
 #include "GridProbe.h"
 #include "MenuProbe.h"
+#include "LabelProbe.h"
 #include "NativeProbe.h"
 
 #include "TableTestModules.h"
@@ -246,6 +247,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerDrawProbe);
         // Sprite batch nodes.
         core->addRegisterCallback(registerBatchProbe);
+        // Labels.
+        core->addRegisterCallback(registerLabelProbe);
     }
     return core;
 }

@@ -64,6 +64,9 @@ class TMXLayer;
 class __NodeRGBA;
 class AtlasNode;
 class LabelAtlas;
+// The labels.
+class LabelTTF;
+class LabelBMFont;
 class Speed;
 class Follow;
 class AnimationFrame;
@@ -464,6 +467,10 @@ KITE_CLASS_DECL(CoreModule, Grid3D, declareGrid3D);
 KITE_CLASS_DECL(CoreModule, TiledGrid3D, declareTiledGrid3D);
 // Menus.
 KITE_CLASS_DECL(CoreModule, MenuItemImage, declareMenuItemImage);
+// The labels: the general label's rows, the system-font and bitmap-font labels.
+KITE_CLASS_DECL(CoreModule, Label, declareLabelMethods);
+KITE_CLASS_DECL(CoreModule, LabelTTF, declareLabelTTF);
+KITE_CLASS_DECL(CoreModule, LabelBMFont, declareLabelBMFont);
 
 } // namespace kite::bind
 

@@ -43,6 +43,7 @@ KITE_CLASS(CoreModule, Sprite, declareSprite) {
 KITE_CLASS(CoreModule, Label, declareLabel) {
     c.parent<SpriteBatchNode>();
     c.constructor<>();
+    declareLabelMethods(c);
 }
 
 KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {

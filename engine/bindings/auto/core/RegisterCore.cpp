@@ -24,6 +24,8 @@
 #include "2d/DrawNode.h"
 #include "2d/Label.h"
 #include "2d/LabelAtlas.h"
+#include "2d/LabelBMFont.h"
+#include "2d/LabelTTF.h"
 #include "2d/Layer.h"
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
@@ -309,6 +311,9 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, TransitionProgressOutIn, declareTransitionProgressOutIn),
     // Menus.
     KITE_REGISTER(CoreModule, MenuItemImage, declareMenuItemImage),
+    // The labels under the node.
+    KITE_REGISTER(CoreModule, LabelTTF, declareLabelTTF),
+    KITE_REGISTER(CoreModule, LabelBMFont, declareLabelBMFont),
 };
 
 } // namespace
