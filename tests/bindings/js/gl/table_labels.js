@@ -249,14 +249,15 @@ bm3.setBlendFunc({ src: 1, dst: 771 });
 t.eq(bm3.getBlendFunc(), { src: 1, dst: 771 }, "blend function");
 bm3.setLineBreakWithoutSpace(true);
 
-// Natives of another class: the inherited Node ctor binds a plain node.
-function nodeBound(cls) {
+// Natives of another class: the inherited ctor binds a plain node (Label: a batch node).
+function nodeBound(cls, native, owner) {
   var o = Object.create(cls.prototype);
   o.ctor();
-  t.eq(m.describe(o).cls, "kite::Node", cls.name + " ctor is Node's");
+  t.eq(m.describe(o).cls, native, cls.name + " ctor is " + owner + "'s");
   return o;
 }
-var ttfNode = nodeBound(TTF), bmNode = nodeBound(BM), labelNode = nodeBound(Label);
+var ttfNode = nodeBound(TTF, "kite::Node", "Node"), bmNode = nodeBound(BM, "kite::Node", "Node");
+var labelNode = nodeBound(Label, "kite::SpriteBatchNode", "SpriteBatchNode");
 var plainSprite = new cc.Sprite();
 
 // Messages: [what, fn, message, logged function or null]
