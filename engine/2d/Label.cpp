@@ -1,5 +1,7 @@
 #include "2d/Label.h"
 
+#include "math/MathBase.h"
+
 #include "2d/DirectorMetrics.h"
 #include "2d/FontAtlasCache.h"
 #include "2d/Sprite.h"
@@ -44,8 +46,7 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
     if (!label) return nullptr;
     label->setSystemFontName(font);
     label->setSystemFontSize(fontSize);
-    label->setDimensions(static_cast<unsigned int>(dimensions.width),
-                         static_cast<unsigned int>(dimensions.height));
+    label->setDimensions(saturatedUnsigned(dimensions.width), saturatedUnsigned(dimensions.height));
     label->setString(text);
     return finish(label, true);
 }
@@ -57,8 +58,7 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
     if (!FileUtils::getInstance()->isFileExist(fontFilePath)) return finish(label, false);
     TTFConfig config(fontFilePath, static_cast<int>(fontSize), GlyphSet::DYNAMIC, nullptr, false, 0);
     if (!label->setTTFConfig(config)) return finish(label, false);
-    label->setDimensions(static_cast<unsigned int>(dimensions.width),
-                         static_cast<unsigned int>(dimensions.height));
+    label->setDimensions(saturatedUnsigned(dimensions.width), saturatedUnsigned(dimensions.height));
     label->setString(text);
     return finish(label, true);
 }

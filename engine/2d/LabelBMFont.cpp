@@ -1,5 +1,7 @@
 #include "2d/LabelBMFont.h"
 
+#include "math/MathBase.h"
+
 #include "2d/Sprite.h"
 #include "base/StringUtils.h"
 
@@ -40,7 +42,7 @@ bool LabelBMFont::initWithString(const std::string& str, const std::string& fntF
                                  TextHAlignment alignment, const Vec2& imageOffset) {
     if (!_label->setBMFontFilePath(fntFile, imageOffset)) return false;
     _fntFile = fntFile;
-    _label->setMaxLineWidth(static_cast<unsigned int>(width));
+    _label->setMaxLineWidth(saturatedUnsigned(width));
     _label->setAlignment(alignment, _label->getVerticalAlignment());
     _label->setString(str);
     refreshContentSize();
@@ -96,7 +98,7 @@ void LabelBMFont::setAlignment(TextHAlignment alignment) {
 }
 
 void LabelBMFont::setWidth(float width) {
-    _label->setMaxLineWidth(static_cast<unsigned int>(width));
+    _label->setMaxLineWidth(saturatedUnsigned(width));
     refreshContentSize();
 }
 

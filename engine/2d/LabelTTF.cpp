@@ -1,5 +1,7 @@
 #include "2d/LabelTTF.h"
 
+#include "math/MathBase.h"
+
 #include "base/StringUtils.h"
 
 namespace kite {
@@ -45,8 +47,7 @@ bool LabelTTF::initWithString(const std::string& string, const std::string& font
                               const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     _renderLabel->setString(string);
     _renderLabel->setSystemFontSize(fontSize);
-    _renderLabel->setDimensions(static_cast<unsigned int>(dimensions.width),
-                                static_cast<unsigned int>(dimensions.height));
+    _renderLabel->setDimensions(saturatedUnsigned(dimensions.width), saturatedUnsigned(dimensions.height));
     _renderLabel->setAlignment(hAlignment, vAlignment);
     _renderLabel->setSystemFontName(fontName);
     _contentDirty = true;
@@ -121,7 +122,7 @@ TextVAlignment LabelTTF::getVerticalAlignment() const {
 }
 
 void LabelTTF::setDimensions(const Size& dim) {
-    _renderLabel->setDimensions(static_cast<unsigned int>(dim.width), static_cast<unsigned int>(dim.height));
+    _renderLabel->setDimensions(saturatedUnsigned(dim.width), saturatedUnsigned(dim.height));
     _contentDirty = true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace kite {
@@ -18,5 +20,13 @@ inline constexpr float MATH_EPSILON = 0.000001f;
 // Pi and the degrees-to-radians factor in float, as the engine's geometry uses them.
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kDegreesToRadians = kPi / 180.0f;
+
+// A length in whole units from a float that may come from outside: NaN and negatives give 0,
+// values past the unsigned range its largest (a bare cast of those is undefined).
+inline uint32_t saturatedUnsigned(float value) {
+    if (std::isnan(value) || value <= 0.0f) return 0;
+    if (value >= 4294967296.0f) return UINT32_MAX;
+    return static_cast<uint32_t>(value);
+}
 
 } // namespace kite

@@ -123,6 +123,12 @@ TEST_F(LabelBMFontTest, WrapsOneBitmapFontLabelAndFollowsItsSize) {
     EXPECT_EQ(inner->getStringNumLines(), 2);
     EXPECT_EQ(label->Node::getContentSize(), inner->getContentSize());
     EXPECT_GT(label->Node::getContentSize().height, two.height);
+    // Widths from scripts: negative and NaN mean no limit, never a wrapped huge one.
+    label->setWidth(-5.0f);
+    EXPECT_EQ(inner->getMaxLineWidth(), 0u);
+    label->setWidth(std::nanf(""));
+    EXPECT_EQ(inner->getMaxLineWidth(), 0u);
+    label->setWidth(25.9f);
 
     // Without a space the word overflows on one line, unless it may break anywhere.
     label->setString("ABAB");
