@@ -5,6 +5,21 @@
 #include "bindings/table/ValueTraits.h"
 
 namespace kite {
+// Particle systems, their batch node and the built-in effects.
+class ParticleSystem;
+class ParticleSystemQuad;
+class ParticleBatchNode;
+class ParticleFire;
+class ParticleFireworks;
+class ParticleSun;
+class ParticleGalaxy;
+class ParticleFlower;
+class ParticleMeteor;
+class ParticleSpiral;
+class ParticleExplosion;
+class ParticleSmoke;
+class ParticleSnow;
+class ParticleRain;
 class Configuration;
 class Director;
 class EventAcceleration;
@@ -471,6 +486,12 @@ KITE_CLASS_DECL(CoreModule, MenuItemImage, declareMenuItemImage);
 KITE_CLASS_DECL(CoreModule, Label, declareLabelMethods);
 KITE_CLASS_DECL(CoreModule, LabelTTF, declareLabelTTF);
 KITE_CLASS_DECL(CoreModule, LabelBMFont, declareLabelBMFont);
+
+// Particle systems (the quad class takes the plain one's script name), their batch node and
+// the built-in effects.
+KITE_CLASS_DECL(CoreModule, ParticleSystem, declareParticleSystem);
+KITE_CLASS_DECL(CoreModule, ParticleSystemQuad, declareParticleSystemQuad);
+KITE_CLASS_DECL(CoreModule, ParticleBatchNode, declareParticleBatchNode);
 
 } // namespace kite::bind
 

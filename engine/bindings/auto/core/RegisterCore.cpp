@@ -28,6 +28,8 @@
 #include "2d/LabelTTF.h"
 #include "2d/Layer.h"
 #include "2d/NodeGrid.h"
+#include "2d/ParticleBatchNode.h"
+#include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
@@ -314,6 +316,10 @@ const ClassRegistration kCoreClasses[] = {
     // The labels under the node.
     KITE_REGISTER(CoreModule, LabelTTF, declareLabelTTF),
     KITE_REGISTER(CoreModule, LabelBMFont, declareLabelBMFont),
+    // Particle systems, the quad class after the plain one, and their batch node.
+    KITE_REGISTER(CoreModule, ParticleSystem, declareParticleSystem),
+    KITE_REGISTER(CoreModule, ParticleSystemQuad, declareParticleSystemQuad),
+    KITE_REGISTER(CoreModule, ParticleBatchNode, declareParticleBatchNode),
 };
 
 } // namespace
