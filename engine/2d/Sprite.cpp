@@ -166,8 +166,10 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* spriteFrame) {
 void Sprite::setTexture(const std::string& filename) {
     TextureCache* cache = textureCache();
     Texture2D* texture = cache ? cache->addImage(filename) : nullptr;
+    // A file that loads no texture leaves the sprite as it was.
+    if (!texture) return;
     setTexture(texture);
-    setTextureRect(Rect(Vec2::ZERO, texture ? texture->getContentSize() : Size::ZERO));
+    setTextureRect(Rect(Vec2::ZERO, texture->getContentSize()));
 }
 
 void Sprite::setTexture(Texture2D* texture) {

@@ -51,7 +51,7 @@ public:
     // Non-null: batched, in the batch node's atlas. Null: self-rendering again.
     virtual void setBatchNode(SpriteBatchNode* spriteBatchNode);
 
-    // The texture cache's texture for the file, shown whole.
+    // The texture cache's texture for the file, shown whole; nothing changes when none loads.
     virtual void setTexture(const std::string& filename);
     // Null shows the white 2 x 2 texture. Ignored while batched: the batch node's texture rules.
     void setTexture(Texture2D* texture) override;

@@ -306,6 +306,11 @@ TEST_F(SpriteTest, FilesComeFromTheTextureCache) {
     retextured->setTexture(std::string("six-by-four.png"));
     EXPECT_EQ(retextured->getTexture(), whole->getTexture());
     EXPECT_EQ(retextured->getTextureRect(), Rect(0, 0, 6, 4));
+    // A file that loads no texture changes nothing.
+    retextured->setTexture(std::string("missing.png"));
+    EXPECT_EQ(retextured->getTexture(), whole->getTexture());
+    EXPECT_EQ(retextured->getTextureRect(), Rect(0, 0, 6, 4));
+    EXPECT_EQ(retextured->getContentSize(), Size(6, 4));
 
     EXPECT_EQ(Sprite::create("missing.png"), nullptr);
     EXPECT_EQ(Sprite::create("missing.png", Rect(0, 0, 1, 1)), nullptr);

@@ -8,6 +8,8 @@
 #include "MenuProbe.h"
 #include "LabelProbe.h"
 #include "NativeProbe.h"
+// Sprites.
+#include "SpriteProbe.h"
 
 #include "TableTestModules.h"
 
@@ -249,6 +251,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerBatchProbe);
         // Labels.
         core->addRegisterCallback(registerLabelProbe);
+        // Sprites.
+        core->addRegisterCallback(registerSpriteProbe);
     }
     return core;
 }
@@ -272,6 +276,8 @@ ScriptHarness::~ScriptHarness() {
     releaseMenuProbe();
     // Sprite batch nodes.
     releaseBatchProbe();
+    // Sprites.
+    releaseSpriteProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

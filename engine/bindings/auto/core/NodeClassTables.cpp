@@ -6,7 +6,6 @@
 
 #include "2d/Label.h"
 #include "2d/NodeGrid.h"
-#include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
 #include "base/Scheduler.h"
 #include "core/Component.h"
@@ -33,11 +32,6 @@ KITE_CLASS(CoreModule, Component, declareComponent) {
 KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
     c.name("PlistParser");
     c.refusingConstructor();
-}
-
-KITE_CLASS(CoreModule, Sprite, declareSprite) {
-    c.parent<Node>();
-    c.constructor<>();
 }
 
 KITE_CLASS(CoreModule, Label, declareLabel) {
