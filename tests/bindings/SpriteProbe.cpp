@@ -11,9 +11,13 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
+#include "base/FileUtils.h"
+#include "platform/linux/PngWriter.h"
 #include "renderer/Texture2D.h"
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace kite::test {
@@ -22,6 +26,9 @@ namespace {
 
 std::vector<std::string> g_spriteProbeFrames;
 std::vector<std::string> g_spriteProbeAnimations;
+// The folder of the files written by file(), first in the search paths while it exists.
+std::filesystem::path g_spriteProbeFolder;
+std::vector<std::string> g_spriteProbeSearchPaths;
 
 // cacheFrame(frame, name): the frame in the sprite frame cache under the name.
 bool spriteProbeCacheFrame(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -67,12 +74,34 @@ bool spriteProbeBatch(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// file(name, side): writes a white side x side PNG of that name where the file utilities look
+// first; true when written.
+bool spriteProbeFile(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string name;
+    int32_t side = 0;
+    if (!jsval_to_std_string(cx, args.get(0), &name) || !JS::ToInt32(cx, args.get(1), &side)) return false;
+    if (side < 1 || side > 64 || name.find('/') != std::string::npos) return false;
+    if (g_spriteProbeFolder.empty()) {
+        g_spriteProbeFolder =
+            std::filesystem::temp_directory_path() / ("kite-sprite-probe-" + std::to_string(getpid()));
+        std::filesystem::create_directories(g_spriteProbeFolder);
+        g_spriteProbeSearchPaths = FileUtils::getInstance()->getSearchPaths();
+        FileUtils::getInstance()->addSearchPath(g_spriteProbeFolder.string() + "/", true);
+    }
+    const std::vector<uint8_t> rgba(size_t(side) * size_t(side) * 4, 255);
+    args.rval().setBoolean(
+        platform::writePng((g_spriteProbeFolder / name).string(), rgba.data(), side, side));
+    return true;
+}
+
 } // namespace
 
 void registerSpriteProbe(JSContext* cx, JS::HandleObject global) {
     static const JSFunctionSpec functions[] = {JS_FN("cacheFrame", spriteProbeCacheFrame, 2, 0),
                                                JS_FN("cacheAnimation", spriteProbeCacheAnimation, 2, 0),
-                                               JS_FN("batch", spriteProbeBatch, 1, 0), JS_FS_END};
+                                               JS_FN("batch", spriteProbeBatch, 1, 0),
+                                               JS_FN("file", spriteProbeFile, 2, 0), JS_FS_END};
     defineTestObject(cx, global, "__sp", functions);
 }
 
@@ -83,6 +112,12 @@ void releaseSpriteProbe() {
         AnimationCache::getInstance()->removeAnimation(name);
     g_spriteProbeFrames.clear();
     g_spriteProbeAnimations.clear();
+    if (g_spriteProbeFolder.empty()) return;
+    FileUtils::getInstance()->setSearchPaths(g_spriteProbeSearchPaths);
+    FileUtils::getInstance()->purgeCachedEntries();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_spriteProbeFolder, ignored);
+    g_spriteProbeFolder.clear();
 }
 
 } // namespace kite::test

@@ -118,6 +118,10 @@ t.ok(plain.getTexture() === texture, "setTexture(texture)");
 var byFile = cc.Sprite.create();
 byFile.setTexture(file);
 t.eq([byFile.getTexture() === texture, byFile.getTextureRect()], [true, rect(0, 0, 32, 16)], "setTexture(file): shown whole");
+t.ok(sp.file("null", 4), "a file named \"null\"");
+var nulled = cc.Sprite.create();
+nulled.setTexture(null);
+t.eq(nulled.getTextureRect(), rect(0, 0, 4, 4), "setTexture(null) loads the file named \"null\"");
 
 checks.table([
   ["setSpriteFrame none", function () { s.setSpriteFrame(); }, count("setSpriteFrame"), null],
@@ -270,19 +274,29 @@ checks.table([
   ["setBatchNode plain", function () { loose.setBatchNode({}); }, "Invalid Native Object", fn("setBatchNode")],
 ]);
 
-// The refused batch node dies first (nothing keeps it past this frame); the sprite lives on.
+// The refused batch node dies first (nothing keeps it past this frame), and so does the one that
+// held a sprite kept by script; the sprites live on, drawn on their own.
 other = null;
+held.retain();
+batch = null;
 var scene = cc.Scene.create();
 cc.Director.getInstance().runWithScene(scene);
 t.after(2, function () {
   t.gc();
-  loose.addChild(sb.sprite());
-  loose.setTexture(texture);
-  loose.setTextureRect(rect(0, 0, 4, 4));
-  scene.addChild(loose);
+  [loose, held].forEach(function (sprite) {
+    sprite.addChild(sb.sprite());
+    sprite.setTexture(texture);
+    sprite.setTextureRect(rect(0, 0, 4, 4));
+    scene.addChild(sprite);
+  });
+  t.eq([held.getBatchNode(), sb.slot(held).index, held.getParent() === scene], [null, -1, true],
+       "the dead batch node let its sprite go");
   t.after(2, function () {
     t.eq([loose.getChildrenCount(), loose.getBatchNode()], [1, null], "the sprite draws on its own");
+    t.eq([held.getChildrenCount(), held.getBatchNode()], [1, null], "and so does the one it held");
     scene.removeChild(loose);
+    scene.removeChild(held);
     loose.release();
+    held.release();
   });
 });
