@@ -268,6 +268,14 @@ t.eq([t.logs(), sb.slot(held).batch === batch], [[], true], "its own batch node:
   t.ok(sb.slot(row[1]).batch === row[2], row[0] + ": its batch node unchanged");
 });
 t.eq(sb.descendants(other), [], "the other node batches nothing");
+// Any atlas index is stored; no quad is written outside the batch node's atlas.
+[-5, 1e9, 40].forEach(function (index) {
+  held.setAtlasIndex(index);
+  held.setDirty(true);
+  held.updateTransform();
+  t.eq([held.getAtlasIndex(), sb.atlas(batch).quads], [index, 1], "atlas index " + index + ": stored, no quad added");
+});
+held.setAtlasIndex(0);
 checks.table([
   ["setBatchNode null", function () { loose.setBatchNode(null); }, processing("setBatchNode"), fn("setBatchNode")],
   ["setBatchNode a node", function () { loose.setBatchNode(new cc.Node()); }, processing("setBatchNode"), fn("setBatchNode")],
