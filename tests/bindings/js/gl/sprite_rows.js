@@ -287,10 +287,14 @@ checks.table([
 other = null;
 held.retain();
 batch = null;
+var dropped = cc.Sprite.create();
 var scene = cc.Scene.create();
 cc.Director.getInstance().runWithScene(scene);
 t.after(2, function () {
   t.gc();
+  // A sprite nothing retained is gone at the frame's end; its script object has no native.
+  checks.fails(["a sprite freed at the frame's end", function () { dropped.getTexture(); },
+                fn("getTexture") + " : Invalid Native Object", fn("getTexture")]);
   [loose, held].forEach(function (sprite) {
     sprite.addChild(sb.sprite());
     sprite.setTexture(texture);
