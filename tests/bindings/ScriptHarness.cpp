@@ -8,6 +8,8 @@
 #include "MenuProbe.h"
 #include "LabelProbe.h"
 #include "NativeProbe.h"
+// Clipping nodes, streaks, progress timers and node grids.
+#include "ClipGridProbe.h"
 
 #include "TableTestModules.h"
 
@@ -249,6 +251,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerBatchProbe);
         // Labels.
         core->addRegisterCallback(registerLabelProbe);
+        // Clipping nodes, streaks, progress timers and node grids.
+        core->addRegisterCallback(registerClipGridProbe);
     }
     return core;
 }
@@ -272,6 +276,8 @@ ScriptHarness::~ScriptHarness() {
     releaseMenuProbe();
     // Sprite batch nodes.
     releaseBatchProbe();
+    // Clipping nodes, streaks, progress timers and node grids.
+    releaseClipGridProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);
