@@ -208,3 +208,36 @@ t.after(5, function () {
            "the clipping node died");
   t.logs();
 });
+
+// Stencils and targets that lead back to their holder (itself, an ancestor, a clipping node
+// whose stencil it is) are not walked again: the scene enters, draws and exits once.
+var cycles = {
+  selfStencil: cc.ClippingNode.create(),
+  ancestor: new cc.Node(),
+  pair: cc.ClippingNode.create(),
+  selfTarget: cc.NodeGrid.create(),
+  ancestorTarget: new cc.Node(),
+};
+cycles.selfStencil.setStencil(cycles.selfStencil);
+var innerClip = cc.ClippingNode.create(rect());
+cycles.ancestor.addChild(innerClip);
+innerClip.setStencil(cycles.ancestor);
+var partner = cc.ClippingNode.create(cycles.pair);
+cycles.pair.setStencil(partner);
+cycles.selfTarget.setTarget(cycles.selfTarget);
+var innerGrid = cc.NodeGrid.create();
+cycles.ancestorTarget.addChild(innerGrid);
+innerGrid.setTarget(cycles.ancestorTarget);
+function rect() { return cc.DrawNode.create(); }
+Object.keys(cycles).forEach(function (k) { m.scene().addChild(cycles[k]); });
+t.after(8, function () {
+  t.ok(cycles.selfStencil.isRunning() && innerClip.isRunning() && partner.isRunning(), "entered once, running");
+  Object.keys(cycles).forEach(function (k) { cycles[k].removeFromParent(); });
+  t.ok(!innerClip.isRunning() && !partner.isRunning(), "exited");
+  // Cut the cycles so that the nodes can go.
+  cycles.selfStencil.setStencil(new cc.Node());
+  innerClip.setStencil(new cc.Node());
+  partner.setStencil(new cc.Node());
+  cycles.selfTarget.setTarget(new cc.Node());
+  innerGrid.setTarget(new cc.Node());
+});

@@ -102,3 +102,15 @@ t.after(5, function () {
   t.throws(function () { kept.getSprite(); }, "js_kite_ProgressTimer_getSprite : Invalid Native Object", "the timer died");
   t.logs();
 });
+
+// A timer that is a child of its own sprite: replacing that sprite lets the old one go, and the
+// timer with it, after the timer's last write.
+var owner = cg.sprite(texture);
+var owned = cc.ProgressTimer.create(owner);
+owner.addChild(owned);
+t.after(2, function () {
+  owned.setSprite(cg.sprite(texture));
+  t.throws(function () { owned.getSprite(); }, "js_kite_ProgressTimer_getSprite : Invalid Native Object",
+           "the timer went with the sprite that held it");
+  t.logs();
+});
