@@ -68,8 +68,10 @@ bool ClippingNode::init(Node* stencil) {
 
 void ClippingNode::setStencil(Node* stencil) {
     if (stencil) stencil->retain();
-    if (_stencil) _stencil->release();
+    Node* previous = _stencil;
     _stencil = stencil;
+    // Last: the old stencil may be what keeps this node (an ancestor, or the node itself).
+    if (previous) previous->release();
 }
 
 int ClippingNode::getCurrentStencilLayer() {
@@ -80,27 +82,40 @@ void ClippingNode::onEnter() {
     if (_scriptType == kScriptTypeJavascript &&
         ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
         return;
+    if (_walking) return;
+    _walking = true;
     Node::onEnter();
     if (_stencil) _stencil->onEnter();
+    _walking = false;
 }
 
 void ClippingNode::onEnterTransitionDidFinish() {
+    if (_walking) return;
+    _walking = true;
     Node::onEnterTransitionDidFinish();
     if (_stencil) _stencil->onEnterTransitionDidFinish();
+    _walking = false;
 }
 
 void ClippingNode::onExitTransitionDidStart() {
+    if (_walking) return;
+    _walking = true;
     if (_stencil) _stencil->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
+    _walking = false;
 }
 
 void ClippingNode::onExit() {
+    if (_walking) return;
+    _walking = true;
     if (_stencil) _stencil->onExit();
     Node::onExit();
+    _walking = false;
 }
 
 void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
+    if (!_visible || _walking) return;
+    _walking = true;
 
     const uint32_t flags = processParentFlags(parentTransform, parentFlags);
     Director* director = Director::getInstance();
@@ -150,6 +165,7 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
 
     renderer->popGroup();
     director->popMatrix(MatrixStackType::MODELVIEW);
+    _walking = false;
 }
 
 void ClippingNode::onBeforeVisit() {

@@ -49,6 +49,9 @@ protected:
 
     // True while this node draws without clipping (no stencil bits, or nested too deep).
     bool _clippingSkipped = false;
+    // True while this node visits, enters or exits its subtree and stencil: a stencil that leads
+    // back here (the node itself, an ancestor, a clipping node it is the stencil of) stops there.
+    bool _walking = false;
 
     StencilClip _stencilClip;
     GLuint _layerMask = 0;

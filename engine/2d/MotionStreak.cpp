@@ -1,5 +1,6 @@
 #include "2d/MotionStreak.h"
 
+#include "base/Log.h"
 #include "core/Director.h"
 #include "math/VertexHelpers.h"
 #include "renderer/GLProgram.h"
@@ -9,14 +10,22 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
-#include <climits>
+#include <cmath>
+#include <new>
 
 namespace kite {
 
+namespace {
+
+Texture2D* streakTexture(const std::string& imagePath) {
+    return Director::getInstance()->getTextureCache()->addImage(imagePath);
+}
+
+} // namespace
+
 MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color,
                                    const std::string& imagePath) {
-    Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(imagePath);
-    return create(fade, minSeg, stroke, color, texture);
+    return create(fade, minSeg, stroke, color, streakTexture(imagePath));
 }
 
 MotionStreak* MotionStreak::create(float fade, float minSeg, float stroke, const Color3B& color,
@@ -34,17 +43,52 @@ MotionStreak::MotionStreak() : _blendFunc(BlendFunc::ALPHA_NON_PREMULTIPLIED) {}
 
 MotionStreak::~MotionStreak() {
     if (_texture) _texture->release();
+    freePointArrays();
+}
+
+void MotionStreak::freePointArrays() {
     delete[] _points;
     delete[] _pointStates;
     delete[] _vertices;
     delete[] _colors;
     delete[] _texCoords;
+    _points = nullptr;
+    _pointStates = nullptr;
+    _vertices = nullptr;
+    _colors = nullptr;
+    _texCoords = nullptr;
+    _maxPoints = _pointCount = _previousPointCount = 0;
+}
+
+bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color,
+                                const std::string& imagePath) {
+    return initWithFade(fade, minSeg, stroke, color, streakTexture(imagePath));
 }
 
 bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Color3B& color,
                                 Texture2D* texture) {
-    // A negative or NaN fade, or one too long to count its points, gives no array size.
-    if (!(fade >= 0.0f) || fade * 60.0f > static_cast<float>(INT_MAX - 2)) return false;
+    // A negative or NaN fade gives no array size.
+    if (!(fade >= 0.0f)) return false;
+    const double points = std::floor(static_cast<double>(fade * 60.0f)) + 2.0;
+    if (points > kMaxPoints) {
+        log("MotionStreak: a fade of %g needs more than %u points", static_cast<double>(fade), kMaxPoints);
+        return false;
+    }
+    const auto maxPoints = static_cast<unsigned int>(points);
+    auto* newPoints = new (std::nothrow) Vec2[maxPoints];
+    auto* newStates = new (std::nothrow) float[maxPoints]();
+    auto* newVertices = new (std::nothrow) Vec2[maxPoints * 2];
+    auto* newColors = new (std::nothrow) uint8_t[maxPoints * 8]();
+    auto* newTexCoords = new (std::nothrow) float[maxPoints * 4]();
+    if (!newPoints || !newStates || !newVertices || !newColors || !newTexCoords) {
+        delete[] newPoints;
+        delete[] newStates;
+        delete[] newVertices;
+        delete[] newColors;
+        delete[] newTexCoords;
+        log("MotionStreak: no memory for %u points", maxPoints);
+        return false;
+    }
 
     Node::setPosition(Vec2::ZERO);
     setAnchorPoint(Vec2::ZERO);
@@ -57,20 +101,13 @@ bool MotionStreak::initWithFade(float fade, float minSeg, float stroke, const Co
     _fadeRate = 1.0f / fade;
     const float minSegment = (minSeg == -1.0f) ? stroke / 5.0f : minSeg;
     _minSegmentSquared = minSegment * minSegment;
-    _maxPoints = static_cast<unsigned int>(static_cast<int>(fade * 60.0f) + 2);
-    _pointCount = 0;
-    _previousPointCount = 0;
-
-    delete[] _points;
-    delete[] _pointStates;
-    delete[] _vertices;
-    delete[] _colors;
-    delete[] _texCoords;
-    _points = new Vec2[_maxPoints];
-    _pointStates = new float[_maxPoints]();
-    _vertices = new Vec2[_maxPoints * 2];
-    _colors = new uint8_t[_maxPoints * 8]();
-    _texCoords = new float[_maxPoints * 4]();
+    freePointArrays();
+    _maxPoints = maxPoints;
+    _points = newPoints;
+    _pointStates = newStates;
+    _vertices = newVertices;
+    _colors = newColors;
+    _texCoords = newTexCoords;
 
     _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
     // The node holds the state and releases it when it goes.

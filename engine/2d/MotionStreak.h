@@ -22,7 +22,15 @@ public:
     MotionStreak();
     ~MotionStreak() override;
 
+    // The most points a streak keeps: fade x 60 + 2 past it is refused (false, logged) before
+    // anything is allocated.
+    static constexpr unsigned int kMaxPoints = 1u << 20;
+
+    // False, the streak unchanged, for a negative or NaN fade, too many points, or no memory.
     bool initWithFade(float fade, float minSeg, float stroke, const Color3B& color, Texture2D* texture);
+    // The texture of the file from the texture cache (none when it cannot be loaded).
+    bool initWithFade(float fade, float minSeg, float stroke, const Color3B& color,
+                      const std::string& imagePath);
 
     void tintWithColor(const Color3B& color);
     void reset();
@@ -61,6 +69,7 @@ public:
     void setBlendFunc(const BlendFunc& blendFunc) override { _blendFunc = blendFunc; }
 
 protected:
+    void freePointArrays();
     void onDraw(const Mat4& transform, uint32_t flags);
 
     bool _fastMode = false;

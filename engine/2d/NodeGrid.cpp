@@ -23,8 +23,10 @@ NodeGrid::~NodeGrid() {
 
 void NodeGrid::setTarget(Node* target) {
     if (target) target->retain();
-    if (_gridTarget) _gridTarget->release();
+    Node* previous = _gridTarget;
     _gridTarget = target;
+    // Last: the old target may be what keeps this node (an ancestor, or the node itself).
+    if (previous) previous->release();
 }
 
 void NodeGrid::setGrid(GridBase* grid) {
@@ -42,7 +44,8 @@ void NodeGrid::endGridDraw() {
 }
 
 void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
+    if (!_visible || _visiting) return;
+    _visiting = true;
 
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
@@ -91,6 +94,7 @@ void NodeGrid::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t p
 
     renderer->popGroup();
     director->popMatrix(MatrixStackType::MODELVIEW);
+    _visiting = false;
 }
 
 } // namespace kite

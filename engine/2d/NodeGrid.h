@@ -30,6 +30,9 @@ protected:
 
     Node* _gridTarget = nullptr;
     GridBase* _nodeGrid = nullptr;
+    // True while this node visits its target and children: a target that leads back here (the
+    // node itself or an ancestor) stops there.
+    bool _visiting = false;
     GroupCommand _groupCommand;
     CustomCommand _gridBeginCommand;
     CustomCommand _gridEndCommand;

@@ -75,10 +75,12 @@ void ProgressTimer::setMidpoint(const Vec2& point) {
 void ProgressTimer::setSprite(Sprite* sprite) {
     if (_sprite == sprite) return;
     if (sprite) sprite->retain();
-    if (_sprite) _sprite->release();
+    Sprite* previous = _sprite;
     _sprite = sprite;
     setContentSize(_sprite ? _sprite->getContentSize() : Size::ZERO);
     freeVertexData();
+    // Last: the old sprite may be what keeps this timer (an ancestor of it).
+    if (previous) previous->release();
 }
 
 void ProgressTimer::setType(Type type) {

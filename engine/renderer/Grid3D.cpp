@@ -58,7 +58,7 @@ void Grid3D::reuse() {
 
 void Grid3D::calculateVertexPoints() {
     // A size that does not fit (set by setGridSize) leaves no mesh to draw.
-    if (!fitsGridSize(_gridSize)) {
+    if (!acceptsGridSize(_gridSize)) {
         freeArrays();
         return;
     }

@@ -1,5 +1,6 @@
 #include "renderer/GridBase.h"
 
+#include "base/Log.h"
 #include "math/Mat4.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -47,6 +48,13 @@ bool GridBase::fitsSize(const Size& gridSize) {
     return sizeFits(gridSize, [](size_t columns, size_t rows) { return columns * rows; });
 }
 
+bool GridBase::acceptsGridSize(const Size& gridSize) const {
+    if (fitsGridSize(gridSize)) return true;
+    log("GridBase: a grid of %g x %g does not fit: at least 1 x 1 and at most %zu vertices",
+        static_cast<double>(gridSize.width), static_cast<double>(gridSize.height), kMaxVertices);
+    return false;
+}
+
 GridBase::~GridBase() {
     if (_texture) _texture->release();
     if (_grabber) _grabber->release();
@@ -54,7 +62,7 @@ GridBase::~GridBase() {
 
 bool GridBase::initWithSize(const Size& gridSize) {
     RenderHost* host = RenderHost::get();
-    if (host == nullptr || !fitsGridSize(gridSize)) return false;
+    if (host == nullptr || !acceptsGridSize(gridSize)) return false;
     const Size pixels = host->getWinSizeInPixels();
     const unsigned long width = nextPowerOfTwo(static_cast<unsigned long>(pixels.width));
     const unsigned long height = nextPowerOfTwo(static_cast<unsigned long>(pixels.height));
@@ -81,7 +89,7 @@ bool GridBase::initWithSize(const Size& gridSize) {
 }
 
 bool GridBase::initWithSize(const Size& gridSize, Texture2D* texture, bool flipped) {
-    if (!fitsGridSize(gridSize)) return false;
+    if (!acceptsGridSize(gridSize)) return false;
     _active = false;
     _reuseGrid = 0;
     _gridSize = gridSize;
@@ -134,6 +142,7 @@ void GridBase::set2DProjection() {
 }
 
 void GridBase::beforeDraw() {
+    if (!_grabber) return;
     RenderHost* host = RenderHost::get();
     _directorProjection = static_cast<int>(host ? host->getProjection() : Projection::TWO_D);
     set2DProjection();
@@ -141,6 +150,7 @@ void GridBase::beforeDraw() {
 }
 
 void GridBase::afterDraw(Node* /*target*/) {
+    if (!_grabber) return;
     _grabber->afterRender(_texture);
     if (RenderHost* host = RenderHost::get())
         host->setProjection(static_cast<Projection>(_directorProjection));

@@ -38,6 +38,8 @@ public:
     static bool fitsSize(const Size& gridSize);
     // This kind's limit.
     virtual bool fitsGridSize(const Size& gridSize) const { return fitsSize(gridSize); }
+    // fitsGridSize, with a log line for a size that does not fit.
+    bool acceptsGridSize(const Size& gridSize) const;
 
     // A zero-filled RGBA8888 texture of the window's pixel size rounded up to powers of two.
     bool initWithSize(const Size& gridSize);
@@ -62,7 +64,8 @@ public:
 
     // Viewport and orthographic projection of the window in pixels, identity model-view.
     void set2DProjection();
-    // Everything drawn until afterDraw goes into the texture.
+    // Everything drawn until afterDraw goes into the texture. Both do nothing on a grid that was
+    // never initialised (it has no texture to draw into).
     void beforeDraw();
     // Restores the frame buffer and projection, then draws the mesh.
     void afterDraw(Node* target);

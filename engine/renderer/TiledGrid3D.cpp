@@ -64,7 +64,7 @@ void TiledGrid3D::reuse() {
 
 void TiledGrid3D::calculateVertexPoints() {
     // A size that does not fit (set by setGridSize) leaves no mesh to draw.
-    if (!fitsGridSize(_gridSize)) {
+    if (!acceptsGridSize(_gridSize)) {
         freeArrays();
         return;
     }

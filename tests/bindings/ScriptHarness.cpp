@@ -10,6 +10,8 @@
 #include "NativeProbe.h"
 // Sprites.
 #include "SpriteProbe.h"
+// Clipping nodes, streaks, progress timers and node grids.
+#include "ClipGridProbe.h"
 
 #include "TableTestModules.h"
 
@@ -253,6 +255,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerLabelProbe);
         // Sprites.
         core->addRegisterCallback(registerSpriteProbe);
+        // Clipping nodes, streaks, progress timers and node grids.
+        core->addRegisterCallback(registerClipGridProbe);
     }
     return core;
 }
@@ -278,6 +282,8 @@ ScriptHarness::~ScriptHarness() {
     releaseBatchProbe();
     // Sprites.
     releaseSpriteProbe();
+    // Clipping nodes, streaks, progress timers and node grids.
+    releaseClipGridProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -20,6 +20,10 @@ class ParticleExplosion;
 class ParticleSmoke;
 class ParticleSnow;
 class ParticleRain;
+// Clipping node, motion streak and progress timer.
+class ClippingNode;
+class MotionStreak;
+class ProgressTimer;
 class Configuration;
 class Director;
 class EventAcceleration;
@@ -492,6 +496,11 @@ KITE_CLASS_DECL(CoreModule, LabelBMFont, declareLabelBMFont);
 KITE_CLASS_DECL(CoreModule, ParticleSystem, declareParticleSystem);
 KITE_CLASS_DECL(CoreModule, ParticleSystemQuad, declareParticleSystemQuad);
 KITE_CLASS_DECL(CoreModule, ParticleBatchNode, declareParticleBatchNode);
+
+// Clipping node, motion streak (the node grid's entry is declared above) and progress timer.
+KITE_CLASS_DECL(CoreModule, ClippingNode, declareClippingNode);
+KITE_CLASS_DECL(CoreModule, MotionStreak, declareMotionStreak);
+KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
 
 } // namespace kite::bind
 

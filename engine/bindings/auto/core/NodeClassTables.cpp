@@ -5,7 +5,6 @@
 #include "bindings/manual/PlistParser.h"
 
 #include "2d/Label.h"
-#include "2d/NodeGrid.h"
 #include "2d/TMXLayer.h"
 #include "base/Scheduler.h"
 #include "core/Component.h"
@@ -42,11 +41,6 @@ KITE_CLASS(CoreModule, Label, declareLabel) {
 
 KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
     c.parent<SpriteBatchNode>();
-    c.constructor<>();
-}
-
-KITE_CLASS(CoreModule, NodeGrid, declareNodeGrid) {
-    c.parent<Node>();
     c.constructor<>();
 }
 

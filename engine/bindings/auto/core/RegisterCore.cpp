@@ -85,6 +85,10 @@
 #include "renderer/GridBase.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TiledGrid3D.h"
+// Clipping node, motion streak and progress timer.
+#include "2d/ClippingNode.h"
+#include "2d/MotionStreak.h"
+#include "2d/ProgressTimer.h"
 
 namespace kite::bind {
 
@@ -320,6 +324,10 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleSystem, declareParticleSystem),
     KITE_REGISTER(CoreModule, ParticleSystemQuad, declareParticleSystemQuad),
     KITE_REGISTER(CoreModule, ParticleBatchNode, declareParticleBatchNode),
+    // Clipping node, motion streak and progress timer under the node.
+    KITE_REGISTER(CoreModule, ClippingNode, declareClippingNode),
+    KITE_REGISTER(CoreModule, MotionStreak, declareMotionStreak),
+    KITE_REGISTER(CoreModule, ProgressTimer, declareProgressTimer),
 };
 
 } // namespace
