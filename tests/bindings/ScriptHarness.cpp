@@ -1,13 +1,15 @@
 #include "ScriptHarness.h"
 
-#include "DrawProbe.h"
 #include "BatchProbe.h"
+#include "DrawProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
-#include "MenuProbe.h"
 #include "LabelProbe.h"
+#include "MenuProbe.h"
 #include "NativeProbe.h"
+// Particle systems.
+#include "ParticleProbe.h"
 
 #include "TableTestModules.h"
 
@@ -249,6 +251,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerBatchProbe);
         // Labels.
         core->addRegisterCallback(registerLabelProbe);
+        // Particle systems.
+        core->addRegisterCallback(registerParticleProbe);
     }
     return core;
 }
