@@ -1,13 +1,14 @@
 #include "ScriptHarness.h"
 
-#include "BatchProbe.h"
 #include "DrawProbe.h"
+#include "BatchProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
-#include "LabelProbe.h"
 #include "MenuProbe.h"
+#include "LabelProbe.h"
 #include "NativeProbe.h"
+
 // Particle systems.
 #include "ParticleProbe.h"
 
