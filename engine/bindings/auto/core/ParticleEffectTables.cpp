@@ -26,38 +26,24 @@ void effectRows(ClassBuilder<CoreModule, Effect>& c, EffectInit totalInit) {
 
 } // namespace
 
-KITE_CLASS_DECL(CoreModule, ParticleFire, declareParticleFire) {
-    effectRows(c, EffectInit::Inherited);
-}
-KITE_CLASS_DECL(CoreModule, ParticleFireworks, declareParticleFireworks) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleSun, declareParticleSun) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleGalaxy, declareParticleGalaxy) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleFlower, declareParticleFlower) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleMeteor, declareParticleMeteor) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleSpiral, declareParticleSpiral) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleExplosion, declareParticleExplosion) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleSmoke, declareParticleSmoke) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleSnow, declareParticleSnow) {
-    effectRows(c, EffectInit::Own);
-}
-KITE_CLASS_DECL(CoreModule, ParticleRain, declareParticleRain) {
-    effectRows(c, EffectInit::Own);
-}
+// One line an effect: the class and where its initWithTotalParticles row comes from.
+#define KITE_PARTICLE_EFFECT(Effect, TotalInit)                                                              \
+    KITE_CLASS_DECL(CoreModule, Effect, declare##Effect) {                                                   \
+        effectRows(c, EffectInit::TotalInit);                                                                \
+    }
+
+KITE_PARTICLE_EFFECT(ParticleFire, Inherited)
+KITE_PARTICLE_EFFECT(ParticleFireworks, Own)
+KITE_PARTICLE_EFFECT(ParticleSun, Own)
+KITE_PARTICLE_EFFECT(ParticleGalaxy, Own)
+KITE_PARTICLE_EFFECT(ParticleFlower, Own)
+KITE_PARTICLE_EFFECT(ParticleMeteor, Own)
+KITE_PARTICLE_EFFECT(ParticleSpiral, Own)
+KITE_PARTICLE_EFFECT(ParticleExplosion, Own)
+KITE_PARTICLE_EFFECT(ParticleSmoke, Own)
+KITE_PARTICLE_EFFECT(ParticleSnow, Own)
+KITE_PARTICLE_EFFECT(ParticleRain, Own)
+
+#undef KITE_PARTICLE_EFFECT
 
 } // namespace kite::bind
