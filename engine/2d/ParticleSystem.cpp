@@ -1,5 +1,7 @@
 #include "2d/ParticleSystem.h"
 
+#include "2d/ParticleBatchNode.h"
+#include "base/Log.h"
 #include "base/ScriptEngineManager.h"
 #include "base/ScriptEngineProtocol.h"
 #include "renderer/Texture2D.h"
@@ -41,9 +43,14 @@ bool ParticleSystem::init() {
     return initWithTotalParticles(150);
 }
 
+bool ParticleSystem::particleCountAllowed(int count, const char* operation) {
+    if (count >= 0 && count <= MAX_PARTICLES) return true;
+    log("ParticleSystem: %s refused: %d particles outside 0 ... %d", operation, count, MAX_PARTICLES);
+    return false;
+}
+
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
-    // A negative capacity would wrap around in the allocation size.
-    if (numberOfParticles < 0) return false;
+    if (!particleCountAllowed(numberOfParticles, "initWithTotalParticles")) return false;
     _totalParticles = numberOfParticles;
     std::free(_particles);
     _particles = nullptr;
@@ -176,8 +183,14 @@ ParticleBatchNode* ParticleSystem::getBatchNode() const {
     return _batchNode;
 }
 
+bool ParticleSystem::batchNodeAllowed(const ParticleBatchNode* batchNode) const {
+    if (!batchNode || batchNode == _parent) return true;
+    log("ParticleSystem: setBatchNode refused: the batch node does not hold this system");
+    return false;
+}
+
 void ParticleSystem::setBatchNode(ParticleBatchNode* batchNode) {
-    if (_batchNode == batchNode) return;
+    if (_batchNode == batchNode || !batchNodeAllowed(batchNode)) return;
     _batchNode = batchNode;
     if (batchNode) {
         for (int i = 0; i < _totalParticles && i < _allocatedCount; ++i) _particles[i].atlasIndex = i;
@@ -189,6 +202,7 @@ int ParticleSystem::getTotalParticles() const {
 }
 
 void ParticleSystem::setTotalParticles(int totalParticles) {
+    if (!particleCountAllowed(totalParticles, "setTotalParticles")) return;
     _totalParticles = totalParticles;
 }
 

@@ -59,6 +59,10 @@ public:
     // endRadius that keeps the start radius.
     static constexpr float START_RADIUS_EQUAL_TO_END_RADIUS = -1;
 
+    // Largest particle count an init or setTotalParticles takes; larger ones are refused with a
+    // log line before anything is allocated.
+    static constexpr int MAX_PARTICLES = 1 << 20;
+
     // Largest embedded image a property list may inflate to (bytes of the image file).
     static constexpr size_t MAX_EMBEDDED_IMAGE_BYTES = size_t{16} << 20;
 
@@ -125,8 +129,12 @@ public:
     virtual bool isBlendAdditive() const;
     virtual void setBlendAdditive(bool value);
     virtual ParticleBatchNode* getBatchNode() const;
+    // Only null or the batch node that holds this system (its parent); another is refused with
+    // a log line (the system keeps no pointer to a node that does not own it).
     virtual void setBatchNode(ParticleBatchNode* batchNode);
     virtual int getTotalParticles() const;
+    // Counts outside 0 ... MAX_PARTICLES are refused with a log line. A plain system only
+    // records the count: it never emits more than its init allocated.
     virtual void setTotalParticles(int totalParticles);
     Texture2D* getTexture() const override;
     void setTexture(Texture2D* texture) override;
@@ -205,6 +213,10 @@ public:
     const std::string& getConfigName() const { return _configName; }
 
 protected:
+    // False, with a log line naming `operation`, for a count outside 0 ... MAX_PARTICLES.
+    static bool particleCountAllowed(int count, const char* operation);
+    // False, with a log line, for a batch node other than null or the parent.
+    bool batchNodeAllowed(const ParticleBatchNode* batchNode) const;
     // The property-list texture step: file name, then embedded image data.
     bool loadTextureFromDictionary(const ValueMap& dictionary, const std::string& dirname);
     // One particle step; false when the particle died (the record at `index` was replaced).

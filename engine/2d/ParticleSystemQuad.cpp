@@ -193,9 +193,9 @@ void ParticleSystemQuad::initTexCoordsWithRect(const Rect& pointRect) {
     if (_batchNode) {
         TextureAtlas* atlas = _batchNode->getTextureAtlas();
         quads = atlas ? atlas->getQuads() : nullptr;
-        start = _atlasIndex;
+        // Never outside the atlas, whatever setAtlasIndex stored.
+        start = _atlasIndex < 0 ? 0 : _atlasIndex;
         end = _atlasIndex + _totalParticles;
-        // Never past the atlas.
         if (atlas && end > atlas->getCapacity()) end = static_cast<int>(atlas->getCapacity());
     } else {
         // Own quads beyond totalParticles are ready for a later growth within the allocation.
@@ -284,6 +284,7 @@ void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_
 // Capacity and batching
 
 void ParticleSystemQuad::setTotalParticles(int totalParticles) {
+    if (!particleCountAllowed(totalParticles, "setTotalParticles")) return;
     if (totalParticles > _allocatedCount) {
         auto* particles = reallocate(_particles, totalParticles);
         if (!particles) return;
@@ -321,7 +322,7 @@ void ParticleSystemQuad::setTotalParticles(int totalParticles) {
 }
 
 void ParticleSystemQuad::setBatchNode(ParticleBatchNode* batchNode) {
-    if (_batchNode == batchNode) return;
+    if (_batchNode == batchNode || !batchNodeAllowed(batchNode)) return;
     ParticleBatchNode* oldBatch = _batchNode;
     ParticleSystem::setBatchNode(batchNode);
 
@@ -339,7 +340,7 @@ void ParticleSystemQuad::setBatchNode(ParticleBatchNode* batchNode) {
         setupBuffers();
     } else if (!oldBatch) {
         TextureAtlas* atlas = batchNode->getTextureAtlas();
-        if (atlas && _quads) {
+        if (atlas && _quads && _atlasIndex >= 0) {
             ssize_t count = _totalParticles < _allocatedCount ? _totalParticles : _allocatedCount;
             if (_atlasIndex + count > atlas->getCapacity()) count = atlas->getCapacity() - _atlasIndex;
             if (count > 0)

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <new>
 
 namespace kite {
 
@@ -177,7 +178,8 @@ bool ParticleSystem::loadTextureFromDictionary(const ValueMap& dictionary, const
     const std::string text = data->second.asString();
     if (text.empty()) return true;
 
-    auto* image = new Image();
+    auto* image = new (std::nothrow) Image();
+    if (!image) return false;
     const bool decoded = decodeEmbeddedImage(text, image);
     if (decoded) setTexture(cache->addImage(image, name));
     image->release();

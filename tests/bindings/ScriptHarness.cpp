@@ -13,6 +13,9 @@
 // Clipping nodes, streaks, progress timers and node grids.
 #include "ClipGridProbe.h"
 
+// Particle systems.
+#include "ParticleProbe.h"
+
 #include "TableTestModules.h"
 
 #include "support/FrameStepper.h"
@@ -257,6 +260,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerSpriteProbe);
         // Clipping nodes, streaks, progress timers and node grids.
         core->addRegisterCallback(registerClipGridProbe);
+        // Particle systems.
+        core->addRegisterCallback(registerParticleProbe);
     }
     return core;
 }

@@ -496,6 +496,18 @@ KITE_CLASS_DECL(CoreModule, LabelBMFont, declareLabelBMFont);
 KITE_CLASS_DECL(CoreModule, ParticleSystem, declareParticleSystem);
 KITE_CLASS_DECL(CoreModule, ParticleSystemQuad, declareParticleSystemQuad);
 KITE_CLASS_DECL(CoreModule, ParticleBatchNode, declareParticleBatchNode);
+// The built-in particle effects, under the quad particle system.
+KITE_CLASS_DECL(CoreModule, ParticleFire, declareParticleFire);
+KITE_CLASS_DECL(CoreModule, ParticleFireworks, declareParticleFireworks);
+KITE_CLASS_DECL(CoreModule, ParticleSun, declareParticleSun);
+KITE_CLASS_DECL(CoreModule, ParticleGalaxy, declareParticleGalaxy);
+KITE_CLASS_DECL(CoreModule, ParticleFlower, declareParticleFlower);
+KITE_CLASS_DECL(CoreModule, ParticleMeteor, declareParticleMeteor);
+KITE_CLASS_DECL(CoreModule, ParticleSpiral, declareParticleSpiral);
+KITE_CLASS_DECL(CoreModule, ParticleExplosion, declareParticleExplosion);
+KITE_CLASS_DECL(CoreModule, ParticleSmoke, declareParticleSmoke);
+KITE_CLASS_DECL(CoreModule, ParticleSnow, declareParticleSnow);
+KITE_CLASS_DECL(CoreModule, ParticleRain, declareParticleRain);
 
 // Clipping node, motion streak (the node grid's entry is declared above) and progress timer.
 KITE_CLASS_DECL(CoreModule, ClippingNode, declareClippingNode);

@@ -29,6 +29,7 @@
 #include "2d/Layer.h"
 #include "2d/NodeGrid.h"
 #include "2d/ParticleBatchNode.h"
+#include "2d/ParticleExamples.h"
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
@@ -328,6 +329,18 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ClippingNode, declareClippingNode),
     KITE_REGISTER(CoreModule, MotionStreak, declareMotionStreak),
     KITE_REGISTER(CoreModule, ProgressTimer, declareProgressTimer),
+    // The built-in particle effects, after the quad particle system.
+    KITE_REGISTER(CoreModule, ParticleFire, declareParticleFire),
+    KITE_REGISTER(CoreModule, ParticleFireworks, declareParticleFireworks),
+    KITE_REGISTER(CoreModule, ParticleSun, declareParticleSun),
+    KITE_REGISTER(CoreModule, ParticleGalaxy, declareParticleGalaxy),
+    KITE_REGISTER(CoreModule, ParticleFlower, declareParticleFlower),
+    KITE_REGISTER(CoreModule, ParticleMeteor, declareParticleMeteor),
+    KITE_REGISTER(CoreModule, ParticleSpiral, declareParticleSpiral),
+    KITE_REGISTER(CoreModule, ParticleExplosion, declareParticleExplosion),
+    KITE_REGISTER(CoreModule, ParticleSmoke, declareParticleSmoke),
+    KITE_REGISTER(CoreModule, ParticleSnow, declareParticleSnow),
+    KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
 };
 
 } // namespace
