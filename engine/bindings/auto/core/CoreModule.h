@@ -439,6 +439,8 @@ class Grid3D;
 class TiledGrid3D;
 // Menus.
 class MenuItemImage;
+// Render textures.
+class RenderTexture;
 } // namespace kite
 namespace kite::bind {
 KITE_CLASS_DECL(CoreModule, Show, declareShow);
@@ -492,6 +494,9 @@ KITE_CLASS_DECL(CoreModule, LabelBMFont, declareLabelBMFont);
 KITE_CLASS_DECL(CoreModule, ParticleSystem, declareParticleSystem);
 KITE_CLASS_DECL(CoreModule, ParticleSystemQuad, declareParticleSystemQuad);
 KITE_CLASS_DECL(CoreModule, ParticleBatchNode, declareParticleBatchNode);
+
+// Render textures.
+KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 
 } // namespace kite::bind
 

@@ -30,6 +30,7 @@
 #include "2d/NodeGrid.h"
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleSystemQuad.h"
+#include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
@@ -320,6 +321,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleSystem, declareParticleSystem),
     KITE_REGISTER(CoreModule, ParticleSystemQuad, declareParticleSystemQuad),
     KITE_REGISTER(CoreModule, ParticleBatchNode, declareParticleBatchNode),
+    // Render textures.
+    KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
 };
 
 } // namespace
