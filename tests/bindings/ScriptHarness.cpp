@@ -9,6 +9,9 @@
 #include "LabelProbe.h"
 #include "NativeProbe.h"
 
+// Particle batch nodes and render textures.
+#include "RenderBatchProbe.h"
+
 #include "TableTestModules.h"
 
 #include "support/FrameStepper.h"
@@ -249,6 +252,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerBatchProbe);
         // Labels.
         core->addRegisterCallback(registerLabelProbe);
+        // Particle batch nodes and render textures.
+        core->addRegisterCallback(registerRenderBatchProbe);
     }
     return core;
 }
