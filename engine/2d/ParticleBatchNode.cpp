@@ -12,6 +12,7 @@
 #include "renderer/TextureCache.h"
 #include "renderer/TexturedQuad.h"
 
+#include <algorithm>
 #include <new>
 
 namespace kite {
@@ -99,12 +100,10 @@ void ParticleBatchNode::addSystem(ParticleSystem* system, int zOrder, int tag, c
         system->onEnterTransitionDidFinish();
     }
 
-    int atlasIndex = 0;
-    if (position > 0) {
-        auto* previous = static_cast<ParticleSystem*>(childAt(static_cast<size_t>(position - 1)));
-        atlasIndex = previous->getAtlasIndex() + previous->getTotalParticles();
-    }
-    insertChild(system, atlasIndex);
+    // After the runs before it; an atlas handed over from outside may hold fewer quads.
+    const ssize_t atlasIndex =
+        std::min<ssize_t>(runStartOf(static_cast<size_t>(position)), _textureAtlas->getTotalQuads());
+    insertChild(system, static_cast<int>(atlasIndex));
     // The system copies its quads into the atlas and frees its own.
     system->setBatchNode(this);
 }

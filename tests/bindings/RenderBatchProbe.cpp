@@ -93,6 +93,24 @@ bool renderBatchAtlas(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// replaceAtlas(batch, capacity): hands the batch a new atlas of the capacity over its texture and
+// drops the probe's own reference to it: the batch is its only owner.
+bool renderBatchReplaceAtlas(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    ParticleBatchNode* batch = renderBatchNode(args);
+    int32_t capacity = 0;
+    if (!JS::ToInt32(cx, args.get(1), &capacity)) return false;
+    bool replaced = false;
+    if (batch) {
+        auto* atlas = new TextureAtlas();
+        replaced = atlas->initWithTexture(batch->getTexture(), capacity);
+        if (replaced) batch->setTextureAtlas(atlas);
+        atlas->release();
+    }
+    args.rval().setBoolean(replaced);
+    return true;
+}
+
 // quad(batch, index): [left, bottom, right, top] of the atlas quad's corners, null outside it.
 bool renderBatchQuad(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -226,6 +244,7 @@ void registerRenderBatchProbe(JSContext* cx, JS::HandleObject global) {
     static const JSFunctionSpec functions[] = {JS_FN("system", renderBatchSystem, 5, 0),
                                                JS_FN("atlas", renderBatchAtlas, 1, 0),
                                                JS_FN("quad", renderBatchQuad, 2, 0),
+                                               JS_FN("replaceAtlas", renderBatchReplaceAtlas, 2, 0),
                                                JS_FN("slot", renderBatchSlot, 1, 0),
                                                JS_FN("setAtlasIndex", renderBatchSetAtlasIndex, 2, 0),
                                                JS_FN("update", renderBatchUpdate, 2, 0),

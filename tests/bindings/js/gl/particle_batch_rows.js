@@ -138,6 +138,13 @@ t.eq(rb.quad(nodes, 0), [0, 0, 0, 0], "disableParticle 0 collapses the quad");
   rb.update(b, 0.01);
   rb.update(b, 0.01);
 });
+// A system added after one with a stray index still gets the run after it.
+rb.setAtlasIndex(b, 1e9);
+var third = system(1);
+nodes.addChild(third, 5);
+t.eq([rb.atlas(nodes).quads, indexes(nodes)], [9, [0, 2, 5]], "addChild after a stray index: the run after the others");
+nodes.removeChild(third, true);
+t.eq([rb.atlas(nodes).quads, indexes(nodes)], [8, [0, 2]], "and out again");
 rb.setAtlasIndex(a, -3);
 nodes.reorderChild(a, 1);
 t.eq([nodes.getChildren()[0] === b, indexes(nodes)], [true, [0, 3]], "reorderChild with a stray index: runs from the child list");
@@ -181,6 +188,24 @@ t.after(4, function () {
   rb.update(kept, 0.01);
   t.ok(rb.slot(kept).particles > 0, "and emits into its own quads");
   kept.release();
+});
+
+// An atlas handed over from C++ is the node's own: kept while the node lives (the one it
+// replaces is released), and the node draws from it.
+var handed = cc.ParticleBatchNode.createWithTexture(white, 2);
+handed.retain();
+handed.addChild(system(2));
+t.eq(rb.replaceAtlas(handed, 6), true, "a new atlas handed over");
+t.eq(rb.atlas(handed), { capacity: 6, quads: 0 }, "the node holds it");
+t.after(1, function () {
+  handed.addChild(system(3));
+  t.eq(rb.atlas(handed), { capacity: 6, quads: 3 }, "and adds into it after the frame");
+  m.scene().addChild(handed);
+});
+t.after(3, function () {
+  t.ok(rb.quad(handed, 0)[2] > rb.quad(handed, 0)[0], "drawn from it");
+  handed.removeFromParent();
+  handed.release();
 });
 
 // Made by new: no atlas; rows, addChild and drawing do nothing until initWithTexture.
