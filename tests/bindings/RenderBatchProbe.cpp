@@ -6,6 +6,8 @@
 
 #include "bindings/Conversions.h"
 
+#include "support/SteadyEmitter.h"
+
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleSystemQuad.h"
 #include "2d/Sprite.h"
@@ -60,14 +62,7 @@ bool renderBatchSystem(JSContext* cx, unsigned argc, JS::Value* vp) {
     ParticleSystemQuad* system = ParticleSystemQuad::createWithTotalParticles(total);
     if (system) {
         if (texture) system->setTexture(texture);
-        system->setDuration(ParticleSystem::DURATION_INFINITY);
-        system->setLife(100);
-        system->setEmissionRate(1000);
-        system->setStartSize(8);
-        system->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
-        system->setStartColor(color);
-        system->setEndColor(color);
-        system->setPosition(float(x), float(y));
+        makeSteadyEmitter(system, color, Vec2(float(x), float(y)));
     }
     return renderBatchGive(cx, args, system);
 }
