@@ -2,6 +2,7 @@
 
 #include "2d/ParticleSystem.h"
 #include "base/CreateAutoreleased.h"
+#include "base/Log.h"
 #include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
@@ -11,6 +12,7 @@
 #include "renderer/TextureCache.h"
 #include "renderer/TexturedQuad.h"
 
+#include <algorithm>
 #include <new>
 
 namespace kite {
@@ -77,6 +79,11 @@ void ParticleBatchNode::addChild(Node* child, int zOrder, const std::string& nam
 
 void ParticleBatchNode::addSystem(ParticleSystem* system, int zOrder, int tag, const std::string& name,
                                   bool setTag) {
+    if (!_textureAtlas) {
+        log("ParticleBatchNode: addChild refused: the node has no texture atlas (not initialised)");
+        return;
+    }
+    if (refusesChild(system, "addChild")) return;
     // The first child takes its blending to the batch.
     if (_children.empty()) setBlendFunc(system->getBlendFunc());
 
@@ -93,20 +100,30 @@ void ParticleBatchNode::addSystem(ParticleSystem* system, int zOrder, int tag, c
         system->onEnterTransitionDidFinish();
     }
 
-    int atlasIndex = 0;
-    if (position > 0) {
-        auto* previous = static_cast<ParticleSystem*>(childAt(static_cast<size_t>(position - 1)));
-        atlasIndex = previous->getAtlasIndex() + previous->getTotalParticles();
-    }
-    insertChild(system, atlasIndex);
+    // After the runs before it; an atlas handed over from outside may hold fewer quads.
+    const ssize_t atlasIndex =
+        std::min<ssize_t>(runStartOf(static_cast<size_t>(position)), _textureAtlas->getTotalQuads());
+    insertChild(system, static_cast<int>(atlasIndex));
     // The system copies its quads into the atlas and frees its own.
     system->setBatchNode(this);
 }
 
 void ParticleBatchNode::insertChild(ParticleSystem* system, int index) {
+    if (!_textureAtlas) {
+        log("ParticleBatchNode: insertChild refused: the node has no texture atlas (not initialised)");
+        return;
+    }
+    if (!system || _children.getIndex(system) < 0) {
+        log("ParticleBatchNode: insertChild refused: the system is not a child of this node");
+        return;
+    }
+    const ssize_t total = _textureAtlas->getTotalQuads();
+    if (index < 0 || index > total) {
+        log("ParticleBatchNode: insertChild refused: index %d is outside 0 ... %ld", index, long(total));
+        return;
+    }
     system->setAtlasIndex(index);
     const int amount = system->getTotalParticles();
-    const ssize_t total = _textureAtlas->getTotalQuads();
     if (total + amount > _textureAtlas->getCapacity()) {
         _textureAtlas->resizeCapacity(total + amount);
         _textureAtlas->fillWithEmptyQuadsFromIndex(_textureAtlas->getCapacity() - amount, amount);
@@ -119,12 +136,15 @@ void ParticleBatchNode::insertChild(ParticleSystem* system, int index) {
 
 void ParticleBatchNode::removeChild(Node* child, bool cleanup) {
     // Only a child of this node may give up a run of its atlas.
-    if (!child || _children.getIndex(child) < 0) return;
+    const ssize_t position = child ? _children.getIndex(child) : -1;
+    if (position < 0) return;
     auto* system = static_cast<ParticleSystem*>(child);
 
     const int amount = system->getTotalParticles();
-    _textureAtlas->removeQuadsAtIndex(system->getAtlasIndex(), amount);
-    _textureAtlas->fillWithEmptyQuadsFromIndex(_textureAtlas->getTotalQuads(), amount);
+    if (_textureAtlas) {
+        _textureAtlas->removeQuadsAtIndex(runStartOf(static_cast<size_t>(position)), amount);
+        _textureAtlas->fillWithEmptyQuadsFromIndex(_textureAtlas->getTotalQuads(), amount);
+    }
     system->setBatchNode(nullptr);
     Node::removeChild(child, cleanup);
     updateAllAtlasIndexes();
@@ -138,7 +158,7 @@ void ParticleBatchNode::removeChildAtIndex(int index, bool cleanup) {
 void ParticleBatchNode::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* child : _children) static_cast<ParticleSystem*>(child)->setBatchNode(nullptr);
     Node::removeAllChildrenWithCleanup(cleanup);
-    _textureAtlas->removeAllQuads();
+    if (_textureAtlas) _textureAtlas->removeAllQuads();
 }
 
 void ParticleBatchNode::reorderChild(Node* child, int zOrder) {
@@ -148,16 +168,17 @@ void ParticleBatchNode::reorderChild(Node* child, int zOrder) {
         int newIndex = 0;
         if (searchNewPositionInChildrenForZ(child, zOrder, &oldIndex, &newIndex) && oldIndex != newIndex) {
             auto* system = static_cast<ParticleSystem*>(child);
+            const int oldAtlasIndex = runStartOf(static_cast<size_t>(oldIndex));
             // Keep the child alive while it leaves the list for its new place.
             child->retain();
             _children.erase(static_cast<size_t>(oldIndex));
             _children.insert(static_cast<size_t>(newIndex), child);
             child->release();
 
-            const int oldAtlasIndex = system->getAtlasIndex();
             updateAllAtlasIndexes();
-            _textureAtlas->moveQuadsFromIndex(oldAtlasIndex, system->getTotalParticles(),
-                                              system->getAtlasIndex());
+            if (_textureAtlas)
+                _textureAtlas->moveQuadsFromIndex(oldAtlasIndex, system->getTotalParticles(),
+                                                  system->getAtlasIndex());
             system->updateWithNoTime();
         }
     }
@@ -182,6 +203,13 @@ int ParticleBatchNode::searchNewPositionInChildrenForZ(int z) const {
     return static_cast<int>(count);
 }
 
+int ParticleBatchNode::runStartOf(size_t position) const {
+    int start = 0;
+    for (size_t i = 0; i < position && i < _children.size(); ++i)
+        start += static_cast<ParticleSystem*>(childAt(i))->getTotalParticles();
+    return start;
+}
+
 void ParticleBatchNode::updateAllAtlasIndexes() {
     int index = 0;
     for (Node* child : _children) {
@@ -192,7 +220,7 @@ void ParticleBatchNode::updateAllAtlasIndexes() {
 }
 
 void ParticleBatchNode::disableParticle(int quadIndex) {
-    if (quadIndex < 0 || quadIndex >= _textureAtlas->getCapacity()) return;
+    if (!_textureAtlas || quadIndex < 0 || quadIndex >= _textureAtlas->getCapacity()) return;
     TexturedQuad& quad = _textureAtlas->getQuads()[quadIndex];
     quad.tl.vertices.x = quad.tl.vertices.y = 0;
     quad.tr.vertices.x = quad.tr.vertices.y = 0;
@@ -214,7 +242,7 @@ void ParticleBatchNode::visit(Renderer* renderer, const Mat4& parentTransform, u
 }
 
 void ParticleBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) {
-    if (_textureAtlas->getTotalQuads() == 0) return;
+    if (!_textureAtlas || _textureAtlas->getTotalQuads() == 0) return;
     GLProgram* program = _glProgramState ? _glProgramState->getGLProgram() : nullptr;
     _batchCommand.init(_globalZOrder, program, _blendFunc, _textureAtlas, transform);
     renderer->addCommand(&_batchCommand);
@@ -231,6 +259,13 @@ void ParticleBatchNode::setTexture(Texture2D* texture) {
     _textureAtlas->setTexture(texture);
     if (texture && !texture->hasPremultipliedAlpha() && _blendFunc == BlendFunc::ALPHA_PREMULTIPLIED)
         _blendFunc = BlendFunc::ALPHA_NON_PREMULTIPLIED;
+}
+
+void ParticleBatchNode::setTextureAtlas(TextureAtlas* atlas) {
+    if (atlas == _textureAtlas) return;
+    if (atlas) atlas->retain();
+    if (_textureAtlas) _textureAtlas->release();
+    _textureAtlas = atlas;
 }
 
 void ParticleBatchNode::setBlendFunc(const BlendFunc& blendFunc) {

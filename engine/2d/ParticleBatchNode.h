@@ -39,7 +39,8 @@ public:
     // initWithTexture with the texture cache's texture for the file.
     bool initWithFile(const std::string& imageFile, int capacity);
 
-    // Children must be ParticleSystemQuad objects with this node's texture.
+    // Children must be ParticleSystemQuad objects with this node's texture. Without an atlas (made
+    // by the constructor alone) nothing is added, and the child operations and drawing do nothing.
     using Node::addChild;
     void addChild(Node* child, int zOrder, int tag) override;
     void addChild(Node* child, int zOrder, const std::string& name) override;
@@ -49,7 +50,8 @@ public:
     // Moves the child's quads with it; nothing when z is unchanged.
     void reorderChild(Node* child, int zOrder) override;
 
-    // Opens totalParticles slots at index for the system and renumbers all children.
+    // Opens totalParticles slots at index for the system and renumbers all children. A system that
+    // is not a child, or an index outside 0 ... the quad count, changes nothing and is logged.
     void insertChild(ParticleSystem* system, int index);
     void removeChildAtIndex(int index, bool cleanup);
     // Makes atlas quad quadIndex degenerate (all corners at (0, 0)).
@@ -69,8 +71,8 @@ public:
     const BlendFunc& getBlendFunc() const override;
 
     TextureAtlas* getTextureAtlas() const { return _textureAtlas; }
-    // Replaces the pointer only.
-    void setTextureAtlas(TextureAtlas* atlas) { _textureAtlas = atlas; }
+    // Retains the new atlas and releases the old one.
+    void setTextureAtlas(TextureAtlas* atlas);
     const BatchCommand& getBatchCommand() const { return _batchCommand; }
 
 protected:
@@ -78,6 +80,9 @@ protected:
     void addSystem(ParticleSystem* system, int zOrder, int tag, const std::string& name, bool setTag);
     // Child k's atlas index := the sum of totalParticles of the children before it.
     void updateAllAtlasIndexes();
+    // Where the run of the child at position starts, from the child list: a system's own atlas
+    // index may have been set to anything.
+    int runStartOf(size_t position) const;
     // The child's position and its position for z; the flag is false when it is not a child.
     bool searchNewPositionInChildrenForZ(Node* child, int z, int* oldIndex, int* newIndex) const;
     // The first child whose z is greater, else the child count.

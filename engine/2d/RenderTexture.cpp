@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -20,6 +21,18 @@ namespace {
 
 bool hasCopyTextureWorkaround() {
     return Configuration::getInstance()->checkForGLExtension("GL_QCOM");
+}
+
+// False, with a line, for a size GL cannot hold as one texture (before the driver is known, one
+// whose pixels would not fit in an image).
+bool fitsLargestTextureSide(float wide, float high) {
+    // Read from the driver when the Director gets its GL view.
+    int64_t maxSide = Configuration::getInstance()->getMaxTextureSize();
+    if (maxSide <= 0) maxSide = Image::MAX_PIXEL_BYTES;
+    if (wide <= static_cast<float>(maxSide) && high <= static_cast<float>(maxSide)) return true;
+    log("RenderTexture: %.0f x %.0f pixels exceed the largest texture side, %lld", static_cast<double>(wide),
+        static_cast<double>(high), static_cast<long long>(maxSide));
+    return false;
 }
 
 } // namespace
@@ -47,6 +60,7 @@ RenderTexture::RenderTexture() = default;
 
 RenderTexture::~RenderTexture() {
     if (_sprite) _sprite->release();
+    if (_texture) _texture->release();
     if (_textureCopy) _textureCopy->release();
     if (_FBO) glDeleteFramebuffers(1, &_FBO);
     if (_depthRenderBuffer) glDeleteRenderbuffers(1, &_depthRenderBuffer);
@@ -60,19 +74,20 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
                                            GLuint depthStencilFormat) {
     if (width <= 0 || height <= 0) return false;
     const float scale = Director::getInstance()->getContentScaleFactor();
-    _rtTextureRect = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
-    _fullRect = _rtTextureRect;
-    const int pixelsWide = static_cast<int>(static_cast<float>(width) * scale);
-    const int pixelsHigh = static_cast<int>(static_cast<float>(height) * scale);
-    _fullviewPort = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
-
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_oldFBO);
+    const float wideInPixels = static_cast<float>(width) * scale;
+    const float highInPixels = static_cast<float>(height) * scale;
+    // Checked before anything is allocated (and before the sizes become integers).
+    if (!fitsLargestTextureSide(wideInPixels, highInPixels)) return false;
+    const int pixelsWide = static_cast<int>(wideInPixels);
+    const int pixelsHigh = static_cast<int>(highInPixels);
 
     int textureWide = pixelsWide;
     int textureHigh = pixelsHigh;
     if (!Configuration::getInstance()->supportsNPOT()) {
         textureWide = nextPowerOfTwo(pixelsWide);
         textureHigh = nextPowerOfTwo(pixelsHigh);
+        if (!fitsLargestTextureSide(static_cast<float>(textureWide), static_cast<float>(textureHigh)))
+            return false;
     }
     if (!Image::isPixelBlockSizeAllowed(textureWide, textureHigh, 4)) return false;
     const size_t dataLen = static_cast<size_t>(textureWide) * static_cast<size_t>(textureHigh) * 4;
@@ -81,23 +96,35 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     const Size contentSize(static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
     _pixelFormat = format;
-    _texture = new Texture2D();
-    if (!_texture->initWithData(data, static_cast<ssize_t>(dataLen), format, textureWide, textureHigh,
-                                contentSize)) {
-        _texture->release();
-        _texture = nullptr;
+    auto* texture = new Texture2D();
+    if (!texture->initWithData(data, static_cast<ssize_t>(dataLen), format, textureWide, textureHigh,
+                               contentSize)) {
+        texture->release();
         std::free(data);
         return false;
     }
+    // Kept for the framebuffer: the sprite that shows it may be replaced and die first.
+    if (_texture) _texture->release();
+    _texture = texture;
+    _rtTextureRect = Rect(0, 0, static_cast<float>(width), static_cast<float>(height));
+    _fullRect = _rtTextureRect;
+    _fullviewPort = Rect(0, 0, static_cast<float>(pixelsWide), static_cast<float>(pixelsHigh));
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &_oldFBO);
 
     GLint oldRenderBuffer = 0;
     glGetIntegerv(GL_RENDERBUFFER_BINDING, &oldRenderBuffer);
     if (hasCopyTextureWorkaround()) {
+        if (_textureCopy) _textureCopy->release();
         _textureCopy = new Texture2D();
         _textureCopy->initWithData(data, static_cast<ssize_t>(dataLen), format, textureWide, textureHigh,
                                    contentSize);
     }
 
+    // Initialised again: the new target replaces the old one.
+    if (_FBO) glDeleteFramebuffers(1, &_FBO);
+    if (_depthRenderBuffer) glDeleteRenderbuffers(1, &_depthRenderBuffer);
+    _FBO = 0;
+    _depthRenderBuffer = 0;
     glGenFramebuffers(1, &_FBO);
     glBindFramebuffer(GL_FRAMEBUFFER, _FBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
@@ -117,7 +144,6 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
 
     _texture->setAliasTexParameters();
     setSprite(Sprite::createWithTexture(_texture));
-    _texture->release(); // the sprite owns it now
     _sprite->setFlippedY(true);
     _sprite->setBlendFunc(BlendFunc::ALPHA_PREMULTIPLIED);
 
@@ -144,6 +170,8 @@ void RenderTexture::setVirtualViewport(const Vec2& rtBegin, const Rect& fullRect
 }
 
 void RenderTexture::applyTargetProjection(const Size& windowSizeInPixels) {
+    // Not initialised: there is no target to project onto.
+    if (!_texture) return;
     Director* director = Director::getInstance();
     director->setProjection(director->getProjection());
     const Size& texSize = _texture->getContentSizeInPixels();
@@ -165,6 +193,7 @@ void RenderTexture::begin() {
     if (!_keepMatrix) applyTargetProjection(director->getWinSizeInPixels());
 
     Renderer* renderer = director->getRenderer();
+    holdUntilDrawn();
     _groupCommand.init(_globalZOrder);
     renderer->addCommand(&_groupCommand);
     renderer->pushGroup(_groupCommand.getRenderQueueID());
@@ -239,7 +268,23 @@ void RenderTexture::bindCopyTextureClear() {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _texture->getName(), 0);
 }
 
+void RenderTexture::holdUntilDrawn() {
+    if (_heldUntilDrawn) return;
+    _heldUntilDrawn = true;
+    retain();
+}
+
+void RenderTexture::dropDrawHold() {
+    if (!_heldUntilDrawn) return;
+    _heldUntilDrawn = false;
+    // Released once the frame is drawn: later commands of this frame still point into this node.
+    autorelease();
+}
+
 void RenderTexture::onBegin() {
+    dropDrawHold();
+    // Without a target (not initialised) nothing is redirected, and onEnd restores nothing.
+    if (!_FBO) return;
     Director* director = Director::getInstance();
     _oldProjMatrix = director->getMatrix(MatrixStackType::PROJECTION);
     director->loadMatrix(MatrixStackType::PROJECTION, _projectionMatrix);
@@ -266,6 +311,7 @@ void RenderTexture::onBegin() {
 }
 
 void RenderTexture::onEnd() {
+    if (!_FBO) return;
     Director* director = Director::getInstance();
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(_oldFBO));
     director->setViewport();
@@ -274,6 +320,8 @@ void RenderTexture::onEnd() {
 }
 
 void RenderTexture::onClear() {
+    // Without a target the clear would land in the frame being drawn.
+    if (!_FBO) return;
     GLfloat oldColor[4] = {0, 0, 0, 0};
     GLfloat oldDepth = 0;
     GLint oldStencil = 0;
@@ -298,6 +346,7 @@ void RenderTexture::onClear() {
 }
 
 void RenderTexture::onClearDepth() {
+    if (!_FBO) return;
     GLfloat oldDepth = 0;
     glGetFloatv(GL_DEPTH_CLEAR_VALUE, &oldDepth);
     glClearDepthf(_clearDepth);
@@ -311,14 +360,14 @@ void RenderTexture::visit(Renderer* renderer, const Mat4& parentTransform, uint3
     Director* director = Director::getInstance();
     director->pushMatrix(MatrixStackType::MODELVIEW);
     director->loadMatrix(MatrixStackType::MODELVIEW, _modelViewTransform);
-    _sprite->visit(renderer, _modelViewTransform, flags);
+    if (_sprite) _sprite->visit(renderer, _modelViewTransform, flags);
     draw(renderer, _modelViewTransform, flags);
     director->popMatrix(MatrixStackType::MODELVIEW);
     setOrderOfArrival(0);
 }
 
 void RenderTexture::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
-    if (!_autoDraw) return;
+    if (!_autoDraw || !_FBO) return;
     begin();
     _clearCommand.init(_globalZOrder);
     _clearCommand.func = [this] { onClear(); };

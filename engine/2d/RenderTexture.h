@@ -89,6 +89,10 @@ protected:
     void onSaveToFile(const std::string& fullPath, bool isRGBA);
     void writePendingSaves();
     void applyTargetProjection(const Size& windowSizeInPixels);
+    // The renderer keeps pointers to this node's commands until it draws them, which may be a
+    // frame later than they were queued: the node keeps itself alive until one of them runs.
+    void holdUntilDrawn();
+    void dropDrawHold();
     void bindCopyTextureClear();
 
     bool _keepMatrix = false;
@@ -99,6 +103,7 @@ protected:
     GLuint _FBO = 0;
     GLuint _depthRenderBuffer = 0;
     GLint _oldFBO = 0;
+    // Retained: the framebuffer's colour attachment, also shown by the sprite.
     Texture2D* _texture = nullptr;
     Texture2D* _textureCopy = nullptr;
     Texture2D::PixelFormat _pixelFormat = Texture2D::PixelFormat::RGBA8888;
@@ -108,6 +113,7 @@ protected:
     float _clearDepth = 0;
     int _clearStencil = 0;
     bool _autoDraw = false;
+    bool _heldUntilDrawn = false;
 
     Sprite* _sprite = nullptr;
 

@@ -44,6 +44,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, Image::Format /*form
     // Every save of a frame is written when the command runs; a command queued twice finds the
     // second time nothing left to write.
     _pendingSaves.push_back({fullPath, isRGBA});
+    holdUntilDrawn();
     _saveToFileCommand.init(_globalZOrder);
     _saveToFileCommand.func = [this] { writePendingSaves(); };
     Director::getInstance()->getRenderer()->addCommand(&_saveToFileCommand);
@@ -51,6 +52,7 @@ bool RenderTexture::saveToFile(const std::string& fileName, Image::Format /*form
 }
 
 void RenderTexture::writePendingSaves() {
+    dropDrawHold();
     std::vector<PendingSave> saves;
     saves.swap(_pendingSaves);
     for (const PendingSave& save : saves) onSaveToFile(save.fullPath, save.isRGBA);

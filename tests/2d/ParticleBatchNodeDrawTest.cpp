@@ -5,6 +5,7 @@
 
 #include "SpriteDrawingFixture.h"
 #include "support/GLCallRecorder.h"
+#include "support/SteadyEmitter.h"
 
 namespace kite {
 namespace {
@@ -28,14 +29,7 @@ protected:
     ParticleSystemQuad* emitter(const Color4F& color, const Vec2& position) {
         ParticleSystemQuad* system = keep(ParticleSystemQuad::createWithTotalParticles(1));
         system->setTexture(white);
-        system->setDuration(ParticleSystem::DURATION_INFINITY);
-        system->setLife(100);
-        system->setEmissionRate(1000);
-        system->setStartSize(8);
-        system->setEndSize(ParticleSystem::START_SIZE_EQUAL_TO_END_SIZE);
-        system->setStartColor(color);
-        system->setEndColor(color);
-        system->setPosition(position);
+        test::makeSteadyEmitter(system, color, position);
         return system;
     }
 

@@ -16,6 +16,9 @@
 // Particle systems.
 #include "ParticleProbe.h"
 
+// Particle batch nodes and render textures.
+#include "RenderBatchProbe.h"
+
 #include "TableTestModules.h"
 
 #include "support/FrameStepper.h"
@@ -262,6 +265,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerClipGridProbe);
         // Particle systems.
         core->addRegisterCallback(registerParticleProbe);
+        // Particle batch nodes and render textures.
+        core->addRegisterCallback(registerRenderBatchProbe);
     }
     return core;
 }

@@ -443,6 +443,8 @@ class Grid3D;
 class TiledGrid3D;
 // Menus.
 class MenuItemImage;
+// Render textures.
+class RenderTexture;
 } // namespace kite
 namespace kite::bind {
 KITE_CLASS_DECL(CoreModule, Show, declareShow);
@@ -513,6 +515,9 @@ KITE_CLASS_DECL(CoreModule, ParticleRain, declareParticleRain);
 KITE_CLASS_DECL(CoreModule, ClippingNode, declareClippingNode);
 KITE_CLASS_DECL(CoreModule, MotionStreak, declareMotionStreak);
 KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
+
+// Render textures.
+KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 
 } // namespace kite::bind
 

@@ -31,6 +31,7 @@
 #include "2d/ParticleBatchNode.h"
 #include "2d/ParticleExamples.h"
 #include "2d/ParticleSystemQuad.h"
+#include "2d/RenderTexture.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
@@ -341,6 +342,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleSmoke, declareParticleSmoke),
     KITE_REGISTER(CoreModule, ParticleSnow, declareParticleSnow),
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
+    // Render textures.
+    KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
 };
 
 } // namespace
