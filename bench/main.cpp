@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         if (!kite::bench::figureOf(t, reporter, &f)) continue;
         bool met = f.ratio <= t.maxRatio;
         missed += met ? 0 : 1;
-        std::printf("%-44s %12.2f %12.2f %8.2f %7s%.1f %s\n", t.candidate.c_str(), f.ns, f.baseline, f.ratio,
+        std::printf("%-44s %12.2f %12.2f %8.2f %7s%.2f %s\n", t.candidate.c_str(), f.ns, f.baseline, f.ratio,
                     "<=", t.maxRatio, met ? "met" : "MISSED");
     }
     return missed == 0 ? 0 : 1;
