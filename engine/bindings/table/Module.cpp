@@ -1,14 +1,19 @@
 #include "bindings/table/Module.h"
 
+#include "base/Log.h"
+
 namespace kite::bind {
 
 JSObject* namespaceObject(JSContext* cx, JS::HandleObject global, const ModulePolicy& policy) {
     JS::RootedValue value(cx);
     if (policy.namespaceRule == NamespaceRule::Reuse) {
         if (!JS_GetProperty(cx, global, policy.namespaceName, &value)) return nullptr;
+        if (value.isObject()) return &value.toObject();
         if (!value.isUndefined()) {
-            JS::RootedObject existing(cx);
-            return JS_ValueToObject(cx, value, &existing) ? existing.get() : nullptr;
+            // null, a number or a text would turn into a throwaway wrapper: keep away from it.
+            kite::log("the global's \"%s\" is not an object; its classes are not registered",
+                      policy.namespaceName);
+            return nullptr;
         }
     }
     JS::RootedObject made(cx, JS_NewPlainObject(cx));
