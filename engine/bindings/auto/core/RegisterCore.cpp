@@ -36,6 +36,9 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/TMXLayer.h"
+#include "2d/TMXTiledMap.h"
+#include "2d/TMXXMLParser.h"
+#include "2d/TileMapAtlas.h"
 #include "actions/ActionCamera.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionTween.h"
@@ -344,6 +347,10 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
     // Render textures.
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
+    // Tile maps: the descriptions, the map node (under the node) and the TGA atlas (under the
+    // atlas node).
+    KITE_REGISTER(CoreModule, TMXTiledMap, declareTMXTiledMap),
+    KITE_REGISTER(CoreModule, TileMapAtlas, declareTileMapAtlas),
 };
 
 } // namespace

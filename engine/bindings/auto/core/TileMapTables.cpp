@@ -1,10 +1,12 @@
-// The tile map layer. Tile coordinates outside the layer's array, or after releaseMap, read 0
-// and change nothing (the layer refuses them).
+// The tile map node, its layers and the TGA tile map atlas. Tile coordinates outside the layer's array, or
+// after releaseMap, read 0 and change nothing (the layer refuses them).
 #include "bindings/auto/core/CoreModule.h"
 
 #include "2d/Sprite.h"
 #include "2d/TMXLayer.h"
+#include "2d/TMXTiledMap.h"
 #include "2d/TMXXMLParser.h"
+#include "2d/TileMapAtlas.h"
 
 #include <cstdint>
 
@@ -48,6 +50,50 @@ KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
     c.method("getTileAt", KITE_FN(&Self::getTileAt));
     c.staticMethod("create", KITE_FN(&Self::create));
     c.ctor();
+}
+
+// The map's tile properties through the one-argument form; the two-argument form gives the same
+// (its out-parameter has no script form), after checking that its second argument is an engine
+// object.
+KITE_CLASS(CoreModule, TMXTiledMap, declareTMXTiledMap) {
+    c.parent<Node>();
+    c.constructor<>();
+    c.method("setObjectGroups", KITE_FN(&Self::setObjectGroups));
+    c.method("getProperty", KITE_FN(&Self::getProperty));
+    c.method("setMapSize", KITE_FN(&Self::setMapSize));
+    c.method("getObjectGroup", KITE_FN(&Self::getObjectGroup));
+    c.method(
+        "getObjectGroups", [](const TMXTiledMap& m) { return m.getObjectGroups(); }, CountWithoutNumbers);
+    c.method("initWithXML", KITE_FN(&Self::initWithXML));
+    c.method("initWithTMXFile", KITE_FN(&Self::initWithTMXFile));
+    c.method("getTileSize", KITE_FN(&Self::getTileSize));
+    c.method("getMapSize", KITE_FN(&Self::getMapSize));
+    c.method("getProperties", KITE_FN(&Self::getProperties));
+    c.method("getPropertiesForGID", "getPropertiesForGID",
+             overloads([](const TMXTiledMap& m, int gid) { return m.getPropertiesForGID(gid); },
+                       [](const TMXTiledMap& m, int gid, Ref*) { return m.getPropertiesForGID(gid); }));
+    c.method("setTileSize", KITE_FN(&Self::setTileSize));
+    c.method("setProperties", KITE_FN(&Self::setProperties));
+    c.method("getLayer", KITE_FN(&Self::getLayer));
+    c.method("getMapOrientation", KITE_FN(&Self::getMapOrientation));
+    c.method("setMapOrientation", KITE_FN(&Self::setMapOrientation));
+    c.ctor();
+    c.staticMethod("create", KITE_FN(&Self::create));
+    c.staticMethod("createWithXML", KITE_FN(&Self::createWithXML));
+}
+
+// The TGA record has no script form: getTGAInfo gives null, setTGAInfo never succeeds.
+KITE_CLASS(CoreModule, TileMapAtlas, declareTileMapAtlas) {
+    c.parent<AtlasNode>();
+    c.constructor<>();
+    c.method("initWithTileFile", KITE_FN(&Self::initWithTileFile));
+    c.method("releaseMap", KITE_FN(&Self::releaseMap));
+    c.method("getTGAInfo", [](const TileMapAtlas&) -> Ref* { return nullptr; });
+    c.method("getTileAt", KITE_FN(&Self::getTileAt));
+    c.method("setTile", KITE_FN(&Self::setTile));
+    c.unavailable("setTGAInfo", "setTGAInfo", [](TileMapAtlas&, NoScriptForm<TGAImageInfo*>) {});
+    c.ctor();
+    c.staticMethod("create", KITE_FN(&Self::create));
 }
 
 } // namespace kite::bind
