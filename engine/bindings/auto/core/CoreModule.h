@@ -528,6 +528,10 @@ KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 
 // Tile maps: the descriptions, the map node and the TGA tile map atlas (the layer's entry is
 // declared above).
+KITE_CLASS_DECL(CoreModule, TMXObjectGroup, declareTMXObjectGroup);
+KITE_CLASS_DECL(CoreModule, TMXLayerInfo, declareTMXLayerInfo);
+KITE_CLASS_DECL(CoreModule, TMXTilesetInfo, declareTMXTilesetInfo);
+KITE_CLASS_DECL(CoreModule, TMXMapInfo, declareTMXMapInfo);
 KITE_CLASS_DECL(CoreModule, TMXTiledMap, declareTMXTiledMap);
 KITE_CLASS_DECL(CoreModule, TileMapAtlas, declareTileMapAtlas);
 

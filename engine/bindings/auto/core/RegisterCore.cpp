@@ -349,6 +349,10 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
     // Tile maps: the descriptions, the map node (under the node) and the TGA atlas (under the
     // atlas node).
+    KITE_REGISTER(CoreModule, TMXObjectGroup, declareTMXObjectGroup),
+    KITE_REGISTER(CoreModule, TMXLayerInfo, declareTMXLayerInfo),
+    KITE_REGISTER(CoreModule, TMXTilesetInfo, declareTMXTilesetInfo),
+    KITE_REGISTER(CoreModule, TMXMapInfo, declareTMXMapInfo),
     KITE_REGISTER(CoreModule, TMXTiledMap, declareTMXTiledMap),
     KITE_REGISTER(CoreModule, TileMapAtlas, declareTileMapAtlas),
 };
