@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace kite {
 
@@ -67,9 +68,14 @@ bool TMXLayer::initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* la
 
     _layerName = layerInfo->name;
     _layerSize = size;
-    // The gid array changes hands here, so that it is freed exactly once.
-    setTiles(layerInfo->tiles);
-    layerInfo->ownsTiles = false;
+    // A copy: several layers may be made from one description, and each frees its own array.
+    const size_t count = layerInfo->getCellCount();
+    auto* tiles = static_cast<uint32_t*>(std::malloc(count * sizeof(uint32_t)));
+    if (!tiles) return false;
+    std::memcpy(tiles, layerInfo->tiles, count * sizeof(uint32_t));
+    std::free(_tiles);
+    _tiles = tiles;
+    _tileCount = count;
     _layerOpacity = layerInfo->opacity;
     _properties = layerInfo->getProperties();
     _cachedContentScale = contentScaleFactor();
@@ -91,6 +97,8 @@ void TMXLayer::setTiles(uint32_t* tiles) {
     if (tiles == _tiles) return;
     std::free(_tiles);
     _tiles = tiles;
+    const float cells = _layerSize.width * _layerSize.height;
+    _tileCount = tiles && cells >= 1.0f ? static_cast<size_t>(cells) : 0;
 }
 
 void TMXLayer::setTileSet(TMXTilesetInfo* info) {
@@ -103,6 +111,7 @@ void TMXLayer::setTileSet(TMXTilesetInfo* info) {
 void TMXLayer::releaseMap() {
     std::free(_tiles);
     _tiles = nullptr;
+    _tileCount = 0;
     if (_atlasIndexTable) ccCArrayFree(_atlasIndexTable);
     _atlasIndexTable = nullptr;
 }
@@ -215,6 +224,8 @@ void TMXLayer::setupTiles() {
 
     for (float y = 0; y < _layerSize.height; ++y) {
         for (float x = 0; x < _layerSize.width; ++x) {
+            // A stored size larger than the array reaches cells the layer does not hold.
+            if (!isValidTileCoordinate(Vec2(x, y))) continue;
             const uint32_t gid = _tiles[getCellIndex(Vec2(x, y))];
             if (gid != 0) appendTile(gid, Vec2(x, y));
         }
@@ -223,8 +234,11 @@ void TMXLayer::setupTiles() {
 
 bool TMXLayer::isValidTileCoordinate(const Vec2& tileCoordinate) const {
     // Negated tests also refuse NaN.
-    return _tiles && tileCoordinate.x >= 0.0f && tileCoordinate.x < _layerSize.width &&
-           tileCoordinate.y >= 0.0f && tileCoordinate.y < _layerSize.height;
+    if (!_tiles || !(tileCoordinate.x >= 0.0f && tileCoordinate.x < _layerSize.width &&
+                     tileCoordinate.y >= 0.0f && tileCoordinate.y < _layerSize.height))
+        return false;
+    const ssize_t cell = getCellIndex(tileCoordinate);
+    return cell >= 0 && static_cast<size_t>(cell) < _tileCount;
 }
 
 ssize_t TMXLayer::getCellIndex(const Vec2& tileCoordinate) const {
@@ -465,7 +479,8 @@ void TMXLayer::removeChild(Node* child, bool cleanup) {
     if (sprite && _atlasIndexTable && _tiles) {
         const ssize_t index = sprite->getAtlasIndex();
         if (index >= 0 && index < _atlasIndexTable->count) {
-            _tiles[cellAt(_atlasIndexTable, index)] = 0;
+            const ssize_t cell = cellAt(_atlasIndexTable, index);
+            if (cell >= 0 && static_cast<size_t>(cell) < _tileCount) _tiles[cell] = 0;
             ccCArrayRemoveValueAtIndex(_atlasIndexTable, index);
         }
     }

@@ -32,8 +32,8 @@ public:
     TMXLayer();
     ~TMXLayer() override;
 
-    // Takes the layer info's tile array (the caller stops the layer info from freeing it). False
-    // without a tileset, a tile array or a loadable tileset image.
+    // Copies the layer info's tile array (the info keeps its own). False without a tileset, a tile
+    // array or a loadable tileset image.
     bool initWithTilesetInfo(TMXTilesetInfo* tilesetInfo, TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo);
     // Fills the atlas from the tile array; called once after creation.
     void setupTiles();
@@ -68,7 +68,11 @@ public:
     void setMapTileSize(const Size& size) { _mapTileSize = size; }
     // Row by row from the top; owned by the layer.
     uint32_t* getTiles() const { return _tiles; }
-    // Takes ownership of a malloc'd array of width x height gids; frees the old one.
+    // Number of gids in getTiles(): the cells of the size the array was made for (0 without one).
+    // setLayerSize does not change it.
+    size_t getTileCount() const { return _tiles ? _tileCount : 0; }
+    // Takes ownership of a malloc'd array of width x height gids of the current layer size;
+    // frees the old one.
     void setTiles(uint32_t* tiles);
     TMXTilesetInfo* getTileSet() const { return _tileSet; }
     // Retains the new tileset, releases the old one.
@@ -95,7 +99,7 @@ protected:
     // Reads "cc_vertexz" and "cc_alpha_func".
     void parseInternalProperties();
 
-    // True when the coordinate is a cell of the layer and the tile array is present.
+    // True when the coordinate is a cell of the layer whose index lies in the tile array.
     bool isValidTileCoordinate(const Vec2& tileCoordinate) const;
     // Integer part of x + y * width.
     ssize_t getCellIndex(const Vec2& tileCoordinate) const;
@@ -123,6 +127,7 @@ protected:
     Size _layerSize;
     Size _mapTileSize;
     uint32_t* _tiles = nullptr;
+    size_t _tileCount = 0;
     TMXTilesetInfo* _tileSet = nullptr;
     int _layerOrientation = 0;
     ValueMap _properties;

@@ -76,7 +76,6 @@ TMXLayer* TMXTiledMap::parseLayer(TMXLayerInfo* layerInfo, TMXMapInfo* mapInfo) 
     if (!tileset) return nullptr;
     TMXLayer* layer = TMXLayer::create(tileset, layerInfo, mapInfo);
     if (!layer) return nullptr;
-    layerInfo->ownsTiles = false;
     layer->setupTiles();
     return layer;
 }

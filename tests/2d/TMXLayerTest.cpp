@@ -1,6 +1,7 @@
 #include "2d/TMXLayer.h"
 
 #include "2d/Sprite.h"
+#include "base/AutoreleasePool.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLProgramState.h"
@@ -357,6 +358,53 @@ TEST_F(TMXLayerTest, ReleasedMapStillDraws) {
     EXPECT_EQ(cellPixel(0, 0), test::kBluePixel);
 }
 
+// Each layer keeps its own gids: layers made from one description outlive each other and it.
+TEST_F(TMXLayerTest, LayersFromOneDescriptionKeepTheirOwnGids) {
+    MapText text;
+    text.gids.assign(16, kRedTile);
+    TMXMapInfo* info = readMap(text);
+    ASSERT_NE(info, nullptr);
+    TMXLayerInfo* layerInfo = info->getLayers().at(0);
+    auto* first = TMXLayer::create(info->getTilesets().at(0), layerInfo, info);
+    auto* second = TMXLayer::create(info->getTilesets().at(0), layerInfo, info);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    second->retain();
+    EXPECT_NE(first->getTiles(), second->getTiles());
+    EXPECT_NE(first->getTiles(), layerInfo->tiles);
+    EXPECT_TRUE(layerInfo->ownsTiles);
+    first->setTileGID(kGreenTile, Vec2(1, 1));
+    EXPECT_EQ(second->getTileGIDAt(Vec2(1, 1)), kRedTile);
+    EXPECT_EQ(layerInfo->tiles[5], kRedTile);
+    PoolManager::getInstance()->getCurrentPool()->clear(); // the first layer goes
+    second->setupTiles();
+    EXPECT_EQ(second->getTileGIDAt(Vec2(3, 3)), kRedTile);
+    second->release();
+}
+
+// The stored size may grow past the array: tile rows and setupTiles stay inside the array.
+TEST_F(TMXLayerTest, LargerStoredSizeStaysInsideTheArray) {
+    MapText text;
+    text.gids.assign(16, kRedTile);
+    TMXLayer* layer = makeLayer(text, false);
+    ASSERT_NE(layer, nullptr);
+    layer->setLayerSize(Size(8, 8));
+    layer->setupTiles();
+    EXPECT_EQ(layer->getTileCount(), 16u);
+    EXPECT_LE(layer->getTextureAtlas()->getTotalQuads(), 16);
+    const Vec2 beyond[] = {Vec2(0, 2), Vec2(1, 2), Vec2(0, 7), Vec2(7, 7)};
+    for (const Vec2& at : beyond) {
+        SCOPED_TRACE(std::to_string(at.x) + "," + std::to_string(at.y));
+        EXPECT_EQ(layer->getTileGIDAt(at), 0u);
+        layer->setTileGID(kGreenTile, at);
+        EXPECT_EQ(layer->getTileGIDAt(at), 0u);
+        layer->removeTileAt(at);
+        EXPECT_EQ(layer->getTileAt(at), nullptr);
+    }
+    // Cells inside the array still answer.
+    EXPECT_EQ(layer->getTileGIDAt(Vec2(1, 1)), kRedTile);
+}
+
 // Large layers ask for more quads than an atlas addresses; the atlas starts at its limit.
 TEST_F(TMXLayerTest, LargeLayersAreBuilt) {
     MapText text;
@@ -425,7 +473,7 @@ TEST_F(TMXLayerTest, CannotBeMadeWithoutTilesetOrGids) {
     missing->tileSize = Size(8, 8);
     EXPECT_EQ(TMXLayer::create(missing, info->getLayers().at(0), info), nullptr);
     missing->release();
-    // The layer info still owns its gids.
+    // The layer info owns its gids.
     EXPECT_TRUE(info->getLayers().at(0)->ownsTiles);
 }
 

@@ -28,7 +28,11 @@ using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 
 // Types without a script form: the row converts what it can and then always fails.
 template <class T>
-struct NoScriptForm {};
+struct NoScriptForm {
+    NoScriptForm() = default;
+    // A trailing default left out by the script reaches the row unconverted.
+    NoScriptForm(const T&) {}
+};
 
 template <class T, class Enable = void>
 struct DefaultArg {

@@ -155,6 +155,13 @@ class TransitionProgressHorizontal;
 class TransitionProgressVertical;
 class TransitionProgressInOut;
 class TransitionProgressOutIn;
+// Tile maps.
+class TMXObjectGroup;
+class TMXLayerInfo;
+class TMXTilesetInfo;
+class TMXMapInfo;
+class TMXTiledMap;
+class TileMapAtlas;
 } // namespace kite
 
 namespace kite::ui {
@@ -518,6 +525,15 @@ KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
 
 // Render textures.
 KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
+
+// Tile maps: the descriptions, the map node and the TGA tile map atlas (the layer's entry is
+// declared above).
+KITE_CLASS_DECL(CoreModule, TMXObjectGroup, declareTMXObjectGroup);
+KITE_CLASS_DECL(CoreModule, TMXLayerInfo, declareTMXLayerInfo);
+KITE_CLASS_DECL(CoreModule, TMXTilesetInfo, declareTMXTilesetInfo);
+KITE_CLASS_DECL(CoreModule, TMXMapInfo, declareTMXMapInfo);
+KITE_CLASS_DECL(CoreModule, TMXTiledMap, declareTMXTiledMap);
+KITE_CLASS_DECL(CoreModule, TileMapAtlas, declareTileMapAtlas);
 
 } // namespace kite::bind
 

@@ -5,7 +5,6 @@
 #include "bindings/manual/PlistParser.h"
 
 #include "2d/Label.h"
-#include "2d/TMXLayer.h"
 #include "base/Scheduler.h"
 #include "core/Component.h"
 #include "core/Node.h"
@@ -37,11 +36,6 @@ KITE_CLASS(CoreModule, Label, declareLabel) {
     c.parent<SpriteBatchNode>();
     c.constructor<>();
     declareLabelMethods(c);
-}
-
-KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
-    c.parent<SpriteBatchNode>();
-    c.constructor<>();
 }
 
 } // namespace kite::bind

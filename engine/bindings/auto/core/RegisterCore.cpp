@@ -36,6 +36,9 @@
 #include "2d/SpriteBatchNode.h"
 #include "2d/SpriteFrame.h"
 #include "2d/TMXLayer.h"
+#include "2d/TMXTiledMap.h"
+#include "2d/TMXXMLParser.h"
+#include "2d/TileMapAtlas.h"
 #include "actions/ActionCamera.h"
 #include "actions/ActionEase.h"
 #include "actions/ActionTween.h"
@@ -120,7 +123,9 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, Layer, declareLayer),
     KITE_REGISTER(CoreModule, __LayerRGBA, declareLayerRGBA),
     KITE_REGISTER(CoreModule, AtlasNode, declareAtlasNode),
+    KITE_REGISTER(CoreModule, TileMapAtlas, declareTileMapAtlas),
     KITE_REGISTER(CoreModule, TransitionMoveInT, declareTransitionMoveInT),
+    KITE_REGISTER(CoreModule, TMXTilesetInfo, declareTMXTilesetInfo),
     KITE_REGISTER(CoreModule, TransitionMoveInR, declareTransitionMoveInR),
     KITE_REGISTER(CoreModule, ParticleSystem, declareParticleSystem),
     KITE_REGISTER(CoreModule, ParticleSystemQuad, declareParticleSystemQuad),
@@ -160,6 +165,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EaseQuadraticActionOut, declareEaseQuadraticActionOut),
     KITE_REGISTER(CoreModule, TransitionProgress, declareTransitionProgress),
     KITE_REGISTER(CoreModule, TransitionProgressVertical, declareTransitionProgressVertical),
+    KITE_REGISTER(CoreModule, TMXTiledMap, declareTMXTiledMap),
     KITE_REGISTER(CoreModule, Grid3DAction, declareGrid3DAction),
     KITE_REGISTER(CoreModule, FadeTo, declareFadeTo),
     KITE_REGISTER(CoreModule, FadeIn, declareFadeIn),
@@ -207,6 +213,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, TransitionFadeDown, declareTransitionFadeDown),
     KITE_REGISTER(CoreModule, ParticleSun, declareParticleSun),
     KITE_REGISTER(CoreModule, TransitionProgressHorizontal, declareTransitionProgressHorizontal),
+    KITE_REGISTER(CoreModule, TMXObjectGroup, declareTMXObjectGroup),
     KITE_REGISTER(CoreModule, TMXLayer, declareTMXLayer),
     KITE_REGISTER(CoreModule, FlipX, declareFlipX),
     KITE_REGISTER(CoreModule, FlipY, declareFlipY),
@@ -234,6 +241,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, script::PlistParserObject, declarePlistParser),
     KITE_REGISTER(CoreModule, AnimationFrame, declareAnimationFrame),
     KITE_REGISTER(CoreModule, NodeGrid, declareNodeGrid),
+    KITE_REGISTER(CoreModule, TMXLayerInfo, declareTMXLayerInfo),
     KITE_REGISTER(CoreModule, EaseSineIn, declareEaseSineIn),
     KITE_REGISTER(CoreModule, EventListenerMouse, declareEventListenerMouse),
     KITE_REGISTER(CoreModule, TiledGrid3D, declareTiledGrid3D),
@@ -302,6 +310,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EventTouch, declareEventTouch),
     // 201 to 225.
     KITE_REGISTER(CoreModule, Animation, declareAnimation),
+    KITE_REGISTER(CoreModule, TMXMapInfo, declareTMXMapInfo),
     KITE_REGISTER(CoreModule, EaseExponentialIn, declareEaseExponentialIn),
     KITE_REGISTER(CoreModule, ReuseGrid, declareReuseGrid),
     KITE_REGISTER(CoreModule, Blink, declareBlink),
