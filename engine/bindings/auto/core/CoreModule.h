@@ -445,6 +445,11 @@ class TiledGrid3D;
 class MenuItemImage;
 // Render textures.
 class RenderTexture;
+// The caches.
+class SpriteFrameCache;
+class GLProgramCache;
+class TextureCache;
+class AnimationCache;
 } // namespace kite
 namespace kite::bind {
 KITE_CLASS_DECL(CoreModule, Show, declareShow);
@@ -518,6 +523,9 @@ KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
 
 // Render textures.
 KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
+
+// The caches: sprite frames, shader programs, textures and animations.
+KITE_CLASS_DECL(CoreModule, SpriteFrameCache, declareSpriteFrameCache);
 
 } // namespace kite::bind
 

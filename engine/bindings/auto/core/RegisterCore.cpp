@@ -92,6 +92,12 @@
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
 
+// The caches.
+#include "2d/AnimationCache.h"
+#include "2d/SpriteFrameCache.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/TextureCache.h"
+
 namespace kite::bind {
 
 const ModulePolicy kCorePolicy = {"cc",
@@ -344,6 +350,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
     // Render textures.
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
+    // The caches: sprite frames, shader programs, textures and animations (no parents).
+    KITE_REGISTER(CoreModule, SpriteFrameCache, declareSpriteFrameCache),
 };
 
 } // namespace
