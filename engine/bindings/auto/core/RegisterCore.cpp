@@ -352,6 +352,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
     // The caches: sprite frames, shader programs, textures and animations (no parents).
     KITE_REGISTER(CoreModule, SpriteFrameCache, declareSpriteFrameCache),
+    KITE_REGISTER(CoreModule, GLProgramCache, declareGLProgramCache),
+    KITE_REGISTER(CoreModule, AnimationCache, declareAnimationCache),
 };
 
 } // namespace
