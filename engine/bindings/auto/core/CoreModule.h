@@ -452,6 +452,11 @@ class TiledGrid3D;
 class MenuItemImage;
 // Render textures.
 class RenderTexture;
+// The caches.
+class SpriteFrameCache;
+class GLProgramCache;
+class TextureCache;
+class AnimationCache;
 } // namespace kite
 namespace kite::bind {
 KITE_CLASS_DECL(CoreModule, Show, declareShow);
@@ -534,6 +539,10 @@ KITE_CLASS_DECL(CoreModule, TMXTilesetInfo, declareTMXTilesetInfo);
 KITE_CLASS_DECL(CoreModule, TMXMapInfo, declareTMXMapInfo);
 KITE_CLASS_DECL(CoreModule, TMXTiledMap, declareTMXTiledMap);
 KITE_CLASS_DECL(CoreModule, TileMapAtlas, declareTileMapAtlas);
+// The caches: sprite frames, shader programs, textures and animations.
+KITE_CLASS_DECL(CoreModule, SpriteFrameCache, declareSpriteFrameCache);
+KITE_CLASS_DECL(CoreModule, GLProgramCache, declareGLProgramCache);
+KITE_CLASS_DECL(CoreModule, AnimationCache, declareAnimationCache);
 
 } // namespace kite::bind
 

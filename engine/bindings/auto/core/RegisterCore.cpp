@@ -95,6 +95,12 @@
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
 
+// The caches.
+#include "2d/AnimationCache.h"
+#include "2d/SpriteFrameCache.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/TextureCache.h"
+
 namespace kite::bind {
 
 const ModulePolicy kCorePolicy = {"cc",
@@ -131,6 +137,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleSystemQuad, declareParticleSystemQuad),
     KITE_REGISTER(CoreModule, ParticleSpiral, declareParticleSpiral),
     KITE_REGISTER(CoreModule, GridBase, declareGridBase),
+    KITE_REGISTER(CoreModule, AnimationCache, declareAnimationCache),
     KITE_REGISTER(CoreModule, ActionInterval, declareActionInterval),
     KITE_REGISTER(CoreModule, ActionCamera, declareActionCamera),
     // 26 to 50.
@@ -280,6 +287,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, TransitionZoomFlipX, declareTransitionZoomFlipX),
     KITE_REGISTER(CoreModule, EventFocus, declareEventFocus),
     KITE_REGISTER(CoreModule, EaseQuinticActionInOut, declareEaseQuinticActionInOut),
+    KITE_REGISTER(CoreModule, SpriteFrameCache, declareSpriteFrameCache),
     KITE_REGISTER(CoreModule, TransitionCrossFade, declareTransitionCrossFade),
     KITE_REGISTER(CoreModule, Ripple3D, declareRipple3D),
     // 176 to 200.
@@ -347,6 +355,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EaseBounceInOut, declareEaseBounceInOut),
     KITE_REGISTER(CoreModule, TransitionSlideInR, declareTransitionSlideInR),
     KITE_REGISTER(CoreModule, __NodeRGBA, declareNodeRGBA),
+    KITE_REGISTER(CoreModule, GLProgramCache, declareGLProgramCache),
     KITE_REGISTER(CoreModule, EaseQuadraticActionIn, declareEaseQuadraticActionIn),
     KITE_REGISTER(CoreModule, WavesTiles3D, declareWavesTiles3D),
     KITE_REGISTER(CoreModule, TransitionSlideInB, declareTransitionSlideInB),
