@@ -519,6 +519,15 @@ KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
 // Render textures.
 KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 
+// Services: the audio engine (through its stand-in).
+} // namespace kite::bind
+namespace kite::script {
+class AudioEngineObject;
+} // namespace kite::script
+namespace kite::bind {
+KITE_CLASS_DECL(CoreModule, script::AudioEngineObject, declareAudioEngine);
+// End of the services.
+
 } // namespace kite::bind
 
 // The core module's registration callback.

@@ -1,6 +1,8 @@
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/manual/FileUtilsScript.h"
 #include "bindings/manual/PlistParser.h"
+// Services.
+#include "bindings/auto/core/AudioEngineObject.h"
 
 #include "base/Configuration.h"
 #include "base/EventAcceleration.h"
@@ -344,6 +346,9 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
     // Render textures.
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
+    // Services: the audio engine.
+    KITE_REGISTER(CoreModule, script::AudioEngineObject, declareAudioEngine),
+    // End of the services.
 };
 
 } // namespace
