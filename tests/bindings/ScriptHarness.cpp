@@ -19,6 +19,9 @@
 // Particle batch nodes and render textures.
 #include "RenderBatchProbe.h"
 
+// Services: audio, device and views.
+#include "AudioProbe.h"
+
 #include "TableTestModules.h"
 
 #include "support/FrameStepper.h"
@@ -267,6 +270,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerParticleProbe);
         // Particle batch nodes and render textures.
         core->addRegisterCallback(registerRenderBatchProbe);
+        // Services: audio, device and views.
+        core->addRegisterCallback(registerAudioProbe);
     }
     return core;
 }
@@ -294,6 +299,8 @@ ScriptHarness::~ScriptHarness() {
     releaseSpriteProbe();
     // Clipping nodes, streaks, progress timers and node grids.
     releaseClipGridProbe();
+    // Services: audio, device and views.
+    releaseAudioProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -543,6 +543,14 @@ KITE_CLASS_DECL(CoreModule, TileMapAtlas, declareTileMapAtlas);
 KITE_CLASS_DECL(CoreModule, SpriteFrameCache, declareSpriteFrameCache);
 KITE_CLASS_DECL(CoreModule, GLProgramCache, declareGLProgramCache);
 KITE_CLASS_DECL(CoreModule, AnimationCache, declareAnimationCache);
+// Services: the audio engine (through its stand-in).
+} // namespace kite::bind
+namespace kite::script {
+class AudioEngineObject;
+} // namespace kite::script
+namespace kite::bind {
+KITE_CLASS_DECL(CoreModule, script::AudioEngineObject, declareAudioEngine);
+// End of the services.
 
 } // namespace kite::bind
 

@@ -1,6 +1,8 @@
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/manual/FileUtilsScript.h"
 #include "bindings/manual/PlistParser.h"
+// Services.
+#include "bindings/auto/core/AudioEngineObject.h"
 
 #include "base/Configuration.h"
 #include "base/EventAcceleration.h"
@@ -362,6 +364,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, Speed, declareSpeed),
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
     KITE_REGISTER(CoreModule, ShatteredTiles3D, declareShatteredTiles3D),
+    // Not in the module order.
+    KITE_REGISTER(CoreModule, script::AudioEngineObject, declareAudioEngine),
 };
 
 } // namespace
