@@ -19,6 +19,9 @@
 // Particle batch nodes and render textures.
 #include "RenderBatchProbe.h"
 
+// Script callback holders.
+#include "HolderProbe.h"
+
 #include "TableTestModules.h"
 
 #include "support/FrameStepper.h"
@@ -267,6 +270,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerParticleProbe);
         // Particle batch nodes and render textures.
         core->addRegisterCallback(registerRenderBatchProbe);
+        // Script callback holders.
+        core->addRegisterCallback(registerHolderProbe);
     }
     return core;
 }
@@ -294,6 +299,8 @@ ScriptHarness::~ScriptHarness() {
     releaseSpriteProbe();
     // Clipping nodes, streaks, progress timers and node grids.
     releaseClipGridProbe();
+    // Script callback holders.
+    releaseHolderProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);
