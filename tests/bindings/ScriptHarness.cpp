@@ -21,6 +21,8 @@
 
 // Services: audio, device and views.
 #include "AudioProbe.h"
+// Script callback holders.
+#include "HolderProbe.h"
 
 #include "TableTestModules.h"
 
@@ -272,6 +274,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerRenderBatchProbe);
         // Services: audio, device and views.
         core->addRegisterCallback(registerAudioProbe);
+        // Script callback holders.
+        core->addRegisterCallback(registerHolderProbe);
     }
     return core;
 }
@@ -301,6 +305,8 @@ ScriptHarness::~ScriptHarness() {
     releaseClipGridProbe();
     // Services: audio, device and views.
     releaseAudioProbe();
+    // Script callback holders.
+    releaseHolderProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -45,7 +45,12 @@ struct DefaultArg<std::function<R(A...)>> {
         JS::RootedObject self(cx);
         if (!args.computeThis(cx, &self)) JS_ClearPendingException(cx);
         auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, v);
-        s = [wrapper](A... values) -> R { return invokeScriptCallback<R, A...>(*wrapper, values...); };
+        // The function may replace the callback that holds this closure while it runs: the
+        // call keeps its own share of the wrapper.
+        s = [wrapper](A... values) -> R {
+            const std::shared_ptr<JSFunctionWrapper> running = wrapper;
+            return invokeScriptCallback<R, A...>(*running, values...);
+        };
         return Read::Ok;
     }
     static const Storage& pass(const Storage& s) { return s; }

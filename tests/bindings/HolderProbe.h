@@ -1,0 +1,14 @@
+#pragma once
+
+#include "bindings/MozJS.h"
+
+namespace kite::test {
+
+// __hp: the reports of script exceptions counted. start() sends the script log to a scratch
+// file, reports() gives the lines written to it since the last call, stop() turns it off;
+// references() counts the script references native code holds.
+void registerHolderProbe(JSContext* cx, JS::HandleObject global);
+// Turns the script log off again and removes the scratch file.
+void releaseHolderProbe();
+
+} // namespace kite::test
