@@ -40,9 +40,7 @@ var order = [
 ];
 // Classes whose bindings are still to come.
 var notYetBound = [
-  "TileMapAtlas", "GLViewProtocol", "TMXTilesetInfo", "AnimationCache", "AudioEngine", "ComponentContainer", "TMXTiledMap", "GLView",
-  "Application", "TextureCache", "TMXObjectGroup", "TMXLayerInfo", "Device", "SpriteFrameCache", "TMXMapInfo", "ParallaxNode",
-  "TextFieldTTF", "ProtectedNode", "ShaderCache",
+  "GLViewProtocol", "ComponentContainer", "GLView", "Application", "TextureCache", "Device", "ParallaxNode", "TextFieldTTF", "ProtectedNode",
 ];
 var parentless = [
   "Action", "Node", "TransitionEaseScene", "GLViewProtocol", "TMXTilesetInfo", "GridBase", "AnimationCache", "EventListener",

@@ -169,6 +169,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, FadeOutDownTiles, declareFadeOutDownTiles),
     KITE_REGISTER(CoreModule, StopGrid, declareStopGrid),
     // 51 to 75.
+    KITE_REGISTER(CoreModule, script::AudioEngineObject, declareAudioEngine),
     KITE_REGISTER(CoreModule, SkewTo, declareSkewTo),
     KITE_REGISTER(CoreModule, SkewBy, declareSkewBy),
     KITE_REGISTER(CoreModule, EaseQuadraticActionOut, declareEaseQuadraticActionOut),
@@ -364,8 +365,6 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, Speed, declareSpeed),
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
     KITE_REGISTER(CoreModule, ShatteredTiles3D, declareShatteredTiles3D),
-    // Not in the module order.
-    KITE_REGISTER(CoreModule, script::AudioEngineObject, declareAudioEngine),
 };
 
 } // namespace
