@@ -1,12 +1,12 @@
 #include "ScriptHarness.h"
 
-#include "DrawProbe.h"
 #include "BatchProbe.h"
+#include "DrawProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
-#include "MenuProbe.h"
 #include "LabelProbe.h"
+#include "MenuProbe.h"
 #include "NativeProbe.h"
 // Sprites.
 #include "SpriteProbe.h"
@@ -18,6 +18,9 @@
 
 // Particle batch nodes and render textures.
 #include "RenderBatchProbe.h"
+
+// Texture caches.
+#include "CacheProbe.h"
 
 #include "TableTestModules.h"
 
@@ -267,6 +270,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerParticleProbe);
         // Particle batch nodes and render textures.
         core->addRegisterCallback(registerRenderBatchProbe);
+        // Texture caches.
+        core->addRegisterCallback(registerCacheProbe);
     }
     return core;
 }

@@ -527,6 +527,7 @@ KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 // The caches: sprite frames, shader programs, textures and animations.
 KITE_CLASS_DECL(CoreModule, SpriteFrameCache, declareSpriteFrameCache);
 KITE_CLASS_DECL(CoreModule, GLProgramCache, declareGLProgramCache);
+KITE_CLASS_DECL(CoreModule, TextureCache, declareTextureCache);
 KITE_CLASS_DECL(CoreModule, AnimationCache, declareAnimationCache);
 
 } // namespace kite::bind

@@ -353,6 +353,7 @@ const ClassRegistration kCoreClasses[] = {
     // The caches: sprite frames, shader programs, textures and animations (no parents).
     KITE_REGISTER(CoreModule, SpriteFrameCache, declareSpriteFrameCache),
     KITE_REGISTER(CoreModule, GLProgramCache, declareGLProgramCache),
+    KITE_REGISTER(CoreModule, TextureCache, declareTextureCache),
     KITE_REGISTER(CoreModule, AnimationCache, declareAnimationCache),
 };
 
