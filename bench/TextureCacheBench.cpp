@@ -4,6 +4,7 @@
 // the main thread's time per texture, against the baseline of one synchronous load (read, decode
 // and upload on the main thread).
 #include "PairedRounds.h"
+#include "PngTextureFiles.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "base/Configuration.h"
@@ -38,39 +39,14 @@ constexpr auto kFrame = std::chrono::microseconds(16667);
 using Clock = std::chrono::steady_clock;
 
 // The headless context and a folder of kFiles PNG files, made once.
-struct Fixture {
-    kite::EGLView* view = nullptr;
-    std::filesystem::path folder;
-    std::vector<std::string> paths;
-
+struct Fixture : kite::bench::PngTextureFiles {
     static Fixture& get() {
         static Fixture fixture;
         return fixture;
     }
 
-    bool ready() const { return view && paths.size() == kFiles; }
-
 private:
-    Fixture() {
-        view = kite::EGLView::create(kite::Rect(0, 0, 64, 64));
-        if (!view) return;
-        view->retain();
-        kite::Configuration* configuration = kite::Configuration::getInstance();
-        configuration->setGLInfoProvider(kite::DriverGLInfo::getInstance());
-        configuration->gatherGPUInfo();
-        // The program every texture gets is compiled once per process: not the cache's cost.
-        kite::GLProgramCache::getInstance()->getGLProgram(kite::GLProgram::SHADER_NAME_POSITION_TEXTURE);
-        folder = std::filesystem::temp_directory_path() / ("kite-texture-bench-" + std::to_string(getpid()));
-        std::filesystem::create_directories(folder);
-        std::vector<uint8_t> rgba(kSide * kSide * 4);
-        for (int f = 0; f < kFiles; ++f) {
-            for (size_t i = 0; i < rgba.size(); ++i)
-                rgba[i] = static_cast<uint8_t>((i * 7 + f * 13) ^ (i >> 9));
-            const std::string path = (folder / ("t" + std::to_string(f) + ".png")).string();
-            if (kite::platform::writePng(path, rgba.data(), kSide, kSide)) paths.push_back(path);
-        }
-    }
-    ~Fixture() { std::filesystem::remove_all(folder); }
+    Fixture() : PngTextureFiles("kite-texture-bench-", "t", kFiles, kSide) {}
 };
 
 // What one run of kFiles asynchronous loads cost the main thread.

@@ -222,7 +222,8 @@ void TextureCache::addImageAsyncCallBack(float /*dt*/) {
     if (result->image) result->image->release();
     delete result->request;
     delete result;
-    if (--_asyncRefCount == 0) unscheduleHandler();
+    // A callback that stopped the loader (waitForQuit) has already settled the count.
+    if (_asyncRefCount > 0 && --_asyncRefCount == 0) unscheduleHandler();
 }
 
 size_t TextureCache::getQueuedResultCount() const {

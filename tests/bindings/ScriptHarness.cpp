@@ -1,12 +1,12 @@
 #include "ScriptHarness.h"
 
-#include "DrawProbe.h"
 #include "BatchProbe.h"
+#include "DrawProbe.h"
 #include "EaseProbe.h"
 #include "EventProbe.h"
 #include "GridProbe.h"
-#include "MenuProbe.h"
 #include "LabelProbe.h"
+#include "MenuProbe.h"
 #include "NativeProbe.h"
 // Sprites.
 #include "SpriteProbe.h"
@@ -23,6 +23,8 @@
 #include "AudioProbe.h"
 // Script callback holders.
 #include "HolderProbe.h"
+// Texture caches.
+#include "CacheProbe.h"
 
 #include "TableTestModules.h"
 
@@ -276,6 +278,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerAudioProbe);
         // Script callback holders.
         core->addRegisterCallback(registerHolderProbe);
+        // Texture caches.
+        core->addRegisterCallback(registerCacheProbe);
     }
     return core;
 }

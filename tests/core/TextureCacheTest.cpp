@@ -158,6 +158,25 @@ TEST_F(TextureCacheTest, ALoaderThatQuitStartsAgainOnTheNextRequest) {
     EXPECT_NE(received, nullptr);
 }
 
+TEST_F(TextureCacheTest, ALoaderStoppedInsideACallbackStillAnswersLaterRequests) {
+    writeImage("q.png", 2, 2);
+    writeImage("r.png", 2, 2);
+    bool quit = false;
+    cache->addImageAsync("q.png", [&](Texture2D*) {
+        quit = true;
+        cache->waitForQuit();
+    });
+    ASSERT_TRUE(stepUntilAnswered());
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(cache->getPendingCount(), 0);
+
+    Texture2D* received = nullptr;
+    cache->addImageAsync("r.png", [&](Texture2D* texture) { received = texture; });
+    EXPECT_TRUE(handlerScheduled());
+    ASSERT_TRUE(stepUntilAnswered());
+    EXPECT_NE(received, nullptr);
+}
+
 TEST_F(TextureCacheTest, RemovesOnlyWhatItAloneHolds) {
     writeImage("kept.png", 1, 1);
     writeImage("dropped.png", 1, 1);

@@ -542,6 +542,7 @@ KITE_CLASS_DECL(CoreModule, TileMapAtlas, declareTileMapAtlas);
 // The caches: sprite frames, shader programs, textures and animations.
 KITE_CLASS_DECL(CoreModule, SpriteFrameCache, declareSpriteFrameCache);
 KITE_CLASS_DECL(CoreModule, GLProgramCache, declareGLProgramCache);
+KITE_CLASS_DECL(CoreModule, TextureCache, declareTextureCache);
 KITE_CLASS_DECL(CoreModule, AnimationCache, declareAnimationCache);
 // Services: the audio engine (through its stand-in).
 } // namespace kite::bind

@@ -216,6 +216,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EaseQuarticActionOut, declareEaseQuarticActionOut),
     KITE_REGISTER(CoreModule, EventAcceleration, declareEventAcceleration),
     KITE_REGISTER(CoreModule, EaseCubicActionIn, declareEaseCubicActionIn),
+    KITE_REGISTER(CoreModule, TextureCache, declareTextureCache),
     // 101 to 125.
     KITE_REGISTER(CoreModule, Configuration, declareConfiguration),
     KITE_REGISTER(CoreModule, ActionTween, declareActionTween),
