@@ -18,7 +18,7 @@ var order = [
   "Waves3D", "EaseBezierAction", "ParticleFireworks", "MenuItem", "MenuItemSprite", "MenuItemImage", "ParticleFire", "ProgressTo",
   "TransitionZoomFlipAngular", "EaseRateAction", "EaseIn", "EaseExponentialInOut", "EaseBackInOut", "GLView", "EaseExponentialOut", "SpriteBatchNode",
   "Label", "Application", "DelayTime", "LabelAtlas", "LabelBMFont", "ParticleSnow", "EaseElasticIn", "EaseCircleActionInOut",
-  "EaseQuarticActionOut", "EventAcceleration", "EaseCubicActionIn", "TextureCache", "Configuration", "ActionTween", "TransitionFadeTR", "TransitionFadeDown",
+  "EaseQuarticActionOut", "EventAcceleration", "EaseCubicActionIn", "Configuration", "ActionTween", "TransitionFadeTR", "TransitionFadeDown",
   "ParticleSun", "TransitionProgressHorizontal", "TMXObjectGroup", "TMXLayer", "FlipX", "FlipY", "EventKeyboard", "TransitionSplitCols",
   "RepeatForever", "Place", "EventListenerAcceleration", "GLProgram", "EaseBounceOut", "RenderTexture", "TintBy", "TransitionShrinkGrow",
   "LabelTTF", "ClippingNode", "ParticleFlower", "EaseCircleActionIn", "ParticleSmoke", "LayerMultiplex", "JumpTo", "ParticleExplosion",
@@ -40,7 +40,7 @@ var order = [
 ];
 // Classes whose bindings are still to come.
 var notYetBound = [
-  "GLViewProtocol", "ComponentContainer", "GLView", "Application", "TextureCache", "Device", "ParallaxNode", "TextFieldTTF", "ProtectedNode",
+  "GLViewProtocol", "ComponentContainer", "GLView", "Application", "Device", "ParallaxNode", "TextFieldTTF", "ProtectedNode",
 ];
 var parentless = [
   "Action", "Node", "TransitionEaseScene", "GLViewProtocol", "TMXTilesetInfo", "GridBase", "AnimationCache", "EventListener",
