@@ -18,7 +18,7 @@ var order = [
   "Waves3D", "EaseBezierAction", "ParticleFireworks", "MenuItem", "MenuItemSprite", "MenuItemImage", "ParticleFire", "ProgressTo",
   "TransitionZoomFlipAngular", "EaseRateAction", "EaseIn", "EaseExponentialInOut", "EaseBackInOut", "GLView", "EaseExponentialOut", "SpriteBatchNode",
   "Label", "Application", "DelayTime", "LabelAtlas", "LabelBMFont", "ParticleSnow", "EaseElasticIn", "EaseCircleActionInOut",
-  "EaseQuarticActionOut", "EventAcceleration", "EaseCubicActionIn", "Configuration", "ActionTween", "TransitionFadeTR", "TransitionFadeDown",
+  "EaseQuarticActionOut", "EventAcceleration", "EaseCubicActionIn", "TextureCache", "Configuration", "ActionTween", "TransitionFadeTR", "TransitionFadeDown",
   "ParticleSun", "TransitionProgressHorizontal", "TMXObjectGroup", "TMXLayer", "FlipX", "FlipY", "EventKeyboard", "TransitionSplitCols",
   "RepeatForever", "Place", "EventListenerAcceleration", "GLProgram", "EaseBounceOut", "RenderTexture", "TintBy", "TransitionShrinkGrow",
   "LabelTTF", "ClippingNode", "ParticleFlower", "EaseCircleActionIn", "ParticleSmoke", "LayerMultiplex", "JumpTo", "ParticleExplosion",
