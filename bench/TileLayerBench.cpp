@@ -7,8 +7,8 @@
 #include "2d/TMXXMLParser.h"
 #include "HeadlessTarget.h"
 #include "Targets.h"
+#include "TileLayerXml.h"
 #include "base/AutoreleasePool.h"
-#include "base/Base64.h"
 #include "core/Director.h"
 #include "math/Mat4.h"
 #include "renderer/BlendFunc.h"
@@ -51,36 +51,6 @@ void pointAttributesAt(ssize_t first) {
                           reinterpret_cast<const GLvoid*>(base + offsetof(kite::QuadVertex, texCoords)));
 }
 
-// The tileset image of the 2d tests: four 8 x 8 tiles in a 16 x 16 image.
-std::string tilesetDirectory() {
-    std::string here = __FILE__;
-    here.erase(here.rfind('/'));
-    here.erase(here.rfind('/') + 1);
-    return here + "tests/2d/data/tmx";
-}
-
-std::string layerXml() {
-    std::vector<unsigned char> bytes;
-    bytes.reserve(kCells * kCells * 4);
-    for (int y = 0; y < kCells; ++y) {
-        for (int x = 0; x < kCells; ++x) {
-            const uint32_t gid = 1 + uint32_t((x + y) % 4);
-            for (int shift = 0; shift < 32; shift += 8)
-                bytes.push_back(static_cast<unsigned char>(gid >> shift));
-        }
-    }
-    char* data = nullptr;
-    kite::base64Encode(bytes.data(), static_cast<unsigned int>(bytes.size()), &data);
-    const std::string size =
-        "width=\"" + std::to_string(kCells) + "\" height=\"" + std::to_string(kCells) + "\"";
-    const std::string tile = "tilewidth=\"8\" tileheight=\"8\"";
-    std::string xml = "<map orientation=\"orthogonal\" " + size + " " + tile + "><tileset firstgid=\"1\" " +
-                      tile + "><image source=\"map-tiles.png\"/></tileset><layer name=\"big\" " + size +
-                      "><data encoding=\"base64\">" + (data ? data : "") + "</data></layer></map>";
-    std::free(data);
-    return xml;
-}
-
 // Where the layer stands in a frame: it scrolls left and down across a quarter of its size and
 // back, so that the window stays covered.
 kite::Vec2 scroll(int64_t frame) {
@@ -98,7 +68,8 @@ kite::bench::HeadlessTarget& target() {
 struct LayerFrame {
     LayerFrame() {
         kite::AutoreleasePool pool;
-        info = kite::TMXMapInfo::createWithXML(layerXml(), tilesetDirectory());
+        info = kite::TMXMapInfo::createWithXML(kite::bench::squareTileLayerXml("big", kCells),
+                                               kite::bench::tileLayerTilesetDirectory());
         if (!info || info->getLayers().empty() || info->getTilesets().empty()) return;
         info->retain();
         layer = kite::TMXLayer::create(info->getTilesets().at(0), info->getLayers().at(0), info);
