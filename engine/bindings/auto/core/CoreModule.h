@@ -519,6 +519,11 @@ KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
 // Render textures.
 KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 
+// Component containers (Component itself is declared above), text fields, parallax nodes and
+// protected nodes.
+class ComponentContainerObject;
+KITE_CLASS_DECL(CoreModule, ComponentContainerObject, declareComponentContainer);
+
 } // namespace kite::bind
 
 // The core module's registration callback.

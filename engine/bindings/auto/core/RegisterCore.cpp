@@ -91,6 +91,8 @@
 #include "2d/ClippingNode.h"
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
+// Component containers, text fields, parallax nodes and protected nodes.
+#include "bindings/auto/core/ComponentContainerObject.h"
 
 namespace kite::bind {
 
@@ -344,6 +346,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
     // Render textures.
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
+    // Component containers, text fields, parallax nodes and protected nodes.
+    KITE_REGISTER(CoreModule, ComponentContainerObject, declareComponentContainer),
 };
 
 } // namespace
