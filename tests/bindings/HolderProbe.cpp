@@ -2,6 +2,8 @@
 
 #include "ScriptHarness.h"
 
+#include "base/IMEDispatcher.h"
+#include "bindings/Conversions.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptLog.h"
 #include "bindings/ScriptReference.h"
@@ -101,6 +103,23 @@ bool holderProbeContainerOf(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// type(text), backspace(): what a keyboard would send to the attached text field.
+bool holderProbeType(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string text;
+    if (!jsval_to_std_string(cx, args.get(0), &text)) return false;
+    IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.c_str(), text.size());
+    args.rval().setUndefined();
+    return true;
+}
+
+bool holderProbeBackspace(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
+    args.rval().setUndefined();
+    return true;
+}
+
 } // namespace
 
 void registerHolderProbe(JSContext* cx, JS::HandleObject global) {
@@ -109,6 +128,8 @@ void registerHolderProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("stop", holderProbeStop, 0, 0),
                                                JS_FN("references", holderProbeReferences, 0, 0),
                                                JS_FN("containerOf", holderProbeContainerOf, 1, 0),
+                                               JS_FN("type", holderProbeType, 1, 0),
+                                               JS_FN("backspace", holderProbeBackspace, 0, 0),
                                                JS_FS_END};
     defineTestObject(cx, global, "__hp", functions);
 }

@@ -519,11 +519,19 @@ KITE_CLASS_DECL(CoreModule, ProgressTimer, declareProgressTimer);
 // Render textures.
 KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 
+} // namespace kite::bind
+
 // Component containers (Component itself is declared above), text fields, parallax nodes and
 // protected nodes.
+namespace kite {
+class TextFieldTTF;
+class ParallaxNode;
+} // namespace kite
+namespace kite::bind {
 class ComponentContainerObject;
 KITE_CLASS_DECL(CoreModule, ComponentContainerObject, declareComponentContainer);
-
+KITE_CLASS_DECL(CoreModule, TextFieldTTF, declareTextFieldTTF);
+KITE_CLASS_DECL(CoreModule, ParallaxNode, declareParallaxNode);
 } // namespace kite::bind
 
 // The core module's registration callback.

@@ -92,6 +92,8 @@
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
 // Component containers, text fields, parallax nodes and protected nodes.
+#include "2d/ParallaxNode.h"
+#include "2d/TextFieldTTF.h"
 #include "bindings/auto/core/ComponentContainerObject.h"
 
 namespace kite::bind {
@@ -348,6 +350,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
     // Component containers, text fields, parallax nodes and protected nodes.
     KITE_REGISTER(CoreModule, ComponentContainerObject, declareComponentContainer),
+    KITE_REGISTER(CoreModule, TextFieldTTF, declareTextFieldTTF),
+    KITE_REGISTER(CoreModule, ParallaxNode, declareParallaxNode),
 };
 
 } // namespace
