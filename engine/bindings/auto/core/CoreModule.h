@@ -526,12 +526,14 @@ KITE_CLASS_DECL(CoreModule, RenderTexture, declareRenderTexture);
 namespace kite {
 class TextFieldTTF;
 class ParallaxNode;
+class ProtectedNode;
 } // namespace kite
 namespace kite::bind {
 class ComponentContainerObject;
 KITE_CLASS_DECL(CoreModule, ComponentContainerObject, declareComponentContainer);
 KITE_CLASS_DECL(CoreModule, TextFieldTTF, declareTextFieldTTF);
 KITE_CLASS_DECL(CoreModule, ParallaxNode, declareParallaxNode);
+KITE_CLASS_DECL(CoreModule, ProtectedNode, declareProtectedNode);
 } // namespace kite::bind
 
 // The core module's registration callback.

@@ -93,6 +93,7 @@
 #include "2d/ProgressTimer.h"
 // Component containers, text fields, parallax nodes and protected nodes.
 #include "2d/ParallaxNode.h"
+#include "2d/ProtectedNode.h"
 #include "2d/TextFieldTTF.h"
 #include "bindings/auto/core/ComponentContainerObject.h"
 
@@ -352,6 +353,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ComponentContainerObject, declareComponentContainer),
     KITE_REGISTER(CoreModule, TextFieldTTF, declareTextFieldTTF),
     KITE_REGISTER(CoreModule, ParallaxNode, declareParallaxNode),
+    KITE_REGISTER(CoreModule, ProtectedNode, declareProtectedNode),
 };
 
 } // namespace
