@@ -1,8 +1,19 @@
 #include "core/Component.h"
 
 #include "base/ScriptEngineManager.h"
+#include "core/Node.h"
 
 namespace kite {
+
+ComponentOwner& ComponentOwner::operator=(Node* node) {
+    _node.reset(node);
+    _object = node;
+    return *this;
+}
+
+ComponentOwner::operator Node*() const {
+    return _node ? _object : nullptr;
+}
 
 Component* Component::create() {
     auto* component = new Component();

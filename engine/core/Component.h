@@ -1,12 +1,25 @@
 #pragma once
 
 #include "base/Ref.h"
+#include "base/WeakRef.h"
 
 #include <string>
 
 namespace kite {
 
 class Node;
+
+// A component's owner: read as a Node*, null once the node has died.
+class ComponentOwner {
+public:
+    ComponentOwner& operator=(Node* node);
+    operator Node*() const;
+    Node* operator->() const { return *this; }
+
+private:
+    WeakRef<Ref> _node;
+    Node* _object = nullptr;
+};
 
 // Behaviour attached to a node by name. The owner's component container drives it: onEnter
 // when added, update every frame of the owner's update, onExit when removed. Components of
@@ -31,12 +44,12 @@ public:
 
     const std::string& getName() const { return _name; }
     void setName(const std::string& name) { _name = name; }
-    // The node the component is attached to, or null; not retained.
+    // The node the component is attached to, or null (also once that node died); not retained.
     Node* getOwner() const { return _owner; }
     void setOwner(Node* owner) { _owner = owner; }
 
 protected:
-    Node* _owner = nullptr;
+    ComponentOwner _owner;
     std::string _name;
     bool _enabled = true;
     // The installed script engine's type at construction, 0 without an engine.

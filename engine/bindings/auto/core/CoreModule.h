@@ -555,5 +555,20 @@ KITE_CLASS_DECL(CoreModule, script::AudioEngineObject, declareAudioEngine);
 
 } // namespace kite::bind
 
+// Component containers (Component itself is declared above), text fields, parallax nodes and
+// protected nodes.
+namespace kite {
+class TextFieldTTF;
+class ParallaxNode;
+class ProtectedNode;
+} // namespace kite
+namespace kite::bind {
+class ComponentContainerObject;
+KITE_CLASS_DECL(CoreModule, ComponentContainerObject, declareComponentContainer);
+KITE_CLASS_DECL(CoreModule, TextFieldTTF, declareTextFieldTTF);
+KITE_CLASS_DECL(CoreModule, ParallaxNode, declareParallaxNode);
+KITE_CLASS_DECL(CoreModule, ProtectedNode, declareProtectedNode);
+} // namespace kite::bind
+
 // The core module's registration callback.
 void register_all_kite(JSContext* cx, JS::HandleObject global);

@@ -6,7 +6,6 @@
 
 #include "2d/Label.h"
 #include "base/Scheduler.h"
-#include "core/Component.h"
 #include "core/Node.h"
 #include "core/Scene.h"
 #include "renderer/Texture2D.h"
@@ -21,10 +20,6 @@ KITE_CLASS(CoreModule, Node, declareNode) {
 KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
     c.constructor<>();
     declareTexture2DMethods(c);
-}
-
-KITE_CLASS(CoreModule, Component, declareComponent) {
-    c.constructor<>();
 }
 
 KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {

@@ -96,6 +96,11 @@
 #include "2d/ClippingNode.h"
 #include "2d/MotionStreak.h"
 #include "2d/ProgressTimer.h"
+// Component containers, text fields, parallax nodes and protected nodes.
+#include "2d/ParallaxNode.h"
+#include "2d/ProtectedNode.h"
+#include "2d/TextFieldTTF.h"
+#include "bindings/auto/core/ComponentContainerObject.h"
 
 // The caches.
 #include "2d/AnimationCache.h"
@@ -175,6 +180,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EaseQuadraticActionOut, declareEaseQuadraticActionOut),
     KITE_REGISTER(CoreModule, TransitionProgress, declareTransitionProgress),
     KITE_REGISTER(CoreModule, TransitionProgressVertical, declareTransitionProgressVertical),
+    KITE_REGISTER(CoreModule, ComponentContainerObject, declareComponentContainer),
     KITE_REGISTER(CoreModule, TMXTiledMap, declareTMXTiledMap),
     KITE_REGISTER(CoreModule, Grid3DAction, declareGrid3DAction),
     KITE_REGISTER(CoreModule, FadeTo, declareFadeTo),
@@ -331,10 +337,12 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, MenuItemAtlasFont, declareMenuItemAtlasFont),
     KITE_REGISTER(CoreModule, Liquid, declareLiquid),
     KITE_REGISTER(CoreModule, OrbitCamera, declareOrbitCamera),
+    KITE_REGISTER(CoreModule, ParallaxNode, declareParallaxNode),
     KITE_REGISTER(CoreModule, ParticleBatchNode, declareParticleBatchNode),
     KITE_REGISTER(CoreModule, Component, declareComponent),
     KITE_REGISTER(CoreModule, EaseCubicActionOut, declareEaseCubicActionOut),
     KITE_REGISTER(CoreModule, EventListenerTouchOneByOne, declareEventListenerTouchOneByOne),
+    KITE_REGISTER(CoreModule, TextFieldTTF, declareTextFieldTTF),
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
     KITE_REGISTER(CoreModule, Waves, declareWaves),
     KITE_REGISTER(CoreModule, EaseOut, declareEaseOut),
@@ -346,6 +354,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, RemoveSelf, declareRemoveSelf),
     // 226 to 247.
     KITE_REGISTER(CoreModule, SplitCols, declareSplitCols),
+    KITE_REGISTER(CoreModule, ProtectedNode, declareProtectedNode),
     KITE_REGISTER(CoreModule, MotionStreak, declareMotionStreak),
     KITE_REGISTER(CoreModule, RotateBy, declareRotateBy),
     KITE_REGISTER(CoreModule, script::FileUtilsObject, declareFileUtils),
