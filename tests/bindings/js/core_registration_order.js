@@ -40,7 +40,7 @@ var order = [
 ];
 // Classes whose bindings are still to come.
 var notYetBound = [
-  "GLViewProtocol", "ComponentContainer", "GLView", "Application", "Device", "ParallaxNode", "TextFieldTTF", "ProtectedNode",
+  "GLViewProtocol", "GLView", "Application", "Device",
 ];
 var parentless = [
   "Action", "Node", "TransitionEaseScene", "GLViewProtocol", "TMXTilesetInfo", "GridBase", "AnimationCache", "EventListener",
