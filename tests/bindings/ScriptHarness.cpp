@@ -21,6 +21,7 @@
 
 // Services: audio, device and views.
 #include "AudioProbe.h"
+#include "DeviceProbe.h"
 
 #include "TableTestModules.h"
 
@@ -272,6 +273,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerRenderBatchProbe);
         // Services: audio, device and views.
         core->addRegisterCallback(registerAudioProbe);
+        core->addRegisterCallback(registerDeviceProbe);
     }
     return core;
 }
@@ -301,6 +303,7 @@ ScriptHarness::~ScriptHarness() {
     releaseClipGridProbe();
     // Services: audio, device and views.
     releaseAudioProbe();
+    releaseDeviceProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

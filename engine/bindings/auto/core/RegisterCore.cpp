@@ -2,7 +2,10 @@
 #include "bindings/manual/FileUtilsScript.h"
 #include "bindings/manual/PlistParser.h"
 // Services.
+#include "bindings/auto/core/ApplicationObject.h"
 #include "bindings/auto/core/AudioEngineObject.h"
+#include "core/GLView.h"
+#include "platform/linux/Device.h"
 
 #include "base/Configuration.h"
 #include "base/EventAcceleration.h"
@@ -346,8 +349,13 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, ParticleRain, declareParticleRain),
     // Render textures.
     KITE_REGISTER(CoreModule, RenderTexture, declareRenderTexture),
-    // Services: the audio engine.
+    // Services: the audio engine, the device, the application and the GL views, the
+    // protocol before the view.
     KITE_REGISTER(CoreModule, script::AudioEngineObject, declareAudioEngine),
+    KITE_REGISTER(CoreModule, Device, declareDevice),
+    KITE_REGISTER(CoreModule, script::ApplicationObject, declareApplication),
+    KITE_REGISTER(CoreModule, GLViewProtocol, declareGLViewProtocol),
+    KITE_REGISTER(CoreModule, GLView, declareGLView),
     // End of the services.
 };
 
