@@ -154,6 +154,8 @@ fails([
    V + "setViewPortInPoints : wrong number of arguments: 3, was expecting 4", null],
   ["getFrameSize on {}", function () { cc.GLViewProtocol.prototype.getFrameSize.call({}); },
    V + "getFrameSize : Invalid Native Object", V + "getFrameSize"],
+  ["getFrameSize on the director", function () { cc.GLViewProtocol.prototype.getFrameSize.call(cc.Director.getInstance()); },
+   V + "getFrameSize : Invalid Native Object", V + "getFrameSize"],
 ]);
 t.eq(view.getResolutionPolicy(), 0, "a failed call changes nothing");
 
