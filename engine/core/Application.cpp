@@ -60,6 +60,7 @@ int Application::run(const ApplicationRunOptions& options) {
             log("Application: no %s GL view could be made", options.windowed ? "windowed" : "headless");
             return 1;
         }
+        glView->setKeyboardSimulated(true);
         director->setOpenGLView(glView);
     }
     if (!applicationDidFinishLaunching()) return 0;
@@ -83,6 +84,10 @@ LanguageType languageTypeOf(const std::string& language) {
 }
 
 LanguageType Application::getCurrentLanguage() {
+    return profileLanguage();
+}
+
+LanguageType Application::profileLanguage() {
     return languageTypeOf(currentLanguage());
 }
 
@@ -96,6 +101,10 @@ const char* Application::getCurrentLanguageCode() {
 }
 
 ApplicationProtocol::Platform Application::getTargetPlatform() {
+    return profilePlatform();
+}
+
+ApplicationProtocol::Platform Application::profilePlatform() {
     return platform::deviceProfile().idiom == platform::DeviceIdiom::PAD ? Platform::OS_IPAD
                                                                          : Platform::OS_IPHONE;
 }

@@ -45,6 +45,10 @@ public:
     Platform getTargetPlatform() override;
     // After a rotation, with the view's new size; does nothing.
     virtual void applicationScreenSizeChanged(int width, int height);
+
+    // What the device profile answers, for callers that have no application object.
+    static LanguageType profileLanguage();
+    static Platform profilePlatform();
 };
 
 // The language code of a language component ("zh" gives CHINESE); ENGLISH for any other.

@@ -248,7 +248,9 @@ GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, fl
     (void)frameZoomFactor;
     EGLView* view = EGLView::create(rect, platform::deviceProfile().contentScale);
     if (!view) return nullptr;
-    return createWithEGLView(view);
+    GLView* glView = createWithEGLView(view);
+    if (glView) glView->setKeyboardSimulated(true);
+    return glView;
 }
 
 // The device profile's main screen, in points at its content scale.
@@ -292,12 +294,40 @@ void GLView::swapBuffers() {
     if (_eglView) _eglView->swapBuffers();
 }
 
+namespace {
+
+// The simulated keyboard: the width of the surface, 162 points high in landscape and 216 in
+// portrait, sliding in from the bottom edge in a quarter of a second.
+constexpr float kKeyboardSlideSeconds = 0.25f;
+
+void postKeyboardNotices(EGLView* view, bool show) {
+    const platform::DeviceOrientation orientation = platform::deviceProfile().orientation;
+    const bool landscape = orientation == platform::DeviceOrientation::LANDSCAPE_LEFT ||
+                           orientation == platform::DeviceOrientation::LANDSCAPE_RIGHT;
+    const float height = (landscape ? 162.0f : 216.0f) * view->getContentScaleFactor();
+    const auto width = static_cast<float>(view->getWidth());
+    const Rect shown(0.0f, 0.0f, width, height);
+    const Rect hidden(0.0f, -height, width, height);
+    if (show) {
+        view->injectKeyboardWillShow(hidden, shown, kKeyboardSlideSeconds);
+        view->injectKeyboardDidShow(hidden, shown, kKeyboardSlideSeconds);
+    } else {
+        view->injectKeyboardWillHide(shown, hidden, kKeyboardSlideSeconds);
+        view->injectKeyboardDidHide(shown, hidden, kKeyboardSlideSeconds);
+    }
+}
+
+} // namespace
+
 void GLView::setIMEKeyboardState(bool open) {
     if (!_eglView) return;
     if (open) {
-        _eglView->becomeFirstResponder();
+        const bool responder = _eglView->becomeFirstResponder();
+        if (_keyboardSimulated && responder && !_eglView->isKeyboardShown())
+            postKeyboardNotices(_eglView, true);
     } else {
         _eglView->resignFirstResponder();
+        if (_keyboardSimulated && _eglView->isKeyboardShown()) postKeyboardNotices(_eglView, false);
     }
 }
 

@@ -111,7 +111,13 @@ public:
     void end() override;
     bool isOpenGLReady() override { return _eglView != nullptr; }
     void swapBuffers() override;
+    // Asks the platform view to be the first responder, or to resign; with the simulated
+    // keyboard on, the keyboard's show and hide notices follow.
     void setIMEKeyboardState(bool open) override;
+    // Whether setIMEKeyboardState posts the keyboard's notices itself (the factories' and the
+    // application's views), or they come only from the platform view's injection calls.
+    void setKeyboardSimulated(bool simulated) { _keyboardSimulated = simulated; }
+    bool isKeyboardSimulated() const { return _keyboardSimulated; }
     float getContentScaleFactor() const;
     // Between the platform's did-show and did-hide keyboard notices.
     bool isKeyboardShown() const;
@@ -132,6 +138,7 @@ private:
     EGLView* _eglView = nullptr;
     float _keyboardShift = 0.0f;
     float _keyboardShiftDuration = 0.0f;
+    bool _keyboardSimulated = false;
 };
 
 } // namespace kite

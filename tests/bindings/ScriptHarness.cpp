@@ -25,6 +25,7 @@
 #include "HolderProbe.h"
 // Texture caches.
 #include "CacheProbe.h"
+#include "DeviceProbe.h"
 
 #include "TableTestModules.h"
 
@@ -280,6 +281,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerHolderProbe);
         // Texture caches.
         core->addRegisterCallback(registerCacheProbe);
+        core->addRegisterCallback(registerDeviceProbe);
     }
     return core;
 }
@@ -311,6 +313,7 @@ ScriptHarness::~ScriptHarness() {
     releaseAudioProbe();
     // Script callback holders.
     releaseHolderProbe();
+    releaseDeviceProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -45,6 +45,8 @@ fails([
   ["end(1)", function () { A.end(1); }, P + "end : wrong number of arguments", null],
   ["wrong this", function () { A.prototype.getEffectsVolume.call({}); },
    P + "getEffectsVolume : Invalid Native Object", P + "getEffectsVolume"],
+  ["another class's native as this", function () { A.prototype.getEffectsVolume.call(cc.Director.getInstance()); },
+   P + "getEffectsVolume : Invalid Native Object", P + "getEffectsVolume"],
 ]);
 t.throws(function () { new A(); }, undefined, "new AudioEngine fails");
 t.logs();

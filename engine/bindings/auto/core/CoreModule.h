@@ -545,12 +545,24 @@ KITE_CLASS_DECL(CoreModule, GLProgramCache, declareGLProgramCache);
 KITE_CLASS_DECL(CoreModule, TextureCache, declareTextureCache);
 KITE_CLASS_DECL(CoreModule, AnimationCache, declareAnimationCache);
 // Services: the audio engine (through its stand-in).
+// Services: the audio engine, the device, the application and the GL views (the first two
+// and the application through stand-ins; the PlistParser entry is declared above).
 } // namespace kite::bind
 namespace kite::script {
 class AudioEngineObject;
+class ApplicationObject;
 } // namespace kite::script
+namespace kite {
+class Device;
+class GLViewProtocol;
+class GLView;
+} // namespace kite
 namespace kite::bind {
 KITE_CLASS_DECL(CoreModule, script::AudioEngineObject, declareAudioEngine);
+KITE_CLASS_DECL(CoreModule, Device, declareDevice);
+KITE_CLASS_DECL(CoreModule, script::ApplicationObject, declareApplication);
+KITE_CLASS_DECL(CoreModule, GLViewProtocol, declareGLViewProtocol);
+KITE_CLASS_DECL(CoreModule, GLView, declareGLView);
 // End of the services.
 
 } // namespace kite::bind

@@ -2,7 +2,6 @@
 // layer extends: name, parent and constructor kind; their methods come with their own tables.
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/manual/FileUtilsScript.h"
-#include "bindings/manual/PlistParser.h"
 
 #include "2d/Label.h"
 #include "base/Scheduler.h"
@@ -25,6 +24,8 @@ KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
 KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
     c.name("PlistParser");
     c.refusingConstructor();
+KITE_CLASS(CoreModule, Component, declareComponent) {
+    c.constructor<>();
 }
 
 KITE_CLASS(CoreModule, Label, declareLabel) {

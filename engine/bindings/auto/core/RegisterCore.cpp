@@ -2,7 +2,10 @@
 #include "bindings/manual/FileUtilsScript.h"
 #include "bindings/manual/PlistParser.h"
 // Services.
+#include "bindings/auto/core/ApplicationObject.h"
 #include "bindings/auto/core/AudioEngineObject.h"
+#include "core/GLView.h"
+#include "platform/linux/Device.h"
 
 #include "base/Configuration.h"
 #include "base/EventAcceleration.h"
@@ -137,6 +140,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, __LayerRGBA, declareLayerRGBA),
     KITE_REGISTER(CoreModule, AtlasNode, declareAtlasNode),
     KITE_REGISTER(CoreModule, TileMapAtlas, declareTileMapAtlas),
+    KITE_REGISTER(CoreModule, GLViewProtocol, declareGLViewProtocol),
     KITE_REGISTER(CoreModule, TransitionMoveInT, declareTransitionMoveInT),
     KITE_REGISTER(CoreModule, TMXTilesetInfo, declareTMXTilesetInfo),
     KITE_REGISTER(CoreModule, TransitionMoveInR, declareTransitionMoveInR),
@@ -210,6 +214,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EaseIn, declareEaseIn),
     KITE_REGISTER(CoreModule, EaseExponentialInOut, declareEaseExponentialInOut),
     KITE_REGISTER(CoreModule, EaseBackInOut, declareEaseBackInOut),
+    KITE_REGISTER(CoreModule, GLView, declareGLView),
     KITE_REGISTER(CoreModule, EaseExponentialOut, declareEaseExponentialOut),
     KITE_REGISTER(CoreModule, SpriteBatchNode, declareSpriteBatchNode),
     KITE_REGISTER(CoreModule, Label, declareLabel),
@@ -285,6 +290,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, TransitionTurnOffTiles, declareTransitionTurnOffTiles),
     KITE_REGISTER(CoreModule, RotateTo, declareRotateTo),
     KITE_REGISTER(CoreModule, TransitionSplitRows, declareTransitionSplitRows),
+    KITE_REGISTER(CoreModule, Device, declareDevice),
     KITE_REGISTER(CoreModule, TransitionProgressRadialCCW, declareTransitionProgressRadialCCW),
     KITE_REGISTER(CoreModule, EventListenerFocus, declareEventListenerFocus),
     KITE_REGISTER(CoreModule, TransitionPageTurn, declareTransitionPageTurn),
@@ -375,6 +381,8 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, Speed, declareSpeed),
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
     KITE_REGISTER(CoreModule, ShatteredTiles3D, declareShatteredTiles3D),
+    // Not in the module order.
+    KITE_REGISTER(CoreModule, script::ApplicationObject, declareApplication),
 };
 
 } // namespace
