@@ -40,7 +40,6 @@ var order = [
 ];
 // Classes whose bindings are still to come.
 var notYetBound = [
-  "GLViewProtocol", "GLView", "Application", "Device",
 ];
 var parentless = [
   "Action", "Node", "TransitionEaseScene", "GLViewProtocol", "TMXTilesetInfo", "GridBase", "AnimationCache", "EventListener",

@@ -21,13 +21,6 @@ KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
     declareTexture2DMethods(c);
 }
 
-KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
-    c.name("PlistParser");
-    c.refusingConstructor();
-KITE_CLASS(CoreModule, Component, declareComponent) {
-    c.constructor<>();
-}
-
 KITE_CLASS(CoreModule, Label, declareLabel) {
     c.parent<SpriteBatchNode>();
     c.constructor<>();

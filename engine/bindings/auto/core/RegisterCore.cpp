@@ -218,6 +218,7 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, EaseExponentialOut, declareEaseExponentialOut),
     KITE_REGISTER(CoreModule, SpriteBatchNode, declareSpriteBatchNode),
     KITE_REGISTER(CoreModule, Label, declareLabel),
+    KITE_REGISTER(CoreModule, script::ApplicationObject, declareApplication),
     KITE_REGISTER(CoreModule, DelayTime, declareDelayTime),
     KITE_REGISTER(CoreModule, LabelAtlas, declareLabelAtlas),
     KITE_REGISTER(CoreModule, LabelBMFont, declareLabelBMFont),
@@ -381,8 +382,6 @@ const ClassRegistration kCoreClasses[] = {
     KITE_REGISTER(CoreModule, Speed, declareSpeed),
     KITE_REGISTER(CoreModule, EventCustom, declareEventCustom),
     KITE_REGISTER(CoreModule, ShatteredTiles3D, declareShatteredTiles3D),
-    // Not in the module order.
-    KITE_REGISTER(CoreModule, script::ApplicationObject, declareApplication),
 };
 
 } // namespace
