@@ -7,6 +7,7 @@
 #include "2d/TMXLayer.h"
 #include "renderer/Texture2D.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -55,9 +56,10 @@ bool js_kite_CCTMXLayer_getTiles(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc != 0) return failCount(cx, argc, 0);
     const kite::Size size = layer->getLayerSize();
     const uint32_t* tiles = layer->getTiles();
-    // A layer whose tiles were released (or never given) has no cells to copy.
+    // A layer whose tiles were released (or never given) has no cells to copy; a stored size
+    // larger than the array the layer holds copies only what it holds.
     const float cells = size.width * size.height;
-    const size_t count = tiles && cells > 0 ? size_t(cells) : 0;
+    const size_t count = tiles && cells > 0 ? std::min(size_t(cells), layer->getTileCount()) : 0;
     JS::RootedObject array(cx, JS_NewUint32Array(cx, count));
     if (!array) {
         JS_ClearPendingException(cx);

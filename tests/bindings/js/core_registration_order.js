@@ -38,9 +38,6 @@ var order = [
   "TransitionProgressOutIn", "CatmullRomBy", "Sequence", "Shaky3D", "TransitionProgressRadialCW", "EaseBounceInOut", "TransitionSlideInR", "NodeRGBA",
   "ShaderCache", "EaseQuadraticActionIn", "WavesTiles3D", "TransitionSlideInB", "Speed", "EventCustom", "ShatteredTiles3D",
 ];
-// Classes whose bindings are still to come.
-var notYetBound = [
-];
 var parentless = [
   "Action", "Node", "TransitionEaseScene", "GLViewProtocol", "TMXTilesetInfo", "GridBase", "AnimationCache", "EventListener",
   "Director", "Scheduler", "Texture2D", "AudioEngine", "ComponentContainer", "Event", "Application", "TextureCache",
@@ -52,7 +49,7 @@ var parentless = [
 t.eq(order.length, 247, "247 registrations");
 var expected = order.filter(function (name, i) { return order.indexOf(name) === i; });
 t.eq(expected.length, 246, "246 script names");
-var present = expected.filter(function (name) { return notYetBound.indexOf(name) < 0; });
+var present = expected;
 var own = Object.getOwnPropertyNames(cc);
 var last = -1;
 present.forEach(function (name) {
@@ -61,7 +58,6 @@ present.forEach(function (name) {
   t.ok(at > last, name + " comes after the class before it");
   last = at;
 });
-notYetBound.forEach(function (name) { t.eq(cc[name], undefined, name + " is not bound yet"); });
 ["CallFuncN", "__LayerRGBA", "__NodeRGBA", "SimpleAudioEngine", "SAXParser", "GLProgramCache",
  "ParticleSystemQuad"].forEach(function (name) {
   t.ok(!own.includes(name), "no property under the native name " + name);

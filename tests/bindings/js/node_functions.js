@@ -62,6 +62,8 @@ t.eq(layer.getTileFlagsAt({ x: 1, y: 0 }), H, "the horizontal flip bit");
 t.eq(layer.getTileFlagsAt({ x: 1, y: 1 }), V, "the vertical flip bit");
 t.eq(layer.getTileFlagsAt({ x: 0, y: 0 }), 0, "no flags");
 t.eq(layer.getTileFlagsAt({ x: 9, y: 9 }), 0, "outside the layer");
+layer.setLayerSize({ width: 30, height: 20 });
+t.eq(Array.from(layer.getTiles()), [1, 2 + H, 3, 4, 5 + V, 6], "a larger stored size copies only the cells held");
 t.eq(Array.from(m.tmxLayer(4, 4, null).getTiles()), [], "a layer without tiles");
 t.eq(Array.from(new cc.TMXLayer().getTiles()), [], "a layer made by a script");
 t.throws(function () { layer.getTiles(1); }, "wrong number of arguments: 1, was expecting 0", "getTiles count");
