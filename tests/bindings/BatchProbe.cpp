@@ -26,12 +26,6 @@ namespace {
 std::vector<Texture2D*> g_batchTextures;
 std::unique_ptr<GLCallRecorder> g_batchRecorder;
 
-bool batchProbeGive(JSContext* cx, const JS::CallArgs& args, Ref* native) {
-    js_proxy* proxy = native ? js_get_or_create_proxy(cx, native) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
-}
-
 SpriteBatchNode* batchProbeBatch(const JS::CallArgs& args) {
     return dynamic_cast<SpriteBatchNode*>(nativeOf(args.get(0)));
 }
@@ -92,7 +86,7 @@ bool batchProbeSlot(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 // sprite(): a new autoreleased sprite that the probe does not keep: it dies with its last owner.
 bool batchProbeSprite(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return batchProbeGive(cx, JS::CallArgsFromVp(argc, vp), Sprite::create());
+    return giveNative(cx, JS::CallArgsFromVp(argc, vp), Sprite::create());
 }
 
 // label(text): a new autoreleased system-font label showing the text, not kept.
@@ -100,7 +94,7 @@ bool batchProbeLabel(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     std::string text;
     if (!jsval_to_std_string(cx, args.get(0), &text)) return false;
-    return batchProbeGive(cx, args, Label::createWithSystemFont(text, "Arial", 12));
+    return giveNative(cx, args, Label::createWithSystemFont(text, "Arial", 12));
 }
 
 // texture(r, g, b): a solid 4 x 4 texture, kept until the world ends (needs GL).
@@ -115,7 +109,7 @@ bool batchProbeTexture(JSContext* cx, unsigned argc, JS::Value* vp) {
                                      static_cast<unsigned char>(rgb[2]), 255});
     Texture2D* texture = rawTexture(texels, 4, 4);
     if (texture) g_batchTextures.push_back(texture);
-    return batchProbeGive(cx, args, texture);
+    return giveNative(cx, args, texture);
 }
 
 // fill(batch, columns, rows, step): columns x rows sprites of the batch's texture added from

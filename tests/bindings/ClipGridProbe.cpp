@@ -19,12 +19,6 @@ namespace {
 
 std::vector<Texture2D*> g_clipGridTextures;
 
-bool clipGridGive(JSContext* cx, const JS::CallArgs& args, Ref* native) {
-    js_proxy* proxy = native ? js_get_or_create_proxy(cx, native) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
-}
-
 bool clipGridReadColour(JSContext* cx, JS::HandleValue value, unsigned char out[4]) {
     if (!value.isObject()) return false;
     JS::RootedObject array(cx, &value.toObject());
@@ -59,14 +53,14 @@ bool clipGridTexture(JSContext* cx, unsigned argc, JS::Value* vp) {
         }
     Texture2D* texture = rawTexture(texels, width, height);
     if (texture) g_clipGridTextures.push_back(texture);
-    return clipGridGive(cx, args, texture);
+    return giveNative(cx, args, texture);
 }
 
 // sprite(texture): a new autoreleased sprite of the whole texture, not kept.
 bool clipGridSprite(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* texture = dynamic_cast<Texture2D*>(nativeOf(args.get(0)));
-    return clipGridGive(cx, args, texture ? Sprite::createWithTexture(texture) : nullptr);
+    return giveNative(cx, args, texture ? Sprite::createWithTexture(texture) : nullptr);
 }
 
 // streak(s): {maxPoints, points} of a motion streak, or null.

@@ -70,13 +70,6 @@ Ref* refArg(const JS::CallArgs& args, unsigned i) {
     return nativeOf(args.get(i));
 }
 
-template <class T>
-bool giveNative(JSContext* cx, const JS::CallArgs& args, T* native) {
-    js_proxy* proxy = native ? js_get_or_create_proxy(cx, native) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
-}
-
 // peek(action): {cleanUp, flip, position, times, concave, radius, horizontal, vertical, range,
 // shakeZ, seed, waves, gridSize} as the native's class has them; null without a native.
 bool peek(JSContext* cx, unsigned argc, JS::Value* vp) {

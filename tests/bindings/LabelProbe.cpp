@@ -76,9 +76,7 @@ bool labelProbeTexture(JSContext* cx, unsigned argc, JS::Value* vp) {
     std::string path;
     if (!jsval_to_std_string(cx, args.get(0), &path)) return false;
     Texture2D* texture = Director::getInstance()->getTextureCache()->addImage(path);
-    js_proxy* proxy = texture ? js_get_or_create_proxy(cx, texture) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
+    return giveNative(cx, args, texture);
 }
 
 } // namespace

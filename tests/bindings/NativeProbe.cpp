@@ -59,13 +59,6 @@ T* keep(T* native) {
     return native;
 }
 
-template <class T>
-bool give(JSContext* cx, const JS::CallArgs& args, T* native) {
-    js_proxy* proxy = native ? js_get_or_create_proxy(cx, native) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
-}
-
 Ref* nativeArg(const JS::CallArgs& args, unsigned i) {
     return nativeOf(args.get(i));
 }
@@ -82,19 +75,19 @@ std::string nativeClassName(const void* object, const std::type_info& type) {
 bool fileUtils(JSContext* cx, unsigned argc, JS::Value* vp) {
     auto* files = new script::FileUtilsObject();
     files->autorelease();
-    return give(cx, JS::CallArgsFromVp(argc, vp), keep(files));
+    return giveNative(cx, JS::CallArgsFromVp(argc, vp), keep(files));
 }
 
 bool drawNode(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return give(cx, JS::CallArgsFromVp(argc, vp), keep(DrawNode::create()));
+    return giveNative(cx, JS::CallArgsFromVp(argc, vp), keep(DrawNode::create()));
 }
 
 bool sprite(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return give(cx, JS::CallArgsFromVp(argc, vp), keep(Sprite::create()));
+    return giveNative(cx, JS::CallArgsFromVp(argc, vp), keep(Sprite::create()));
 }
 
 bool grid(JSContext* cx, unsigned argc, JS::Value* vp) {
-    return give(cx, JS::CallArgsFromVp(argc, vp), keep(Grid3D::create(Size(2, 2))));
+    return giveNative(cx, JS::CallArgsFromVp(argc, vp), keep(Grid3D::create(Size(2, 2))));
 }
 
 // tmxLayer(width, height, cells or null).
@@ -119,7 +112,7 @@ bool tmxLayer(JSContext* cx, unsigned argc, JS::Value* vp) {
         }
         layer->setTiles(tiles);
     }
-    return give(cx, args, keep(layer));
+    return giveNative(cx, args, keep(layer));
 }
 
 bool scene(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -133,7 +126,7 @@ bool scene(JSContext* cx, unsigned argc, JS::Value* vp) {
         else
             director->runWithScene(g_scene);
     }
-    return give(cx, args, g_scene);
+    return giveNative(cx, args, g_scene);
 }
 
 // addChild(parent, child) and run(node, action): the engine side of calls not bound yet.

@@ -14,12 +14,6 @@ namespace kite::test {
 
 namespace {
 
-bool particleProbeResult(JSContext* cx, JS::CallArgs& args, Ref* native) {
-    js_proxy* proxy = native ? js_get_or_create_proxy(cx, native) : nullptr;
-    args.rval().set(proxy ? JS::ObjectValue(*proxy->obj) : JS::NullValue());
-    return true;
-}
-
 // batch(texture, capacity): an autoreleased batch node over the texture, or null.
 bool particleProbeBatch(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -29,7 +23,7 @@ bool particleProbeBatch(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorUTF8(cx, "batch(texture, capacity)");
         return false;
     }
-    return particleProbeResult(cx, args, ParticleBatchNode::createWithTexture(texture, capacity));
+    return giveNative(cx, args, ParticleBatchNode::createWithTexture(texture, capacity));
 }
 
 // state(system): {allocated, ownQuads, plist, atlasQuads (in its batch node, else -1)}, or null.

@@ -27,12 +27,6 @@ namespace kite::test {
 
 namespace {
 
-bool renderBatchGive(JSContext* cx, const JS::CallArgs& args, Ref* native) {
-    js_proxy* proxy = native ? js_get_or_create_proxy(cx, native) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
-}
-
 bool renderBatchSet(JSContext* cx, JS::HandleObject out, const char* name, double value) {
     JS::RootedValue v(cx, JS::NumberValue(value));
     return JS_SetProperty(cx, out, name, v);
@@ -64,7 +58,7 @@ bool renderBatchSystem(JSContext* cx, unsigned argc, JS::Value* vp) {
         if (texture) system->setTexture(texture);
         makeSteadyEmitter(system, color, Vec2(float(x), float(y)));
     }
-    return renderBatchGive(cx, args, system);
+    return giveNative(cx, args, system);
 }
 
 ParticleBatchNode* renderBatchNode(const JS::CallArgs& args) {
@@ -215,14 +209,14 @@ bool renderBatchPng(JSContext* cx, unsigned argc, JS::Value* vp) {
 bool renderBatchSpriteOf(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* texture = dynamic_cast<Texture2D*>(nativeOf(args.get(0)));
-    return renderBatchGive(cx, args, texture ? Sprite::createWithTexture(texture) : nullptr);
+    return giveNative(cx, args, texture ? Sprite::createWithTexture(texture) : nullptr);
 }
 
 // textureOf(sprite): the texture the sprite shows, or null.
 bool renderBatchTextureOf(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* sprite = dynamic_cast<Sprite*>(nativeOf(args.get(0)));
-    return renderBatchGive(cx, args, sprite ? sprite->getTexture() : nullptr);
+    return giveNative(cx, args, sprite ? sprite->getTexture() : nullptr);
 }
 
 // maxTextureSize(): GL's largest texture side.

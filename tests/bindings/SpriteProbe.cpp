@@ -69,9 +69,7 @@ bool spriteProbeBatch(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     auto* texture = dynamic_cast<Texture2D*>(nativeOf(args.get(0)));
     SpriteBatchNode* batch = texture ? SpriteBatchNode::createWithTexture(texture) : nullptr;
-    js_proxy* proxy = batch ? js_get_or_create_proxy(cx, batch) : nullptr;
-    args.rval().set(proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-    return true;
+    return giveNative(cx, args, batch);
 }
 
 // file(name, side): writes a white side x side PNG of that name where the file utilities look
