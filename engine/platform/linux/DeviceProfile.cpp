@@ -159,12 +159,15 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
             return fail(error, bad + " (want a number from 0 to 1)");
         batteryLevel = level;
     } else if (key == "network") {
-        if (value == "up")
+        if (value == "up" || value == "wifi" || value == "cellular") {
             networkUp = true;
-        else if (value == "down")
+            networkCellular = value == "cellular";
+        } else if (value == "down") {
             networkUp = false;
-        else
-            return fail(error, bad + " (want up or down)");
+            networkCellular = false;
+        } else {
+            return fail(error, bad + " (want wifi, cellular or down)");
+        }
     } else if (key == "downloads-allow-http") {
         if (value == "yes")
             allowHttpDownloads = true;
@@ -172,10 +175,25 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
             allowHttpDownloads = false;
         else
             return fail(error, bad + " (want yes or no)");
-    } else if (key == "websocket-max-message" || key == "zip-max-unpacked") {
+    } else if (key == "websocket-max-message" || key == "zip-max-unpacked" || key == "pack-max-bytes") {
         uint64_t bytes = 0;
         if (!parseByteCount(value, &bytes)) return fail(error, bad + " (want a byte count above 0)");
-        (key == "zip-max-unpacked" ? zipMaxUnpackedBytes : webSocketMaxMessageBytes) = bytes;
+        (key == "zip-max-unpacked" ? zipMaxUnpackedBytes
+         : key == "pack-max-bytes" ? packMaxBytes
+                                   : webSocketMaxMessageBytes) = bytes;
+    } else if (key == "url-host") {
+        urlHost = value;
+    } else if (key == "wechat-app-id") {
+        wechatAppId = value;
+    } else if (key == "model") {
+        if (value.empty()) return fail(error, bad + " (want a name)");
+        model = value;
+    } else if (key == "version-service") {
+        versionService = value;
+    } else if (key == "auto-answer") {
+        if (value != "ok" && value != "cancel" && value != "none")
+            return fail(error, bad + " (want ok, cancel or none)");
+        autoAnswer = value;
     } else if (key == "ca-bundle") {
         if (value.empty()) return fail(error, bad + " (want a file path)");
         caBundlePath = value;

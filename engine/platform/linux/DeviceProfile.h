@@ -22,11 +22,19 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   languages   = zh-Hans_CN, en    preferred languages, first is the current one
 //   orientation = landscape-right | landscape-left | portrait | portrait-upside-down
 //   battery     = 0.8               battery level from 0 to 1
-//   network     = up | down
+//   network     = wifi | cellular | down   (up is wifi)
 //   ca-bundle   = /etc/ssl/certs/ca-certificates.crt   certificates TLS peers are verified against
 //   downloads-allow-http = no       yes lets the downloader fetch over plain http
 //   websocket-max-message = 16777216   bytes of the largest WebSocket message accepted
 //   zip-max-unpacked = 268435456       bytes one downloaded zip may unpack to
+// The app's settings:
+//   url-host        = kite.example      host of the open-URL requests the app accepts (empty: none)
+//   wechat-app-id   = wxkite            the app's registration with the WeChat client
+//   model           = Linux             the device model in the app's base version text
+//   version-service = https://host/     replaces the scripts' version service address
+//   auto-answer     = ok | cancel | none   who taps the launcher's notices (empty: ok headless,
+//                                          none in a window)
+//   pack-max-bytes  = 536870912         bytes of the largest resource pack body accepted
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -39,6 +47,8 @@ struct DeviceProfile {
     DeviceOrientation orientation = DeviceOrientation::LANDSCAPE_RIGHT;
     float batteryLevel = 1.0f;
     bool networkUp = true;
+    // Up through the cellular network only (networkUp is true as well).
+    bool networkCellular = false;
     // PEM file of the authorities that HTTPS and WSS peers must chain to; the system's bundle
     // by default. Only native code and the profile set it.
     std::string caBundlePath = "/etc/ssl/certs/ca-certificates.crt";
@@ -50,6 +60,14 @@ struct DeviceProfile {
     // A downloaded zip that unpacks to more than this fails as a whole.
     static constexpr uint64_t kDefaultZipMaxUnpackedBytes = 256ull << 20;
     uint64_t zipMaxUnpackedBytes = kDefaultZipMaxUnpackedBytes;
+    std::string urlHost;
+    std::string wechatAppId = "wxkite";
+    std::string model = "Linux";
+    std::string versionService;
+    // "ok", "cancel", "none", or empty for the runner's default.
+    std::string autoAnswer;
+    static constexpr uint64_t kDefaultPackMaxBytes = 512ull << 20;
+    uint64_t packMaxBytes = kDefaultPackMaxBytes;
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").

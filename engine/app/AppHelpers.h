@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kite {
+class Sprite;
+namespace extension {
+class Scale9Sprite;
+}
+} // namespace kite
+
+namespace kite::app {
+
+bool stringEquals(const std::string& a, const std::string& b);
+// Wall-clock milliseconds.
+int64_t getCurrentMillis();
+// Cut at every delimiter character; empty pieces dropped.
+std::vector<std::string> splitString(const std::string& text, const std::string& delimiters);
+std::string replaceAll(std::string text, const std::string& from, const std::string& to);
+
+// The caches directory and the app's folders under it, each ending with "/".
+std::string getCachesPath();
+std::string getImgsPath();
+std::string getUpdatePath();
+std::string getResPath();
+
+// Mode 0777 under a zero mask; true when made or already there. No parents are made.
+bool makeFolder(const std::string& path);
+bool pathExists(const std::string& path);
+void deleteFile(const std::string& path);
+// "1K" below 1024, "%.01fK" to 1048575, "%.01fM" above.
+std::string getSizeText(int64_t bytes);
+std::string urlEncode(const std::string& text);
+
+// Unpacks a pack into the resource folder (kind 1) or the update folder: staged, so a failed
+// unpack leaves the folder as it was; the archive is deleted after success.
+bool unzipPack(const std::string& zipPath, const std::string& ignored, int kind);
+
+// A sprite of the image with the text in black on it; null when the image cannot be loaded.
+Sprite* createTextButtonSprite(const std::string& image, const std::string& text, int fontSize);
+extension::Scale9Sprite* createScale9Panel(const std::string& frameName, float width, float height);
+
+} // namespace kite::app

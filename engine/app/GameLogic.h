@@ -1,0 +1,107 @@
+#pragma once
+
+#include "app/BGameLogic.h"
+#include "app/ResVersionInfo.h"
+#include "app/VersionData.h"
+#include "base/Ref.h"
+#include "base/Vector.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kite::app {
+
+// The app's one native service object: the launcher state the launcher scene polls, the local
+// game data, the version bookkeeping and the services scripts reach through GameJSB. Main
+// thread only.
+class GameLogic : public Ref, public BGameLogic {
+public:
+    GameLogic();
+    ~GameLogic() override;
+
+    // Back to the state of a new launcher pass (the address order is kept).
+    void reset();
+
+    // Start-up: old folders, service objects, pack folders, stored versions.
+    void initGameData();
+    void initAppVersion();
+    void initFirstRun();
+    void cleanUpdateRes();
+    bool deletePath(const std::string& path);
+
+    // Version bookkeeping.
+    int compareAppVersion(const std::string& target);
+    void checkVersion();
+    HallServer* getBestHallServer();
+    void savePortalUrl(const std::vector<std::string>& urls);
+    std::string getPortalUrl(int index);
+    void httpVisitFail(const std::string& tag);
+
+    // Search paths: in front, or at a position (clamped to the current list).
+    void addSearchPathFront(const std::string& path);
+    void addSearchPathAt(const std::string& path, int index);
+
+    // Pack update.
+    void startUpdateRes();
+    void resLoadEnd(ResVersionInfo* pack);
+    void resLoadError();
+    void setGameResVersion(ResVersionInfo* pack);
+    void downloadGameRes(const std::string& gameId, const std::string& gameInfo, const std::string& url,
+                         const std::string& version);
+    void downloadLocalTestUpdataRes(const std::string& url);
+
+    void showSysNotice(const std::string& text);
+    void showLoadIndex(int index);
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    // Device wrappers.
+    int getNetState();
+    void gotoUrl(const std::string& url);
+    std::string getAppBaseVersion();
+    std::string getMyUUID();
+
+    void getHttpSignResult(const std::string& body);
+
+    // The service slots.
+    void reservedHook() override;
+    void openSdkView(int kind) override;
+    void loadPic(const std::string& key, const std::string& name, const std::string& url) override;
+    void gotoPay(const std::string& productId, const std::string& text, int n, int zoneId,
+                 const std::string& uid) override;
+    std::string getVerifyOrderNos(int zoneId, const std::string& uid) override;
+    void setVPaylogState(const std::string& orderNo, int state) override;
+    void sendLocalPushMsg(const std::string& text) override;
+    void doSomeString(int code, const std::string& s1, const std::string& s2, const std::string& s3,
+                      const std::string& s4, const std::string& s5) override;
+    int pixelReadFromRenderTexture(RenderTexture* texture, const Rect& rect) override;
+
+    bool mVersionReceived = false;
+    bool mVersionHandled = false;
+    bool mVersionChecked = false;
+    bool mGoDownloadCheck = false;
+    VersionData* mVersionData = nullptr; // retained
+    bool mStartScript = false;
+    Vector<ResVersionInfo*> mDownloadList;
+    bool mHasNewRes = false;
+    bool mStartDownload = false;
+    bool mDownloading = false;
+    std::string mDownloadText;
+    int mLoadIndex = 0;
+    int64_t mResAllSize = 0;
+    int64_t mResuploadsize = 0;
+    std::vector<int> mFailedVersions;
+    Vector<Ref*> mPaylogList;
+    bool mLoadError = false;
+    int mNetCheckCount = 0;
+    std::string mChoosePicData;
+    Vector<HallServer*> mHallList;
+    HallServer* mCurHall = nullptr; // retained
+
+    // Replaces the retained reply / chosen hall.
+    void setVersionData(VersionData* data);
+    void setCurHall(HallServer* hall);
+};
+
+} // namespace kite::app
