@@ -1,4 +1,5 @@
 #include "2d/Sprite.h"
+#include "platform/linux/FontTable.h"
 #include "renderer/Texture2D.h"
 
 #include "2d/LabelTestSupport.h"
@@ -132,6 +133,23 @@ TEST_F(LabelSystemFontTest, FontDefinitionIsUsedAsGivenAndItsShadowBecomesTheLab
     label->setString("Hi!");
     label->updateContent();
     EXPECT_EQ(label->getFontDefinition()._fontSize, 30);
+}
+
+// Chinese text in a Latin font: the characters come from the fallback family, as wide as
+// that family sets them, and show.
+TEST_F(LabelSystemFontTest, CharactersTheFontLacksShowFromTheFallbackFamily) {
+    if (platform::FontTable::fallbackFontFiles().empty()) GTEST_SKIP() << "no fallback font installed";
+    const std::string hint = "\xE6\x8F\x90\xE7\xA4\xBA"; // two Chinese characters
+    Label* label = keep(Label::createWithSystemFont(hint, "Arial", 20));
+    Label* fallback = keep(Label::createWithSystemFont(hint, "Droid Sans Fallback", 20));
+    label->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    label->setPosition(4, 4);
+    EXPECT_GE(label->getContentSize().width, 36);
+    EXPECT_EQ(label->getContentSize().width, fallback->getContentSize().width);
+
+    render(label);
+    auto lit = [](uint8_t r, uint8_t g, uint8_t b, uint8_t) { return r > 200 && g > 200 && b > 200; };
+    EXPECT_GT(countPixels(lit), 40);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "base/Configuration.h"
 #include "base/GLInfoProvider.h"
+#include "platform/DeviceTextSupport.h"
 #include "platform/linux/FontTable.h"
 
 #include <gtest/gtest.h>
@@ -13,49 +14,11 @@
 namespace kite {
 namespace {
 
-struct Bitmap {
-    Data data;
-    int width = -1;
-    int height = -1;
-    bool premultiplied = false;
-
-    const unsigned char* pixel(int x, int y) const { return data.getBytes() + (size_t(y) * width + x) * 4; }
-};
-
-struct Box {
-    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-    bool empty() const { return maxX < 0; }
-    int width() const { return maxX - minX + 1; }
-    int height() const { return maxY - minY + 1; }
-};
-
-FontDefinition definition(const std::string& fontName = "Helvetica", int size = 20) {
-    FontDefinition d;
-    d._fontName = fontName;
-    d._fontSize = size;
-    return d;
-}
-
-Bitmap render(const char* text, const FontDefinition& d,
-              Device::TextAlign align = Device::TextAlign::TOP_LEFT) {
-    Bitmap b;
-    b.data = Device::getTextureDataForText(text, d, align, b.width, b.height, b.premultiplied);
-    return b;
-}
-
-// The bounding box of every pixel with any alpha.
-Box inkBox(const Bitmap& b) {
-    Box box;
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x)
-            if (b.pixel(x, y)[3] != 0) {
-                box.minX = std::min(box.minX, x);
-                box.maxX = std::max(box.maxX, x);
-                box.minY = std::min(box.minY, y);
-                box.maxY = std::max(box.maxY, y);
-            }
-    return box;
-}
+using test::Bitmap;
+using test::Box;
+using test::definition;
+using test::inkBox;
+using test::render;
 
 // Runs of rows holding ink, separated by rows without.
 int inkBands(const Bitmap& b) {

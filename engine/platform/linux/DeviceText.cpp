@@ -3,10 +3,9 @@
 
 #include "base/Configuration.h"
 #include "base/Log.h"
-#include "platform/linux/FontTable.h"
+#include "platform/linux/TextFaces.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_GLYPH_H
 #include FT_STROKER_H
 
@@ -68,50 +67,6 @@ std::vector<char32_t> decodeUtf8(const char* text) {
     return out;
 }
 
-// FreeType and the faces opened so far, for the life of the process (main thread only).
-class FaceCache {
-public:
-    static FaceCache& getInstance() {
-        static FaceCache cache;
-        return cache;
-    }
-
-    FT_Face face(const std::string& path) {
-        if (_library == nullptr || path.empty()) return nullptr;
-        auto found = _faces.find(path);
-        if (found != _faces.end()) return found->second;
-        FT_Face face = nullptr;
-        if (FT_New_Face(_library, path.c_str(), 0, &face) != 0) face = nullptr;
-        if (face != nullptr && !FT_IS_SCALABLE(face)) {
-            FT_Done_Face(face);
-            face = nullptr;
-        }
-        _faces.emplace(path, face);
-        return face;
-    }
-
-    FT_Library library() const { return _library; }
-
-private:
-    FaceCache() {
-        if (FT_Init_FreeType(&_library) != 0) _library = nullptr;
-    }
-    ~FaceCache() {
-        if (_library != nullptr) FT_Done_FreeType(_library); // closes the faces too
-    }
-    FT_Library _library = nullptr;
-    std::map<std::string, FT_Face> _faces;
-};
-
-// The face for the definition's font, or the system font; null when neither opens.
-FT_Face faceForFont(const std::string& fontName) {
-    platform::FontTable& table = platform::FontTable::getInstance();
-    FaceCache& cache = FaceCache::getInstance();
-    FT_Face face = cache.face(table.lookup(fontName));
-    if (face == nullptr) face = cache.face(table.systemFontFile());
-    return face;
-}
-
 struct Line {
     size_t begin = 0; // index into the code points
     size_t end = 0;
@@ -120,7 +75,7 @@ struct Line {
 
 class TextLayout {
 public:
-    TextLayout(FT_Face face, const std::vector<char32_t>& text) : _face(face), _text(text) {}
+    TextLayout(platform::TextFaces& faces, const std::vector<char32_t>& text) : _faces(faces), _text(text) {}
 
     // Breaks the text into lines no wider than maxWidth (26.6): at newlines, after spaces,
     // and inside a word that does not fit on a line of its own.
@@ -137,21 +92,9 @@ public:
         return lines;
     }
 
-    FT_Pos advance(size_t index) { return advanceOf(_text[index]); }
-
-    FT_Pos advanceOf(char32_t code) {
-        auto found = _advances.find(code);
-        if (found != _advances.end()) return found->second;
-        FT_Pos value = 0;
-        if (code == U'\t')
-            value = 4 * advanceOf(U' ');
-        else if (code >= 0x20 && FT_Load_Glyph(_face, FT_Get_Char_Index(_face, code),
-                                               FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
-            value = _face->glyph->advance.x;
-        // Other control characters take no room.
-        _advances.emplace(code, value);
-        return value;
-    }
+    FT_Pos advance(size_t index) { return glyphOf(_text[index]).advance; }
+    // The face that draws the character at the index.
+    FT_Face face(size_t index) { return glyphOf(_text[index]).face; }
 
 private:
     static bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == U'\r'; }
@@ -187,9 +130,30 @@ private:
         lines.push_back({lineBegin, end, widthOf(lineBegin, end)});
     }
 
-    FT_Face _face;
+    struct Glyph {
+        FT_Face face = nullptr;
+        FT_Pos advance = 0; // 26.6
+    };
+
+    const Glyph& glyphOf(char32_t code) {
+        auto found = _glyphs.find(code);
+        if (found != _glyphs.end()) return found->second;
+        Glyph glyph{_faces.primary(), 0};
+        if (code == U'\t') {
+            glyph.advance = 4 * glyphOf(U' ').advance;
+        } else if (code >= 0x20) {
+            glyph.face = _faces.faceFor(code);
+            if (FT_Load_Glyph(glyph.face, FT_Get_Char_Index(glyph.face, code),
+                              FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) == 0)
+                glyph.advance = glyph.face->glyph->advance.x;
+        }
+        // Other control characters take no room.
+        return _glyphs.emplace(code, glyph).first->second;
+    }
+
+    platform::TextFaces& _faces;
     const std::vector<char32_t>& _text;
-    std::map<char32_t, FT_Pos> _advances;
+    std::map<char32_t, Glyph> _glyphs;
 };
 
 // 8-bit coverage of the canvas in one byte of each 4-byte pixel, glyph images laid over
@@ -254,19 +218,20 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
                                    int& width, int& height, bool& hasPremultipliedAlpha) {
     if (text == nullptr) return Data();
     if (textDefinition._fontSize <= 0) return Data();
-    FT_Face face = faceForFont(textDefinition._fontName);
+    platform::TextFaces faces(textDefinition._fontName);
+    FT_Face face = faces.primary();
     if (face == nullptr) {
         kite::log("no font for text: neither \"%s\" nor the system font opens",
                   textDefinition._fontName.c_str());
         return Data();
     }
-    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(textDefinition._fontSize)) != 0) return Data();
+    if (!faces.setPixelSize(static_cast<FT_UInt>(textDefinition._fontSize))) return Data();
 
     // Measure within the constraint (0: unconstrained).
     const float boundWidth = textDefinition._dimensions.width;
     const float boundHeight = textDefinition._dimensions.height;
     const std::vector<char32_t> codes = decodeUtf8(text);
-    TextLayout layout(face, codes);
+    TextLayout layout(faces, codes);
     const FT_Pos maxWidth = boundWidth > 0.0f && boundWidth < static_cast<float>(INT_MAX / 64)
                                 ? static_cast<FT_Pos>(std::floor(boundWidth * 64.0f))
                                 : static_cast<FT_Pos>(INT_MAX) * 64;
@@ -318,7 +283,7 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
     Coverage fill(bytes, canvasWidth, canvasHeight, 3);
     Coverage stroke(bytes, canvasWidth, canvasHeight, 0);
     FT_Stroker stroker = nullptr;
-    if (stroked && FT_Stroker_New(FaceCache::getInstance().library(), &stroker) == 0) {
+    if (stroked && FT_Stroker_New(platform::TextFaces::library(), &stroker) == 0) {
         const auto radius = static_cast<FT_Fixed>(textDefinition._stroke._strokeSize * 32.0f);
         FT_Stroker_Set(stroker, radius, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
     }
@@ -334,8 +299,9 @@ Data Device::getTextureDataForText(const char* text, const FontDefinition& textD
         penX = std::max(penX, boxLeft);
         for (size_t i = line.begin; i < line.end; ++i) {
             if (codes[i] >= 0x20) {
-                if (stroker != nullptr) drawGlyph(face, codes[i], penX, baseline, stroker, stroke);
-                drawGlyph(face, codes[i], penX, baseline, nullptr, fill);
+                FT_Face glyphFace = layout.face(i);
+                if (stroker != nullptr) drawGlyph(glyphFace, codes[i], penX, baseline, stroker, stroke);
+                drawGlyph(glyphFace, codes[i], penX, baseline, nullptr, fill);
             }
             penX += layout.advance(i);
         }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <utility>
 
 namespace kite::platform {
 namespace {
@@ -54,6 +55,9 @@ constexpr StandIn kStandIns[] = {
     {"Georgia-Bold", "DejaVu Serif", true, false},
     {"Palatino", "DejaVu Serif", false, false},
 };
+
+// Families tried, in order, for the characters a font lacks.
+constexpr const char* kFallbackFamilies[] = {"Droid Sans Fallback"};
 
 constexpr const char* kSystemFamily = "DejaVu Sans";
 constexpr const char* kSystemFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -120,6 +124,41 @@ std::string queryFamily(const std::string& family, bool bold, bool italic) {
     return file;
 }
 
+// The file of the first font in fontconfig's order for the character that has it as an
+// outline glyph.
+std::string queryCovering(char32_t code) {
+    FcConfig* config = fontConfig();
+    if (config == nullptr) return {};
+    FcCharSet* wanted = FcCharSetCreate();
+    FcPattern* pattern = FcPatternCreate();
+    FcFontSet* fonts = nullptr;
+    if (wanted != nullptr && pattern != nullptr && FcCharSetAddChar(wanted, code) &&
+        FcPatternAddCharSet(pattern, FC_CHARSET, wanted) && FcPatternAddBool(pattern, FC_OUTLINE, FcTrue)) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        fonts = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    }
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    if (wanted != nullptr) FcCharSetDestroy(wanted);
+    if (fonts == nullptr) return {};
+
+    std::string file;
+    for (int i = 0; file.empty() && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcCharSet* charset = nullptr;
+        FcBool outline = FcFalse;
+        FcChar8* value = nullptr;
+        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch &&
+            FcCharSetHasChar(charset, code) &&
+            FcPatternGetBool(font, FC_OUTLINE, 0, &outline) == FcResultMatch && outline &&
+            FcPatternGetString(font, FC_FILE, 0, &value) == FcResultMatch)
+            file = reinterpret_cast<const char*>(value);
+    }
+    FcFontSetDestroy(fonts);
+    return file;
+}
+
 } // namespace
 
 FontTable& FontTable::getInstance() {
@@ -143,6 +182,27 @@ std::string FontTable::findInstalledFamily(const std::string& family, bool bold,
     if (found != cache.end()) return found->second;
     std::string file = queryFamily(family, bold, italic);
     cache.emplace(key, file);
+    return file;
+}
+
+const std::vector<std::string>& FontTable::fallbackFontFiles() {
+    static const std::vector<std::string> files = [] {
+        std::vector<std::string> found;
+        for (const char* family : kFallbackFamilies) {
+            std::string file = findInstalledFamily(family);
+            if (!file.empty()) found.push_back(std::move(file));
+        }
+        return found;
+    }();
+    return files;
+}
+
+std::string FontTable::findFontCovering(char32_t code) {
+    static std::map<char32_t, std::string> cache;
+    auto found = cache.find(code);
+    if (found != cache.end()) return found->second;
+    std::string file = queryCovering(code);
+    cache.emplace(code, file);
     return file;
 }
 

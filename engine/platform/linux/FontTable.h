@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kite::platform {
 
@@ -31,6 +32,13 @@ public:
     // The installed file of the family (with the weight and slant asked for, as near as
     // installed) when fontconfig has that very family, else "".
     static std::string findInstalledFamily(const std::string& family, bool bold = false, bool italic = false);
+
+    // The files of the installed fallback families (Droid Sans Fallback), tried in order for a
+    // character a font lacks.
+    static const std::vector<std::string>& fallbackFontFiles();
+    // The installed outline font fontconfig ranks first among those that have the character,
+    // or "" when none has it. fontconfig is asked once a character.
+    static std::string findFontCovering(char32_t code);
 
 private:
     std::map<std::string, std::string> _registered;
