@@ -1,4 +1,5 @@
 #include "NetAppFixture.h"
+#include "network/HttpClient.h"
 #include "support/LogCapture.h"
 #include "update/UpdateFiles.h"
 
@@ -228,6 +229,34 @@ TEST_F(PackRunTest, FirstOfTwoFailingStopsTheRunBeforeTheSecond) {
     EXPECT_TRUE(logic->mStartScript);
     EXPECT_TRUE(logic->mFailedVersions.empty());
     EXPECT_EQ(filesUnder(update()), (std::vector<std::string>{"data/first.txt", "data/second.txt"}));
+}
+
+TEST_F(PackRunTest, PackTransfersHaveHalfAnHourOtherRequestsTheClientsTimeOut) {
+    network::HttpClient* client = network::HttpClient::getInstance();
+    EXPECT_EQ(client->getTimeoutForRead(), 60);
+    client->setTimeoutForRead(1);
+    // A pack that takes longer than the client's time-out still arrives (and, not being a zip,
+    // fails to unpack); the version request on the same address times out.
+    app::ResVersionInfo* pack = addPack(8, server()->url("good", "/delay/1600"));
+    logic->startUpdateRes();
+    global()->mWebHttpClient->addRequest("version", server()->url("good", "/delay/1600"), "get", "");
+    const bool ended = waitFor([&] { return runEnded() && !seen.visitFails.empty(); });
+    EXPECT_EQ(client->getTimeoutForRead(), 1);
+    client->setTimeoutForRead(60);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(pack->state, app::ResVersionInfo::kUnpackFailed);
+    EXPECT_EQ(seen.visitFails, std::vector<std::string>{"version"});
+}
+
+TEST_F(PackRunTest, SizesBeyondThirtyTwoBitsAddUp) {
+    servePack("a.zip", "a");
+    servePack("b.zip", "b");
+    addPack(8, url("a.zip"))->size = 3000000000;
+    addPack(9, url("b.zip"))->size = 3000000000;
+    logic->startUpdateRes();
+    ASSERT_TRUE(waitFor([&] { return runEnded(); }));
+    EXPECT_TRUE(logic->mStartScript);
+    EXPECT_EQ(logic->mResuploadsize, 6000000000);
 }
 
 TEST_F(PackRunTest, FailedVersionsAreJoinedInTheAlert) {
