@@ -126,6 +126,28 @@ void LauncherTest::stepSeconds(float seconds) {
     stepper.steps(frames);
 }
 
+void LauncherTest::changeProfile(const std::function<void(platform::DeviceProfile&)>& change) {
+    platform::DeviceProfile profile = platform::deviceProfile();
+    change(profile);
+    platform::setDeviceProfile(profile);
+}
+
+void LauncherTest::setAutoAnswer(const std::string& answer) {
+    changeProfile([&answer](platform::DeviceProfile& profile) { profile.autoAnswer = answer; });
+}
+
+void QuietLauncherTest::SetUp() {
+    LauncherTest::SetUp();
+    setAutoAnswer("none");
+    writeImages({});
+}
+
+StartScene* QuietLauncherTest::makeLauncher() {
+    StartScene* launcher = StartScene::create();
+    if (launcher) launcher->mFirstUpdate = false;
+    return launcher;
+}
+
 NoticeLayer* LauncherTest::notice(StartScene* launcher) const {
     return launcher ? dynamic_cast<NoticeLayer*>(launcher->getChildByTag(StartScene::kNoticeTag)) : nullptr;
 }

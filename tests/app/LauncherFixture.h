@@ -13,8 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace kite::platform {
+struct DeviceProfile;
+}
 
 namespace kite::app::test {
 
@@ -58,6 +63,9 @@ protected:
     StartScene* runLauncher();
     // Steps the Director by `seconds` in frames of 1/60 s.
     void stepSeconds(float seconds);
+    // Changes the device profile in force.
+    static void changeProfile(const std::function<void(platform::DeviceProfile&)>& change);
+    static void setAutoAnswer(const std::string& answer);
 
     GameLogic* logic() const { return _logic; }
     WebHttpClient* client() const { return _client; }
@@ -78,6 +86,15 @@ private:
     GameLogic* _logic = nullptr;
     WebHttpClient* _client = nullptr;
     std::vector<std::string> _savedSearchPaths;
+};
+
+// The launcher's images written, nobody answering notices, and launchers made without running:
+// their ticks come only from the test.
+class QuietLauncherTest : public LauncherTest {
+protected:
+    void SetUp() override;
+    // A launcher past its first update, outside any scene.
+    StartScene* makeLauncher();
 };
 
 } // namespace kite::app::test

@@ -10,26 +10,7 @@
 namespace kite::app::test {
 namespace {
 
-class StartSceneRequestTest : public LauncherTest {
-protected:
-    void SetUp() override {
-        LauncherTest::SetUp();
-        setProfile([](platform::DeviceProfile& p) { p.autoAnswer = "none"; });
-        writeImages({});
-    }
-
-    static void setProfile(const std::function<void(platform::DeviceProfile&)>& change) {
-        platform::DeviceProfile profile = platform::deviceProfile();
-        change(profile);
-        platform::setDeviceProfile(profile);
-    }
-
-    StartScene* makeLauncher() {
-        StartScene* launcher = StartScene::create();
-        if (launcher) launcher->mFirstUpdate = false;
-        return launcher;
-    }
-};
+class StartSceneRequestTest : public QuietLauncherTest {};
 
 struct RequestBaseCase {
     const char* name;
@@ -127,7 +108,7 @@ TEST_F(StartSceneRequestTest, ABackKeyReleaseWithin700MsIsADoubleClick) {
 
 TEST_F(StartSceneRequestTest, WithoutNetworkTheNoticesAlternateUntilItIsBack) {
     if (!netStateFollowsProfile()) GTEST_SKIP() << "the network state does not follow the profile yet";
-    setProfile([](platform::DeviceProfile& p) { p.networkUp = false; });
+    changeProfile([](platform::DeviceProfile& p) { p.networkUp = false; });
     StartScene* launcher = makeLauncher();
     ASSERT_NE(launcher, nullptr);
     const char* expected[] = {"当前无网络,请检查设置", "当前无网络", "当前无网络,请检查设置"};
@@ -154,13 +135,13 @@ TEST_F(StartSceneRequestTest, WithoutNetworkTheNoticesAlternateUntilItIsBack) {
     EXPECT_TRUE(client()->mRequests.empty());
 
     // The network is back: OK makes the version request.
-    setProfile([](platform::DeviceProfile& p) { p.networkUp = true; });
+    changeProfile([](platform::DeviceProfile& p) { p.networkUp = true; });
     first->onButton(first->getChildByTag(NoticeLayer::kMenuTag)->getChildByTag(NoticeLayer::kOkTag));
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(labelText(launcher, StartScene::kStatusTag), "正在检测资源版本信息,请稍候...");
 
     // The count goes back to 0 after 100.
-    setProfile([](platform::DeviceProfile& p) { p.networkUp = false; });
+    changeProfile([](platform::DeviceProfile& p) { p.networkUp = false; });
     logic()->mNetCheckCount = 100;
     launcher->checknet();
     EXPECT_EQ(logic()->mNetCheckCount, 0);
@@ -169,7 +150,7 @@ TEST_F(StartSceneRequestTest, WithoutNetworkTheNoticesAlternateUntilItIsBack) {
 
 TEST_F(StartSceneRequestTest, OnACellularNetworkTheRequestWaitsForOk) {
     if (!netStateFollowsProfile()) GTEST_SKIP() << "the network state does not follow the profile yet";
-    setProfile([](platform::DeviceProfile& p) { p.networkCellular = true; });
+    changeProfile([](platform::DeviceProfile& p) { p.networkCellular = true; });
     StartScene* launcher = makeLauncher();
     ASSERT_NE(launcher, nullptr);
     kite::test::LogCapture capture;

@@ -55,23 +55,7 @@ struct UpdateStepCase {
     std::vector<std::string> statuses;
 };
 
-class StartSceneUpdateTest : public LauncherTest {
-protected:
-    void SetUp() override {
-        LauncherTest::SetUp();
-        platform::DeviceProfile profile = platform::deviceProfile();
-        profile.autoAnswer = "none";
-        platform::setDeviceProfile(profile);
-        writeImages({});
-    }
-
-    // A launcher past its first update, not running: ticks come only from the test.
-    StartScene* makeLauncher() {
-        StartScene* launcher = StartScene::create();
-        if (launcher) launcher->mFirstUpdate = false;
-        return launcher;
-    }
-};
+class StartSceneUpdateTest : public QuietLauncherTest {};
 
 TEST_F(StartSceneUpdateTest, EachTickRunsTheStepsInOrder) {
     VersionData* reply = VersionData::create();
