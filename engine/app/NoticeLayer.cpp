@@ -16,18 +16,18 @@
 namespace kite::app {
 namespace {
 
-constexpr float kPanelWidth = 600.0f;
-constexpr float kPanelHeight = 320.0f;
-const char* const kButtonImage = "res/init/init_button.png";
+constexpr float kNoticeWidth = 600.0f;
+constexpr float kNoticeHeight = 320.0f;
+const char* const kNoticeButtonImage = "res/init/init_button.png";
 
-bool reportMissing(const char* name) {
+bool noticeMissing(const char* name) {
     kite::log("launcher: missing %s", name);
     return false;
 }
 
 MenuItemSprite* makeNoticeButton(NoticeLayer* notice, const std::string& text, int fontSize, int tag) {
-    Sprite* normal = createTextButtonSprite(kButtonImage, text, fontSize);
-    Sprite* selected = createTextButtonSprite(kButtonImage, text, fontSize);
+    Sprite* normal = createTextButtonSprite(kNoticeButtonImage, text, fontSize);
+    Sprite* selected = createTextButtonSprite(kNoticeButtonImage, text, fontSize);
     if (!normal || !selected) return nullptr;
     selected->setColor(Color3B(200, 200, 200));
     auto* button =
@@ -63,43 +63,43 @@ NoticeLayer* NoticeLayer::create(int type) {
 
 bool NoticeLayer::init() {
     if (!Node::init()) return false;
-    setContentSize(Size(kPanelWidth, kPanelHeight));
+    setContentSize(Size(kNoticeWidth, kNoticeHeight));
     const float scale = Director::getInstance()->getContentScaleFactor();
     mTitle = LauncherTexts::get().title;
     mText.clear();
 
-    auto* background = createScale9Panel("bg_panel_new.png", kPanelWidth, kPanelHeight);
-    if (!background) return reportMissing("bg_panel_new.png");
+    auto* background = createScale9Panel("bg_panel_new.png", kNoticeWidth, kNoticeHeight);
+    if (!background) return noticeMissing("bg_panel_new.png");
     background->setPosition(0, 0);
     addChild(background, 0);
     auto* inner = createScale9Panel("bg_inner1_new.png", 596, 190);
-    if (!inner) return reportMissing("bg_inner1_new.png");
+    if (!inner) return noticeMissing("bg_inner1_new.png");
     inner->setPosition(0, 16);
     addChild(inner, 0);
 
     auto* title =
         LabelTTF::create(mTitle, "Arial", static_cast<float>(static_cast<int>(28 / scale)),
                          Size(430 / scale, 35 / scale), TextHAlignment::CENTER, TextVAlignment::CENTER);
-    if (!title) return reportMissing("notice title label");
-    title->setPosition(0, kPanelHeight * 0.37f + 10);
+    if (!title) return noticeMissing("notice title label");
+    title->setPosition(0, kNoticeHeight * 0.37f + 10);
     addChild(title, 1, kTitleTag);
 
     const int fontSize = static_cast<int>(24 / scale);
     auto* text = LabelTTF::create(mText, "Arial", static_cast<float>(fontSize), Size(430 / scale, 0),
                                   TextHAlignment::CENTER, TextVAlignment::CENTER);
-    if (!text) return reportMissing("notice text label");
+    if (!text) return noticeMissing("notice text label");
     text->setColor(Color3B(72, 72, 72));
-    text->setPosition(0, kPanelHeight * 0.1f);
+    text->setPosition(0, kNoticeHeight * 0.1f);
     addChild(text, 1, kTextTag);
 
     MenuItemSprite* ok = makeNoticeButton(this, LauncherTexts::get().ok, fontSize, kOkTag);
-    if (!ok) return reportMissing(kButtonImage);
-    ok->setPosition(kPanelWidth * -0.2f, kPanelHeight * -0.38f);
+    if (!ok) return noticeMissing(kNoticeButtonImage);
+    ok->setPosition(kNoticeWidth * -0.2f, kNoticeHeight * -0.38f);
     MenuItemSprite* cancel = makeNoticeButton(this, LauncherTexts::get().cancel, fontSize, kCancelTag);
-    if (!cancel) return reportMissing(kButtonImage);
-    cancel->setPosition(kPanelWidth * 0.2f, kPanelHeight * -0.38f);
+    if (!cancel) return noticeMissing(kNoticeButtonImage);
+    cancel->setPosition(kNoticeWidth * 0.2f, kNoticeHeight * -0.38f);
     Menu* menu = Menu::create(ok, cancel, nullptr);
-    if (!menu) return reportMissing("notice menu");
+    if (!menu) return noticeMissing("notice menu");
     menu->setPosition(0, 0);
     addChild(menu, 1, kMenuTag);
 

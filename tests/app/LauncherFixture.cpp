@@ -15,17 +15,17 @@
 namespace kite::app::test {
 namespace {
 
-using Rgba = std::array<uint8_t, 4>;
+using SheetRgba = std::array<uint8_t, 4>;
 
 // A sheet image: frames side by side, each one solid colour.
-struct SheetFrame {
+struct LauncherSheetFrame {
     const char* name;
     int width;
     int height;
-    Rgba colour;
+    SheetRgba colour;
 };
 
-void writeSolidPng(const std::string& path, int width, int height, const Rgba& colour) {
+void writeSolidPng(const std::string& path, int width, int height, const SheetRgba& colour) {
     std::vector<uint8_t> pixels;
     for (int i = 0; i < width * height; ++i) pixels.insert(pixels.end(), colour.begin(), colour.end());
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -33,9 +33,9 @@ void writeSolidPng(const std::string& path, int width, int height, const Rgba& c
 }
 
 // <stem>.png with the frames in a row and <stem>.plist naming them.
-void writeSheet(const std::string& stem, const std::vector<SheetFrame>& frames) {
+void writeSheet(const std::string& stem, const std::vector<LauncherSheetFrame>& frames) {
     int width = 0, height = 0;
-    for (const SheetFrame& frame : frames) {
+    for (const LauncherSheetFrame& frame : frames) {
         width += frame.width;
         height = std::max(height, frame.height);
     }
@@ -43,7 +43,7 @@ void writeSheet(const std::string& stem, const std::vector<SheetFrame>& frames) 
     std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                         "<key>frames</key>\n<dict>\n";
     int x = 0;
-    for (const SheetFrame& frame : frames) {
+    for (const LauncherSheetFrame& frame : frames) {
         for (int row = 0; row < frame.height; ++row)
             for (int column = 0; column < frame.width; ++column)
                 std::copy(frame.colour.begin(), frame.colour.end(),

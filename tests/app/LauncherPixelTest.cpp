@@ -8,22 +8,22 @@
 namespace kite::app::test {
 namespace {
 
-using Rgba = std::array<uint8_t, 4>;
+using PixelRgba = std::array<uint8_t, 4>;
 
-bool near(const Rgba& a, const Rgba& b) {
+bool nearColour(const PixelRgba& a, const PixelRgba& b) {
     for (int i = 0; i < 3; ++i)
         if (std::abs(a[i] - b[i]) > 3) return false;
     return true;
 }
 
-std::string describe(const Rgba& p) {
+std::string describePixel(const PixelRgba& p) {
     return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]) + "," +
            std::to_string(p[3]);
 }
 
 class LauncherPixelTest : public QuietLauncherTest {
 protected:
-    Rgba at(const Vec2& point) const {
+    PixelRgba at(const Vec2& point) const {
         return context.readPixel(static_cast<int>(point.x), static_cast<int>(point.y));
     }
     // Pixels of the box that are far brighter than the background.
@@ -42,10 +42,10 @@ TEST_F(LauncherPixelTest, TheStartScreenShowsBackgroundLogoAndStatusInk) {
     StartScene* launcher = runLauncher();
     ASSERT_NE(launcher, nullptr);
     stepper.step();
-    EXPECT_TRUE(near(at({kWidth - 10.0f, kHeight - 10.0f}), LauncherColours::kBackground))
-        << describe(at({kWidth - 10.0f, kHeight - 10.0f}));
-    EXPECT_TRUE(near(at({kWidth / 2.0f, kHeight / 2.0f}), LauncherColours::kLogo))
-        << describe(at({kWidth / 2.0f, kHeight / 2.0f}));
+    EXPECT_TRUE(nearColour(at({kWidth - 10.0f, kHeight - 10.0f}), LauncherColours::kBackground))
+        << describePixel(at({kWidth - 10.0f, kHeight - 10.0f}));
+    EXPECT_TRUE(nearColour(at({kWidth / 2.0f, kHeight / 2.0f}), LauncherColours::kLogo))
+        << describePixel(at({kWidth / 2.0f, kHeight / 2.0f}));
 
     Node* status = launcher->getChildByTag(StartScene::kStatusTag);
     const Size& size = status->getContentSize();
@@ -80,19 +80,20 @@ TEST_F(LauncherPixelTest, ThePanelDrawsOneOrTwoButtons) {
         const Vec2 okPlace = type == NoticeLayer::kDownload ? Vec2(centre.x, centre.y - 320 * 0.37f)
                                                             : Vec2(centre.x - 120, centre.y - 320 * 0.37f);
         EXPECT_LT(ok.distance(okPlace), 0.01f);
-        EXPECT_TRUE(near(at(ok + offCaption), LauncherColours::kButton)) << describe(at(ok + offCaption));
+        EXPECT_TRUE(nearColour(at(ok + offCaption), LauncherColours::kButton))
+            << describePixel(at(ok + offCaption));
         const Vec2 cancelPlace(centre.x + 120, centre.y - 320 * 0.38f);
-        EXPECT_EQ(near(at(cancelPlace + offCaption), LauncherColours::kButton),
+        EXPECT_EQ(nearColour(at(cancelPlace + offCaption), LauncherColours::kButton),
                   type == NoticeLayer::kUpdateOffered)
-            << describe(at(cancelPlace + offCaption));
+            << describePixel(at(cancelPlace + offCaption));
         // Frame and inner frame around them.
-        EXPECT_TRUE(near(at({centre.x + 280, centre.y - 140}), LauncherColours::kPanel))
-            << describe(at({centre.x + 280, centre.y - 140}));
-        EXPECT_TRUE(near(at({centre.x + 280, centre.y + 16}), LauncherColours::kInner))
-            << describe(at({centre.x + 280, centre.y + 16}));
+        EXPECT_TRUE(nearColour(at({centre.x + 280, centre.y - 140}), LauncherColours::kPanel))
+            << describePixel(at({centre.x + 280, centre.y - 140}));
+        EXPECT_TRUE(nearColour(at({centre.x + 280, centre.y + 16}), LauncherColours::kInner))
+            << describePixel(at({centre.x + 280, centre.y + 16}));
         // Outside the panel, the start screen.
-        EXPECT_TRUE(near(at({centre.x, centre.y + 200}), LauncherColours::kBackground))
-            << describe(at({centre.x, centre.y + 200}));
+        EXPECT_TRUE(nearColour(at({centre.x, centre.y + 200}), LauncherColours::kBackground))
+            << describePixel(at({centre.x, centre.y + 200}));
     }
 }
 

@@ -148,7 +148,7 @@ TEST_F(NoticeLayerTest, AfterACancelledOfferTheDownloadQuestionHasOnlyOkCentred)
     EXPECT_EQ(panels, 1);
 }
 
-struct ButtonCase {
+struct NoticeButtonCase {
     const char* name;
     int type;
     int tag;
@@ -159,7 +159,7 @@ struct ButtonCase {
 };
 
 TEST_F(NoticeLayerTest, EachButtonDoesWhatItsTypeSays) {
-    const ButtonCase cases[] = {
+    const NoticeButtonCase cases[] = {
         {"download OK", NoticeLayer::kDownload, NoticeLayer::kOkTag, true, false, "", false},
         {"cellular OK: the version request", NoticeLayer::kCellular, NoticeLayer::kOkTag, false, false,
          "正在检测资源版本信息,请稍候...", false},
@@ -174,7 +174,7 @@ TEST_F(NoticeLayerTest, EachButtonDoesWhatItsTypeSays) {
     const bool urlsSeen = urlOpeningObserved();
     VersionData* reply = VersionData::create();
     reply->uploadUrl = "https://hall.example/client.ipa";
-    for (const ButtonCase& c : cases) {
+    for (const NoticeButtonCase& c : cases) {
         SCOPED_TRACE(c.name);
         logic()->reset();
         logic()->setVersionData(reply);

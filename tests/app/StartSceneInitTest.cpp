@@ -90,17 +90,17 @@ TEST_F(StartSceneInitTest, BuildsTheStartScreen) {
     }
 }
 
-struct MissingResourceCase {
+struct LauncherMissingCase {
     LauncherImages images;
     const char* line;
 };
 
 TEST_F(StartSceneInitTest, AMissingImageLeavesNoLauncher) {
-    const MissingResourceCase cases[] = {
+    const LauncherMissingCase cases[] = {
         {{.background = false}, "launcher: missing mainbg.png"},
         {{.logo = false}, "launcher: missing res/init/init_logo.png"},
     };
-    for (const MissingResourceCase& c : cases) {
+    for (const LauncherMissingCase& c : cases) {
         SCOPED_TRACE(c.line);
         std::filesystem::remove_all(root + "res");
         SpriteFrameCache::destroyInstance();

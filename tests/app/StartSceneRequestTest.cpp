@@ -12,7 +12,7 @@ namespace {
 
 class StartSceneRequestTest : public QuietLauncherTest {};
 
-struct RequestBaseCase {
+struct VersionRequestBaseCase {
     const char* name;
     bool usePortal;
     bool useServerUrl;
@@ -20,7 +20,7 @@ struct RequestBaseCase {
 };
 
 TEST_F(StartSceneRequestTest, TheVersionRequestGoesToTheChosenAddressWithItsValuesEncoded) {
-    const RequestBaseCase cases[] = {
+    const VersionRequestBaseCase cases[] = {
         {"server address", false, true, false},
         {"login address after the server failed", false, false, false},
         {"portal address", true, false, false},
@@ -34,7 +34,7 @@ TEST_F(StartSceneRequestTest, TheVersionRequestGoesToTheChosenAddressWithItsValu
     global()->mDevicePlatfrom = "i/pad?x#y";
     const std::string query = "version.do?version=1.0.3+b%26c%3Dd&agent=app+le&deviceType=i%2Fpad%3Fx%23y";
     const bool queues = requestsQueue();
-    for (const RequestBaseCase& c : cases) {
+    for (const VersionRequestBaseCase& c : cases) {
         SCOPED_TRACE(c.name);
         global()->mUsePortal = c.usePortal;
         global()->mUseServerUrl = c.useServerUrl;

@@ -46,7 +46,7 @@ std::vector<std::string> statusLines(const std::vector<std::string>& lines) {
     return statuses;
 }
 
-struct UpdateStepCase {
+struct LauncherStepCase {
     const char* name;
     std::function<void(GameLogic*, Global*)> given;
     LauncherFlags after;
@@ -61,7 +61,7 @@ TEST_F(StartSceneUpdateTest, EachTickRunsTheStepsInOrder) {
     VersionData* reply = VersionData::create();
     reply->uploadMsg = "新客户端";
     reply->uploadUrl = "https://hall.example/client";
-    const UpdateStepCase cases[] = {
+    const LauncherStepCase cases[] = {
         {"reply received",
          [](GameLogic* l, Global*) { l->mVersionReceived = true; },
          {.versionHandled = true},
@@ -141,7 +141,7 @@ TEST_F(StartSceneUpdateTest, EachTickRunsTheStepsInOrder) {
          "",
          {}},
     };
-    for (const UpdateStepCase& c : cases) {
+    for (const LauncherStepCase& c : cases) {
         SCOPED_TRACE(c.name);
         logic()->reset();
         global()->mUpdateMode = 0;
@@ -227,7 +227,7 @@ TEST_F(StartSceneUpdateTest, TheReplysMessageIsShownAtTheScriptStartOnlyWhenSet)
     }
 }
 
-struct ProgressCase {
+struct LauncherProgressCase {
     const char* name;
     int64_t doneBytes;
     int64_t allBytes;
@@ -239,7 +239,7 @@ struct ProgressCase {
 
 TEST_F(StartSceneUpdateTest, TheProgressLineShowsPercentAndSpeed) {
     constexpr int64_t kGiB = 1ll << 30;
-    const ProgressCase cases[] = {
+    const LauncherProgressCase cases[] = {
         {"first sample", 512, 1024, 0, 0, "50.00%", 0, 0},
         {"half, 1000 KB in a second", 1024000, 2048000, 1000, 0, "50.00%", 990, 1000.01},
         {"past the whole is 100", 3000, 2000, 0, 0, "100.00%", 0, 0},
@@ -249,7 +249,7 @@ TEST_F(StartSceneUpdateTest, TheProgressLineShowsPercentAndSpeed) {
          3 * kGiB / 1024.0 + 1},
         {"a sample less than 200 ms old keeps the speed", 4096, 8192, 100, 0, "50.00%", 0, 0},
     };
-    for (const ProgressCase& c : cases) {
+    for (const LauncherProgressCase& c : cases) {
         SCOPED_TRACE(c.name);
         logic()->reset();
         StartScene* launcher = makeLauncher();
