@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 namespace {
 
 using SheetRgba = std::array<uint8_t, 4>;
@@ -168,4 +168,4 @@ Vec2 LauncherTest::buttonTouchPoint(NoticeLayer* notice, int tag) {
     return Vec2(world.x, kHeight - world.y);
 }
 
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

@@ -21,7 +21,7 @@ namespace kite::platform {
 struct DeviceProfile;
 }
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 
 // The colours of the launcher's fixture images.
 struct LauncherColours {
@@ -47,6 +47,14 @@ inline bool hasLine(const std::vector<std::string>& lines, const std::string& li
     for (const std::string& each : lines)
         if (each == line) return true;
     return false;
+}
+
+// The texts of the "status: " lines among log lines, in order.
+inline std::vector<std::string> statusLines(const std::vector<std::string>& lines) {
+    std::vector<std::string> statuses;
+    for (const std::string& line : lines)
+        if (line.rfind("status: ", 0) == 0) statuses.push_back(line.substr(8));
+    return statuses;
 }
 
 class LauncherTest : public ::testing::Test {
@@ -97,4 +105,4 @@ protected:
     StartScene* makeLauncher();
 };
 
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 namespace {
 
 using PixelRgba = std::array<uint8_t, 4>;
@@ -98,4 +98,4 @@ TEST_F(LauncherPixelTest, ThePanelDrawsOneOrTwoButtons) {
 }
 
 } // namespace
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

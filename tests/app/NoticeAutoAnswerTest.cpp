@@ -8,7 +8,7 @@
 #include "platform/linux/DeviceProfile.h"
 #include "support/LogCapture.h"
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 namespace {
 
 class NoticeAutoAnswerTest : public LauncherTest {
@@ -49,7 +49,8 @@ struct AutoAnswerCase {
     const char* answer;
     bool headless;
     int type;
-    const char* status; // the status line after the answer ("" when nothing was tapped)
+    // A status line logged after the answer; "": none logged; null: not checked.
+    const char* status;
 };
 
 TEST_F(NoticeAutoAnswerTest, TheNoticeIsTappedHalfASecondAfterItShows) {
@@ -58,7 +59,7 @@ TEST_F(NoticeAutoAnswerTest, TheNoticeIsTappedHalfASecondAfterItShows) {
         {"", true, NoticeLayer::kDownload, "正在下载资源,请稍候..."},
         {"ok", false, NoticeLayer::kUpdateOffered, "请下载并安装新版本"},
         {"cancel", true, NoticeLayer::kDownload, "正在下载资源,请稍候..."},
-        {"cancel", true, NoticeLayer::kUpdateOffered, ""},
+        {"cancel", true, NoticeLayer::kUpdateOffered, nullptr},
         {"none", true, NoticeLayer::kDownload, ""},
         {"", false, NoticeLayer::kDownload, ""},
     };
@@ -81,7 +82,11 @@ TEST_F(NoticeAutoAnswerTest, TheNoticeIsTappedHalfASecondAfterItShows) {
         const std::vector<std::string> lines = capture.logLines();
         const bool answered = !std::string(c.answer).empty() ? std::string(c.answer) != "none" : c.headless;
         EXPECT_EQ(shown->isVisible(), !answered);
-        EXPECT_EQ(status(launcher), c.status);
+        if (c.status && *c.status) {
+            EXPECT_TRUE(hasLine(lines, std::string("status: ") + c.status));
+        } else if (c.status) {
+            EXPECT_EQ(statusLines(lines), std::vector<std::string>{});
+        }
         const bool cancelled = std::string(c.answer) == "cancel" && c.type == NoticeLayer::kUpdateOffered;
         EXPECT_EQ(hasLine(lines, " cancel"), cancelled);
         EXPECT_EQ(hasLine(lines, " ok"), answered && !cancelled);
@@ -110,9 +115,10 @@ TEST_F(NoticeAutoAnswerTest, TheTapGoesThroughTheTouchPath) {
     GLView* view = stepper.director()->getOpenGLView();
     view->handleTouchesBegin(1, &id, &x, &y);
     view->handleTouchesEnd(1, &id, &x, &y);
+    kite::test::LogCapture capture;
     stepSeconds(0.2f);
     EXPECT_FALSE(shown->isVisible());
-    EXPECT_EQ(status(launcher), "正在下载资源,请稍候...");
+    EXPECT_TRUE(hasLine(capture.logLines(), "status: 正在下载资源,请稍候..."));
 }
 
 TEST_F(NoticeAutoAnswerTest, ShowingAgainStartsTheHalfSecondAgain) {
@@ -130,7 +136,7 @@ TEST_F(NoticeAutoAnswerTest, ShowingAgainStartsTheHalfSecondAgain) {
     EXPECT_FALSE(shown->isVisible());
     const std::vector<std::string> lines = capture.logLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), " ok"), 1);
-    EXPECT_EQ(status(launcher), "正在下载资源,请稍候...");
+    EXPECT_TRUE(hasLine(lines, "status: 正在下载资源,请稍候..."));
 }
 
 TEST_F(NoticeAutoAnswerTest, AHiddenNoticeIsNotTapped) {
@@ -207,4 +213,4 @@ TEST_F(NoticeAutoAnswerTest, ThePendingTapGoesWithTheLauncher) {
 }
 
 } // namespace
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

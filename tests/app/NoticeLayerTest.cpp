@@ -14,7 +14,7 @@
 
 #include <filesystem>
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 namespace {
 
 class NoticeLayerTest : public QuietLauncherTest {
@@ -277,4 +277,4 @@ TEST_F(NoticeLayerTest, APanelOutlivingItsLauncherLogsInsteadOfCallingIt) {
 }
 
 } // namespace
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

@@ -9,7 +9,7 @@
 
 // Whether the services the launcher calls do their part yet: a case that needs one skips
 // without it (the end-to-end tests cover the launcher with all of them).
-namespace kite::app::test {
+namespace kite::app::launchertest {
 
 // GameLogic::getNetState follows the device profile's network.
 inline bool netStateFollowsProfile() {
@@ -58,4 +58,4 @@ inline bool requestsQueue() {
     return queued;
 }
 
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 namespace {
 
 class StartSceneInitTest : public LauncherTest {};
@@ -193,4 +193,4 @@ TEST_F(StartSceneInitTest, ANullServiceIsLoggedNotFollowed) {
 }
 
 } // namespace
-} // namespace kite::app::test
+} // namespace kite::app::launchertest

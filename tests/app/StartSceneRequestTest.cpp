@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace kite::app::test {
+namespace kite::app::launchertest {
 namespace {
 
 class StartSceneRequestTest : public QuietLauncherTest {};
@@ -170,4 +170,4 @@ TEST_F(StartSceneRequestTest, OnACellularNetworkTheRequestWaitsForOk) {
 }
 
 } // namespace
-} // namespace kite::app::test
+} // namespace kite::app::launchertest
