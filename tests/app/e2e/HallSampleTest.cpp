@@ -1,0 +1,146 @@
+// The sample hall's scripts on their own: the bundle's boot and configuration scripts and the
+// hall pack the build zips, unpacked into the update folder, run on the engine headless with a
+// script stand-in for GameJSB wherever the app's binding is missing.
+#include "app/AppHelpers.h"
+#include "app/e2e/AppE2E.h"
+#include "base/FileUtils.h"
+#include "base/ScriptEngineManager.h"
+#include "bindings/ScriptingCore.h"
+#include "core/Director.h"
+#include "support/FrameStepper.h"
+#include "support/TouchInjector.h"
+#include "update/ZipUnpacker.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+namespace kite::app::e2e {
+namespace {
+
+constexpr const char* kGameJsbStandIn = R"js(
+if (!cc.GameJSB) {
+  cc.GameJSB = {sharedGJSB: function () {
+    return {doSomeString: function () {
+      cc.log("stand-in doSomeString(" + Array.prototype.join.call(arguments, ", ") + ")");
+}
+};
+}
+}
+;
+"stand-in";
+}
+else {
+    "binding";
+})js";
+
+// The hall's scripts: the pack unpacked into the update folder, in front of the search paths.
+bool startHallScripts(AppE2E& run, std::string* gameJsb) {
+    if (!run.setUpView()) return false;
+    const std::string update = run.cachesDir() + "updatefiles_v10100/";
+    std::filesystem::create_directories(update);
+    const std::string zip = update + "hall-1.zip";
+    std::filesystem::copy_file(hallSampleDir() + "/packs/hall-1.zip", zip);
+    std::string error;
+    if (!extension::ZipUnpacker::unpack(zip, run.cachesDir(), extension::ZipUnpacker::kDefaultMaxTotalBytes,
+                                        &error)) {
+        ADD_FAILURE() << "the hall pack does not unpack: " << error;
+        return false;
+    }
+    std::vector<std::string> paths = FileUtils::getInstance()->getSearchPaths();
+    paths.insert(paths.begin(), update);
+    FileUtils::getInstance()->setSearchPaths(paths);
+    ScriptingCore* host = run.startScriptHost();
+    if (!host) return false;
+    if (!host->runScript("script/jsb_boot.js")) return false;
+    ScriptEngineManager::getInstance()->setScriptEngine(host);
+    *gameJsb = run.evaluate(kGameJsbStandIn);
+    if (!host->runScript("src/GameConfig.js")) return false;
+    run.evaluate("sGameConfig.getConfigData(); 1");
+    return host->runScript("main.js");
+}
+
+class HallSampleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (hallSampleDir().empty()) GTEST_SKIP() << "needs the sample hall the build makes";
+    }
+
+    // Taps the centre of a node that a script expression gives, through the touch path.
+    void tapNode(const std::string& expression) {
+        const std::string at = run.evaluate("(function () { var n = " + expression +
+                                            "; var s = n.getContentSize();"
+                                            " var p = n.convertToWorldSpace(cc.p(s.width / 2, s.height / 2));"
+                                            " return Math.round(p.x) + ' ' + Math.round(p.y); })()");
+        std::istringstream words(at);
+        float x = 0, y = 0;
+        ASSERT_TRUE(words >> x >> y) << expression << " gives no position: " << at;
+        const float height = Director::getInstance()->getWinSize().height;
+        test::TouchInjector touches;
+        touches.injectTouchBegan(1, x, height - y);
+        run.stepper().step();
+        touches.injectTouchEnded(1, x, height - y);
+        run.stepper().step();
+    }
+
+    AppE2E run;
+};
+
+TEST_F(HallSampleTest, TheLobbyOpensAGameAndComesBack) {
+    std::string gameJsb;
+    ASSERT_TRUE(run.launchWith([&](AppE2E& self) { return startHallScripts(self, &gameJsb); })) << run.log();
+    if (gameJsb == "stand-in") {
+        // The configuration hands over no server or login address.
+        EXPECT_TRUE(run.logged("stand-in doSomeString(1, , 1.0|0, , hall, )")) << run.log();
+        EXPECT_TRUE(run.logged("stand-in doSomeString(3, , , , , )")) << run.log();
+    }
+    ASSERT_TRUE(run.runUntil("hall: lobby shown (3 games)", 10)) << run.log();
+    // The scene enters on the next frames.
+    run.runFor(0.2);
+    EXPECT_EQ(run.evaluate("hall.lobbyMenu.getChildren().length"), "3");
+    EXPECT_EQ(run.evaluate("cc.director.getRunningScene().getChildByTag(hall.titleTag).getString()"),
+              "游戏大厅");
+
+    tapNode("hall.lobbyMenu.getChildren()[1]");
+    ASSERT_TRUE(run.runUntil("hall: game opened mahjong", 5)) << run.log();
+    run.runFor(0.2);
+    tapNode("cc.director.getRunningScene().getChildByTag(hall.menuTag).getChildren()[0]");
+    ASSERT_TRUE(run.runUntil("hall: back to lobby", 5)) << run.log();
+    EXPECT_EQ(run.countLogged("hall: lobby shown"), 2u);
+}
+
+TEST_F(HallSampleTest, EveryCallTheAppMakesIsLoggedWithItsArguments) {
+    std::string gameJsb;
+    ASSERT_TRUE(run.launchWith([&](AppE2E& self) { return startHallScripts(self, &gameJsb); })) << run.log();
+    // name, arguments, the line the hall logs
+    const std::tuple<const char*, const char*, const char*> calls[] = {
+        {"getInitdataFromCpp", "'1', 'apple', '1.0.1', '127.0.0.1', '9001', ''",
+         "CppCall.getInitdataFromCpp(1, apple, 1.0.1, 127.0.0.1, 9001, )"},
+        {"payok", "'order-7', 'paid'", "CppCall.payok(order-7, paid)"},
+        {"getAppBaseVersion", "'1.0_1_Linux', '/caches/'",
+         "CppCall.getAppBaseVersion(1.0_1_Linux, /caches/)"},
+        {"getPhoneInfoForBatterySignalEnd", "'100', '50'",
+         "CppCall.getPhoneInfoForBatterySignalEnd(100, 50)"},
+        {"getUUIDEnd", "'uuid-1'", "CppCall.getUUIDEnd(uuid-1)"},
+        {"doDownGameResEnd", "'3', 'poker', '5'", "CppCall.doDownGameResEnd(3, poker, 5)"},
+        {"setGameResDownSize", "'3', 'poker', '4096'", "CppCall.setGameResDownSize(3, poker, 4096)"},
+        {"doDownTestResEnd", "'1'", "CppCall.doDownTestResEnd(1)"},
+        {"loadPicEnd", "'k', 'face.png', '0'", "CppCall.loadPicEnd(k, face.png, 0)"},
+        {"choosePicEnd", "'1', 'aGk='", "CppCall.choosePicEnd(1, aGk=)"},
+        {"httpResultForjs", "'tag', '{}'", "CppCall.httpResultForjs(tag, {})"},
+        {"upAvatarEnd", "'1'", "CppCall.upAvatarEnd(1)"},
+        {"enterForeBackground", "'2'", "CppCall.enterForeBackground(2)"},
+        {"cleanLocalGameResVersion", "", "CppCall.cleanLocalGameResVersion()"},
+    };
+    for (const auto& [name, args, line] : calls) {
+        EXPECT_EQ(run.evaluate(std::string("typeof CppCall.") + name), "function") << name;
+        EXPECT_EQ(run.evaluate(std::string("CppCall.") + name + "(" + args + "); 'called'"), "called")
+            << name;
+        EXPECT_TRUE(run.logged(line)) << line << "\n" << run.log();
+    }
+    EXPECT_EQ(run.evaluate("typeof sGameConfig.getConfigData"), "function");
+}
+
+} // namespace
+} // namespace kite::app::e2e
