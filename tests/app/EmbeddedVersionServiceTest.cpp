@@ -1,10 +1,10 @@
 #include "app/embedded/EmbeddedVersionService.h"
+#include "app/e2e/PackFiles.h"
 #include "app/embedded/PackZipWriter.h"
 #include "support/HeadlessScene.h"
 
 #include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 #include <rapidjson/document.h>
 
 #include <filesystem>
@@ -38,26 +38,6 @@ ServiceFetch fetchFromService(const std::string& url, const char* method = "GET"
     if (curl_easy_perform(curl) == CURLE_OK) curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
     curl_easy_cleanup(curl);
     return result;
-}
-
-std::string serviceFileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream out;
-    out << file.rdbuf();
-    return out.str();
-}
-
-std::string serviceSha256(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr);
-    char hex[3];
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        std::snprintf(hex, sizeof hex, "%02x", digest[i]);
-        text += hex;
-    }
-    return text;
 }
 
 class EmbeddedVersionServiceTest : public ::testing::Test {
@@ -104,13 +84,13 @@ TEST_F(EmbeddedVersionServiceTest, TheReplyOffersEveryPackWithItsSizeDigestAndAd
     const std::pair<std::string, int> packs[] = {{one, 1}, {three, 3}};
     for (rapidjson::SizeType i = 0; i < 2; ++i) {
         const auto& entry = json["res"][i];
-        const std::string bytes = serviceFileBytes(packs[i].first);
+        const std::string bytes = e2e::packFileBytes(packs[i].first);
         const std::string name = std::filesystem::path(packs[i].first).filename().string();
         EXPECT_EQ(entry["currVersion"].GetInt(), packs[i].second);
         EXPECT_EQ(entry["url"].GetString(), base + "packs/" + name);
         EXPECT_EQ(entry["size"].GetInt64(), static_cast<int64_t>(bytes.size()));
         EXPECT_STREQ(entry["unZipPath"].GetString(), "");
-        EXPECT_EQ(entry["sha256"].GetString(), serviceSha256(bytes));
+        EXPECT_EQ(entry["sha256"].GetString(), e2e::packSha256(bytes));
         const ServiceFetch pack = fetchFromService(entry["url"].GetString());
         EXPECT_EQ(pack.status, 200);
         EXPECT_TRUE(pack.body == bytes) << name;
@@ -230,7 +210,7 @@ TEST(PackZipWriterTest, FoldersComeBeforeTheirFilesAndTheBytesAreTheSameEachTime
 
     ASSERT_TRUE(PackZipWriter::writeFolder(tree, folder + "one.zip"));
     ASSERT_TRUE(PackZipWriter::writeFolder(tree, folder + "two.zip"));
-    EXPECT_EQ(serviceFileBytes(folder + "one.zip"), serviceFileBytes(folder + "two.zip"));
+    EXPECT_EQ(e2e::packFileBytes(folder + "one.zip"), e2e::packFileBytes(folder + "two.zip"));
     std::string error;
     EXPECT_FALSE(PackZipWriter::writeFolder(folder + "none/", folder + "three.zip", &error));
     EXPECT_FALSE(error.empty());

@@ -102,6 +102,8 @@ void AppE2E::collectNativeLog(void* self, const char* text) {
 bool AppE2E::launchWith(const std::function<bool(AppE2E&)>& start) {
     shutdown();
     if (_dataRoot.empty() || hallSampleDir().empty()) return false;
+    _savedDataRoot = platform::folders().dataRoot;
+    _savedBundleRoot = platform::folders().bundleRoot;
     platform::setFolders(_dataRoot, hallSampleDir() + "/bundle/");
     platform::ensureFolders();
     platform::setDeviceProfile(_profile);
@@ -188,6 +190,7 @@ void AppE2E::shutdown() {
     _context.reset();
     kite::setLogSink(nullptr, nullptr);
     platform::resetDeviceProfile();
+    platform::setFolders(_savedDataRoot, _savedBundleRoot);
 }
 
 bool AppE2E::runUntil(const std::string& text, double seconds) {
@@ -223,13 +226,13 @@ std::string AppE2E::readScriptLog() const {
     return out.str();
 }
 
+std::string AppE2E::nativeLog() const {
+    std::lock_guard<std::mutex> hold(_lock);
+    return _nativeLog;
+}
+
 std::string AppE2E::log() const {
-    std::string text;
-    {
-        std::lock_guard<std::mutex> hold(_lock);
-        text = _nativeLog;
-    }
-    return text + readScriptLog();
+    return nativeLog() + readScriptLog();
 }
 
 size_t AppE2E::countLogged(const std::string& text) const {

@@ -71,6 +71,8 @@ public:
     // Everything logged by this object's runs: native lines as "kite: <text>", script lines as
     // they were written.
     std::string log() const;
+    std::string nativeLog() const;
+    std::string scriptLog() const { return readScriptLog(); }
     bool logged(const std::string& text) const { return log().find(text) != std::string::npos; }
     size_t countLogged(const std::string& text) const;
 
@@ -101,6 +103,8 @@ private:
     mutable std::mutex _lock;
     std::string _nativeLog;
     std::vector<std::string> _savedSearchPaths;
+    std::string _savedDataRoot;
+    std::string _savedBundleRoot;
 };
 
 } // namespace kite::app::e2e
