@@ -89,6 +89,8 @@ public:
     ScriptingCore* startScriptHost();
 
     test::FrameStepper& stepper() { return *_stepper; }
+    // The headless view's context, for reading pixels back.
+    test::GLTestContext& context() { return *_context; }
 
 private:
     static void collectNativeLog(void* self, const char* text);

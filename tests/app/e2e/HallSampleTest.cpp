@@ -8,6 +8,7 @@
 #include "bindings/ScriptingCore.h"
 #include "core/Director.h"
 #include "support/FrameStepper.h"
+#include "support/GLTestContext.h"
 #include "support/TouchInjector.h"
 #include "update/ZipUnpacker.h"
 
@@ -108,6 +109,30 @@ TEST_F(HallSampleTest, TheLobbyOpensAGameAndComesBack) {
     tapNode("cc.director.getRunningScene().getChildByTag(hall.menuTag).getChildren()[0]");
     ASSERT_TRUE(run.runUntil("hall: back to lobby", 5)) << run.log();
     EXPECT_EQ(run.countLogged("hall: lobby shown"), 2u);
+}
+
+TEST_F(HallSampleTest, TheLobbyIsDrawnOnTheFeltWithItsTitleInWhite) {
+    std::string gameJsb;
+    ASSERT_TRUE(run.launchWith([&](AppE2E& self) { return startHallScripts(self, &gameJsb); })) << run.log();
+    ASSERT_TRUE(run.runUntil("hall: lobby shown", 10)) << run.log();
+    run.runFor(0.2);
+    // A corner of the backdrop: the felt's dark green.
+    const auto corner = run.context().readPixel(20, 20);
+    EXPECT_GT(corner[1], corner[0] + 20) << int(corner[0]) << "," << int(corner[1]) << "," << int(corner[2]);
+    EXPECT_GT(corner[1], corner[2] + 10);
+    // The title's band near the top: white ink on the felt.
+    const int width = 1136, top = static_cast<int>(640 * 0.82) - 20;
+    const std::vector<uint8_t> band = run.context().readPixels(width / 2 - 120, top, 240, 40);
+    int ink = 0;
+    for (size_t i = 0; i + 3 < band.size(); i += 4)
+        if (band[i] > 200 && band[i + 1] > 200 && band[i + 2] > 200) ++ink;
+    EXPECT_GT(ink, 100) << "white pixels in the title's band";
+    // The lower corner holds no ink.
+    const std::vector<uint8_t> empty = run.context().readPixels(0, 0, 120, 60);
+    int stray = 0;
+    for (size_t i = 0; i + 3 < empty.size(); i += 4)
+        if (empty[i] > 200 && empty[i + 1] > 200 && empty[i + 2] > 200) ++stray;
+    EXPECT_EQ(stray, 0);
 }
 
 TEST_F(HallSampleTest, EveryCallTheAppMakesIsLoggedWithItsArguments) {
