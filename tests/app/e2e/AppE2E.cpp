@@ -58,6 +58,7 @@ std::string hallSampleDir() {
 
 AppE2E::Shell AppE2E::defaultShell() {
     Shell shell;
+    shell.registerScripts = [](ScriptingCore* host) { script::addAllRegisterCallbacks(host); };
     shell.launch = &AppE2E::launchInOrder;
     shell.enterBackground = [](AppE2E&) {
         Director::getInstance()->stopAnimation();
@@ -135,7 +136,7 @@ bool AppE2E::setUpView() {
 
 ScriptingCore* AppE2E::startScriptHost() {
     ScriptingCore* host = ScriptingCore::getInstance();
-    script::addAllRegisterCallbacks(host);
+    installedShell().registerScripts(host);
     script::configureScriptLogSink(_scriptLogPath.c_str());
     host->start();
     return host->getGlobalContext() ? host : nullptr;

@@ -31,6 +31,8 @@ public:
     // follows the app's start-up order with the pieces the app library has; the shell's own
     // start-up replaces it when it exists.
     struct Shell {
+        // The script host's registrations, added before it starts (the engine's by default).
+        std::function<void(ScriptingCore*)> registerScripts;
         std::function<bool(AppE2E&)> launch;
         std::function<void(AppE2E&)> enterBackground;
         std::function<void(AppE2E&)> enterForeground;
