@@ -1,6 +1,9 @@
 // The sample hall's scripts on their own: the bundle's boot and configuration scripts and the
 // hall pack the build zips, unpacked into the update folder, run on the engine headless with a
 // script stand-in for GameJSB wherever the app's binding is missing.
+#include "2d/Sprite.h"
+#include "2d/SpriteFrame.h"
+#include "2d/SpriteFrameCache.h"
 #include "app/AppHelpers.h"
 #include "app/e2e/AppE2E.h"
 #include "base/FileUtils.h"
@@ -87,6 +90,36 @@ protected:
 
     AppE2E run;
 };
+
+// What the launcher reads from the bundle: the property list's keys, the two sheets' frames, the
+// logo and the notice's button.
+TEST_F(HallSampleTest, TheBundleHoldsWhatTheLauncherReads) {
+    ASSERT_TRUE(run.launchWith([](AppE2E& self) { return self.setUpView(); }));
+    const ValueMap info = FileUtils::getInstance()->getValueMapFromFile("Info.plist");
+    const std::pair<const char*, const char*> keys[] = {{"app_agent", "apple"},
+                                                        {"app_deviceType", "iphone"},
+                                                        {"app_promoter", ""},
+                                                        {"CFBundleShortVersionString", "1.0"},
+                                                        {"CFBundleVersion", "1"}};
+    for (const auto& [key, value] : keys) {
+        ASSERT_EQ(info.count(key), 1u) << key;
+        EXPECT_EQ(info.at(key).asString(), value) << key;
+    }
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("res/game/gameui_scale9.plist");
+    frames->addSpriteFramesWithFile("res/mains/mainbg.plist");
+    const std::tuple<const char*, float, float> sheetFrames[] = {
+        {"bg_panel_new.png", 64, 64}, {"bg_inner1_new.png", 48, 48}, {"mainbg.png", 256, 144}};
+    for (const auto& [name, width, height] : sheetFrames) {
+        SpriteFrame* frame = frames->getSpriteFrameByName(name);
+        ASSERT_NE(frame, nullptr) << name;
+        EXPECT_EQ(frame->getOriginalSize().width, width) << name;
+        EXPECT_EQ(frame->getOriginalSize().height, height) << name;
+        EXPECT_NE(frame->getTexture(), nullptr) << name;
+    }
+    for (const char* image : {"res/init/init_logo.png", "res/init/init_button.png"})
+        EXPECT_NE(Sprite::create(image), nullptr) << image;
+}
 
 TEST_F(HallSampleTest, TheLobbyOpensAGameAndComesBack) {
     std::string gameJsb;

@@ -10,6 +10,7 @@
 #include "app/StartScene.h"
 #include "app/e2e/AppE2E.h"
 #include "app/e2e/PackFiles.h"
+#include "app/embedded/EmbeddedVersionService.h"
 #include "app/embedded/PackZipWriter.h"
 #include "base/UserDefault.h"
 #include "support/TestServer.h"
@@ -326,6 +327,21 @@ std::vector<LaunchCase> launchCases() {
 }
 #pragma GCC diagnostic pop
 
+// Why a launch did not show a text: a part it relies on (the start-up's, and those whose lines
+// it expects) that never logged its line; "" when every such part did.
+std::string missingLaunchPart(const AppE2E& app, const std::vector<std::string>& expect) {
+    const std::string log = app.log();
+    for (const LaunchPart& part : kLaunchParts) {
+        const std::string probe = part.probe;
+        const bool relied = probe == "---------initGameData---" || probe == "StartScene---" ||
+                            std::any_of(expect.begin(), expect.end(), [&](const std::string& text) {
+                                return text.find(probe) != std::string::npos;
+                            });
+        if (relied && log.find(probe) == std::string::npos) return part.need;
+    }
+    return "";
+}
+
 bool strictLaunchChecks() {
     const char* strict = std::getenv("KITE_E2E_STRICT");
     return strict && std::string(strict) == "1";
@@ -426,21 +442,6 @@ protected:
         return count;
     }
 
-    // Why the launch did not show the text: a part it relies on that never logged its line.
-    std::string missingPart(const AppE2E& app, const LaunchRun& run) const {
-        const std::string log = app.log();
-        for (const LaunchPart& part : kLaunchParts) {
-            const bool relied =
-                std::string(part.probe) == "---------initGameData---" ||
-                std::string(part.probe) == "StartScene---" ||
-                std::any_of(run.expect.begin(), run.expect.end(), [&](const std::string& text) {
-                    return text.find(part.probe) != std::string::npos;
-                });
-            if (relied && log.find(part.probe) == std::string::npos) return part.need;
-        }
-        return "";
-    }
-
     // The texts in their order within one of the two logs.
     static void expectInOrder(const std::string& log, const std::vector<std::string>& texts,
                               const char* which) {
@@ -467,7 +468,7 @@ protected:
         app.profile().versionService = s_launchServer->url("plain", launchCase.servicePath);
         const bool strict = strictLaunchChecks();
         if (!app.launch()) {
-            const std::string part = missingPart(app, run);
+            const std::string part = missingLaunchPart(app, run.expect);
             if (!part.empty() && !strict) GTEST_SKIP() << "needs " << part;
             FAIL() << "the launcher did not start\n" << app.log();
         }
@@ -479,7 +480,7 @@ protected:
                 continue;
             }
             if (app.runUntil(text, 25)) continue;
-            const std::string part = missingPart(app, run);
+            const std::string part = missingLaunchPart(app, run.expect);
             if (!part.empty() && !strict)
                 GTEST_SKIP() << "needs " << part << " (waiting for \"" << text << "\")";
             FAIL() << "no \"" << text << "\" by the deadline\n" << app.log();
@@ -555,6 +556,40 @@ TEST(LaunchServerTest, ScriptedRepliesComeInTurnAndTheHostilePackIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder + "escaped.js"));
     EXPECT_FALSE(std::filesystem::exists(inner + "main.js"));
     std::filesystem::remove_all(folder);
+}
+
+// The run the runner makes without a version service: the embedded one offers the packs the
+// build zipped; the first launch installs the hall, the second fetches no pack.
+TEST(EmbeddedServiceLaunchTest, TheHallInstallsFromTheEmbeddedServiceAndASecondRunFetchesNothing) {
+    if (hallSampleDir().empty()) GTEST_SKIP() << "needs the sample hall the build makes";
+    EmbeddedVersionService service;
+    std::string error;
+    const std::string base = service.start(hallSampleDir() + "/packs", &error);
+    ASSERT_FALSE(base.empty()) << error;
+    const std::vector<std::vector<std::string>> launches = {
+        {"handleVersion", "resLoadEnd---1==state:2", "--------allres is LoadEnd-----", "startLoadScript---",
+         "hall: lobby shown"},
+        {"handleVersion", "checkVersion---1-1", "startLoadScript---", "hall: lobby shown"}};
+    AppE2E app;
+    for (size_t i = 0; i < launches.size(); ++i) {
+        SCOPED_TRACE("launch " + std::to_string(i + 1));
+        app.profile().versionService = base;
+        const int packsBefore = service.packRequests();
+        const bool started = app.launch();
+        for (const std::string& text : launches[i]) {
+            if (started && app.runUntil(text, 25)) continue;
+            const std::string part = missingLaunchPart(app, launches[i]);
+            if (!part.empty() && !strictLaunchChecks()) GTEST_SKIP() << "needs " << part;
+            FAIL() << "no \"" << text << "\"\n" << app.log();
+        }
+        app.runFor(0.5);
+        EXPECT_EQ(service.packRequests() - packsBefore, i == 0 ? 1 : 0);
+        EXPECT_GE(service.versionRequests(), static_cast<int>(i + 1));
+        // The hall is drawn: the lobby's felt in a corner.
+        const auto corner = app.context().readPixel(20, 20);
+        EXPECT_GT(corner[1], corner[0] + 20);
+        app.shutdown();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(App, LaunchCasesTest, ::testing::ValuesIn(launchCases()),
