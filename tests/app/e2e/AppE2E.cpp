@@ -110,9 +110,10 @@ bool AppE2E::launchWith(const std::function<bool(AppE2E&)>& start) {
     platform::setDeviceProfile(_profile);
     _savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
     FileUtils::getInstance()->purgeCachedEntries();
-    kite::setLogSink(&AppE2E::collectNativeLog, this);
     _context = std::make_unique<test::GLTestContext>(_profile.screenWidth, _profile.screenHeight);
     _stepper = std::make_unique<test::FrameStepper>();
+    // After the Director is made: its console takes the log sink when it is made.
+    kite::setLogSink(&AppE2E::collectNativeLog, this);
     _running = true;
     if (!_context->isReady()) return false;
     return start(*this);

@@ -12,6 +12,7 @@
 #include "app/e2e/PackFiles.h"
 #include "app/embedded/EmbeddedVersionService.h"
 #include "app/embedded/PackZipWriter.h"
+#include "base/Log.h"
 #include "base/UserDefault.h"
 #include "support/TestServer.h"
 #include "update/ZipUnpacker.h"
@@ -556,6 +557,32 @@ TEST(LaunchServerTest, ScriptedRepliesComeInTurnAndTheHostilePackIsRefused) {
     EXPECT_FALSE(std::filesystem::exists(folder + "escaped.js"));
     EXPECT_FALSE(std::filesystem::exists(inner + "main.js"));
     std::filesystem::remove_all(folder);
+}
+
+// A case waits for parts by their lines: the first relied-on part without its line is named; once
+// every relied-on part logged, nothing is (so a missing text fails).
+TEST(LaunchPartsTest, TheFirstSilentPartIsNamedAndNoneOnceAllSpoke) {
+    if (hallSampleDir().empty()) GTEST_SKIP() << "needs the sample hall the build makes";
+    AppE2E app;
+    ASSERT_TRUE(app.launchWith([](AppE2E&) {
+        kite::log("---------initGameData---");
+        kite::log("StartScene---");
+        kite::log("checknet---");
+        return true;
+    }));
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"hall: lobby shown"}, ""},
+        {{"checknet---", "NetState==2"}, ""},
+        {{"checknet---", "loadVersionInfo", "handleVersion"}, "the launcher's version request"},
+        {{"resLoadEnd---1==state:2", "startLoadScript---"}, "the pack download"},
+        {{"服务器维护中 | 关闭", "[alert] 提示"}, "the device alerts"},
+    };
+    for (const auto& [expect, need] : cases)
+        EXPECT_EQ(missingLaunchPart(app, expect), need) << expect.front();
+    app.shutdown();
+    AppE2E silent;
+    ASSERT_TRUE(silent.launchWith([](AppE2E&) { return true; }));
+    EXPECT_EQ(missingLaunchPart(silent, {"hall: lobby shown"}), "the local game data (initGameData)");
 }
 
 // The run the runner makes without a version service: the embedded one offers the packs the
