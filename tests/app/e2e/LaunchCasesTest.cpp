@@ -77,6 +77,10 @@ struct LaunchCase {
     const char* always = nullptr;
 };
 
+void PrintTo(const LaunchCase& launchCase, std::ostream* out) {
+    *out << launchCase.name;
+}
+
 // The parts of the launch in their order, each with a line it always logs. A case waiting in
 // vain for a line skips when a part it relies on has not logged its line.
 struct LaunchPart {
