@@ -334,7 +334,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
             status = record.setting("sio_status", 200)
             answer = record.setting("sio_handshake", "testsid:25:60:websocket")
             return self.reply(status, answer.encode())
+        if head == "app":
+            return self.app_route("/".join(route[2:]))
         return self.reply(404, b"no such path")
+
+    # The app's end-to-end cases: a scripted version service and a hostile pack.
+    def app_route(self, name):
+        """"version.do" answers the replies of the "app_replies" setting in turn, the last one
+        again once all were given: each {"status": code, "body": text, "drop": true to close the
+        connection without an answer}. "hostile.zip" is a pack made here with zipfile whose names
+        climb out of the folder, start at the root or link elsewhere."""
+        if name == "version.do":
+            replies = record.setting("app_replies", [])
+            if not replies:
+                return self.reply(404, b"no reply set")
+            given = record.setting("app_replies_given", 0)
+            record.set("app_replies_given", given + 1)
+            reply = replies[min(given, len(replies) - 1)]
+            if reply.get("drop"):
+                self.close_connection = True
+                self.connection.shutdown(socket.SHUT_RDWR)
+                return
+            return self.reply(reply.get("status", 200), reply.get("body", "").encode(),
+                              [("Content-Type", "application/json")])
+        if name == "hostile.zip":
+            import io
+            import zipfile
+            out = io.BytesIO()
+            with zipfile.ZipFile(out, "w") as pack:
+                pack.writestr("main.js", "cc.log('hostile pack ran');\n")
+                pack.writestr("../../escaped.js", "escaped\n")
+                pack.writestr("/absolute.js", "absolute\n")
+                link = zipfile.ZipInfo("linked.js")
+                link.external_attr = (0o120777 << 16)
+                pack.writestr(link, "/etc/passwd")
+            return self.reply(200, out.getvalue(), [("Content-Type", "application/zip")])
+        return self.reply(404, b"no such app route")
 
     def serve_file(self, size, mode):
         """A body of size bytes, byte i being i % 251. Ranges ("bytes=N-" and "bytes=N-M") give
