@@ -14,6 +14,8 @@
 #include "app/embedded/PackZipWriter.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
+#include "support/GLTestContext.h"
+#include "support/HeadlessScene.h"
 #include "support/TestServer.h"
 #include "update/ZipUnpacker.h"
 
