@@ -40,7 +40,7 @@ UrlObserver& urlObserver() {
     return observer;
 }
 
-std::string readFile(const std::string& path) {
+std::string readDeviceFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "";
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -54,7 +54,7 @@ const ValueMap& infoPlist() {
     if (path != readFrom) {
         readFrom = path;
         values.clear();
-        const std::string text = readFile(path);
+        const std::string text = readDeviceFile(path);
         Value root;
         if (!text.empty() && plist::parse(text.data(), text.size(), root) &&
             root.getType() == Value::Type::MAP)
@@ -190,7 +190,7 @@ std::string iosGetAppBaseVersion() {
 
 std::string iosGetMyUUID() {
     log("ver=%f", static_cast<double>(kSystemVersion));
-    const std::string stored = readFile(platform::folders().keychain() + kGuestIdItem);
+    const std::string stored = readDeviceFile(platform::folders().keychain() + kGuestIdItem);
     if (stored.size() < 5) {
         const std::string id = kSystemVersion < 7.0f ? iosGetMacAddress() : iosGetIdentifierForVendor();
         log("Keychain not has uuid=%s", id.c_str());
@@ -206,7 +206,7 @@ std::string iosGetMacAddress() {
         std::fputs("Error: if_nametoindex error/n", stdout);
         return "";
     }
-    std::string text = readFile("/sys/class/net/en0/address");
+    std::string text = readDeviceFile("/sys/class/net/en0/address");
     std::string digits;
     for (char c : text)
         if (std::isxdigit(static_cast<unsigned char>(c)))
@@ -221,7 +221,7 @@ std::string iosGetMacAddress() {
 std::string iosGetIdentifierForVendor() {
     // One per data root: the same app on the same device answers the same.
     const std::string path = platform::folders().keychain() + "vendor-id";
-    std::string id = readFile(path);
+    std::string id = readDeviceFile(path);
     if (id.size() != 36) {
         id = newUuid();
         saveKeychainItem("vendor-id", id);

@@ -19,7 +19,7 @@ namespace {
 
 // A service object kept in Global for the life of the process.
 template <typename T>
-T* keep(T* object) {
+T* keepService(T* object) {
     object->retain();
     return object;
 }
@@ -60,14 +60,14 @@ void GameLogic::initGameData() {
     initAppVersion();
     deleteOldResDirs(this, true);
 
-    if (!global->mCallJS) global->mCallJS = keep(CallJS::create());
+    if (!global->mCallJS) global->mCallJS = keepService(CallJS::create());
     global->mCallJS->init();
 
     // The payment log database belongs to the payments; nothing is opened here yet.
-    if (!global->mResDownload) global->mResDownload = keep(ResDownload::create());
-    if (!global->mResData) global->mResData = keep(ResData::create());
-    if (!global->mWebHttpClient) global->mWebHttpClient = keep(WebHttpClient::create());
-    if (!global->mHttpDownload) global->mHttpDownload = keep(HttpDownload::create());
+    if (!global->mResDownload) global->mResDownload = keepService(ResDownload::create());
+    if (!global->mResData) global->mResData = keepService(ResData::create());
+    if (!global->mWebHttpClient) global->mWebHttpClient = keepService(WebHttpClient::create());
+    if (!global->mHttpDownload) global->mHttpDownload = keepService(HttpDownload::create());
 
     if (!pathExists(getImgsPath())) makeFolder(getImgsPath());
     const std::string updatePath = getUpdatePath();
