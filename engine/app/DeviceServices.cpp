@@ -46,21 +46,13 @@ std::string readDeviceFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The bundle's Info.plist, read once per bundle root.
-const ValueMap& infoPlist() {
-    static std::string readFrom;
-    static ValueMap values;
-    const std::string path = platform::folders().bundleRoot + "Info.plist";
-    if (path != readFrom) {
-        readFrom = path;
-        values.clear();
-        const std::string text = readDeviceFile(path);
-        Value root;
-        if (!text.empty() && plist::parse(text.data(), text.size(), root) &&
-            root.getType() == Value::Type::MAP)
-            values = root.asValueMap();
-    }
-    return values;
+// The bundle's Info.plist; empty when it is missing or not a dictionary.
+ValueMap infoPlist() {
+    const std::string text = readDeviceFile(platform::folders().bundleRoot + "Info.plist");
+    Value root;
+    if (text.empty() || !plist::parse(text.data(), text.size(), root) || root.getType() != Value::Type::MAP)
+        return {};
+    return root.asValueMap();
 }
 
 // A new random identifier in the platform's UUID form (version 4).
@@ -109,7 +101,7 @@ std::string iosGetDeviceType() {
 }
 
 std::string iosGetInfoPlistValue(const std::string& key) {
-    const ValueMap& values = infoPlist();
+    const ValueMap values = infoPlist();
     const auto found = values.find(key);
     if (found == values.end() || found->second.isNull()) return "";
     return found->second.asString();
