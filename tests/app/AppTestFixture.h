@@ -67,7 +67,7 @@ protected:
             std::lock_guard<std::mutex> lock(AppLogLines::get().mutex);
             AppLogLines::get().lines.clear();
         }
-        setLogSink(&AppLogLines::sink, nullptr);
+        captureLog();
         app::setAlertObserver([this](const app::AlertRecord& record) { alerts.push_back(record); });
         app::setUrlObserver([this](const std::string& url) { urls.push_back(url); });
     }
@@ -85,6 +85,9 @@ protected:
         platform::resetDeviceProfile();
         std::filesystem::remove_all(root);
     }
+
+    // Takes the log sink (again: a Director's console takes it when it is made).
+    static void captureLog() { setLogSink(&AppLogLines::sink, nullptr); }
 
     std::string caches() const { return platform::folders().caches(); }
     std::string bundle() const { return platform::folders().bundleRoot; }
