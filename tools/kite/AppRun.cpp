@@ -13,6 +13,7 @@
 #include "bindings/ScriptingCore.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "core/FrameDriver.h"
 #include "platform/linux/DeviceProfile.h"
 
 #if __has_include("app/embedded/EmbeddedVersionService.h")
@@ -22,7 +23,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -44,6 +47,13 @@ std::string defaultBundle() {
     return (buildTreeOfBinary() / "samples" / "hall" / "bundle").string();
 }
 
+// Set by SIGINT and SIGTERM: the run ends after the frame under way.
+std::atomic<bool> s_stopAsked{false};
+
+void askToStop(int) {
+    s_stopAsked = true;
+}
+
 // The app with the runner's additions: the frame to keep for the screenshot, and the script
 // host's restarts between frames.
 class RunnerApp : public app::AppDelegate {
@@ -56,7 +66,10 @@ public:
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
         ScriptingCore* host = ScriptingCore::getInstance();
         director->getEventDispatcher()->addCustomEventListener(
-            Director::EVENT_AFTER_DRAW, [host](EventCustom*) { host->runPendingRestart(); });
+            Director::EVENT_AFTER_DRAW, [host](EventCustom*) {
+                host->runPendingRestart();
+                if (s_stopAsked) FrameDriver::getInstance()->stopMainLoop();
+            });
         return true;
     }
 
@@ -123,6 +136,15 @@ int runApp(const RunOptions& options) {
     app::setServerAddressProvider([packs]() { return startEmbeddedService(packs); });
     kite::log("app: bundle %s, data %s", bundle.c_str(), platform::folders().dataRoot.c_str());
 
+    s_stopAsked = false;
+    struct sigaction stop {};
+    stop.sa_handler = &askToStop;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction previousInt {
+    }, previousTerm{};
+    sigaction(SIGINT, &stop, &previousInt);
+    sigaction(SIGTERM, &stop, &previousTerm);
+
     int status = 0;
     {
         RunnerApp application(run.screenshot.empty() ? 0u : static_cast<unsigned>(run.frames));
@@ -134,6 +156,8 @@ int runApp(const RunOptions& options) {
     }
     app::setServerAddressProvider(nullptr);
     stopEmbeddedService();
+    sigaction(SIGINT, &previousInt, nullptr);
+    sigaction(SIGTERM, &previousTerm, nullptr);
     return status;
 }
 
