@@ -152,5 +152,24 @@ TEST_F(GameDataFixture, DeletePathTellsWhetherSomethingWasThere) {
     EXPECT_FALSE(logic->deletePath(""));
 }
 
+TEST_F(GameDataFixture, SearchPathsGoInOnceAtAClampedPosition) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> start = files->getSearchPaths();
+    ASSERT_EQ(start.size(), 1u);
+    const std::string a = root.string() + "/a/", b = root.string() + "/b/", c = root.string() + "/c/",
+                      d = root.string() + "/d/";
+    logic->addSearchPathAt(a, 5);
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{start[0], a}));
+    logic->addSearchPathAt(b, -3);
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{b, start[0], a}));
+    logic->addSearchPathAt(c, 1);
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{b, c, start[0], a}));
+    logic->addSearchPathAt(a, 0);
+    logic->addSearchPathFront(c);
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{b, c, start[0], a}));
+    logic->addSearchPathFront(d);
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{d, b, c, start[0], a}));
+}
+
 } // namespace
 } // namespace kite::apptest
