@@ -5,6 +5,7 @@
 #include "app/DeviceServices.h"
 #include "app/Global.h"
 #include "app/HttpDownload.h"
+#include "app/PackUnzip.h"
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
 #include "base/Log.h"
@@ -80,6 +81,8 @@ void GameLogic::initGameData() {
         global->mNewUpdateDir = true;
     }
     if (!pathExists(getResPath())) makeFolder(getResPath());
+    // What a killed unpack left behind goes before any pack runs.
+    cleanStaleStaging();
 
     if (defaults->getBoolForKey("haslocalverinfo", false)) {
         log("it has local version info");

@@ -2,6 +2,7 @@
 
 #include "app/CallJS.h"
 #include "app/Global.h"
+#include "app/ResData.h"
 #include "app/ServerAddress.h"
 #include "base/Log.h"
 
@@ -41,7 +42,10 @@ void sendInitData() {
 
 void GameLogic::reservedHook() {}
 void GameLogic::openSdkView(int) {}
-void GameLogic::loadPic(const std::string&, const std::string&, const std::string&) {}
+void GameLogic::loadPic(const std::string& key, const std::string& name, const std::string& url) {
+    log("GameLogic=loadPic=%s=%s", key.c_str(), name.c_str());
+    if (ResData* data = Global::getInstance()->mResData) data->loadPic(key, name, url);
+}
 void GameLogic::gotoPay(const std::string&, const std::string&, int, int, const std::string&) {}
 std::string GameLogic::getVerifyOrderNos(int, const std::string&) {
     return "";

@@ -4,6 +4,7 @@
 #include "2d/Sprite.h"
 #include "2d/SpriteFrameCache.h"
 #include "app/AppHelpers.h"
+#include "app/AppStatus.h"
 #include "app/DeviceServices.h"
 #include "app/GameLogic.h"
 #include "app/Global.h"
@@ -11,7 +12,6 @@
 #include "app/LauncherTexts.h"
 #include "app/NoticeAutoAnswer.h"
 #include "app/NoticeLayer.h"
-#include "app/StatusLog.h"
 #include "app/WebHttpClient.h"
 #include "base/Log.h"
 #include "bindings/ScriptingCore.h"
@@ -124,7 +124,7 @@ bool StartScene::init() {
     status->setVisible(true);
     status->setColor(Color3B(255, 255, 255));
     addChild(status, 1, kStatusTag);
-    logStatus(first);
+    reportStatus(first);
 
     Global* global = Global::getInstance();
     std::string versionText = global->mShowVersion;
@@ -258,6 +258,8 @@ void StartScene::resetKeyTime() {
 
 void StartScene::showNotice(const std::string& title, const std::string& text, int type, int subValue) {
     kite::log("showNotice---");
+    // The runner follows the launch by this line.
+    kite::log("notice %d: %s | %s", type, title.c_str(), text.c_str());
     auto* notice = dynamic_cast<NoticeLayer*>(getChildByTag(kNoticeTag));
     if (notice) {
         notice->setVisible(true);
@@ -285,7 +287,7 @@ void StartScene::showLoadText(const std::string& text) {
     const bool changed = !label->isVisible() || label->getString() != text;
     label->setVisible(true);
     label->setString(text);
-    if (changed) logStatus(text);
+    if (changed) reportStatus(text);
 }
 
 void StartScene::checknet() {

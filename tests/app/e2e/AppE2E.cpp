@@ -9,6 +9,9 @@
 #include "app/ResData.h"
 #include "app/StartScene.h"
 #include "app/WebHttpClient.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/AppRegistrations.h"
+#include "app/shell/AppShell.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
@@ -58,18 +61,10 @@ std::string hallSampleDir() {
 
 AppE2E::Shell AppE2E::defaultShell() {
     Shell shell;
-    shell.registerScripts = [](ScriptingCore* host) { script::addAllRegisterCallbacks(host); };
-    shell.launch = &AppE2E::launchInOrder;
-    shell.enterBackground = [](AppE2E&) {
-        Director::getInstance()->stopAnimation();
-        if (GameLogic* logic = Global::getInstance()->mGameLogic) logic->applicationDidEnterBackground();
-        Director::getInstance()->stopAnimation();
-    };
-    shell.enterForeground = [](AppE2E&) {
-        Director::getInstance()->startAnimation();
-        if (GameLogic* logic = Global::getInstance()->mGameLogic) logic->applicationWillEnterForeground();
-        Director::getInstance()->startAnimation();
-    };
+    shell.registerScripts = [](ScriptingCore* host) { addAppRegisterCallbacks(host); };
+    shell.launch = &AppE2E::launchWithDelegate;
+    shell.enterBackground = [](AppE2E&) { shell::didEnterBackground(); };
+    shell.enterForeground = [](AppE2E&) { shell::willEnterForeground(); };
     return shell;
 }
 
@@ -103,6 +98,12 @@ void AppE2E::collectNativeLog(void* self, const char* text) {
 bool AppE2E::launchWith(const std::function<bool(AppE2E&)>& start) {
     shutdown();
     if (_dataRoot.empty() || hallSampleDir().empty()) return false;
+    // Each launch's log is its own.
+    {
+        std::lock_guard<std::mutex> hold(_lock);
+        _nativeLog.clear();
+    }
+    std::ofstream(_scriptLogPath, std::ios::trunc).close();
     _savedDataRoot = platform::folders().dataRoot;
     _savedBundleRoot = platform::folders().bundleRoot;
     platform::setFolders(_dataRoot, hallSampleDir() + "/bundle/");
@@ -165,8 +166,24 @@ bool AppE2E::launchInOrder(AppE2E& run) {
     GameJSB::setService(global->mGameLogic);
     global->mGameLogic->initGameData();
     StartScene::scene();
-    run._stepper->tick();
+    // The first frame after the interval was set has no time and draws nothing; the second
+    // shows the launcher.
+    run._stepper->steps(2, 1.0f / 30.0f);
     return Director::getInstance()->getRunningScene() != nullptr;
+}
+
+bool AppE2E::launchWithDelegate(AppE2E& run) {
+    Director* director = Director::getInstance();
+    GLView* view = GLView::createWithEGLView(run._context->view());
+    if (!view) return false;
+    director->setOpenGLView(view);
+    script::configureScriptLogSink(run._scriptLogPath.c_str());
+    run._delegate = std::make_unique<AppDelegate>();
+    if (!run._delegate->applicationDidFinishLaunching()) return false;
+    // The first frame after the interval was set has no time and draws nothing; the second
+    // shows the launcher.
+    run._stepper->steps(2, 1.0f / 30.0f);
+    return director->getRunningScene() != nullptr;
 }
 
 void AppE2E::shutdown() {
@@ -175,6 +192,8 @@ void AppE2E::shutdown() {
     _stepper.reset();
     test::purgeAnyDirector();
     GameJSB::setService(nullptr);
+    // The delegate ends the script engine it installed.
+    _delegate.reset();
     ScriptEngineManager::getInstance()->removeScriptEngine();
     if (ScriptingCore::hasInstance()) delete ScriptingCore::getInstance();
     script::configureScriptLogSink(nullptr);

@@ -17,6 +17,10 @@ class GLTestContext;
 } // namespace test
 } // namespace kite
 
+namespace kite::app {
+class AppDelegate;
+}
+
 namespace kite::app::e2e {
 
 // The sample hall the build makes: <dir>/bundle/ and <dir>/packs/*.zip.
@@ -70,7 +74,7 @@ public:
     void enterBackground();
     void enterForeground();
 
-    // Everything logged by this object's runs: native lines as "kite: <text>", script lines as
+    // Everything logged by the current (or last) launch: native lines as "kite: <text>", script lines as
     // they were written.
     std::string log() const;
     std::string nativeLog() const;
@@ -83,6 +87,8 @@ public:
 
     // The launcher's default start-up steps, for shells that replace only some of them.
     static bool launchInOrder(AppE2E& run);
+    // The app's own start-up: its engine delegate on the run's view (the default).
+    static bool launchWithDelegate(AppE2E& run);
     // The Director on the run's headless view: design height 640 at the screen's aspect, 30 frames
     // a second. False when the view cannot be made.
     bool setUpView();
@@ -104,6 +110,7 @@ private:
     bool _running = false;
     std::unique_ptr<test::GLTestContext> _context;
     std::unique_ptr<test::FrameStepper> _stepper;
+    std::unique_ptr<AppDelegate> _delegate;
     mutable std::mutex _lock;
     std::string _nativeLog;
     std::vector<std::string> _savedSearchPaths;

@@ -2,8 +2,8 @@
 // the test server's scripted "version.do" and its pack routes, and checks the log (native lines
 // in order, script lines in order), the alerts, the requests made, the stored keys and the files.
 //
-// While a part of the launch is not built yet, a case that waits for a line of that part skips
-// with "needs <part>"; KITE_E2E_STRICT=1 turns those skips into failures.
+// A case that waits for a line of a part that never logged its first line fails naming the part;
+// with KITE_E2E_STRICT=0 it skips instead.
 #include "2d/LabelTTF.h"
 #include "app/AppHelpers.h"
 #include "app/Global.h"
@@ -126,7 +126,8 @@ const char* const kBadReplies[] = {
     "{\"state\":\"0\",\"version\":\"1.0.1\",\"res\":[]}",
     "{\"state\":0,\"version\":101,\"res\":[]}",
     "{\"state\":0,\"version\":\"1.0.1\",\"res\":[{\"currVersion\":\"1\",\"url\":\"x\",\"size\":1}]}",
-    "{\"state\":0,\"version\":\"1.0.1\",\"res\":[{\"currVersion\":1,\"url\":\"x\",\"size\":4294967296}]}",
+    // Sizes are 64-bit; other numbers beyond 32 bits fail the reply.
+    "{\"state\":0,\"version\":\"1.0.1\",\"res\":[{\"currVersion\":4294967296,\"url\":\"x\",\"size\":1}]}",
     "{\"state\":0,\"version\":\"1.0.1\",\"hallServer\":[{\"serverIp\":5}],\"res\":[]}",
 };
 
@@ -327,9 +328,6 @@ std::vector<LaunchCase> launchCases() {
                                   "applicationWillEnterForeground----", "CppCall.enterForeBackground(1)"});
     cases.push_back({.name = "BackgroundAfterMainJs", .runs = {backgroundLate}});
 
-    cases.push_back({.name = "KilledMidUnpack",
-                     .runs = {freshInstall()},
-                     .always = "needs the runner (kite app) as a process to kill during an unpack"});
     return cases;
 }
 #pragma GCC diagnostic pop
@@ -349,9 +347,10 @@ std::string missingLaunchPart(const AppE2E& app, const std::vector<std::string>&
     return "";
 }
 
+// Strict unless KITE_E2E_STRICT=0: a missing part fails instead of skipping.
 bool strictLaunchChecks() {
     const char* strict = std::getenv("KITE_E2E_STRICT");
-    return strict && std::string(strict) == "1";
+    return !strict || std::string(strict) != "0";
 }
 
 class LaunchCasesTest : public ::testing::TestWithParam<LaunchCase> {
