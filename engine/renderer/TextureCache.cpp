@@ -12,6 +12,16 @@
 
 namespace kite {
 
+namespace {
+
+std::atomic<TextureCache::LoaderHook> g_textureLoaderHook{nullptr};
+
+} // namespace
+
+void TextureCache::setLoaderHook(LoaderHook hook) {
+    g_textureLoaderHook = hook;
+}
+
 TextureCache::TextureCache() {
     _textures.max_load_factor(1.0f);
 }
@@ -174,6 +184,7 @@ void TextureCache::loadImage() {
             decoded = _textures.count(request->filename) != 0;
         }
 
+        if (LoaderHook hook = g_textureLoaderHook.load()) hook(request->filename);
         Image* image = nullptr;
         // Paths the main thread could not resolve are not looked up here: the lookup is its own.
         if (!decoded && !request->filename.empty() && request->filename[0] == '/') {

@@ -65,6 +65,11 @@ public:
     // The main-thread handler, scheduled every frame while requests are pending.
     void addImageAsyncCallBack(float dt);
 
+    // Called on a loader thread with each request's full path before it is decoded (tests hold
+    // the loader there); null for none.
+    using LoaderHook = void (*)(const std::string& fullPath);
+    static void setLoaderHook(LoaderHook hook);
+
 private:
     struct AsyncRequest {
         std::string filename;
