@@ -102,7 +102,7 @@ void TextureCache::wakeLoader() {
     _sleepCondition.notify_one();
 }
 
-void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (Texture2D* cached = findTexture(fullPath)) {
         if (callback) callback(cached);
@@ -144,7 +144,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
-        _requestQueue->push_back(new AsyncRequest{fullPath, callback});
+        _requestQueue->push_back(new AsyncRequest{fullPath, std::move(callback)});
     }
     wakeLoader();
 }

@@ -34,7 +34,7 @@ public:
 
     // Decodes the file on the loader thread; the callback (may be empty) receives the texture, or
     // null, on the main thread. A file already cached calls the callback at once.
-    virtual void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
+    virtual void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
     // Drops the callback of the first decoded but not yet delivered result for the file.
     virtual void unbindImageAsync(const std::string& path);
     // Drops the callbacks of every decoded but not yet delivered result.
