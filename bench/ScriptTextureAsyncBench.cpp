@@ -76,6 +76,13 @@ double scriptAsyncRound(kite::TextureCache* cache, Ask ask, Answered answered, d
     return cpu;
 }
 
+// The script's count, read without evaluating anything: a script compiled every frame would fill
+// the script heap and the allocator on the script side only.
+int scriptHeard(JSContext* cx, JS::HandleObject counter) {
+    JS::RootedValue heard(cx);
+    return JS_GetProperty(cx, counter, "heard", &heard) && heard.isNumber() ? int(heard.toNumber()) : -1;
+}
+
 // `linkTextures`: the C++ callbacks also make the script object of each texture, as the script's
 // callbacks receive it (the fair floor); without, they take the bare pointer.
 void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
@@ -90,6 +97,9 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
     auto* nativeCache = new kite::TextureCache();
     js_proxy* proxy = js_get_or_create_proxy(cx, scriptCache);
     JS::RootedValue object(cx, proxy ? JS::ObjectValue(*proxy->obj) : JS::NullValue());
+    JS::RootedValue counterValue(cx, kite::bench::scriptValue("asyncBench"));
+    if (!counterValue.isObject()) return state.SkipWithError("no asyncBench in the script world");
+    JS::RootedObject counter(cx, &counterValue.toObject());
     bool missed = false;
     // The asking calls' share of each side, summed over all rounds.
     double scriptAsk = 0, nativeAsk = 0;
@@ -101,9 +111,8 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
             [&](kite::TextureCache*) {
                 kite::bench::timedScriptCall("asyncBenchLoad", object, kScriptAsyncFiles);
             },
-            [] { return int(kite::bench::scriptValue("asyncBench.heard").toNumber()); }, &scriptAsk,
-            &scriptFrames);
-        missed = missed || kite::bench::scriptValue("asyncBench.heard").toNumber() != kScriptAsyncFiles;
+            [&] { return scriptHeard(cx, counter); }, &scriptAsk, &scriptFrames);
+        missed = missed || scriptHeard(cx, counter) != kScriptAsyncFiles;
         return cpu;
     };
     const auto native = [&] {
@@ -121,6 +130,12 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
         missed = missed || heard != kScriptAsyncFiles;
         return cpu;
     };
+    // One round a side first, not counted: the script's functions are compiled by then, as in a
+    // running game.
+    scripted();
+    native();
+    scriptAsk = nativeAsk = 0;
+    scriptFrames = nativeFrames = 0;
     kite::bench::PairedRounds rounds(scripted, native);
     rounds.run(state, kScriptAsyncFiles);
     scriptCache->release();
