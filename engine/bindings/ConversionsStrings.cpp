@@ -13,8 +13,8 @@
 bool jsval_to_std_string(JSContext* cx, JS::HandleValue value, std::string* out) {
     JS::RootedString string(cx, value.isString() ? value.toString() : JS::ToString(cx, value));
     if (!string) return false;
-    JSStringWrapper wrapper(string, cx);
-    *out = wrapper.get();
+    // A string that is not well-formed gives "", as JSStringWrapper's text.
+    if (!kite::script::stringToUtf8(cx, string, out)) out->clear();
     return true;
 }
 

@@ -20,7 +20,14 @@ bool stringToUtf8(JSContext* cx, JSString* string, std::string* out) {
     JS::AutoCheckCannotGC nogc;
     if (JS::LinearStringHasLatin1Chars(linear)) {
         const JS::Latin1Char* chars = JS::GetLatin1LinearStringChars(nogc, linear);
-        for (size_t i = 0; i < length && chars[i] != 0; ++i) {
+        size_t end = 0, high = 0;
+        for (; end < length && chars[end] != 0; ++end) high += chars[end] >> 7;
+        if (high == 0) {
+            out->assign(reinterpret_cast<const char*>(chars), end);
+            return true;
+        }
+        out->reserve(end + high);
+        for (size_t i = 0; i < end; ++i) {
             const unsigned char c = chars[i];
             if (c < 0x80) {
                 out->push_back(static_cast<char>(c));

@@ -12,6 +12,16 @@
 
 namespace kite {
 
+namespace {
+
+std::atomic<TextureCache::LoaderHook> g_textureLoaderHook{nullptr};
+
+} // namespace
+
+void TextureCache::setLoaderHook(LoaderHook hook) {
+    g_textureLoaderHook = hook;
+}
+
 TextureCache::TextureCache() {
     _textures.max_load_factor(1.0f);
 }
@@ -92,7 +102,7 @@ void TextureCache::wakeLoader() {
     _sleepCondition.notify_one();
 }
 
-void TextureCache::addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback) {
+void TextureCache::addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback) {
     const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
     if (Texture2D* cached = findTexture(fullPath)) {
         if (callback) callback(cached);
@@ -134,7 +144,7 @@ void TextureCache::addImageAsync(const std::string& path, const std::function<vo
 
     {
         std::lock_guard<std::mutex> lock(_requestMutex);
-        _requestQueue->push_back(new AsyncRequest{fullPath, callback});
+        _requestQueue->push_back(new AsyncRequest{fullPath, std::move(callback)});
     }
     wakeLoader();
 }
@@ -174,6 +184,7 @@ void TextureCache::loadImage() {
             decoded = _textures.count(request->filename) != 0;
         }
 
+        if (LoaderHook hook = g_textureLoaderHook.load()) hook(request->filename);
         Image* image = nullptr;
         // Paths the main thread could not resolve are not looked up here: the lookup is its own.
         if (!decoded && !request->filename.empty() && request->filename[0] == '/') {

@@ -34,7 +34,7 @@ public:
 
     // Decodes the file on the loader thread; the callback (may be empty) receives the texture, or
     // null, on the main thread. A file already cached calls the callback at once.
-    virtual void addImageAsync(const std::string& path, const std::function<void(Texture2D*)>& callback);
+    virtual void addImageAsync(const std::string& path, std::function<void(Texture2D*)> callback);
     // Drops the callback of the first decoded but not yet delivered result for the file.
     virtual void unbindImageAsync(const std::string& path);
     // Drops the callbacks of every decoded but not yet delivered result.
@@ -64,6 +64,11 @@ public:
 
     // The main-thread handler, scheduled every frame while requests are pending.
     void addImageAsyncCallBack(float dt);
+
+    // Called on a loader thread with each request's full path before it is decoded (tests hold
+    // the loader there); null for none.
+    using LoaderHook = void (*)(const std::string& fullPath);
+    static void setLoaderHook(LoaderHook hook);
 
 private:
     struct AsyncRequest {

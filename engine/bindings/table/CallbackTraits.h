@@ -53,7 +53,8 @@ struct DefaultArg<std::function<R(A...)>> {
         };
         return Read::Ok;
     }
-    static const Storage& pass(const Storage& s) { return s; }
+    // The closure goes to the native: the row reads it afresh on every call.
+    static Storage&& pass(Storage& s) { return std::move(s); }
 };
 
 } // namespace kite::bind

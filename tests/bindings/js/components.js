@@ -69,11 +69,12 @@ t.ok(first.getOwner() === holder, "and has the node as owner");
 t.eq([holder.removeComponent("b"), holder.getComponent("b")], [false, null], "remove and get of a missing name");
 
 // A script component's update each frame; calling the row from the override does not loop.
-var ticks = [], nested = 0;
+var ticks = [], deltas = [], nested = 0;
 var brain = new cc.Component();
 brain.setName("brain");
 brain.update = function (dt) {
   ticks.push(t.frame ? t.frame() : ticks.length);
+  deltas.push(dt);
   nested++;
   cc.Component.prototype.update.call(this, dt);
   nested--;
@@ -86,10 +87,13 @@ t.after(2, function () {
   scene.addChild(runner);
   runner.scheduleUpdate();
   ticks = [];
+  deltas = [];
 });
 t.after(6, function () { try {
   t.eq(ticks.length, 4, "one update a frame over four frames " + JSON.stringify(ticks));
   t.eq(nested, 0, "the row called from the override returned, without calling the override again");
+  // The component event carries no delta: the host passes 1, as to every event method.
+  t.eq(deltas, [1, 1, 1, 1], "the override is called with 1");
   runner.removeFromParent();
   runner.release();
 } catch (e) { t.fail("update " + e + e.stack); } });

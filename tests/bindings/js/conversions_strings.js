@@ -12,6 +12,11 @@ t.eq(c.readString("\u00e9\uD83D\uDE00"), [true, "\u00e9\uD83D\uDE00"], "pairs an
 t.eq(c.readString(5), [false, ""], "a number is not a string");
 t.eq(c.stdString(undefined), "undefined", "std_string undefined");
 t.eq(c.stdString(1.5), "1.5", "std_string 1.5");
+// [given, read]: Latin-1 and two-byte strings, the first zero unit, ill-formed text.
+[["plain/path.png", "plain/path.png"], ["h\u00e9ll\u00ff", "h\u00e9ll\u00ff"], ["\u00e9\u4e16", "\u00e9\u4e16"],
+ ["ab\u0000cd", "ab"], ["\u00e9\u0000\u00e9", "\u00e9"], ["\uD800", ""], ["", ""]].forEach(function (row) {
+  t.eq(c.stdString(row[0]), row[1], "std_string " + JSON.stringify(row[0]));
+});
 t.eq(c.charptr({ toString: function () { return "obj"; } }), "obj", "charptr");
 t.throws(function () { c.charptr({ toString: function () { throw new Error("no text"); } }); }, "no text");
 var lines = t.logs();
