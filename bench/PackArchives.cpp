@@ -29,14 +29,42 @@ public:
         if (_zip) zipCloseFileInZip(_zip);
     }
 
+    ~PackZipWriter() {
+        if (_deflating) deflateEnd(&_stream);
+    }
+
+    // Level 0 stores the file. Deflated entries go in raw through one stream of ours, reset
+    // between files (a stream per entry costs a heap trim each).
     void file(const std::string& name, const std::string& data, int level) {
         zip_fileinfo info = {};
         info.external_fa = 0100644u << 16;
         if (!_zip) return;
-        zipOpenNewFileInZip(_zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                            level == 0 ? 0 : Z_DEFLATED, level);
-        zipWriteInFileInZip(_zip, data.data(), static_cast<unsigned>(data.size()));
-        zipCloseFileInZip(_zip);
+        if (level == 0) {
+            zipOpenNewFileInZip(_zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+            zipWriteInFileInZip(_zip, data.data(), static_cast<unsigned>(data.size()));
+            zipCloseFileInZip(_zip);
+            return;
+        }
+        if (!_deflating || _level != level) {
+            if (_deflating) deflateEnd(&_stream);
+            _stream = {};
+            _deflating = deflateInit2(&_stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+            _level = level;
+        } else {
+            deflateReset(&_stream);
+        }
+        _deflated.resize(deflateBound(&_stream, data.size()));
+        _stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+        _stream.avail_in = static_cast<uInt>(data.size());
+        _stream.next_out = reinterpret_cast<Bytef*>(_deflated.data());
+        _stream.avail_out = static_cast<uInt>(_deflated.size());
+        deflate(&_stream, Z_FINISH);
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(data.data()), static_cast<uInt>(data.size()));
+        zipOpenNewFileInZip2(_zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level,
+                             1);
+        zipWriteInFileInZip(_zip, _deflated.data(), static_cast<unsigned>(_stream.total_out));
+        zipCloseFileInZipRaw(_zip, data.size(), crc);
     }
 
     // The archive's bytes; empty when it could not be written.
@@ -53,6 +81,10 @@ public:
 private:
     std::filesystem::path _path;
     zipFile _zip;
+    z_stream _stream = {};
+    bool _deflating = false;
+    int _level = 0;
+    std::vector<char> _deflated;
 };
 
 void fillText(std::mt19937& random, std::string& text) {

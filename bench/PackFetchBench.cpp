@@ -7,8 +7,8 @@
 // phases are printed so the fetch and extraction alone can be read too. Both sides run in
 // interleaved rounds (PairedRounds.h); the peak memory each side adds is printed against the
 // pack's size.
-#include "LocalHttpServer.h"
 #include "PackArchives.h"
+#include "PackFetchSupport.h"
 #include "PairedRounds.h"
 #include "RoundSpread.h"
 #include "Targets.h"
@@ -19,22 +19,13 @@
 #include "app/HttpDownload.h"
 #include "app/ResVersionInfo.h"
 #include "app/VersionData.h"
-#include "base/AutoreleasePool.h"
-#include "base/Scheduler.h"
 #include "base/linux/Folders.h"
-#include "core/Director.h"
 #include "platform/linux/DeviceProfile.h"
 
 #include <benchmark/benchmark.h>
-#include <curl/curl.h>
-#include <minizip/unzip.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,85 +33,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using PackClock = std::chrono::steady_clock;
-
-double packSecondsSince(PackClock::time_point start) {
-    return std::chrono::duration<double>(PackClock::now() - start).count();
-}
-
-// ---- memory ----
-
-// A /proc/self/status figure in bytes ("VmRSS", "VmHWM").
-int64_t statusBytes(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t keyLength = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, keyLength, key) == 0 && line.size() > keyLength && line[keyLength] == ':')
-            return std::stoll(line.substr(keyLength + 1)) * 1024;
-    }
-    return 0;
-}
-
-// The resident bytes a step adds at its peak: the peak mark reset before it (clear_refs 5) and
-// read after it, less what was resident before.
-class PeakGrowth {
-public:
-    PeakGrowth() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        _before = statusBytes("VmRSS");
-    }
-    int64_t bytes() const { return statusBytes("VmHWM") - _before; }
-
-private:
-    int64_t _before = 0;
-};
-
-// ---- the fixture ----
-
-struct PackFetchFixture {
-    fs::path root = fs::temp_directory_path() / ("kite-pack-fetch-bench-" + std::to_string(getpid()));
-    const kite::bench::PackArchive* big = &kite::bench::bigPackArchive();
-    const kite::bench::PackArchive* small = &kite::bench::smallFilesPackArchive();
-    kite::bench::LocalHttpServer server{[this](const std::string& path) -> const std::string* {
-        if (path == "/packs/hall-200mb.zip") return &big->bytes;
-        if (path == "/packs/hall-10000.zip") return &small->bytes;
-        return nullptr;
-    }};
-
-    PackFetchFixture() {
-        fs::create_directories(root);
-        kite::platform::setFolders(root.string() + "/", "");
-        kite::platform::ensureFolders();
-        kite::Director::getInstance();
-    }
-    ~PackFetchFixture() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-    static PackFetchFixture& get() {
-        static PackFetchFixture fixture;
-        return fixture;
-    }
-    // An empty folder under the caches, ending with "/".
-    static std::string freshFolder(const std::string& path) {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-        fs::create_directories(path);
-        return path.back() == '/' ? path : path + "/";
-    }
-};
-
-// One main-thread frame: the Scheduler (which hands the HTTP callbacks over) and the pool.
-void packFrame() {
-    kite::Director::getInstance()->getScheduler()->update(1.0f / 60.0f);
-    kite::PoolManager::getInstance()->getCurrentPool()->clear();
-}
+namespace pack = kite::bench::pack;
 
 struct PackStep {
     double seconds = 0;
     int64_t peakBytes = 0;
     bool ok = false;
+    // The app's side: the longest frame (the one that saves and unpacks the pack) and the time
+    // before it (the transfer and its hand-over).
+    double longestFrame = 0;
+    double beforeLongestFrame = 0;
 };
 
 // ---- the app's pack path ----
@@ -130,8 +52,8 @@ PackStep appPackFetch(const std::string& url, const kite::bench::PackArchive& pa
     PackStep step;
     Global::resetForTest();
     Global* global = Global::getInstance();
-    PackFetchFixture::freshFolder(getUpdatePath());
-    PackFetchFixture::freshFolder(getResPath());
+    pack::freshFolder(getUpdatePath());
+    pack::freshFolder(getResPath());
     auto* logic = new GameLogic();
     HttpDownload* download = HttpDownload::create();
     download->retain();
@@ -149,21 +71,26 @@ PackStep appPackFetch(const std::string& url, const kite::bench::PackArchive& pa
     logic->setVersionData(reply);
     logic->mDownloadList.pushBack(info);
     logic->mResAllSize = info->size;
-    packFrame();
+    pack::frame();
 
     {
-        const PeakGrowth peak;
-        const auto start = PackClock::now();
+        const pack::PeakGrowth peak;
+        const auto start = pack::Clock::now();
         logic->startUpdateRes();
         // A path that never takes the pack up gives up soon; a transfer under way has minutes.
         while (info->state != ResVersionInfo::kUnpacked && info->state != ResVersionInfo::kDownloadFailed &&
                info->state != ResVersionInfo::kUnpackFailed && !logic->mLoadError) {
-            const double elapsed = packSecondsSince(start);
+            const double elapsed = pack::secondsSince(start);
             if (elapsed > 300 || (info->state == ResVersionInfo::kNew && elapsed > 5)) break;
-            packFrame();
+            const auto framing = pack::Clock::now();
+            pack::frame();
+            if (pack::secondsSince(framing) > step.longestFrame) {
+                step.longestFrame = pack::secondsSince(framing);
+                step.beforeLongestFrame = elapsed;
+            }
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         }
-        step.seconds = packSecondsSince(start);
+        step.seconds = pack::secondsSince(start);
         step.peakBytes = peak.bytes();
     }
     const std::string probe = getUpdatePath() + pack.probeFile;
@@ -176,7 +103,7 @@ PackStep appPackFetch(const std::string& url, const kite::bench::PackArchive& pa
     global->mHttpDownload = nullptr;
     logic->release();
     download->release();
-    packFrame();
+    pack::frame();
     Global::resetForTest();
     std::error_code ignored;
     fs::remove_all(getUpdatePath(), ignored);
@@ -189,89 +116,31 @@ struct FloorPhases {
     double fetch = 0, save = 0, extract = 0, move = 0;
 };
 
-size_t appendToString(char* data, size_t size, size_t count, void* body) {
-    static_cast<std::string*>(body)->append(data, size * count);
-    return size * count;
-}
-
-// Every entry in 8 KiB chunks under staging (folder entries made as they come).
-bool extractInto(const std::string& zipPath, const std::string& staging) {
-    unzFile archive = unzOpen(zipPath.c_str());
-    if (!archive) return false;
-    std::vector<char> chunk(8192);
-    bool ok = true;
-    for (int status = unzGoToFirstFile(archive); ok && status == UNZ_OK; status = unzGoToNextFile(archive)) {
-        char name[512];
-        unz_file_info info;
-        if (unzGetCurrentFileInfo(archive, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) {
-            ok = false;
-            break;
-        }
-        const std::string destination = staging + name;
-        if (name[0] && name[std::strlen(name) - 1] == '/') {
-            std::error_code failed;
-            fs::create_directories(destination, failed);
-            ok = !failed;
-            continue;
-        }
-        FILE* out = unzOpenCurrentFile(archive) == UNZ_OK ? std::fopen(destination.c_str(), "wb") : nullptr;
-        int read = out ? 1 : -1;
-        while (out &&
-               (read = unzReadCurrentFile(archive, chunk.data(), static_cast<unsigned>(chunk.size()))) > 0)
-            ok = std::fwrite(chunk.data(), 1, static_cast<size_t>(read), out) == static_cast<size_t>(read) &&
-                 ok;
-        if (out) std::fclose(out);
-        ok = ok && read == 0 && unzCloseCurrentFile(archive) == UNZ_OK;
-    }
-    unzClose(archive);
-    return ok;
-}
-
-PackStep floorPackFetch(const std::string& url, const kite::bench::PackArchive& pack, FloorPhases* phases) {
+PackStep floorPackFetch(const std::string& url, const kite::bench::PackArchive& archive,
+                        FloorPhases* phases) {
     PackStep step;
-    const std::string folder =
-        PackFetchFixture::freshFolder(kite::platform::folders().caches() + "floorpack/");
+    const std::string folder = pack::freshFolder(kite::platform::folders().caches() + "floorpack/");
     const std::string zipPath = folder + "pack.zip";
     bool ok = true;
     {
-        const PeakGrowth peak;
-        const auto start = PackClock::now();
+        const pack::PeakGrowth peak;
+        const auto start = pack::Clock::now();
         {
             std::string body;
-            CURL* curl = curl_easy_init();
-            curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendToString);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-            ok = curl_easy_perform(curl) == CURLE_OK && body.size() == pack.bytes.size();
-            curl_easy_cleanup(curl);
-            phases->fetch = packSecondsSince(start);
-
-            const auto saving = PackClock::now();
-            FILE* file = std::fopen(zipPath.c_str(), "wb");
-            ok = ok && file && std::fwrite(body.data(), 1, body.size(), file) == body.size();
-            if (file) std::fclose(file);
-            phases->save = packSecondsSince(saving);
+            ok = pack::bareFetch(url, &body) && body.size() == archive.bytes.size();
+            phases->fetch = pack::secondsSince(start);
+            const auto saving = pack::Clock::now();
+            ok = ok && pack::saveArchive(zipPath, body);
+            phases->save = pack::secondsSince(saving);
         }
-
-        const auto extracting = PackClock::now();
-        std::string staging = folder + ".unpack-XXXXXX";
-        ok = ok && mkdtemp(staging.data()) != nullptr;
-        staging += "/";
-        ok = ok && extractInto(zipPath, staging);
-        phases->extract = packSecondsSince(extracting);
-
-        const auto moving = PackClock::now();
-        std::error_code failed;
-        for (const fs::directory_entry& entry : fs::directory_iterator(staging, failed))
-            fs::rename(entry.path(), folder + entry.path().filename().string(), failed);
-        ok = ok && !failed;
-        fs::remove_all(staging, failed);
-        fs::remove(zipPath, failed);
-        phases->move = packSecondsSince(moving);
-        step.seconds = packSecondsSince(start);
+        pack::BareUnpackPhases unpack;
+        ok = ok && pack::bareUnpack(zipPath, folder, &unpack);
+        phases->extract = unpack.extract;
+        phases->move = unpack.move;
+        step.seconds = pack::secondsSince(start);
         step.peakBytes = peak.bytes();
     }
-    step.ok = ok && fs::is_regular_file(folder + pack.probeFile);
+    step.ok = ok && fs::is_regular_file(folder + archive.probeFile);
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return step;
@@ -280,17 +149,20 @@ PackStep floorPackFetch(const std::string& url, const kite::bench::PackArchive& 
 // ---- the benchmarks ----
 
 void runPackFetch(benchmark::State& state, const std::string& path, const kite::bench::PackArchive& pack) {
-    PackFetchFixture& fixture = PackFetchFixture::get();
-    if (!fixture.server.running()) return state.SkipWithError("no server");
+    pack::Fixture& fixture = pack::Fixture::get();
+    if (!fixture.running()) return state.SkipWithError("no server");
     if (pack.bytes.empty()) return state.SkipWithError("the pack could not be made");
     const kite::platform::DeviceProfile& profile = kite::platform::deviceProfile();
-    const std::string url = fixture.server.url(path);
-    std::vector<double> appSeconds, floorSeconds, appPeak, floorPeak, fetch, save, extract, move;
+    const std::string url = fixture.url(path);
+    std::vector<double> appSeconds, floorSeconds, appPeak, floorPeak, fetch, save, extract, move, appFetch,
+        appSaveAndUnpack;
     std::string failure;
     auto app = [&] {
         const PackStep step = appPackFetch(url, pack, &failure);
         appSeconds.push_back(step.ok ? step.seconds : 1e3);
         appPeak.push_back(double(step.peakBytes));
+        appFetch.push_back(step.beforeLongestFrame);
+        appSaveAndUnpack.push_back(step.longestFrame);
         return appSeconds.back();
     };
     auto floor = [&] {
@@ -314,37 +186,40 @@ void runPackFetch(benchmark::State& state, const std::string& path, const kite::
     state.counters["pack_MB"] = size / 1e6;
     state.counters["app_peak_rss_per_pack"] = median(appPeak) / size;
     state.counters["floor_peak_rss_per_pack"] = median(floorPeak) / size;
+    state.counters["app_fetch_ms"] = median(appFetch) * 1e3;
+    state.counters["app_save_unpack_ms"] = median(appSaveAndUnpack) * 1e3;
     state.counters["floor_fetch_ms"] = median(fetch) * 1e3;
     state.counters["floor_save_ms"] = median(save) * 1e3;
     state.counters["floor_extract_ms"] = median(extract) * 1e3;
     state.counters["floor_move_ms"] = median(move) * 1e3;
     // Against fetch and extraction alone, for reading only: the app must save and move as well.
     state.counters["ratio_to_fetch_and_extract"] = median(appSeconds) / (median(fetch) + median(extract));
-    std::printf("%s: %.1f MB archive, %d files, %.1f MB unpacked; pack body cap %llu bytes, unpack cap %llu; "
-                "peak RSS added: app %.2f x the pack, floor %.2f x; floor = fetch %.0f ms + save %.0f ms + "
-                "extract %.0f ms + move %.0f ms (the app saves the archive and unpacks staged, so the floor "
-                "does too)\n",
-                path.c_str(), size / 1e6, pack.files, double(pack.unpackedBytes) / 1e6,
-                static_cast<unsigned long long>(profile.packMaxBytes),
-                static_cast<unsigned long long>(profile.zipMaxUnpackedBytes), median(appPeak) / size,
-                median(floorPeak) / size, median(fetch) * 1e3, median(save) * 1e3, median(extract) * 1e3,
-                median(move) * 1e3);
+    std::printf(
+        "%s: %.1f MB archive, %d files, %.1f MB unpacked; pack body cap %llu bytes, unpack cap %llu; "
+        "peak RSS added: app %.2f x the pack, floor %.2f x; app = fetch %.0f ms + save and unpack %.0f ms; "
+        "floor = fetch %.0f ms + save %.0f ms + extract %.0f ms + move %.0f ms (the app saves the archive "
+        "and unpacks staged, so the floor does too)\n",
+        path.c_str(), size / 1e6, pack.files, double(pack.unpackedBytes) / 1e6,
+        static_cast<unsigned long long>(profile.packMaxBytes),
+        static_cast<unsigned long long>(profile.zipMaxUnpackedBytes), median(appPeak) / size,
+        median(floorPeak) / size, median(appFetch) * 1e3, median(appSaveAndUnpack) * 1e3, median(fetch) * 1e3,
+        median(save) * 1e3, median(extract) * 1e3, median(move) * 1e3);
     if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
 
 void BM_PackFetch200MBVsCurlMinizip(benchmark::State& state) {
-    runPackFetch(state, "/packs/hall-200mb.zip", kite::bench::bigPackArchive());
+    runPackFetch(state, pack::kBigPath, kite::bench::bigPackArchive());
 }
-BENCHMARK(BM_PackFetch200MBVsCurlMinizip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackFetch200MBVsCurlMinizip)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_PackFetch10000FilesVsCurlMinizip(benchmark::State& state) {
-    runPackFetch(state, "/packs/hall-10000.zip", kite::bench::smallFilesPackArchive());
+    runPackFetch(state, pack::kSmallFilesPath, kite::bench::smallFilesPackArchive());
 }
-BENCHMARK(BM_PackFetch10000FilesVsCurlMinizip)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PackFetch10000FilesVsCurlMinizip)->UseManualTime()->Iterations(7)->Unit(benchmark::kMillisecond);
 
 const bool kPackFetchBigTarget = kite::bench::addRatioTarget(
-    {"BM_PackFetch200MBVsCurlMinizip/iterations:3/manual_time", "", 1.2, 0, true});
+    {"BM_PackFetch200MBVsCurlMinizip/iterations:5/manual_time", "", 1.2, 0, true});
 const bool kPackFetchSmallTarget = kite::bench::addRatioTarget(
-    {"BM_PackFetch10000FilesVsCurlMinizip/iterations:5/manual_time", "", 1.2, 0, true});
+    {"BM_PackFetch10000FilesVsCurlMinizip/iterations:7/manual_time", "", 1.2, 0, true});
 
 } // namespace
