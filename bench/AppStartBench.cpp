@@ -51,12 +51,13 @@ std::string writeAppStartMinimalBundle(const fs::path& root) {
 
 // KITE_BENCH_APP_BUNDLE, else the build tree's sample hall bundle, else the source tree's, else
 // a minimal one.
-std::string appStartBundle(const fs::path& scratch) {
+std::string appStartBundle(const fs::path& scratch, bool* minimal) {
     if (const char* given = std::getenv("KITE_BENCH_APP_BUNDLE")) return std::string(given) + "/";
     const fs::path built = appStartBinaryFolder().parent_path() / "samples" / "hall" / "bundle";
     if (fs::is_directory(built)) return built.string() + "/";
     const fs::path source = fs::path(KITE_BENCH_SOURCE_DIR) / "samples" / "hall" / "bundle";
     if (fs::is_directory(source / "script")) return source.string() + "/";
+    *minimal = true;
     return writeAppStartMinimalBundle(scratch);
 }
 
@@ -75,9 +76,11 @@ struct AppStartSetup {
     int round = 0;
     std::string lastFailure;
 
+    bool minimalBundle = false;
+
     AppStartSetup() {
         fs::create_directories(scratch);
-        bundle = appStartBundle(scratch);
+        bundle = appStartBundle(scratch, &minimalBundle);
     }
     ~AppStartSetup() {
         std::error_code ignored;
@@ -138,7 +141,8 @@ struct AppStartSetup {
             run.ok = true;
         } else {
             lastFailure =
-                std::string(mode) + " start failed (status " + std::to_string(status) + "), its log: " + log;
+                std::string(mode) + " start failed (status " + std::to_string(status) + "), its log: " + log +
+                (minimalBundle ? " (no sample hall bundle: give one in KITE_BENCH_APP_BUNDLE)" : "");
         }
         fs::remove_all(root, ignored);
         return run;
@@ -159,8 +163,14 @@ void BM_AppStartToLauncherFrameVsEmptyScript(benchmark::State& state) {
         cpu.push_back(run.childCpu);
         return seconds.back();
     };
+    // The floor with one sprite runs beside the plain one, timed apart: its ratio shows how much
+    // of the difference is the GL driver's first draw, which the empty scene never makes.
+    std::vector<double> spriteSeconds, spriteInChild, spriteCpu;
     kite::bench::PairedRounds rounds([&] { return step("app", appSeconds, appInChild, appCpu); },
-                                     [&] { return step("floor", floorSeconds, floorInChild, floorCpu); });
+                                     [&] {
+                                         step("floor-sprite", spriteSeconds, spriteInChild, spriteCpu);
+                                         return step("floor", floorSeconds, floorInChild, floorCpu);
+                                     });
     rounds.run(state, 1);
     if (failed) return state.SkipWithError(setup.lastFailure.c_str());
     using kite::bench::median;
@@ -169,9 +179,14 @@ void BM_AppStartToLauncherFrameVsEmptyScript(benchmark::State& state) {
     state.counters["floor_main_to_frame_ms"] = median(floorInChild) * 1e3;
     state.counters["app_cpu_ms"] = median(appCpu) * 1e3;
     state.counters["floor_cpu_ms"] = median(floorCpu) * 1e3;
-    std::printf("app start: bundle %s; each side a fresh process and data root; the floor: 21 registrations, "
-                "an empty script, an empty scene, one frame\n",
-                setup.bundle.c_str());
+    state.counters["floor_sprite_ms"] = median(spriteSeconds) * 1e3;
+    state.counters["ratio_to_floor_sprite"] = median(appSeconds) / median(spriteSeconds);
+    std::printf(
+        "app start: bundle %s; each side a fresh process and data root, timed from the spawn to the end "
+        "of the first drawn frame; app %.0f ms (%.0f in the process), floor (21 registrations, an empty "
+        "script, an empty scene) %.0f ms (%.0f), the floor with one sprite %.0f ms (app / it %.2f)\n",
+        setup.bundle.c_str(), median(appSeconds) * 1e3, median(appInChild) * 1e3, median(floorSeconds) * 1e3,
+        median(floorInChild) * 1e3, median(spriteSeconds) * 1e3, median(appSeconds) / median(spriteSeconds));
 }
 BENCHMARK(BM_AppStartToLauncherFrameVsEmptyScript)
     ->UseManualTime()

@@ -1,8 +1,9 @@
 // One start-up in a fresh process, for the app start benchmark (bench/AppStartBench.cpp):
-//   kite_bench_app_start app|floor BUNDLE DATA_ROOT RESULT_FD
+//   kite_bench_app_start app|floor|floor-sprite BUNDLE DATA_ROOT RESULT_FD
 // "app" launches the app's delegate (registrations, boot scripts, game data, the launcher);
-// "floor" starts the script host with the same 21 registrations and runs an empty script. Both
-// then draw one frame, wait for the GL work to finish and write to RESULT_FD one line:
+// "floor" starts the script host with the same 21 registrations and runs an empty script
+// ("floor-sprite" adds one sprite to its empty scene). Each then draws one frame, waits for the
+// GL work to finish and writes to RESULT_FD one line:
 //   <monotonic ns at the end of the first frame> <ns from main to it> <ticks> <ok 0|1>
 // then leave without tearing anything down (the teardown is not timed).
 #include "AppStartLaunch.h"
@@ -54,7 +55,7 @@ bool makeHeadlessView() {
 int main(int argc, char** argv) {
     const int64_t startNs = monotonicNs();
     if (argc != 5) {
-        std::fprintf(stderr, "usage: %s app|floor BUNDLE DATA_ROOT RESULT_FD\n", argv[0]);
+        std::fprintf(stderr, "usage: %s app|floor|floor-sprite BUNDLE DATA_ROOT RESULT_FD\n", argv[0]);
         return 2;
     }
     const std::string mode = argv[1];
@@ -70,7 +71,9 @@ int main(int argc, char** argv) {
     bool drawn = false;
     director->getEventDispatcher()->addCustomEventListener(kite::Director::EVENT_AFTER_DRAW,
                                                            [&drawn](kite::EventCustom*) { drawn = true; });
-    bool ok = mode == "app" ? kite::bench::launchApp() : mode == "floor" && kite::bench::launchFloor();
+    bool ok = mode == "app"     ? kite::bench::launchApp()
+              : mode == "floor" ? kite::bench::launchFloor(false)
+                                : mode == "floor-sprite" && kite::bench::launchFloor(true);
     // Ticks until a frame is drawn: the one after the animation starts has no time step and
     // draws nothing.
     int ticks = 0;

@@ -1,11 +1,13 @@
 #include "AppStartLaunch.h"
 
+#include "2d/Sprite.h"
 #include "base/ScriptEngineManager.h"
 #include "base/linux/Folders.h"
 #include "bindings/ScriptingCore.h"
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
+#include "renderer/Texture2D.h"
 
 #include <fstream>
 #include <string>
@@ -99,7 +101,7 @@ bool launchApp() {
 #endif
 }
 
-bool launchFloor() {
+bool launchFloor(bool withSprite) {
     setDesignResolution();
     const std::string empty = platform::folders().dataRoot + "empty.js";
     std::ofstream(empty).flush();
@@ -108,7 +110,20 @@ bool launchFloor() {
     host->start();
     const bool ran = host->runScript(empty.c_str());
     ScriptEngineManager::getInstance()->setScriptEngine(host);
-    Director::getInstance()->runWithScene(Scene::create());
+    Scene* scene = Scene::create();
+    if (withSprite) {
+        static const unsigned char kPixels[16] = {255, 255, 255, 255, 0,   0,   0,   255,
+                                                  0,   0,   0,   255, 255, 255, 255, 255};
+        auto* texture = new Texture2D();
+        texture->initWithData(kPixels, sizeof kPixels, Texture2D::PixelFormat::RGBA8888, 2, 2, Size(2, 2));
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        texture->release();
+        const Size size = Director::getInstance()->getWinSize();
+        sprite->setPosition(size.width / 2, size.height / 2);
+        sprite->setScale(64);
+        scene->addChild(sprite);
+    }
+    Director::getInstance()->runWithScene(scene);
     return ran;
 }
 

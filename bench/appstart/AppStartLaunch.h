@@ -10,7 +10,9 @@ namespace kite::bench {
 bool launchApp();
 
 // The floor: the same design resolution and frame interval, the script host with the same 21
-// registrations started, an empty script run, the script engine installed and an empty scene.
-bool launchFloor();
+// registrations started, an empty script run, the script engine installed and an empty scene;
+// with withSprite, the scene holds one sprite, so the first frame pays the GL driver's first
+// draw as the launcher's does.
+bool launchFloor(bool withSprite);
 
 } // namespace kite::bench
