@@ -144,34 +144,6 @@ ScriptingCore* AppE2E::startScriptHost() {
     return host->getGlobalContext() ? host : nullptr;
 }
 
-bool AppE2E::launchInOrder(AppE2E& run) {
-    // The engine delegate's order: view and design size, the app record, the service object
-    // with the two pack folders in front, the script host and its boot scripts, GameJSB's
-    // service, the local data, the launcher.
-    if (!run.setUpView()) return false;
-    Global* global = Global::getInstance();
-    global->initData();
-    if (!global->mGameLogic) {
-        global->mGameLogic = new GameLogic();
-        global->mGameLogic->addSearchPathFront(getResPath());
-        global->mGameLogic->addSearchPathFront(getUpdatePath());
-    }
-
-    ScriptingCore* host = run.startScriptHost();
-    if (!host) return false;
-    host->runScript("script/jsb_boot.js");
-    ScriptEngineManager::getInstance()->setScriptEngine(host);
-    host->runScript("src/GameConfig.js");
-    GameJSB::sharedGJSB();
-    GameJSB::setService(global->mGameLogic);
-    global->mGameLogic->initGameData();
-    StartScene::scene();
-    // The first frame after the interval was set has no time and draws nothing; the second
-    // shows the launcher.
-    run._stepper->steps(2, 1.0f / 30.0f);
-    return Director::getInstance()->getRunningScene() != nullptr;
-}
-
 bool AppE2E::launchWithDelegate(AppE2E& run) {
     Director* director = Director::getInstance();
     GLView* view = GLView::createWithEGLView(run._context->view());

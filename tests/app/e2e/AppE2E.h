@@ -32,10 +32,9 @@ std::string hallSampleDir();
 class AppE2E {
 public:
     // What a run does at start and at the shell's background and foreground events. The default
-    // follows the app's start-up order with the pieces the app library has; the shell's own
-    // start-up replaces it when it exists.
+    // is the app's own: its engine delegate and its shell's life-cycle calls.
     struct Shell {
-        // The script host's registrations, added before it starts (the engine's by default).
+        // The script host's registrations for startScriptHost (the app's 21 by default).
         std::function<void(ScriptingCore*)> registerScripts;
         std::function<bool(AppE2E&)> launch;
         std::function<void(AppE2E&)> enterBackground;
@@ -85,8 +84,6 @@ public:
     // Script evaluation in the running world, for checks; the result as text ("" on failure).
     std::string evaluate(const std::string& code);
 
-    // The launcher's default start-up steps, for shells that replace only some of them.
-    static bool launchInOrder(AppE2E& run);
     // The app's own start-up: its engine delegate on the run's view (the default).
     static bool launchWithDelegate(AppE2E& run);
     // The Director on the run's headless view: design height 640 at the screen's aspect, 30 frames
