@@ -33,7 +33,10 @@ bool moveIntoPlace(const fs::path& staged, const fs::path& target) {
     std::error_code failed;
     for (const fs::directory_entry& entry : fs::directory_iterator(staged, failed)) {
         const fs::path destination = target / entry.path().filename();
-        if (entry.is_directory()) {
+        if (entry.is_directory() && !fs::exists(destination, failed)) {
+            fs::rename(entry.path(), destination, failed);
+            if (failed) return false;
+        } else if (entry.is_directory()) {
             fs::create_directories(destination, failed);
             if (failed || !moveIntoPlace(entry.path(), destination)) return false;
         } else {
@@ -63,6 +66,7 @@ bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target,
     if (unzGetGlobalInfo(zip, &global) != UNZ_OK) return fail(error, "cannot read the archive");
     uint64_t total = 0;
     std::vector<char> chunk(kChunkSize);
+    fs::path lastParent;
     for (uLong i = 0; i < global.number_entry; ++i) {
         if (i > 0 && unzGoToNextFile(zip) != UNZ_OK) return fail(error, "cannot move to the next entry");
         char name[ZipUnpacker::kNameBufferSize];
@@ -85,9 +89,12 @@ bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target,
         }
         // A file's folder must have come from an earlier folder entry or exist already.
         const fs::path parent = fs::path(relative).parent_path();
-        if (!parent.empty() && !fs::is_directory(staging / parent) && !fs::is_directory(target / parent))
-            return fail(error, "no folder for entry " + entry);
-        if (!parent.empty()) fs::create_directories(staging / parent, failed);
+        if (!parent.empty() && parent != lastParent) {
+            if (!fs::is_directory(staging / parent) && !fs::is_directory(target / parent))
+                return fail(error, "no folder for entry " + entry);
+            fs::create_directories(staging / parent, failed);
+            lastParent = parent;
+        }
         if (unzOpenCurrentFile(zip) != UNZ_OK) return fail(error, "cannot open entry " + entry);
         std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(staged.c_str(), "wb"), std::fclose);
         if (!out) {
