@@ -45,6 +45,12 @@ bool isCodeAddressAllowed(const std::string& url, std::string* why) {
     return refuse(why, "http to " + host + " (https only, http to loopback hosts)");
 }
 
+bool codeRedirectsAllowed(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> handle(curl_url(), curl_url_cleanup);
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    return urlPart(handle.get(), CURLUPART_SCHEME) == "https" || platform::deviceProfile().allowHttpDownloads;
+}
+
 void postFromMainLoop(Ref* keep, std::function<void()> work) {
     keep->retain();
     Director::getInstance()->getScheduler()->performFunctionInMainThread([keep, work = std::move(work)] {

@@ -11,6 +11,10 @@ namespace kite::app {
 // loopback host (127.0.0.1, ::1, localhost), or http anywhere when the device profile allows
 // it. False with the reason in *why.
 bool isCodeAddressAllowed(const std::string& url, std::string* why = nullptr);
+// Whether a code transfer from the address may follow redirects: from https (they stay on
+// https), or anywhere when the profile allows http; a plain-http loopback transfer follows none,
+// so it cannot be led to another host.
+bool codeRedirectsAllowed(const std::string& url);
 
 // Runs the work from the main loop, as a transfer's callback would run, with a reference to
 // keep held until then (a refused address fails this way).

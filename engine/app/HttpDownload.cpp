@@ -80,6 +80,7 @@ void HttpDownload::startDownload(ResVersionInfo* pack) {
     request->setResponseCallback(this, httpresponse_selector(HttpDownload::onHttpRequestCompleted));
     request->setTag("GET RES");
     request->setTimeoutForRead(kPackReadTimeoutSeconds);
+    request->setFollowsRedirects(codeRedirectsAllowed(pack->url));
     request->setMaxBodyBytes(platform::deviceProfile().packMaxBytes);
     network::HttpClient* client = network::HttpClient::getInstance();
     client->setReceivedBytes(0);

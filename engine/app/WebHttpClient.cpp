@@ -62,6 +62,7 @@ void HttpVisit::doRequest(const std::string& tag, const std::string& url, const 
     } else {
         request->setRequestType(network::HttpRequest::Type::GET);
     }
+    if (stringEquals(tag, "version")) request->setFollowsRedirects(codeRedirectsAllowed(url));
     request->setResponseCallback(this, httpresponse_selector(HttpVisit::onHttpRequestCompleted));
     request->setTag(tag + "_" + method);
     network::HttpClient::getInstance()->sendImmediate(request);

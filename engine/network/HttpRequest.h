@@ -51,6 +51,9 @@ public:
     // accepts any length.
     void setMaxBodyBytes(uint64_t bytes) { _maxBodyBytes = bytes; }
     uint64_t getMaxBodyBytes() const { return _maxBodyBytes; }
+    // GET and DELETE follow redirects unless this is cleared.
+    void setFollowsRedirects(bool follows) { _followsRedirects = follows; }
+    bool followsRedirects() const { return _followsRedirects; }
 
 private:
     Type _requestType = Type::UNKNOWN;
@@ -63,6 +66,7 @@ private:
     std::vector<std::string> _headers;
     int _readTimeout = 0;
     uint64_t _maxBodyBytes = 0;
+    bool _followsRedirects = true;
 };
 
 } // namespace kite::network

@@ -104,7 +104,7 @@ public:
         const char* fields = data.empty() ? nullptr : data.data();
         switch (request->getRequestType()) {
         case HttpRequest::Type::GET:
-            return set(CURLOPT_FOLLOWLOCATION, 1L);
+            return set(CURLOPT_FOLLOWLOCATION, request->followsRedirects() ? 1L : 0L);
         case HttpRequest::Type::PUT:
             if (!set(CURLOPT_CUSTOMREQUEST, "PUT")) return false;
             [[fallthrough]];
@@ -112,7 +112,8 @@ public:
             return set(CURLOPT_POST, 1L) && set(CURLOPT_POSTFIELDS, fields) &&
                    set(CURLOPT_POSTFIELDSIZE, static_cast<long>(data.size()));
         case HttpRequest::Type::DELETE:
-            return set(CURLOPT_CUSTOMREQUEST, "DELETE") && set(CURLOPT_FOLLOWLOCATION, 1L);
+            return set(CURLOPT_CUSTOMREQUEST, "DELETE") &&
+                   set(CURLOPT_FOLLOWLOCATION, request->followsRedirects() ? 1L : 0L);
         default:
             return false;
         }

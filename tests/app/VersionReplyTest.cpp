@@ -258,6 +258,24 @@ TEST_F(VersionRequestTest, VersionOverPlainHttpOnlyToLoopback) {
     EXPECT_EQ(seen.visitFails.size(), 1u);
 }
 
+TEST_F(VersionRequestTest, PlainHttpVersionRequestsFollowNoRedirect) {
+    serve("moved.json", R"({"state":1,"version":"1.0.3"})");
+    const std::string target = server()->url("plain", "/pack/moved.json");
+    // Over plain http the reply of a redirect is not followed: it could lead to any host.
+    client()->addRequest(
+        "version", server()->url("plain", "/redirect-to?url=" + kite::app::urlEncode(target)), "get", "");
+    ASSERT_TRUE(waitFor([&] { return settled(); }));
+    EXPECT_EQ(seen.visitFails, std::vector<std::string>{"version"});
+    EXPECT_FALSE(logic->mVersionReceived);
+    // Over https it is, to https only.
+    const std::string secureTarget = server()->url("good", "/pack/moved.json");
+    client()->addRequest("version",
+                         server()->url("good", "/redirect-to?url=" + kite::app::urlEncode(secureTarget)),
+                         "get", "");
+    ASSERT_TRUE(waitFor([&] { return logic->mVersionReceived || seen.visitFails.size() > 1; }));
+    EXPECT_TRUE(logic->mVersionReceived);
+}
+
 TEST_F(VersionRequestTest, ScriptAndSignRepliesAreHandedOnUnparsed) {
     client()->addRequest("js_t1", server()->url("plain", "/bytes/3"), "get", "ignored=1");
     ASSERT_TRUE(waitFor([&] { return !seen.scriptResults.empty(); }));
