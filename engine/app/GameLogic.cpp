@@ -1,10 +1,14 @@
 #include "app/GameLogic.h"
 
+#include "app/GameJSB.h"
+
 namespace kite::app {
 
 GameLogic::GameLogic() = default;
 
 GameLogic::~GameLogic() {
+    // Scripts must not reach a service that is gone.
+    if (GameJSB::service() == this) GameJSB::setService(nullptr);
     setVersionData(nullptr);
     setCurHall(nullptr);
 }

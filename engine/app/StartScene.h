@@ -51,6 +51,14 @@ public:
     float mSpeed = 0;
     bool mFirstUpdate = true;
     bool mScriptsNotStarted = true;
+
+    // The version request's base address (server, portal or login address) and its address.
+    static std::string versionRequestBase();
+    static std::string versionRequestUrl(const std::string& base);
+
+private:
+    // The download's percentage and speed on the status line.
+    void showProgress();
 };
 
 } // namespace kite::app

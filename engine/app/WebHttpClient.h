@@ -33,6 +33,8 @@ public:
                    const std::string& data);
     void onHttpRequestCompleted(network::HttpClient* client, network::HttpResponse* response);
     void handleData(const std::string& tag, const std::string& json);
+    // The client goes first: later replies are still routed, the queue is not touched.
+    void detachOwner() { _owner = nullptr; }
 
     std::string mTag;
 

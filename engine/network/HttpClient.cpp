@@ -7,8 +7,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -177,6 +179,10 @@ void HttpClient::setReceivedBytes(int bytes) {
 }
 
 int HttpClient::getReceivedBytes() const {
+    return static_cast<int>(std::min<int64_t>(getReceivedBytes64(), std::numeric_limits<int>::max()));
+}
+
+int64_t HttpClient::getReceivedBytes64() const {
     return _state->settings.receivedBytes.load(std::memory_order_relaxed);
 }
 

@@ -3,6 +3,7 @@
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kite::network {
@@ -27,7 +28,8 @@ public:
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);
 
-    // Seconds; read when a transfer is configured.
+    // Seconds; read when a transfer is configured. A request's own read time-out, when set,
+    // replaces the read time-out for that transfer.
     void setTimeoutForConnect(int seconds);
     int getTimeoutForConnect() const;
     void setTimeoutForRead(int seconds);
@@ -35,7 +37,9 @@ public:
 
     // Body bytes received so far by the transfer that wrote last. Any thread.
     void setReceivedBytes(int bytes);
+    // Capped at INT_MAX; getReceivedBytes64 gives the whole count.
     int getReceivedBytes() const;
+    int64_t getReceivedBytes64() const;
 
     virtual ~HttpClient();
 

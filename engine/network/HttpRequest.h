@@ -2,6 +2,7 @@
 
 #include "base/Ref.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +44,13 @@ public:
     // Complete header lines ("Name: value"), sent in order.
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     const std::vector<std::string>& getHeaders() const { return _headers; }
+    // Seconds the whole transfer may take; 0 leaves it to the client's setting.
+    void setTimeoutForRead(int seconds) { _readTimeout = seconds; }
+    int getTimeoutForRead() const { return _readTimeout; }
+    // The largest body accepted: a longer one fails the transfer with a message saying so. 0
+    // accepts any length.
+    void setMaxBodyBytes(uint64_t bytes) { _maxBodyBytes = bytes; }
+    uint64_t getMaxBodyBytes() const { return _maxBodyBytes; }
 
 private:
     Type _requestType = Type::UNKNOWN;
@@ -53,6 +61,8 @@ private:
     SEL_HttpResponse _selector = nullptr;
     Callback _callback;
     std::vector<std::string> _headers;
+    int _readTimeout = 0;
+    uint64_t _maxBodyBytes = 0;
 };
 
 } // namespace kite::network

@@ -5,7 +5,10 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace kite::network {
@@ -15,14 +18,24 @@ namespace {
 struct BodySink {
     std::vector<char>* data;
     HttpTransferSettings* settings;
+    uint64_t maxBytes = 0; // 0: no cap
+    bool tooLong = false;
 };
 
 size_t writeBody(char* bytes, size_t size, size_t count, void* user) {
     auto* sink = static_cast<BodySink*>(user);
     const size_t n = size * count;
+    if (sink->maxBytes > 0 && sink->data->size() + n > sink->maxBytes) {
+        sink->tooLong = true;
+        return 0; // ends the transfer with a write error
+    }
     sink->data->insert(sink->data->end(), bytes, bytes + n);
-    sink->settings->receivedBytes.store(static_cast<int32_t>(sink->data->size()), std::memory_order_relaxed);
+    sink->settings->receivedBytes.store(static_cast<int64_t>(sink->data->size()), std::memory_order_relaxed);
     return n;
+}
+
+std::string tooLongMessage(uint64_t maxBytes) {
+    return "Response body larger than " + std::to_string(maxBytes) + " bytes";
 }
 
 size_t writeHeader(char* bytes, size_t size, size_t count, void* user) {
@@ -58,7 +71,14 @@ public:
                    HttpTransferSettings& settings, const std::string& caBundle) {
         if (!_handle) return false;
         if (!set(CURLOPT_ERRORBUFFER, errorBuffer)) return false;
-        if (!set(CURLOPT_TIMEOUT, static_cast<long>(settings.readTimeout.load()))) return false;
+        const int readTimeout =
+            request->getTimeoutForRead() > 0 ? request->getTimeoutForRead() : settings.readTimeout.load();
+        if (!set(CURLOPT_TIMEOUT, static_cast<long>(readTimeout))) return false;
+        // A declared length above the cap fails before the body comes; the sink checks the rest.
+        if (body->maxBytes > 0 &&
+            !set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<uint64_t>(
+                                                body->maxBytes, std::numeric_limits<curl_off_t>::max()))))
+            return false;
         if (!set(CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeout.load()))) return false;
         if (!set(CURLOPT_SSL_VERIFYPEER, 1L) || !set(CURLOPT_SSL_VERIFYHOST, 2L)) return false;
         if (!caBundle.empty() && !set(CURLOPT_CAINFO, caBundle.c_str())) return false;
@@ -126,18 +146,24 @@ void performHttpTransfer(HttpResponse* response, char* errorBuffer, HttpTransfer
         }
     }
 
-    BodySink body{response->getResponseData(), &settings};
+    BodySink body{response->getResponseData(), &settings, request->getMaxBodyBytes()};
     EasyTransfer transfer;
     long code = -1;
+    CURLcode performed = CURLE_FAILED_INIT;
     bool ok =
         transfer.configure(request, &body, response->getResponseHeader(), errorBuffer, settings, caBundle) &&
-        transfer.setMethod(request) && curl_easy_perform(transfer.handle()) == CURLE_OK &&
+        transfer.setMethod(request) && (performed = curl_easy_perform(transfer.handle())) == CURLE_OK &&
         curl_easy_getinfo(transfer.handle(), CURLINFO_RESPONSE_CODE, &code) == CURLE_OK;
     if (!ok && code != -1) code = -1;
     response->setResponseCode(code);
     ok = ok && code >= 200 && code <= 299;
     response->setSucceeded(ok);
-    if (!ok) response->setErrorBuffer(std::string(errorBuffer, strnlen(errorBuffer, kHttpErrorBufferSize)));
+    if (body.tooLong || performed == CURLE_FILESIZE_EXCEEDED) {
+        response->getResponseData()->clear();
+        response->setErrorBuffer(tooLongMessage(body.maxBytes));
+    } else if (!ok) {
+        response->setErrorBuffer(std::string(errorBuffer, strnlen(errorBuffer, kHttpErrorBufferSize)));
+    }
 }
 
 } // namespace kite::network

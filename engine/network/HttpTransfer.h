@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace kite::network {
@@ -11,7 +12,7 @@ class HttpResponse;
 struct HttpTransferSettings {
     std::atomic<int> connectTimeout{30};
     std::atomic<int> readTimeout{60};
-    std::atomic<int32_t> receivedBytes{0};
+    std::atomic<int64_t> receivedBytes{0};
 };
 
 constexpr size_t kHttpErrorBufferSize = 256;

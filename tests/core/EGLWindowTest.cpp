@@ -8,6 +8,7 @@
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
 #include "platform/linux/EGLView.h"
+#include "platform/linux/EngineHooks.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,10 @@ std::string describeEvent(const EGLWindow::Event& event) {
         return "hidden";
     case EGLWindow::Event::Kind::SHOWN:
         return "shown";
+    case EGLWindow::Event::Kind::FOCUS_OUT:
+        return "focus out";
+    case EGLWindow::Event::Kind::FOCUS_IN:
+        return "focus in";
     case EGLWindow::Event::Kind::CLOSE:
         return "close";
     case EGLWindow::Event::Kind::KEY_DOWN:
@@ -97,6 +102,16 @@ public:
         event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, protocol, False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, window, False, NoEventMask, &event);
+    }
+    // The window gaining or losing the focus, with the notification's mode and detail.
+    void focus(int type, int mode = NotifyNormal, int detail = NotifyNonlinear) {
+        XEvent event{};
+        event.xfocus.type = type;
+        event.xfocus.display = display;
+        event.xfocus.window = window;
+        event.xfocus.mode = mode;
+        event.xfocus.detail = detail;
+        XSendEvent(display, window, False, FocusChangeMask, &event);
     }
     void unmap() { XUnmapWindow(display, window); }
     void map() { XMapWindow(display, window); }
@@ -206,6 +221,19 @@ TEST(EGLWindowTest, XEventsBecomeWindowEvents) {
          },
          "key down 156; key up 156; key up 157; key up 158; key up 159"},
         {"other releases are nothing", [](SyntheticInput& in) { in.keyUp(XK_k); }, ""},
+        {"focus lost and regained",
+         [](SyntheticInput& in) {
+             in.focus(FocusOut);
+             in.focus(FocusIn);
+         },
+         "focus out; focus in"},
+        {"focus moving inside the window, or grabbed",
+         [](SyntheticInput& in) {
+             in.focus(FocusOut, NotifyNormal, NotifyInferior);
+             in.focus(FocusOut, NotifyGrab);
+             in.focus(FocusIn, NotifyUngrab);
+         },
+         ""},
         {"another protocol", [](SyntheticInput& in) { in.protocolMessage("WM_TAKE_FOCUS"); }, ""},
         {"WM close", [](SyntheticInput& in) { in.protocolMessage("WM_DELETE_WINDOW"); }, "close"},
         {"unmap", [](SyntheticInput& in) { in.unmap(); }, "hidden"},
@@ -352,6 +380,33 @@ TEST_F(EGLWindowViewTest, HidingAndShowingReachTheApplicationHooks) {
     EXPECT_TRUE(view->processWindowEvents());
     EXPECT_EQ(app.backgrounds, 1);
     EXPECT_EQ(app.foregrounds, 1);
+}
+
+int g_windowResigned = 0;
+int g_windowActivated = 0;
+
+TEST_F(EGLWindowViewTest, FocusLeavingAndReturningReachTheActiveHooks) {
+    const platform::EngineHooks saved = platform::engineHooks();
+    platform::EngineHooks hooks = saved;
+    hooks.willResignActive = [] { ++g_windowResigned; };
+    hooks.didBecomeActive = [] { ++g_windowActivated; };
+    platform::setEngineHooks(hooks);
+    g_windowResigned = g_windowActivated = 0;
+    input->focus(FocusOut);
+    input->sync();
+    EXPECT_TRUE(view->processWindowEvents());
+    EXPECT_EQ(g_windowResigned, 1);
+    EXPECT_EQ(g_windowActivated, 0);
+    input->focus(FocusIn);
+    input->sync();
+    EXPECT_TRUE(view->processWindowEvents());
+    EXPECT_EQ(g_windowActivated, 1);
+    platform::setEngineHooks(saved);
+    // Without hooks the reports are dropped.
+    input->focus(FocusOut);
+    input->sync();
+    EXPECT_TRUE(view->processWindowEvents());
+    EXPECT_EQ(g_windowResigned, 1);
 }
 
 TEST_F(EGLWindowViewTest, ClosingEndsTheEventLoop) {

@@ -11,8 +11,15 @@ namespace kite::cli {
 namespace {
 
 // Flags that set a device-profile key of the same name.
-const char* const kProfileKeys[] = {"screen",      "scale",   "idiom",  "languages",
-                                    "orientation", "battery", "network"};
+const char* const kProfileKeys[] = {
+    "screen",          "scale",       "idiom",          "languages",           "orientation",
+    "battery",         "network",     "url-host",       "wechat-app-id",       "model",
+    "version-service", "auto-answer", "pack-max-bytes", "downloads-allow-http"};
+
+// Flags of kite app that take a path or an address.
+bool isAppKey(const std::string& name) {
+    return name == "bundle" || name == "data" || name == "packs" || name == "open-url";
+}
 
 bool isProfileKey(const std::string& name) {
     for (const char* key : kProfileKeys)
@@ -38,17 +45,25 @@ bool parseFrames(const std::string& text, int* frames) {
 } // namespace
 
 const char* usageText() {
-    return "usage: kite run SCRIPT.js [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
+    return "usage: kite app [--bundle DIR] [--data DIR] [--packs DIR] [--open-url URL] [--frames N]\n"
+           "                [--screenshot FILE.png] [--window] [device flags]\n"
+           "       kite run SCRIPT.js [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
+           "       kite demo [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
            "       kite jsc IN.js OUT.jsc\n"
            "       kite --self-check | --version | --help\n"
-           "       kite [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
+           "  app                 runs the game-hall client from its bundle (default: samples/hall/bundle\n"
+           "                      of the kite binary's build folder) with a data root (default\n"
+           "                      $KITE_DATA_DIR, else $XDG_DATA_HOME/kite/<app id>), until it stops\n"
+           "                      or for N frames; with neither --version-service nor an address in\n"
+           "                      the scripts it serves the packs of --packs (default: packs/ beside\n"
+           "                      the bundle) on 127.0.0.1; --open-url hands it an address at launch\n"
            "  run SCRIPT          runs a script from a bundle rooted at its folder, then draws N frames\n"
            "                      (default 1; windowed, until the window is closed) of the scene it\n"
            "                      started; exit 1 when the script failed; the script log goes to\n"
            "                      stderr (KITE_JS_LOG=stdout|FILE)\n"
            "  jsc IN OUT          compiles a script to bytecode that run loads in place of IN\n"
            "  --self-check        runs a self-check of the engine core\n"
-           "  with only the flags below, draws the demo scene\n"
+           "  demo                draws the demo scene\n"
            "  --frames N          draw N frames (demo: headless default 60; windowed, the default\n"
            "                      runs until the window is closed)\n"
            "  --screenshot FILE   write the last frame as a PNG\n"
@@ -56,7 +71,9 @@ const char* usageText() {
            "device flags (applied over --profile FILE, a file of key = value lines):\n"
            "  --screen WxH  --scale S  --idiom phone|pad  --languages L1,L2\n"
            "  --orientation landscape-right|landscape-left|portrait|portrait-upside-down\n"
-           "  --battery 0..1  --network up|down\n";
+           "  --battery 0..1  --network wifi|cellular|down\n"
+           "  --url-host HOST  --wechat-app-id ID  --model NAME  --version-service URL\n"
+           "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n";
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {
@@ -89,8 +106,14 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
         options->mode = RunOptions::Mode::RUN;
         options->script = argv[2];
         first = 3;
-    } else {
+    } else if (std::strcmp(argv[1], "demo") == 0) {
         options->mode = RunOptions::Mode::DEMO;
+        first = 2;
+    } else if (std::strcmp(argv[1], "app") == 0) {
+        options->mode = RunOptions::Mode::APP;
+        first = 2;
+    } else {
+        return fail(error, std::string("unknown command '") + argv[1] + "'");
     }
     std::string profileFile;
     std::vector<std::pair<std::string, std::string>> deviceFlags;
@@ -102,7 +125,8 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
         }
         if (arg.rfind("--", 0) != 0) return fail(error, "unknown argument '" + arg + "'");
         const std::string name = arg.substr(2);
-        if (name != "frames" && name != "screenshot" && name != "profile" && !isProfileKey(name))
+        const bool appKey = options->mode == RunOptions::Mode::APP && isAppKey(name);
+        if (name != "frames" && name != "screenshot" && name != "profile" && !isProfileKey(name) && !appKey)
             return fail(error, "unknown argument '" + arg + "'");
         if (i + 1 >= argc) return fail(error, arg + " needs a value");
         const std::string value = argv[++i];
@@ -115,6 +139,12 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
             options->screenshot = value;
         } else if (name == "profile") {
             profileFile = value;
+        } else if (appKey) {
+            if (value.empty()) return fail(error, arg + " needs a value");
+            (name == "bundle"  ? options->bundle
+             : name == "data"  ? options->dataRoot
+             : name == "packs" ? options->packs
+                               : options->openUrl) = value;
         } else {
             deviceFlags.emplace_back(name, value);
         }
@@ -125,10 +155,14 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
         std::string message;
         if (!options->profile.set(key, value, &message)) return fail(error, "--" + key + ": " + message);
     }
-    const int headlessFrames = options->mode == RunOptions::Mode::RUN ? 1 : 60;
+    // The app runs until it stops; the script runner draws one frame, the demo 60.
+    const int headlessFrames = options->mode == RunOptions::Mode::APP   ? 0
+                               : options->mode == RunOptions::Mode::RUN ? 1
+                                                                        : 60;
     if (!options->framesGiven) options->frames = options->windowed ? 0 : headlessFrames;
     if (!options->screenshot.empty() && options->frames == 0)
-        return fail(error, "--screenshot with --window needs --frames");
+        return fail(error, options->windowed ? "--screenshot with --window needs --frames"
+                                             : "--screenshot needs --frames");
     return true;
 }
 

@@ -8,13 +8,20 @@ namespace kite::cli {
 
 // What the runner was asked to do.
 struct RunOptions {
-    enum class Mode { SELF_CHECK, VERSION, HELP, DEMO, RUN, JSC };
+    enum class Mode { SELF_CHECK, VERSION, HELP, DEMO, RUN, JSC, APP };
     Mode mode = Mode::HELP;
     // RUN: the script; JSC: the source and the bytecode file to write.
     std::string script;
     std::string jscIn;
     std::string jscOut;
-    // Frames the demo or the script runner draws; 0 runs until the window closes (windowed only).
+    // APP: the bundle, the data root and the packs of the embedded version service (empty:
+    // the defaults), and an address handed to the app at launch.
+    std::string bundle;
+    std::string dataRoot;
+    std::string packs;
+    std::string openUrl;
+    // Frames the demo, the script runner or the app draws; 0 runs until the window closes (the
+    // app: until it stops).
     int frames = 0;
     bool framesGiven = false;
     std::string screenshot;

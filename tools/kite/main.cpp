@@ -1,3 +1,4 @@
+#include "AppRun.h"
 #include "Demo.h"
 #include "RunOptions.h"
 #include "ScriptRun.h"
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         return kite::cli::runDemo(options);
     case kite::cli::RunOptions::Mode::RUN:
         return kite::cli::runScriptFile(options);
+    case kite::cli::RunOptions::Mode::APP:
+        return kite::cli::runApp(options);
     case kite::cli::RunOptions::Mode::JSC:
         return kite::cli::compileBytecode(options.jscIn, options.jscOut);
     case kite::cli::RunOptions::Mode::SELF_CHECK:

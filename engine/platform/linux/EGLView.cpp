@@ -306,6 +306,12 @@ bool EGLView::processWindowEvents() {
                 if (auto hook = platform::engineHooks().willEnterForeground) hook();
             }
             break;
+        case EGLWindow::Event::Kind::FOCUS_OUT:
+            if (auto hook = platform::engineHooks().willResignActive) hook();
+            break;
+        case EGLWindow::Event::Kind::FOCUS_IN:
+            if (auto hook = platform::engineHooks().didBecomeActive) hook();
+            break;
         case EGLWindow::Event::Kind::CLOSE:
             _windowClosed = true;
             break;

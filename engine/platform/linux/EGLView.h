@@ -58,7 +58,8 @@ public:
     // Handles the window's pending input: the left mouse button is touch 1 (down, drag, up),
     // keys give insertText (Return gives "\n") and deleteBackward (BackSpace), the arrow keys
     // their presses and releases (codes 156 to 159) to the view client, hiding and
-    // showing the window reach the application's background and foreground hooks. False once
+    // showing the window reach the application's background and foreground hooks, the focus leaving
+    // and returning its resign and become-active hooks. False once
     // the window was closed; true (and nothing done) headless.
     bool processWindowEvents();
     unsigned int getFramebuffer() const { return _framebuffer; }

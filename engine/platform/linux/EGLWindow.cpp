@@ -79,7 +79,7 @@ EGLWindow* EGLWindow::open(int width, int height, const std::string& title, std:
     }
     XSelectInput(display, window,
                  ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | KeyReleaseMask |
-                     StructureNotifyMask);
+                     StructureNotifyMask | FocusChangeMask);
     Atom deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &deleteAtom, 1);
     XMapWindow(display, window);
@@ -161,6 +161,13 @@ bool EGLWindow::nextEvent(Event* event) {
             return true;
         case MapNotify:
             event->kind = Event::Kind::SHOWN;
+            return true;
+        case FocusOut:
+        case FocusIn:
+            // Focus moving between the window's own parts is not the app losing it.
+            if (xevent.xfocus.mode != NotifyNormal && xevent.xfocus.mode != NotifyWhileGrabbed) continue;
+            if (xevent.xfocus.detail == NotifyInferior) continue;
+            event->kind = xevent.type == FocusOut ? Event::Kind::FOCUS_OUT : Event::Kind::FOCUS_IN;
             return true;
         case ClientMessage:
             if (static_cast<unsigned long>(xevent.xclient.data.l[0]) != _deleteAtom) continue;

@@ -18,6 +18,8 @@ public:
             DELETE_BACKWARD,
             HIDDEN,
             SHOWN,
+            FOCUS_OUT,
+            FOCUS_IN,
             CLOSE,
             KEY_DOWN,
             KEY_UP

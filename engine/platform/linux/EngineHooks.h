@@ -20,6 +20,9 @@ struct EngineHooks {
     // The application's background and foreground notices.
     void (*didEnterBackground)() = nullptr;
     void (*willEnterForeground)() = nullptr;
+    // The window losing and regaining the focus: the app resigns and becomes active.
+    void (*willResignActive)() = nullptr;
+    void (*didBecomeActive)() = nullptr;
 };
 
 // The hooks in force (all null until the engine installs them).

@@ -1,0 +1,64 @@
+#include "app/DownloadPolicy.h"
+
+#include "base/Scheduler.h"
+#include "core/Director.h"
+#include "platform/linux/DeviceProfile.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace kite::app {
+
+namespace {
+
+bool refuse(std::string* why, const std::string& reason) {
+    if (why) *why = reason;
+    return false;
+}
+
+// A part of the address as libcurl, which makes the transfer, reads it; empty when absent.
+std::string urlPart(CURLU* handle, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text) return "";
+    std::string value = text;
+    curl_free(text);
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value;
+}
+
+} // namespace
+
+bool isCodeAddressAllowed(const std::string& url, std::string* why) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> handle(curl_url(), curl_url_cleanup);
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return refuse(why, "not an address");
+    const std::string scheme = urlPart(handle.get(), CURLUPART_SCHEME);
+    if (scheme == "https") return true;
+    if (scheme != "http") return refuse(why, "scheme " + scheme + " is not https");
+    if (platform::deviceProfile().allowHttpDownloads) return true;
+    const std::string host = urlPart(handle.get(), CURLUPART_HOST);
+    if (host == "127.0.0.1" || host == "[::1]" || host == "localhost") return true;
+    return refuse(why, "http to " + host + " (https only, http to loopback hosts)");
+}
+
+void postFromMainLoop(Ref* keep, std::function<void()> work) {
+    keep->retain();
+    Director::getInstance()->getScheduler()->performFunctionInMainThread([keep, work = std::move(work)] {
+        work();
+        keep->release();
+    });
+}
+
+bool isPlainFileName(const std::string& name) {
+    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+               c == '_' || c == '-';
+    });
+}
+
+} // namespace kite::app
