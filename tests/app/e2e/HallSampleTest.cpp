@@ -1,6 +1,6 @@
 // The sample hall's scripts on their own: the bundle's boot and configuration scripts and the
-// hall pack the build zips, unpacked into the update folder, run on the engine headless with a
-// script stand-in for GameJSB wherever the app's binding is missing.
+// hall pack the build zips, unpacked into the update folder, run on the engine headless (GameJSB
+// without its service, so the configuration's commands go nowhere).
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
@@ -23,24 +23,8 @@
 namespace kite::app::e2e {
 namespace {
 
-constexpr const char* kGameJsbStandIn = R"js(
-if (!cc.GameJSB) {
-  cc.GameJSB = {sharedGJSB: function () {
-    return {doSomeString: function () {
-      cc.log("stand-in doSomeString(" + Array.prototype.join.call(arguments, ", ") + ")");
-}
-};
-}
-}
-;
-"stand-in";
-}
-else {
-    "binding";
-})js";
-
 // The hall's scripts: the pack unpacked into the update folder, in front of the search paths.
-bool startHallScripts(AppE2E& run, std::string* gameJsb) {
+bool startHallScripts(AppE2E& run) {
     if (!run.setUpView()) return false;
     const std::string update = run.cachesDir() + "updatefiles_v10100/";
     std::filesystem::create_directories(update);
@@ -59,7 +43,6 @@ bool startHallScripts(AppE2E& run, std::string* gameJsb) {
     if (!host) return false;
     if (!host->runScript("script/jsb_boot.js")) return false;
     ScriptEngineManager::getInstance()->setScriptEngine(host);
-    *gameJsb = run.evaluate(kGameJsbStandIn);
     if (!host->runScript("src/GameConfig.js")) return false;
     run.evaluate("sGameConfig.getConfigData(); 1");
     return host->runScript("main.js");
@@ -122,13 +105,7 @@ TEST_F(HallSampleTest, TheBundleHoldsWhatTheLauncherReads) {
 }
 
 TEST_F(HallSampleTest, TheLobbyOpensAGameAndComesBack) {
-    std::string gameJsb;
-    ASSERT_TRUE(run.launchWith([&](AppE2E& self) { return startHallScripts(self, &gameJsb); })) << run.log();
-    if (gameJsb == "stand-in") {
-        // The configuration hands over no server or login address.
-        EXPECT_TRUE(run.logged("stand-in doSomeString(1, , 1.0|0, , hall, )")) << run.log();
-        EXPECT_TRUE(run.logged("stand-in doSomeString(3, , , , , )")) << run.log();
-    }
+    ASSERT_TRUE(run.launchWith([](AppE2E& self) { return startHallScripts(self); })) << run.log();
     ASSERT_TRUE(run.runUntil("hall: lobby shown (3 games)", 10)) << run.log();
     // The scene enters on the next frames.
     run.runFor(0.2);
@@ -145,8 +122,7 @@ TEST_F(HallSampleTest, TheLobbyOpensAGameAndComesBack) {
 }
 
 TEST_F(HallSampleTest, TheLobbyIsDrawnOnTheFeltWithItsTitleInWhite) {
-    std::string gameJsb;
-    ASSERT_TRUE(run.launchWith([&](AppE2E& self) { return startHallScripts(self, &gameJsb); })) << run.log();
+    ASSERT_TRUE(run.launchWith([](AppE2E& self) { return startHallScripts(self); })) << run.log();
     ASSERT_TRUE(run.runUntil("hall: lobby shown", 10)) << run.log();
     run.runFor(0.2);
     // A corner of the backdrop: the felt's dark green.
@@ -169,8 +145,7 @@ TEST_F(HallSampleTest, TheLobbyIsDrawnOnTheFeltWithItsTitleInWhite) {
 }
 
 TEST_F(HallSampleTest, EveryCallTheAppMakesIsLoggedWithItsArguments) {
-    std::string gameJsb;
-    ASSERT_TRUE(run.launchWith([&](AppE2E& self) { return startHallScripts(self, &gameJsb); })) << run.log();
+    ASSERT_TRUE(run.launchWith([](AppE2E& self) { return startHallScripts(self); })) << run.log();
     // name, arguments, the line the hall logs
     const std::tuple<const char*, const char*, const char*> calls[] = {
         {"getInitdataFromCpp", "'1', 'apple', '1.0.1', '127.0.0.1', '9001', ''",
