@@ -24,7 +24,9 @@ start=$(date +%s)
 cmake --build "$build" -j "$jobs"
 echo "test.sh: build took $(( $(date +%s) - start )) s"
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}
+# The leak checker's walk of dynamic TLS blocks reads a stale block of a library the GL driver
+# loaded and unloaded, and crashes at exit; our code keeps nothing there.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 start=$(date +%s)
 status=0
