@@ -1,5 +1,7 @@
 #include "app/embedded/EmbeddedVersionService.h"
 
+#include "app/DownloadPolicy.h"
+
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
@@ -21,14 +23,6 @@ namespace kite::app {
 namespace {
 
 constexpr const char* kPackRoute = "packs/";
-
-bool isPlainPackName(const std::string& name) {
-    if (name.empty() || name.size() > 255 || name == "." || name == "..") return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-               c == '_' || c == '-';
-    });
-}
 
 // The version of "<name>-<version>.zip"; -1 when the name has none.
 int versionOfPackName(const std::string& name) {
@@ -117,7 +111,7 @@ std::vector<EmbeddedVersionService::Pack> EmbeddedVersionService::packsInFolder(
     for (const auto& item : std::filesystem::directory_iterator(folder, code)) {
         const std::string name = item.path().filename().string();
         const int version = versionOfPackName(name);
-        if (version < 0 || !isPlainPackName(name) || !item.is_regular_file(code)) continue;
+        if (version < 0 || !isPlainFileName(name) || !item.is_regular_file(code)) continue;
         packs.push_back({item.path().string(), version});
     }
     std::sort(packs.begin(), packs.end(), [](const Pack& a, const Pack& b) {
@@ -142,7 +136,7 @@ std::string EmbeddedVersionService::start(const std::vector<Pack>& packs, std::s
         Served one;
         one.name = std::filesystem::path(pack.path).filename().string();
         one.version = pack.version;
-        if (!isPlainPackName(one.name)) {
+        if (!isPlainFileName(one.name)) {
             if (error) *error = "not a plain pack name: " + one.name;
             return "";
         }
