@@ -19,36 +19,41 @@ bool refuse(std::string* why, const std::string& reason) {
     return false;
 }
 
-// A part of the address as libcurl, which makes the transfer, reads it; empty when absent.
-std::string urlPart(CURLU* handle, CURLUPart part) {
-    char* text = nullptr;
-    if (curl_url_get(handle, part, &text, 0) != CURLUE_OK || !text) return "";
-    std::string value = text;
-    curl_free(text);
-    std::transform(value.begin(), value.end(), value.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return value;
+// An address's scheme and host in lower case, as libcurl, which makes the transfer, reads them;
+// false when it is no address.
+bool schemeAndHost(const std::string& url, std::string* scheme, std::string* host) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> handle(curl_url(), curl_url_cleanup);
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
+    const auto part = [&](CURLUPart which) {
+        char* text = nullptr;
+        if (curl_url_get(handle.get(), which, &text, 0) != CURLUE_OK || !text) return std::string();
+        std::string value = text;
+        curl_free(text);
+        std::transform(value.begin(), value.end(), value.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return value;
+    };
+    *scheme = part(CURLUPART_SCHEME);
+    *host = part(CURLUPART_HOST);
+    return true;
 }
 
 } // namespace
 
 bool isCodeAddressAllowed(const std::string& url, std::string* why) {
-    std::unique_ptr<CURLU, void (*)(CURLU*)> handle(curl_url(), curl_url_cleanup);
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        return refuse(why, "not an address");
-    const std::string scheme = urlPart(handle.get(), CURLUPART_SCHEME);
+    std::string scheme, host;
+    if (!schemeAndHost(url, &scheme, &host)) return refuse(why, "not an address");
     if (scheme == "https") return true;
     if (scheme != "http") return refuse(why, "scheme " + scheme + " is not https");
     if (platform::deviceProfile().allowHttpDownloads) return true;
-    const std::string host = urlPart(handle.get(), CURLUPART_HOST);
     if (host == "127.0.0.1" || host == "[::1]" || host == "localhost") return true;
     return refuse(why, "http to " + host + " (https only, http to loopback hosts)");
 }
 
 bool codeRedirectsAllowed(const std::string& url) {
-    std::unique_ptr<CURLU, void (*)(CURLU*)> handle(curl_url(), curl_url_cleanup);
-    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) return false;
-    return urlPart(handle.get(), CURLUPART_SCHEME) == "https" || platform::deviceProfile().allowHttpDownloads;
+    std::string scheme, host;
+    if (!schemeAndHost(url, &scheme, &host)) return false;
+    return scheme == "https" || platform::deviceProfile().allowHttpDownloads;
 }
 
 void postFromMainLoop(Ref* keep, std::function<void()> work) {
