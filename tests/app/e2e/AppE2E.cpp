@@ -1,6 +1,7 @@
 #include "app/e2e/AppE2E.h"
 
 #include "app/AppHelpers.h"
+#include "app/AppServices.h"
 #include "app/CallJS.h"
 #include "app/GameJSB.h"
 #include "app/GameLogic.h"
@@ -40,13 +41,6 @@ namespace {
 AppE2E::Shell& installedShell() {
     static AppE2E::Shell shell = AppE2E::defaultShell();
     return shell;
-}
-
-// Releases the one reference the app record holds to a service object, if it holds one.
-template <typename T>
-void releaseHeld(T*& held) {
-    if (held) held->release();
-    held = nullptr;
 }
 
 } // namespace
@@ -169,13 +163,7 @@ void AppE2E::shutdown() {
     ScriptEngineManager::getInstance()->removeScriptEngine();
     if (ScriptingCore::hasInstance()) delete ScriptingCore::getInstance();
     script::configureScriptLogSink(nullptr);
-    Global* global = Global::getInstance();
-    releaseHeld(global->mHttpDownload);
-    releaseHeld(global->mWebHttpClient);
-    releaseHeld(global->mResDownload);
-    releaseHeld(global->mResData);
-    releaseHeld(global->mCallJS);
-    releaseHeld(global->mGameLogic);
+    releaseAppServices();
     Global::resetForTest();
     UserDefault::destroyInstance();
     FileUtils::getInstance()->setSearchPaths(_savedSearchPaths);
