@@ -284,9 +284,11 @@ void StartScene::showLoadText(const std::string& text) {
         label->setVisible(false);
         return;
     }
-    const bool changed = !label->isVisible() || label->getString() != text;
+    const bool textChanged = label->getString() != text;
+    const bool changed = !label->isVisible() || textChanged;
     label->setVisible(true);
-    label->setString(text);
+    // The progress line comes every tick; the label is laid out again only for a new text.
+    if (textChanged) label->setString(text);
     if (changed) reportStatus(text);
 }
 
