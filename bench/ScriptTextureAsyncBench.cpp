@@ -57,9 +57,11 @@ private:
 };
 
 // Main-thread CPU seconds of `ask` and of the frames until `answered()` reaches the count. The
-// main thread waits (not counted) for the loader thread before each frame, so every frame timed
-// delivers one result on both sides: frames that find nothing decoded yet would only count how
-// fast the loader thread was.
+// main thread waits (not counted) until the loader thread has decoded every file, then steps the
+// frames back to back, so every frame timed delivers one result on both sides: frames that find
+// nothing decoded yet would only count how fast the loader thread was, and a sleep between frames
+// would hand the core to other work and bring the main thread back to cold caches (on a loaded
+// machine that swamped the figure with whichever side woke up colder).
 template <class Ask, class Answered>
 double scriptAsyncRound(kite::TextureCache* cache, Ask ask, Answered answered, double* askTotal,
                         int* frames) {
@@ -67,9 +69,11 @@ double scriptAsyncRound(kite::TextureCache* cache, Ask ask, Answered answered, d
     const double asking = kite::bench::threadCpuSecondsInPool([&] { ask(cache); });
     *askTotal += asking;
     double cpu = asking;
+    // A cached file answers at once and queues nothing: wait for what was queued.
+    const size_t queued = size_t(kScriptAsyncFiles - answered());
+    for (int wait = 0; cache->getQueuedResultCount() < queued && wait < 200000; ++wait)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     for (int frame = 0; answered() < kScriptAsyncFiles && frame < 100000; ++frame) {
-        for (int wait = 0; cache->getQueuedResultCount() == 0 && wait < 20000; ++wait)
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
         cpu += kite::bench::threadCpuSecondsInPool([&] { scheduler->update(1.0f / 60.0f); });
         ++*frames;
     }
@@ -131,9 +135,12 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
         return cpu;
     };
     // One round a side first, not counted: the script's functions are compiled by then, as in a
-    // running game.
+    // running game. A collection then leaves the long-lived objects (the script's functions, the
+    // cache's object) tenured, as a game's are after its first seconds; a young world would have
+    // every callback pay the store buffer's entries for objects no game keeps young.
     scripted();
     native();
+    JS_GC(cx);
     scriptAsk = nativeAsk = 0;
     scriptFrames = nativeFrames = 0;
     kite::bench::PairedRounds rounds(scripted, native);
@@ -152,7 +159,9 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
 void BM_ScriptAddImageAsync100VsCpp(benchmark::State& state) {
     scriptAddImageAsyncVsCpp(state, true);
 }
-BENCHMARK(BM_ScriptAddImageAsync100VsCpp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Forty paired rounds: a round is about a millisecond of CPU, and the median of ten swung from 1.08
+// to 1.99 between runs on a loaded machine.
+BENCHMARK(BM_ScriptAddImageAsync100VsCpp)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // For reference: against C++ callbacks that make no script object.
 void BM_ScriptAddImageAsync100VsBareCpp(benchmark::State& state) {
@@ -161,6 +170,6 @@ void BM_ScriptAddImageAsync100VsBareCpp(benchmark::State& state) {
 BENCHMARK(BM_ScriptAddImageAsync100VsBareCpp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kScriptAsyncTargets = kite::bench::addRatioTarget(
-    {"BM_ScriptAddImageAsync100VsCpp/iterations:10/manual_time", "", 1.1, 0, true});
+    {"BM_ScriptAddImageAsync100VsCpp/iterations:40/manual_time", "", 1.1, 0, true});
 
 } // namespace

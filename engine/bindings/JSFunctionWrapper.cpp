@@ -13,13 +13,7 @@ JS::Value objectOrNull(JSObject* object) {
 } // namespace
 
 JSFunctionWrapper::JSFunctionWrapper(JSContext* cx, JSObject* thisObject, JS::HandleValue function)
-    : _cx(cx), _thisObject(JS::Rooted<JS::Value>(cx, objectOrNull(thisObject)), kRootName),
-      _function(function, kRootName) {}
-
-JSObject* JSFunctionWrapper::getThisObject() const {
-    JS::Value value = _thisObject.get();
-    return value.isObject() ? &value.toObject() : nullptr;
-}
+    : _cx(cx), _values(function, JS::Rooted<JS::Value>(cx, objectOrNull(thisObject)), kRootName) {}
 
 bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHandleValue result) {
     // A neutered wrapper's context may be gone: nothing of it is touched.
@@ -28,7 +22,7 @@ bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHand
     JSObject* global = core->getGlobalObject();
     if (!global || core->getGlobalContext() != _cx) return false;
     JSAutoRealm realm(_cx, global);
-    JS::RootedValue function(_cx, _function.get());
+    JS::RootedValue function(_cx, _values.get());
     JS::RootedObject thisObject(_cx, getThisObject());
     ScriptingCore::ScriptEntry entry(core);
     return JS_CallFunctionValue(_cx, thisObject, function, args, result);

@@ -21,16 +21,19 @@ public:
     // argv must be rooted (a JS::RootedValueArray, a call's arguments).
     bool invoke(unsigned argc, const JS::Value* argv, JS::MutableHandleValue result);
 
-    bool isNeutered() const { return _function.isNeutered(); }
+    bool isNeutered() const { return _values.isNeutered(); }
     // Null once neutered: the context it was made with may be gone, so check before rooting.
     JSContext* getContext() const { return isNeutered() ? nullptr : _cx; }
     // Undefined once neutered.
-    JS::Value getFunction() const { return _function.get(); }
+    JS::Value getFunction() const { return _values.get(); }
     // Null once neutered.
-    JSObject* getThisObject() const;
+    JSObject* getThisObject() const {
+        const JS::Value value = _values.getSecond();
+        return value.isObject() ? &value.toObject() : nullptr;
+    }
 
 private:
     JSContext* _cx;
-    kite::script::ScriptReference _thisObject;
-    kite::script::ScriptReference _function;
+    // The function, and the this object (or null) as the second value.
+    kite::script::ScriptReference _values;
 };

@@ -11,14 +11,35 @@ namespace {
 
 std::vector<ScriptReference*> g_references;
 
+bool holdsNurseryCell(const JS::Value& value) {
+    return value.isGCThing() && js::gc::IsInsideNursery(value.toGCThing());
+}
+
 } // namespace
 
+void ScriptReference::store(JS::Value* slot, const JS::Value& next) {
+    const JS::Value prev = *slot;
+    *slot = next;
+    if (holdsNurseryCell(prev) || holdsNurseryCell(next)) JS::HeapValuePostWriteBarrier(slot, prev, next);
+}
+
 ScriptReference::ScriptReference(JS::HandleValue value, const char* name)
-    : _value(value), _name(name), _index(g_references.size()) {
+    : _name(name), _index(g_references.size()) {
+    store(&_value, value);
+    g_references.push_back(this);
+}
+
+ScriptReference::ScriptReference(JS::HandleValue value, JS::HandleValue second, const char* name)
+    : _name(name), _index(g_references.size()) {
+    store(&_value, value);
+    store(&_second, second);
     g_references.push_back(this);
 }
 
 ScriptReference::~ScriptReference() {
+    // A store buffer entry must not outlive its slot.
+    store(&_value, JS::UndefinedValue());
+    store(&_second, JS::UndefinedValue());
     ScriptReference* last = g_references.back();
     last->_index = _index;
     g_references[_index] = last;
@@ -26,12 +47,16 @@ ScriptReference::~ScriptReference() {
 }
 
 void ScriptReference::neuter() {
-    _value = JS::UndefinedValue();
+    store(&_value, JS::UndefinedValue());
+    store(&_second, JS::UndefinedValue());
     _neutered = true;
 }
 
 void ScriptReference::traceAll(JSTracer* trc) {
-    for (ScriptReference* reference : g_references) JS::TraceEdge(trc, &reference->_value, reference->_name);
+    for (ScriptReference* reference : g_references) {
+        JS::TraceRoot(trc, &reference->_value, reference->_name);
+        JS::TraceRoot(trc, &reference->_second, reference->_name);
+    }
 }
 
 void ScriptReference::neuterAll() {

@@ -12,13 +12,18 @@ class ScriptReference {
 public:
     // The name labels the root in traces (static text).
     explicit ScriptReference(JS::HandleValue value, const char* name = "script reference");
+    // Two values held, traced and neutered together under one registration (a function and the
+    // object it is called on).
+    ScriptReference(JS::HandleValue value, JS::HandleValue second, const char* name);
     virtual ~ScriptReference();
     ScriptReference(const ScriptReference&) = delete;
     ScriptReference& operator=(const ScriptReference&) = delete;
 
     bool isNeutered() const { return _neutered; }
     // Undefined once neutered.
-    JS::Value get() const { return _value.get(); }
+    JS::Value get() const { return _value; }
+    // The second value; undefined when none was given or once neutered.
+    JS::Value getSecond() const { return _second; }
 
     static void traceAll(JSTracer* trc);
     static void neuterAll();
@@ -28,7 +33,13 @@ protected:
     virtual void neuter();
 
 private:
-    JS::Heap<JS::Value> _value;
+    // Slots traced as roots: they need no incremental barrier, and the post-write barrier (the
+    // store buffer entry a minor collection updates them through) only while they hold a nursery
+    // cell, so it is taken only then.
+    static void store(JS::Value* slot, const JS::Value& next);
+
+    JS::Value _value = JS::UndefinedValue();
+    JS::Value _second = JS::UndefinedValue();
     const char* _name;
     size_t _index = 0;
     unsigned _pass = 0; // the last neuterAll pass that neutered it

@@ -40,7 +40,7 @@ TEST_F(FunctionWrapper, CallsWithItsThisAndKeepsBothAliveWhileACopyLives) {
         auto wrapper = wrap(
             "(function () { var seen = 0; return function (n) { seen += n; return this.base + seen; }; })()",
             "({ base: 100 })");
-        EXPECT_EQ(script::ScriptReference::count(), before + 2) << "two roots";
+        EXPECT_EQ(script::ScriptReference::count(), before + 1) << "one root holds both";
         callback = [wrapper](int n) {
             JSContext* cx = wrapper->getContext();
             JS::RootedValueArray<1> args(cx);
@@ -56,10 +56,47 @@ TEST_F(FunctionWrapper, CallsWithItsThisAndKeepsBothAliveWhileACopyLives) {
     callback = nullptr;
     shrinkingGC();
     EXPECT_EQ(copy(2), 103) << "the closure and its this survived in the other copy";
-    EXPECT_EQ(script::ScriptReference::count(), before + 2);
+    EXPECT_EQ(script::ScriptReference::count(), before + 1);
     copy = nullptr;
     EXPECT_EQ(script::ScriptReference::count(), before) << "the roots end with the last copy";
     shrinkingGC();
+}
+
+// Enough allocation to run the nursery's collection several times.
+constexpr const char* kNurseryChurn =
+    "(function () { var keep; for (var i = 0; i < 400000; ++i) keep = { i: i, "
+    "pad: [i, i] }; return keep.i; })()";
+
+bool inNursery(JSObject* object) {
+    return object && js::gc::IsInsideNursery(object);
+}
+
+// Values made just before they are held live in the nursery: a minor collection moves them and
+// must find the wrapper's slots to update, and one dropped while young must be left out.
+TEST_F(FunctionWrapper, YoungValuesFollowTheirMoveOutOfTheNursery) {
+    // Literals of run-once code are made tenured; a constructed object starts young.
+    auto young = wrap("(function () { return this.tag; })",
+                      "(function () { var o = new Object(); o.tag = 'young'; return o; })()");
+    ASSERT_TRUE(inNursery(young->getThisObject())) << "the fixture needs a nursery object";
+    JSObject* before = young->getThisObject();
+    {
+        // Held and dropped while still young: its store buffer entry goes with it.
+        auto dropped = wrap("(function () { return 1; })", "new Object()");
+        ASSERT_TRUE(inNursery(dropped->getThisObject()));
+    }
+    EXPECT_EQ(text(kNurseryChurn), "399999");
+    EXPECT_FALSE(inNursery(young->getThisObject())) << "tenured by the collections";
+    EXPECT_NE(young->getThisObject(), before) << "moved out of the nursery";
+    JS::RootedValue result(cx());
+    ASSERT_TRUE(young->invoke(0, nullptr, &result));
+    ASSERT_TRUE(result.isString());
+    JS::RootedString tag(cx(), result.toString());
+    bool equal = false;
+    ASSERT_TRUE(JS_StringEqualsAscii(cx(), tag, "young", &equal));
+    EXPECT_TRUE(equal);
+    shrinkingGC();
+    ASSERT_TRUE(young->invoke(0, nullptr, &result));
+    EXPECT_TRUE(result.isString());
 }
 
 TEST_F(FunctionWrapper, AThrowingFunctionLeavesItsExceptionPending) {

@@ -32,8 +32,8 @@ TEST(TableCallbacks, KeptClosureCallsUntilRestartThenReturnsFalse) {
     ScriptHarness::host()->createGlobalContext();
     EXPECT_FALSE(fireKeptCallback());
     dropKeptCallback();
-    // The wrapper's two references went with the last copy of the closure.
-    EXPECT_EQ(script::ScriptReference::count(), references - 2);
+    // The wrapper's reference (the function and its this) went with the last copy of the closure.
+    EXPECT_EQ(script::ScriptReference::count(), references - 1);
 }
 
 TEST(TableCallbacks, ThrowingCallbackIsReportedAndCleared) {

@@ -2,6 +2,7 @@
 
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSFunctionWrapper.h"
+#include "bindings/RecyclingAllocator.h"
 #include "bindings/ScriptingCore.h"
 #include "bindings/table/Traits.h"
 
@@ -25,12 +26,14 @@ R invokeScriptCallback(JSFunctionWrapper& wrapper, A... values) {
             return;
     }
     JSContext* cx = wrapper.getContext();
-    JS::RootedValueVector args(cx);
-    JS::RootedValue value(cx);
+    // One rooted slot per argument, on the stack.
+    JS::RootedValueArray<sizeof...(A) == 0 ? 1 : sizeof...(A)> args(cx);
     bool built = true;
-    ((built = built && DefaultResult<Bare<A>>::write(cx, values, &value) && args.append(value)), ...);
+    unsigned slot = 0;
+    ((built = built && DefaultResult<Bare<A>>::write(cx, values, args[slot++])), ...);
+    (void)slot;
     JS::RootedValue result(cx);
-    const bool ok = built && wrapper.invoke(args, &result);
+    const bool ok = built && wrapper.invoke(sizeof...(A), args.begin(), &result);
     if (!ok) script::reportPendingException(cx);
     if constexpr (std::is_same_v<R, bool>)
         return ok && JS::ToBoolean(result);
@@ -44,7 +47,8 @@ struct DefaultArg<std::function<R(A...)>> {
     static Read read(JSContext* cx, const JS::CallArgs& args, JS::HandleValue v, Storage& s) {
         JS::RootedObject self(cx);
         if (!args.computeThis(cx, &self)) JS_ClearPendingException(cx);
-        auto wrapper = std::make_shared<JSFunctionWrapper>(cx, self, v);
+        auto wrapper = std::allocate_shared<JSFunctionWrapper>(
+            script::RecyclingAllocator<JSFunctionWrapper>(), cx, self, v);
         // The function may replace the callback that holds this closure while it runs: the
         // call keeps its own share of the wrapper.
         s = [wrapper](A... values) -> R {

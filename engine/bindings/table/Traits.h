@@ -4,6 +4,7 @@
 #include "bindings/MozJS.h"
 #include "bindings/Proxy.h"
 #include "bindings/table/RefCast.h"
+#include "bindings/table/ScratchString.h"
 
 #include "base/Ref.h"
 #include "base/Vector.h"
@@ -119,22 +120,23 @@ struct DefaultArg<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static T pass(Storage s) { return T(s); }
 };
 
+// Texts are read into a reused buffer (ScratchString.h).
 template <>
 struct DefaultArg<std::string> {
-    using Storage = std::string;
+    using Storage = ScratchString;
     static Read read(JSContext* cx, const JS::CallArgs&, JS::HandleValue v, Storage& s) {
-        return jsval_to_std_string(cx, v, &s) ? Read::Ok : Read::Mismatch;
+        return jsval_to_std_string(cx, v, &s.text()) ? Read::Ok : Read::Mismatch;
     }
-    static const std::string& pass(const Storage& s) { return s; }
+    static const std::string& pass(const Storage& s) { return s.text(); }
 };
 
 template <>
 struct DefaultArg<const char*> {
-    using Storage = std::string;
+    using Storage = ScratchString;
     static Read read(JSContext* cx, const JS::CallArgs& args, JS::HandleValue v, Storage& s) {
         return DefaultArg<std::string>::read(cx, args, v, s);
     }
-    static const char* pass(const Storage& s) { return s.c_str(); }
+    static const char* pass(const Storage& s) { return s.text().c_str(); }
 };
 
 // Structures read by the host's conversions.

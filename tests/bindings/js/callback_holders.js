@@ -104,7 +104,7 @@ t.after(2, function () { try {
   scene.addChild(subjects.enter);
   subjects.exit.removeFromParent();
   subjects.click.activate();
-  t.eq(order, [["enter", true, 0, 2], ["exit", true, 0, 2], ["click", true, 1, 2]],
+  t.eq(order, [["enter", true, 0, 1], ["exit", true, 0, 1], ["click", true, 1, 1]],
        "each replaced callback's wrapper lived through its own call (a new one beside it)");
   t.eq(hp.references(), start, "and went when its call returned");
   order = [];
