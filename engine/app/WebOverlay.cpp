@@ -86,8 +86,7 @@ OverlayView& glViewOverlays() {
     return host;
 }
 
-Size webOverlaySize(int type, float L, float S) {
-    (void)S;
+Size webOverlaySize(int type, float L) {
     switch (type) {
     case 2:
         return {393, 240};
@@ -136,7 +135,7 @@ void FMUIWebViewBridge::setLayerWebViewWithURL(const std::string& text, int type
     const float height = static_cast<float>(profile.screenHeight) / profile.contentScale;
     const float L = std::max(width, height);
     const float S = std::min(width, height);
-    const Size size = webOverlaySize(type, L, S);
+    const Size size = webOverlaySize(type, L);
     log("obc size1=%f--%f", static_cast<double>(L), static_cast<double>(S));
     log("obc size=%f--%f", static_cast<double>(size.width), static_cast<double>(size.height));
     // No response cache here to clear.

@@ -73,9 +73,9 @@ private:
     std::shared_ptr<OverlayView> activityIndicator;
 };
 
-// The size of an overlay's frame, and its centre in the GL view, on a landscape screen of
-// long side L and short side S points.
-Size webOverlaySize(int type, float L, float S);
+// The size of an overlay's frame, and its centre in the GL view, on a landscape screen whose
+// long side is L points and short side S.
+Size webOverlaySize(int type, float L);
 Vec2 webOverlayCenter(int type, float L, float S, const Size& size);
 // Whether the overlay loads the text as an address: "http://" or "https://" at its start, in
 // any case; every other text is a file path.

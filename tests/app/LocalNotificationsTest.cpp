@@ -61,6 +61,7 @@ TEST_F(LocalNotificationsFixture, FireTimesAtFixedClocks) {
         {"weekly, weekday behind", {2024, 1, 3, 9, 0, 0}, 2, 2, 1, 20, {2024, 1, 7, 20, 5, 0}, "weekly"},
         {"weekly, weekday ahead", {2024, 1, 1, 9, 0, 0}, 2, 1, 7, 8, {2024, 1, 6, 8, 5, 0}, "daily"},
         {"daily, later today", {2024, 1, 3, 6, 0, 0}, 3, 1, 7, 5, {2024, 1, 3, 7, 5, 0}, "daily"},
+        // The next 07:05:00, never one already past.
         {"daily, passed today", {2024, 1, 3, 8, 0, 0}, 3, 0, 7, 5, {2024, 1, 4, 7, 5, 0}, "none"},
         {"daily, this very second", {2024, 1, 3, 7, 5, 0}, 3, 1, 7, 5, {2024, 1, 4, 7, 5, 0}, "daily"},
         {"daily, over the month's end",
