@@ -7,6 +7,7 @@
 #include "app/HttpDownload.h"
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
+#include "app/WebOverlay.h"
 
 namespace kite::app {
 
@@ -27,6 +28,8 @@ void releaseAppServices() {
     releaseService(global->mResData);
     releaseService(global->mResDownload);
     releaseService(global->mGameLogic);
+    releaseWebOverlays();
+    global->mWebViewOpen = false;
 }
 
 } // namespace kite::app

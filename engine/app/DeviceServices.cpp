@@ -1,24 +1,32 @@
 #include "app/DeviceServices.h"
 
+#include "app/Keychain.h"
 #include "app/LauncherTexts.h"
+#include "app/WebOverlay.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "base/Value.h"
 #include "base/linux/Folders.h"
 #include "platform/linux/DeviceProfile.h"
 
-#include <fcntl.h>
+#include <ifaddrs.h>
+#include <linux/if_packet.h>
 #include <net/if.h>
-#include <sys/stat.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace kite::app {
@@ -27,8 +35,6 @@ namespace {
 
 // The simulated system's version: 7 or later, so the guest identifier is the vendor one.
 constexpr float kSystemVersion = 13.0f;
-// The keychain item that holds the guest identifier.
-const char* const kGuestIdItem = "guest-id";
 
 AlertObserver& alertObserver() {
     static AlertObserver observer;
@@ -55,7 +61,7 @@ ValueMap infoPlist() {
     return root.asValueMap();
 }
 
-// A new random identifier in the platform's UUID form (version 4).
+// A new random identifier in the platform's UUID form (version 4, upper case).
 std::string newUuid() {
     std::random_device device;
     unsigned char bytes[16];
@@ -69,26 +75,40 @@ std::string newUuid() {
     return text;
 }
 
-// Writes the keychain item (mode 0600 in a folder of mode 0700) through a temporary file.
-void saveKeychainItem(const std::string& name, const std::string& value) {
-    const std::string folder = platform::folders().keychain();
-    ::mkdir(platform::folders().dataRoot.c_str(), 0700);
-    ::mkdir(folder.c_str(), 0700);
-    const std::string path = folder + name;
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool written = ::write(fd, value.data(), value.size()) == static_cast<ssize_t>(value.size());
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && std::rename(temp.c_str(), path.c_str()) == 0) return;
-    std::remove(temp.c_str());
+// Characters of UTF-8 text (bytes that do not continue a sequence).
+size_t characterCount(const std::string& text) {
+    return static_cast<size_t>(std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// An address handed out may be opened only as http or https, one argument without control bytes.
+bool isOpenableAddress(const std::string& url) {
+    if (!isWebAddress(url) || url.find("://") + 3 >= url.size()) return false;
+    return std::none_of(url.begin(), url.end(), [](char c) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F || byte == ' ';
+    });
+}
+
+// xdg-open with the address as its one argument, no shell; the child is reaped off the main thread.
+void openOutside(const std::string& url) {
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    const int failure = ::posix_spawnp(&child, "xdg-open", nullptr, nullptr, argv, environ);
+    if (failure != 0) {
+        log("gotoUrl: cannot run xdg-open (errno %d)", failure);
+        return;
+    }
+    std::thread([child] {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }
 
 } // namespace
-
-void iosSendLocalPushMsg(int, const std::string&, int, int, int) {
-    log("ios-sendLocalPushMsg");
-}
 
 std::string iosGetAgent() {
     return iosGetInfoPlistValue("app_agent");
@@ -129,18 +149,27 @@ void iosInitSDK() {
     log("initSDK---IOS");
 }
 
-void iosShowNotice(const std::string& text) {
-    log("ios-showNotice----");
-    const LauncherTexts& texts = LauncherTexts::get();
-    const AlertRecord record{texts.title, text, texts.close};
+void iosShowAlert(const AlertRecord& record) {
     log("[alert] %s | %s | %s", record.title.c_str(), record.message.c_str(), record.buttons.c_str());
     // A copy: the observer may replace itself.
     if (AlertObserver observer = alertObserver()) observer(record);
 }
 
+void iosShowNotice(const std::string& text) {
+    log("ios-showNotice----");
+    const LauncherTexts& texts = LauncherTexts::get();
+    iosShowAlert({texts.title, text, texts.close});
+}
+
 void iosGotoUrl(const std::string& url) {
     log("gotoUrl---%s", url.c_str());
     if (UrlObserver observer = urlObserver()) observer(url);
+    if (!platform::deviceProfile().openUrls) return;
+    if (!isOpenableAddress(url)) {
+        log("gotoUrl: only http and https addresses are opened");
+        return;
+    }
+    openOutside(url);
 }
 
 int iosGetNetState() {
@@ -182,43 +211,57 @@ std::string iosGetAppBaseVersion() {
 
 std::string iosGetMyUUID() {
     log("ver=%f", static_cast<double>(kSystemVersion));
-    const std::string stored = readDeviceFile(platform::folders().keychain() + kGuestIdItem);
-    if (stored.size() < 5) {
+    const platform::DeviceProfile& profile = platform::deviceProfile();
+    // As "%@" formats it: no value gives "(null)".
+    std::string stored = "(null)";
+    if (const std::optional<ValueMap> data = CHKeychain::load(profile.keychainService)) {
+        const auto found = data->find(profile.keychainAccount);
+        if (found != data->end() && found->second.getType() == Value::Type::STRING)
+            stored = found->second.asString();
+    }
+    if (stored == "(null)" || characterCount(stored) < 5) {
         const std::string id = kSystemVersion < 7.0f ? iosGetMacAddress() : iosGetIdentifierForVendor();
-        log("Keychain not has uuid=%s", id.c_str());
-        saveKeychainItem(kGuestIdItem, id);
+        log("Keychain not has uuid=%s", byteCountText(id).c_str());
+        ValueMap data;
+        data[profile.keychainAccount] = Value(id);
+        if (!CHKeychain::save(profile.keychainService, data)) log("Keychain: cannot store the guest id");
         return id;
     }
-    log("Keychain has uuid=%s", stored.c_str());
+    log("Keychain has uuid=%s", byteCountText(stored).c_str());
     return stored;
 }
 
 std::string iosGetMacAddress() {
-    if (::if_nametoindex("en0") == 0) {
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0) {
         std::fputs("Error: if_nametoindex error/n", stdout);
         return "";
     }
-    std::string text = readDeviceFile("/sys/class/net/en0/address");
-    std::string digits;
-    for (char c : text)
-        if (std::isxdigit(static_cast<unsigned char>(c)))
-            digits.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    if (digits.size() != 12) {
-        std::fputs("Error: sysctl, take 1/n", stdout);
-        return "";
+    std::string text;
+    for (const ifaddrs* entry = list; entry && text.empty(); entry = entry->ifa_next) {
+        if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET || (entry->ifa_flags & IFF_LOOPBACK))
+            continue;
+        const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
+        const unsigned char* b = link->sll_addr;
+        if (link->sll_halen != 6 || std::all_of(b, b + 6, [](unsigned char byte) { return byte == 0; }))
+            continue;
+        char digits[13];
+        std::snprintf(digits, sizeof(digits), "%02x%02x%02x%02x%02x%02x", b[0], b[1], b[2], b[3], b[4], b[5]);
+        text = digits;
     }
-    return digits;
+    ::freeifaddrs(list);
+    if (text.empty()) std::fputs("Error: sysctl, take 1/n", stdout);
+    return text;
 }
 
 std::string iosGetIdentifierForVendor() {
-    // One per data root: the same app on the same device answers the same.
-    const std::string path = platform::folders().keychain() + "vendor-id";
-    std::string id = readDeviceFile(path);
-    if (id.size() != 36) {
-        id = newUuid();
-        saveKeychainItem("vendor-id", id);
-    }
+    // The same for the whole run, as the platform's is while the app stays installed.
+    static const std::string id = newUuid();
     return id;
+}
+
+std::string byteCountText(const std::string& secret) {
+    return "<" + std::to_string(secret.size()) + " bytes>";
 }
 
 void setAlertObserver(AlertObserver observer) {

@@ -7,6 +7,8 @@
 namespace kite::app {
 
 // The device side of the native services. Main thread only; each returns at once.
+// Logs "ios-sendLocalPushMsg"; type 0 cancels every scheduled notification, others schedule one
+// (see LocalNotifications.h).
 void iosSendLocalPushMsg(int type, const std::string& text, int repeatKind, int first, int second);
 std::string iosGetAgent();
 std::string iosGetPromoter();
@@ -17,8 +19,10 @@ std::string iosGetCachesPath();
 int iosGetBatteryLevel();
 int iosGetSignalInfo();
 void iosInitSDK();
-// Logs "[alert] <title> | <message> | <buttons>" and hands it to the alert responder.
+// The launcher's notice as an alert (see iosShowAlert).
 void iosShowNotice(const std::string& text);
+// Logs "gotoUrl---<url>"; opens it with xdg-open only when the device profile's open-urls is
+// set and it is an http or https address.
 void iosGotoUrl(const std::string& url);
 // 0 none, 1 cellular, 2 Wi-Fi.
 int iosGetNetState();
@@ -28,9 +32,16 @@ void iosShowBannerAD(double value);
 void iosHiddenBannerAD();
 bool iosRemoveFile(const std::string& path);
 std::string iosGetAppBaseVersion();
+// The guest identifier kept in the keychain item of the profile's keychain-service, under
+// its keychain-account; a missing, damaged or short one (under 5 characters) is replaced.
 std::string iosGetMyUUID();
+// The first non-loopback interface's hardware address, 12 lower-case hex digits; "" without one.
 std::string iosGetMacAddress();
+// A random upper-case UUID (version 4), the same for the whole run.
 std::string iosGetIdentifierForVendor();
+
+// "<N bytes>": what log lines show of a secret.
+std::string byteCountText(const std::string& secret);
 
 // A shown alert, for tests and the runner: title, message, the buttons joined by ", ".
 struct AlertRecord {
@@ -39,6 +50,8 @@ struct AlertRecord {
     std::string buttons;
 };
 using AlertObserver = std::function<void(const AlertRecord&)>;
+// Logs "[alert] <title> | <message> | <buttons>" and hands it to the alert observer.
+void iosShowAlert(const AlertRecord& record);
 void setAlertObserver(AlertObserver observer);
 // Addresses opened outside the app.
 using UrlObserver = std::function<void(const std::string&)>;

@@ -106,6 +106,26 @@ TEST(DeviceProfileTest, ProfileTextSetsEveryKey) {
     EXPECT_EQ(DeviceProfile().zipMaxUnpackedBytes, 256u << 20);
 }
 
+TEST(DeviceProfileTest, AppDeviceSettings) {
+    const DeviceProfile defaults;
+    EXPECT_FALSE(defaults.openUrls);
+    EXPECT_EQ(defaults.keychainService, "kite.hall");
+    EXPECT_EQ(defaults.keychainAccount, "guest-id");
+    DeviceProfile profile;
+    std::string error;
+    ASSERT_TRUE(profile.parse("battery = unknown\n"
+                              "open-urls = yes\n"
+                              "keychain-service = com.example_hall-2\n"
+                              "keychain-account = the account/key\n",
+                              &error))
+        << error;
+    EXPECT_EQ(profile.batteryLevel, -1.0f);
+    EXPECT_TRUE(profile.openUrls);
+    EXPECT_EQ(profile.keychainService, "com.example_hall-2");
+    // The account is a key inside the item, not a file name.
+    EXPECT_EQ(profile.keychainAccount, "the account/key");
+}
+
 TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
     const struct {
         const char* line;
@@ -128,6 +148,13 @@ TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
         {"websocket-max-message = 0", "bad value '0' for websocket-max-message"},
         {"websocket-max-message = 16M", "bad value '16M' for websocket-max-message"},
         {"zip-max-unpacked = -1", "bad value '-1' for zip-max-unpacked"},
+        {"open-urls = maybe", "bad value 'maybe' for open-urls"},
+        {"keychain-service = ../x", "bad value '../x' for keychain-service"},
+        {"keychain-service = a/b", "bad value 'a/b' for keychain-service"},
+        {"keychain-service = ..", "bad value '..' for keychain-service"},
+        {"keychain-service =", "bad value '' for keychain-service"},
+        {"keychain-account =", "bad value '' for keychain-account"},
+        {"battery = unknowable", "bad value 'unknowable' for battery"},
         {"colour = blue", "unknown key 'colour'"},
         {"screen 1136x640", "expected key = value"},
     };

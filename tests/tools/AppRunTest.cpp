@@ -53,7 +53,15 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
                                "--wechat-app-id",
                                "wx1",
                                "--pack-max-bytes",
-                               "1024"},
+                               "1024",
+                               "--open-urls",
+                               "yes",
+                               "--keychain-service",
+                               "svc",
+                               "--keychain-account",
+                               "acct",
+                               "--battery",
+                               "unknown"},
                               &options, &error))
         << error;
     EXPECT_EQ(options.frames, 300);
@@ -69,6 +77,10 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
     EXPECT_TRUE(options.profile.networkCellular);
     EXPECT_EQ(options.profile.wechatAppId, "wx1");
     EXPECT_EQ(options.profile.packMaxBytes, 1024u);
+    EXPECT_TRUE(options.profile.openUrls);
+    EXPECT_EQ(options.profile.keychainService, "svc");
+    EXPECT_EQ(options.profile.keychainAccount, "acct");
+    EXPECT_EQ(options.profile.batteryLevel, -1.0f);
 }
 
 TEST(AppRunOptions, BadCommandLinesAreRefused) {
@@ -80,6 +92,7 @@ TEST(AppRunOptions, BadCommandLinesAreRefused) {
         {{"app", "--data"}, "--data needs a value"},
         {{"app", "--data", ""}, "--data needs a value"},
         {{"app", "--auto-answer", "maybe"}, "--auto-answer: "},
+        {{"app", "--keychain-service", "../k"}, "--keychain-service: "},
         {{"run", "main.js", "--data", "/d"}, "unknown argument '--data'"},
         {{"--frames", "3"}, "unknown command '--frames'"},
         {{"hall"}, "unknown command 'hall'"},

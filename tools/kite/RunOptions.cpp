@@ -11,10 +11,15 @@ namespace kite::cli {
 namespace {
 
 // Flags that set a device-profile key of the same name.
-const char* const kProfileKeys[] = {
-    "screen",          "scale",       "idiom",          "languages",           "orientation",
-    "battery",         "network",     "url-host",       "wechat-app-id",       "model",
-    "version-service", "auto-answer", "pack-max-bytes", "downloads-allow-http"};
+const char* const kProfileKeys[] = {"screen",          "scale",
+                                    "idiom",           "languages",
+                                    "orientation",     "battery",
+                                    "network",         "url-host",
+                                    "wechat-app-id",   "model",
+                                    "version-service", "auto-answer",
+                                    "pack-max-bytes",  "downloads-allow-http",
+                                    "open-urls",       "keychain-service",
+                                    "keychain-account"};
 
 // Flags of kite app that take a path or an address.
 bool isAppKey(const std::string& name) {
@@ -71,9 +76,10 @@ const char* usageText() {
            "device flags (applied over --profile FILE, a file of key = value lines):\n"
            "  --screen WxH  --scale S  --idiom phone|pad  --languages L1,L2\n"
            "  --orientation landscape-right|landscape-left|portrait|portrait-upside-down\n"
-           "  --battery 0..1  --network wifi|cellular|down\n"
+           "  --battery 0..1|unknown  --network wifi|cellular|down\n"
            "  --url-host HOST  --wechat-app-id ID  --model NAME  --version-service URL\n"
-           "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n";
+           "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n"
+           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n";
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {

@@ -1,6 +1,7 @@
 #include "app/shell/AppShell.h"
 
 #include "app/Global.h"
+#include "app/LocalNotifications.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
@@ -73,7 +74,7 @@ void finishLaunching() {
     // No payment client on this platform: the registration is only logged.
     log("wxpay init");
     s_badgeNumber = 0;
-    // Nothing is scheduled outside the app here, so there is nothing to cancel.
+    cancelLocalNotifications();
 }
 
 void willResignActive() {

@@ -95,6 +95,14 @@ bool parseOrientation(const std::string& text, DeviceOrientation* out) {
     return false;
 }
 
+// 1 to 128 bytes of [A-Za-z0-9._-], neither "." nor "..".
+bool isPlainName(const std::string& text) {
+    if (text.empty() || text.size() > 128 || text == "." || text == "..") return false;
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '_' && c != '-') return false;
+    return true;
+}
+
 std::string lowerLanguagePart(const std::string& identifier) {
     std::string language = identifier.substr(0, identifier.find_first_of("-_.@"));
     for (char& c : language) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -153,10 +161,12 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
         if (!parseOrientation(value, &orientation))
             return fail(error,
                         bad + " (want landscape-right, landscape-left, portrait or portrait-upside-down)");
+    } else if (key == "battery" && value == "unknown") {
+        batteryLevel = -1.0f;
     } else if (key == "battery") {
         float level = 0.0f;
         if (!parseFloat(value, &level) || level < 0.0f || level > 1.0f)
-            return fail(error, bad + " (want a number from 0 to 1)");
+            return fail(error, bad + " (want a number from 0 to 1, or unknown)");
         batteryLevel = level;
     } else if (key == "network") {
         if (value == "up" || value == "wifi" || value == "cellular") {
@@ -168,13 +178,14 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
         } else {
             return fail(error, bad + " (want wifi, cellular or down)");
         }
-    } else if (key == "downloads-allow-http") {
-        if (value == "yes")
-            allowHttpDownloads = true;
-        else if (value == "no")
-            allowHttpDownloads = false;
-        else
-            return fail(error, bad + " (want yes or no)");
+    } else if (key == "downloads-allow-http" || key == "open-urls") {
+        if (value != "yes" && value != "no") return fail(error, bad + " (want yes or no)");
+        (key == "open-urls" ? openUrls : allowHttpDownloads) = value == "yes";
+    } else if (key == "keychain-service" || key == "keychain-account") {
+        // The service names a file of its own in the keychain folder.
+        if (value.empty() || (key == "keychain-service" && !isPlainName(value)))
+            return fail(error, bad + " (want a name of letters, digits, '.', '_' or '-')");
+        (key == "keychain-service" ? keychainService : keychainAccount) = value;
     } else if (key == "websocket-max-message" || key == "zip-max-unpacked" || key == "pack-max-bytes") {
         uint64_t bytes = 0;
         if (!parseByteCount(value, &bytes)) return fail(error, bad + " (want a byte count above 0)");

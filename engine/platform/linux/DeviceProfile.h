@@ -21,7 +21,7 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   idiom       = phone | pad
 //   languages   = zh-Hans_CN, en    preferred languages, first is the current one
 //   orientation = landscape-right | landscape-left | portrait | portrait-upside-down
-//   battery     = 0.8               battery level from 0 to 1
+//   battery     = 0.8               battery level from 0 to 1, or unknown (the platform cannot tell)
 //   network     = wifi | cellular | down   (up is wifi)
 //   ca-bundle   = /etc/ssl/certs/ca-certificates.crt   certificates TLS peers are verified against
 //   downloads-allow-http = no       yes lets the downloader fetch over plain http
@@ -35,6 +35,9 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   auto-answer     = ok | cancel | none   who taps the launcher's notices (empty: ok headless,
 //                                          none in a window)
 //   pack-max-bytes  = 536870912         bytes of the largest resource pack body accepted
+//   open-urls       = no                yes opens the addresses the app hands out (xdg-open)
+//   keychain-service = kite.hall        the keychain item of the guest identifier (a plain name)
+//   keychain-account = guest-id         the key of the identifier inside that item
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -45,6 +48,7 @@ struct DeviceProfile {
     // defaults() or one that set() accepted.
     std::vector<std::string> preferredLanguages{"en"};
     DeviceOrientation orientation = DeviceOrientation::LANDSCAPE_RIGHT;
+    // -1 when the platform cannot tell.
     float batteryLevel = 1.0f;
     bool networkUp = true;
     // Up through the cellular network only (networkUp is true as well).
@@ -68,6 +72,9 @@ struct DeviceProfile {
     std::string autoAnswer;
     static constexpr uint64_t kDefaultPackMaxBytes = 512ull << 20;
     uint64_t packMaxBytes = kDefaultPackMaxBytes;
+    bool openUrls = false;
+    std::string keychainService = "kite.hall";
+    std::string keychainAccount = "guest-id";
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").

@@ -1,0 +1,32 @@
+#include "app/GameLogic.h"
+
+#include "app/DeviceServices.h"
+#include "app/Global.h"
+#include "app/WebOverlay.h"
+#include "base/Log.h"
+
+// The web page overlay and local notifications.
+namespace kite::app {
+
+void GameLogic::showWebView(const std::string& text, int type) {
+    log("showWebView==%s", text.c_str());
+    Global* global = Global::getInstance();
+    if (global->mWebViewOpen) return;
+    global->mWebViewOpen = true;
+    iosShowWebView(text, type);
+}
+
+void GameLogic::closeWebView() {
+    log("closeWebView==");
+    Global* global = Global::getInstance();
+    if (!global->mWebViewOpen) return;
+    global->mWebViewOpen = false;
+    iosCloseWebView();
+}
+
+void GameLogic::sendLocalPushMsg(int type, const std::string& text, int repeatKind, int first, int second) {
+    log("sendLocalPushMsg=%d||%d||%d||%d=%s", type, repeatKind, first, second, text.c_str());
+    iosSendLocalPushMsg(type, text, repeatKind, first, second);
+}
+
+} // namespace kite::app

@@ -1,0 +1,73 @@
+#include "app/Keychain.h"
+
+#include "base/Log.h"
+#include "base/PropertyList.h"
+#include "base/linux/FileIO.h"
+#include "base/linux/Folders.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <string_view>
+
+namespace kite::app {
+
+namespace {
+
+bool writeAllBytes(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(written));
+    }
+    return true;
+}
+
+// Like writeFileAtomically, with the temporary file made 0600 before a byte is written.
+bool writePrivateFile(const std::string& path, std::string_view bytes) {
+    static std::atomic<unsigned> s_counter{0};
+    const std::string temp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(s_counter++);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = ::fchmod(fd, 0600) == 0 && writeAllBytes(fd, bytes) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+} // namespace
+
+std::string CHKeychain::itemPath(const std::string& service) {
+    return platform::folders().keychain() + service;
+}
+
+std::optional<ValueMap> CHKeychain::load(const std::string& service) {
+    std::string bytes;
+    if (!platform::readWholeFile(itemPath(service), bytes)) return std::nullopt;
+    Value root;
+    if (!plist::parse(bytes.data(), bytes.size(), root) || root.getType() != Value::Type::MAP) {
+        log("Unarchive of %s failed: %s", service.c_str(), "not a property list dictionary");
+        return std::nullopt;
+    }
+    return root.asValueMap();
+}
+
+bool CHKeychain::save(const std::string& service, const ValueMap& data) {
+    ::mkdir(platform::folders().dataRoot.c_str(), 0700);
+    const std::string folder = platform::folders().keychain();
+    ::mkdir(folder.c_str(), 0700);
+    ::chmod(folder.c_str(), 0700);
+    return writePrivateFile(itemPath(service), plist::serialize(Value(data)));
+}
+
+void CHKeychain::remove(const std::string& service) {
+    ::unlink(itemPath(service).c_str());
+}
+
+} // namespace kite::app

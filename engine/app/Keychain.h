@@ -1,0 +1,25 @@
+#pragma once
+
+#include "base/Value.h"
+
+#include <optional>
+#include <string>
+
+namespace kite::app {
+
+// The keychain on Linux: one item per service, a file of that name in the data root's
+// Keychain/ folder (mode 0600, folder 0700) holding a dictionary as an XML property list,
+// replaced atomically. Main thread only.
+class CHKeychain {
+public:
+    // The item's dictionary; none when there is no item or it cannot be read (logged as
+    // "Unarchive of <service> failed: <why>").
+    static std::optional<ValueMap> load(const std::string& service);
+    // Replaces the item. False when it could not be written (the old item stays then).
+    static bool save(const std::string& service, const ValueMap& data);
+    static void remove(const std::string& service);
+    // The item's file.
+    static std::string itemPath(const std::string& service);
+};
+
+} // namespace kite::app
