@@ -1,5 +1,6 @@
 #include "app/CallJS.h"
 
+#include "app/AppHelpers.h"
 #include "app/DeviceServices.h"
 #include "app/GameLogic.h"
 #include "app/Global.h"
@@ -95,7 +96,8 @@ void CallJS::getPhoneInfoForBatterySignalEnd(int battery, int signal) {
 }
 
 void CallJS::getUUIDEnd(const std::string& id) {
-    log("cpp---getUUIDEnd---%s", id.c_str());
+    // The guest id stays out of the log.
+    log("cpp---getUUIDEnd---%s", byteCountText(id).c_str());
     callCppCall("getUUIDEnd", {id});
 }
 
