@@ -120,6 +120,44 @@ void BM_AppHttpResultForjsVsReadyCall(benchmark::State& state) {
 }
 BENCHMARK(BM_AppHttpResultForjsVsReadyCall)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// No target: what CallJS adds to the part every call must do, the two new script strings (the
+// floor above has them made once).
+void BM_AppHttpResultForjsVsConvertingCall(benchmark::State& state) {
+    if (!servicesReady()) return state.SkipWithError("the script world could not be made");
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    const std::string tag = "lobby";
+    const std::string body(1024, 'b');
+    JS::RootedValue owner(cx, kite::bench::scriptValue("CppCall"));
+    if (!owner.isObject()) return state.SkipWithError("CppCall is missing");
+    kite::app::CallJS* call = kite::app::Global::getInstance()->mCallJS;
+    kite::setLogSink(&dropLine, nullptr);
+    JS::RootedValueArray<2> made(cx);
+    kite::bench::PairedRounds rounds(
+        [&] {
+            return kite::bench::threadCpuSecondsInPool([&] {
+                for (int i = 0; i < kResultCalls; ++i) call->httpResultForjs(tag, body);
+            });
+        },
+        [&] {
+            return kite::bench::threadCpuSecondsInPool([&] {
+                for (int i = 0; i < kResultCalls; ++i) {
+                    made[0].set(std_string_to_jsval(cx, tag));
+                    made[1].set(std_string_to_jsval(cx, body));
+                    core->executeFunctionWithOwner(owner, "httpResultForjs", 2, made.begin());
+                }
+            });
+        });
+    rounds.run(state, kResultCalls);
+    kite::setLogSink(nullptr, nullptr);
+}
+BENCHMARK(BM_AppHttpResultForjsVsConvertingCall)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 const bool kAppServiceTargets =
     kite::bench::addRatioTarget(
         {"BM_AppDoSomeString885VsSixTextNative/iterations:6/manual_time", "", 1.3, 0, true}) &&

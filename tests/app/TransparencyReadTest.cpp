@@ -127,6 +127,10 @@ TEST_F(TransparencyReadTest, FromScriptThroughGameJSBAndWithoutAnImage) {
               "255");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"pixelReadFromRenderTexture=0-0-10-10",
                                                     "pixelReadFromRenderTexture: no image"}));
+    // A native of another class is refused before the service is reached.
+    EXPECT_EQ(eval("cc.GameJSB.sharedGJSB().pixelReadFromRenderTexture(cc.GameJSB.sharedGJSB(), "
+                   "{x: 0, y: 0, width: 1, height: 1})"),
+              "<threw> js_kite_custom_GameJSB_pixelReadFromRenderTexture : Error processing arguments");
     EXPECT_EQ(logic->pixelReadFromRenderTexture(nullptr, Rect(0, 0, 1, 1)), 255);
 }
 
