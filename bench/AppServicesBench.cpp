@@ -87,7 +87,12 @@ BENCHMARK(BM_AppDoSomeString885VsSixTextNative)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-void BM_AppHttpResultForjsVsReadyCall(benchmark::State& state) {
+// 10^4 httpResultForjs(tag, 1 KiB body) through CallJS in paired rounds against `floor`, which
+// calls CppCall.httpResultForjs with its owner, the texts and a rooted pair of argument slots.
+using ResultFloor = void (*)(ScriptingCore*, JS::HandleValue owner, const std::string& tag,
+                             const std::string& body, JS::RootedValueArray<2>& argv);
+
+void pairedResultCalls(benchmark::State& state, ResultFloor floor) {
     if (!servicesReady()) return state.SkipWithError("the script world could not be made");
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
@@ -96,10 +101,10 @@ void BM_AppHttpResultForjsVsReadyCall(benchmark::State& state) {
     const std::string tag = "lobby";
     const std::string body(1024, 'b');
     JS::RootedValue owner(cx, kite::bench::scriptValue("CppCall"));
-    JS::RootedValueArray<2> ready(cx);
-    ready[0].set(std_string_to_jsval(cx, tag));
-    ready[1].set(std_string_to_jsval(cx, body));
-    if (!owner.isObject() || !core->executeFunctionWithOwner(owner, "httpResultForjs", 2, ready.begin()))
+    JS::RootedValueArray<2> argv(cx);
+    argv[0].set(std_string_to_jsval(cx, tag));
+    argv[1].set(std_string_to_jsval(cx, body));
+    if (!owner.isObject() || !core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin()))
         return state.SkipWithError("CppCall.httpResultForjs did not run");
     kite::app::CallJS* call = kite::app::Global::getInstance()->mCallJS;
     kite::setLogSink(&dropLine, nullptr);
@@ -109,49 +114,36 @@ void BM_AppHttpResultForjsVsReadyCall(benchmark::State& state) {
                 for (int i = 0; i < kResultCalls; ++i) call->httpResultForjs(tag, body);
             });
         },
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                for (int i = 0; i < kResultCalls; ++i)
-                    core->executeFunctionWithOwner(owner, "httpResultForjs", 2, ready.begin());
-            });
-        });
+        [&] { return kite::bench::threadCpuSecondsInPool([&] { floor(core, owner, tag, body, argv); }); });
     rounds.run(state, kResultCalls);
     kite::setLogSink(nullptr, nullptr);
 }
+
+// The arguments made once, before the rounds.
+void readyCalls(ScriptingCore* core, JS::HandleValue owner, const std::string&, const std::string&,
+                JS::RootedValueArray<2>& argv) {
+    for (int i = 0; i < kResultCalls; ++i)
+        core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin());
+}
+
+// The two new script strings every call must make (no target: what CallJS adds beyond them).
+void convertingCalls(ScriptingCore* core, JS::HandleValue owner, const std::string& tag,
+                     const std::string& body, JS::RootedValueArray<2>& argv) {
+    JSContext* cx = core->getGlobalContext();
+    for (int i = 0; i < kResultCalls; ++i) {
+        argv[0].set(std_string_to_jsval(cx, tag));
+        argv[1].set(std_string_to_jsval(cx, body));
+        core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin());
+    }
+}
+
+void BM_AppHttpResultForjsVsReadyCall(benchmark::State& state) {
+    pairedResultCalls(state, &readyCalls);
+}
 BENCHMARK(BM_AppHttpResultForjsVsReadyCall)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// No target: what CallJS adds to the part every call must do, the two new script strings (the
-// floor above has them made once).
 void BM_AppHttpResultForjsVsConvertingCall(benchmark::State& state) {
-    if (!servicesReady()) return state.SkipWithError("the script world could not be made");
-    ScriptingCore* core = ScriptingCore::getInstance();
-    JSContext* cx = core->getGlobalContext();
-    JS::RootedObject global(cx, core->getGlobalObject());
-    JSAutoRealm realm(cx, global);
-    const std::string tag = "lobby";
-    const std::string body(1024, 'b');
-    JS::RootedValue owner(cx, kite::bench::scriptValue("CppCall"));
-    if (!owner.isObject()) return state.SkipWithError("CppCall is missing");
-    kite::app::CallJS* call = kite::app::Global::getInstance()->mCallJS;
-    kite::setLogSink(&dropLine, nullptr);
-    JS::RootedValueArray<2> made(cx);
-    kite::bench::PairedRounds rounds(
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                for (int i = 0; i < kResultCalls; ++i) call->httpResultForjs(tag, body);
-            });
-        },
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                for (int i = 0; i < kResultCalls; ++i) {
-                    made[0].set(std_string_to_jsval(cx, tag));
-                    made[1].set(std_string_to_jsval(cx, body));
-                    core->executeFunctionWithOwner(owner, "httpResultForjs", 2, made.begin());
-                }
-            });
-        });
-    rounds.run(state, kResultCalls);
-    kite::setLogSink(nullptr, nullptr);
+    pairedResultCalls(state, &convertingCalls);
 }
 BENCHMARK(BM_AppHttpResultForjsVsConvertingCall)
     ->Iterations(10)
