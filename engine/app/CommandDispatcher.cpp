@@ -67,10 +67,9 @@ std::vector<std::string> pairOf(const std::string& text) {
     return pieces;
 }
 
-void showShare(const std::string& first, const std::string& second) {
-    const std::vector<std::string> title = pairOf(first);
-    pairOf(second);
-    log("showShare==%s", title[0].c_str());
+// Sharing is not offered: only the first text's first piece is logged (s5 is not used).
+void showShare(const std::string& first) {
+    log("showShare==%s", pairOf(first)[0].c_str());
 }
 
 // Code 50: the Alipay addresses, logged only.
@@ -181,7 +180,7 @@ void GameLogic::doSomeString(int code, const std::string& s1, const std::string&
     case 101:
     case 191:
     case 192:
-        showShare(s1, s5);
+        showShare(s1);
         break;
     case 102:
         showScoreWall(readInt64(s1), s2);

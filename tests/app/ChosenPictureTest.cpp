@@ -90,7 +90,8 @@ TEST_F(ChosenPictureTest, ShownAfterTheDelay210PointsHighASecondWithinItReplaces
 
     // A later picture re-initialises the same sprite.
     Sprite* first = shown();
-    logic->choosePicEnd(1, picture(20, 40, kBlue));
+    const std::string blue = picture(20, 40, kBlue);
+    logic->choosePicEnd(1, blue);
     stepSeconds(0.9f);
     stepper.step();
     EXPECT_EQ(shown(), first);
@@ -101,6 +102,7 @@ TEST_F(ChosenPictureTest, ShownAfterTheDelay210PointsHighASecondWithinItReplaces
     // The picture's text stays out of the log.
     for (const std::string& line : logLines()) EXPECT_EQ(line.find(red.substr(0, 16)), std::string::npos);
     EXPECT_TRUE(hasLine("show choose pic end"));
+    EXPECT_TRUE(hasLine("picdata=<" + std::to_string(blue.size()) + " bytes>"));
 
     logic->doSomeString(16, "", "", "", "", "");
     EXPECT_EQ(shown(), nullptr);
