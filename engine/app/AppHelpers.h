@@ -34,6 +34,14 @@ void deleteFile(const std::string& path);
 std::string getSizeText(int64_t bytes);
 std::string urlEncode(const std::string& text);
 
+// Decimal readings of a text: leading white space, an optional sign and the leading digits, the
+// rest ignored; 0 when there are none. Out of range values are clamped to the type.
+int32_t readInt(const std::string& text);
+int64_t readInt64(const std::string& text);
+double readReal(const std::string& text);
+// "<N bytes>": what a log line shows in place of a secret.
+std::string byteCountText(const std::string& secret);
+
 // Unpacks a pack into the resource folder (kind 1) or the update folder: staged, so a failed
 // unpack leaves the folder as it was; the archive is deleted after success.
 bool unzipPack(const std::string& zipPath, const std::string& ignored, int kind);

@@ -1,5 +1,6 @@
 #include "app/CallJS.h"
 
+#include "app/AppHelpers.h"
 #include "app/DeviceServices.h"
 #include "app/GameLogic.h"
 #include "app/Global.h"
@@ -21,7 +22,7 @@ bool scriptsRunning() {
     return Global::getInstance()->mScriptRunning;
 }
 
-void callCppCall(const char* method, const std::vector<std::string>& args) {
+void callCppCall(const char* method, std::initializer_list<std::string_view> args) {
     CallJS::callScript(kCppCall, method, args);
 }
 
@@ -33,7 +34,8 @@ CallJS* CallJS::create() {
     return call;
 }
 
-bool CallJS::callScript(const char* object, const char* method, const std::vector<std::string>& args) {
+bool CallJS::callScript(const char* object, const char* method,
+                        std::initializer_list<std::string_view> args) {
     if (!ScriptingCore::hasInstance()) return false;
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
@@ -47,8 +49,9 @@ bool CallJS::callScript(const char* object, const char* method, const std::vecto
     }
     if (!owner.isObject()) return false;
     JS::RootedValueVector argv(cx);
-    for (const std::string& arg : args) {
-        if (!argv.append(std_string_to_jsval(cx, arg))) {
+    for (std::string_view arg : args) {
+        if (!argv.append(
+                c_string_to_jsval(cx, arg.empty() ? "" : arg.data(), static_cast<int>(arg.size())))) {
             JS_ClearPendingException(cx);
             return false;
         }
@@ -95,7 +98,8 @@ void CallJS::getPhoneInfoForBatterySignalEnd(int battery, int signal) {
 }
 
 void CallJS::getUUIDEnd(const std::string& id) {
-    log("cpp---getUUIDEnd---%s", id.c_str());
+    // The guest id stays out of the log.
+    log("cpp---getUUIDEnd---%s", byteCountText(id).c_str());
     callCppCall("getUUIDEnd", {id});
 }
 

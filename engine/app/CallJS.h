@@ -2,8 +2,9 @@
 
 #include "base/Ref.h"
 
+#include <initializer_list>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace kite::app {
 
@@ -15,7 +16,8 @@ public:
 
     // Calls object.method(args...) on the main global; skipped without a message when the object
     // or the method is missing. False when nothing ran or the method threw.
-    static bool callScript(const char* object, const char* method, const std::vector<std::string>& args);
+    static bool callScript(const char* object, const char* method,
+                           std::initializer_list<std::string_view> args);
 
     void init();
     void getConfigData();

@@ -7,9 +7,9 @@ GameJSB* s_shared = nullptr;
 app::BGameLogic* s_service = nullptr;
 } // namespace
 
-GameJSB::GameJSB() {
-    s_service = nullptr;
-}
+// Constructions leave the service pointer alone: start-up sets it once, and objects made later
+// by scripts reach the same services.
+GameJSB::GameJSB() = default;
 
 GameJSB* GameJSB::sharedGJSB() {
     if (!s_shared) s_shared = new GameJSB();

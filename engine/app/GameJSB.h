@@ -8,7 +8,7 @@
 namespace kite {
 
 // The scripts' door to the app's native services: each method forwards to the service pointer
-// and does nothing (returning its default) while it is null. Every construction clears it.
+// and does nothing (returning its default) while it is null. All instances share the one pointer.
 class GameJSB : public Ref {
 public:
     GameJSB();

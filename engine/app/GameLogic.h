@@ -68,6 +68,30 @@ public:
 
     void getHttpSignResult(const std::string& body);
 
+    // Payments: recorded here, handed to the channels.
+    void gotoPay_Upmp(const std::string& eInfo, const std::string& orderNo);
+    void gotoPayByType(const std::string& type, const std::string& orderNo, const std::string& eInfo,
+                       int money, const std::string& extra);
+    void paynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
+    void showWxPayResult(int code);
+
+    // The chosen picture: shown 0.8 s after the report, 210 points high, tag 989898.
+    static constexpr int kChoosePicActionTag = 98765;
+    static constexpr int kChoosePicTag = 989898;
+    void choosePicEnd(int code, const std::string& picture);
+    void showChoosePic();
+    void removeChoosePic();
+    void setAvatarImg(int showType, int source);
+
+    // The dispatcher's device commands.
+    void sendLocalPushMsg(int type, const std::string& text, int repeatKind, int first, int second);
+    void getPhoneInfoForBatterySignal();
+    void showScoreWall(int64_t id, const std::string& kind);
+    void showScoreManagerForScoreWall(int64_t id, const std::string& kind);
+    void showBannerAD(const std::string& text, double value);
+    void hiddenBannerAD(const std::string& text);
+    void reload();
+
     // The service slots.
     void reservedHook() override;
     void openSdkView(int kind) override;

@@ -1,77 +1,56 @@
 #include "app/GameLogic.h"
 
-#include "app/CallJS.h"
+#include "app/AppHelpers.h"
+#include "app/ChannelSeams.h"
 #include "app/Global.h"
 #include "app/ResData.h"
-#include "app/ServerAddress.h"
 #include "base/Log.h"
 
-// The service slots scripts reach through GameJSB.
+// The service slots scripts reach through GameJSB (the dispatcher and the transparency read
+// have files of their own).
 namespace kite::app {
 
-namespace {
-
-// Code 1: the configuration script's addresses and versions.
-void setConfigData(const std::string& serverUrl, const std::string& versionInfo, const std::string& resUrl,
-                   const std::string& versionFor, const std::string& loginUrl) {
-    log("serverurl==%s", serverUrl.c_str());
-    log("versioninfo==%s", versionInfo.c_str());
-    log("serverloginUrlIp==%s", loginUrl.c_str());
-    log("serverResUrl==%s", resUrl.c_str());
-    log("versionfor==%s", versionFor.c_str());
-    Global* global = Global::getInstance();
-    global->mServerUrl = resolveServerAddress(serverUrl);
-    global->mAvatarUrl = resUrl + "avatar/";
-    global->mUpAvatarUrl = resUrl + "upAvatar.do";
-    global->mVersionInfo = versionInfo;
-    global->mLoginUrl = loginUrl;
-}
-
-// Code 3: the scripts' init data, and the clean-up of game pack versions after a new update folder.
-void sendInitData() {
-    Global* global = Global::getInstance();
-    if (!global->mCallJS) return;
-    global->mCallJS->setDataToScript();
-    if (global->mNewUpdateDir) {
-        global->mNewUpdateDir = false;
-        global->mCallJS->cleanLocalGameResVersion();
-    }
-}
-
-} // namespace
-
 void GameLogic::reservedHook() {}
-void GameLogic::openSdkView(int) {}
+
+void GameLogic::openSdkView(int kind) {
+    log("GameLogic=openSdkView=%d", kind);
+}
+
 void GameLogic::loadPic(const std::string& key, const std::string& name, const std::string& url) {
     log("GameLogic=loadPic=%s=%s", key.c_str(), name.c_str());
     if (ResData* data = Global::getInstance()->mResData) data->loadPic(key, name, url);
 }
-void GameLogic::gotoPay(const std::string&, const std::string&, int, int, const std::string&) {}
-std::string GameLogic::getVerifyOrderNos(int, const std::string&) {
-    return "";
+
+void GameLogic::gotoPay(const std::string& productId, const std::string&, int, int zoneId,
+                        const std::string& uid) {
+    log("GameLogic=gotoPay=%s", productId.c_str());
+    log("gotoPay==%s", productId.c_str());
+    Global* global = Global::getInstance();
+    global->mPayZoneId = zoneId;
+    global->mPayUid = readInt64(uid);
+    if (global->mAgent == "apple") iosBuyProduct(productId);
 }
-void GameLogic::setVPaylogState(const std::string&, int) {}
+
+std::string GameLogic::getVerifyOrderNos(int, const std::string&) {
+    log("getVerifyOrderNos---");
+    // Refilled from the payment log's paid rows; until the log exists there are none.
+    mPaylogList.clear();
+    std::string result;
+    log("result==%s", byteCountText(result).c_str());
+    return result;
+}
+
+void GameLogic::setVPaylogState(const std::string& orderNo, int state) {
+    log("setVPaylogState==%s == %d", orderNo.c_str(), state);
+    // The payment log's row changes with the log itself.
+}
+
 void GameLogic::sendLocalPushMsg(const std::string&) {}
 
-void GameLogic::doSomeString(int code, const std::string& s1, const std::string& s2, const std::string& s3,
-                             const std::string& s4, const std::string& s5) {
-    log("GameLogic=doSomeString=%d", code);
-    switch (code) {
-    case 1:
-        setConfigData(s1, s2, s3, s4, s5);
-        break;
-    case 3:
-        sendInitData();
-        break;
-    default:
-        // The other commands are not served yet; an unknown code does nothing more.
-        break;
-    }
+void GameLogic::getHttpSignResult(const std::string& body) {
+    const std::string encoded = urlEncode(body);
+    log("getHttpSignResult----%s", byteCountText(encoded).c_str());
+    iosHttpSignResult(encoded);
 }
-
-int GameLogic::pixelReadFromRenderTexture(RenderTexture*, const Rect&) {
-    return 255;
-}
-void GameLogic::getHttpSignResult(const std::string&) {}
 
 } // namespace kite::app

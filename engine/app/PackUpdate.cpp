@@ -19,12 +19,6 @@ namespace kite::app {
 
 namespace {
 
-// The leading decimal number of a text as a 32-bit int (0 when there is none), saturated.
-int readInt(const std::string& text) {
-    const long long value = std::strtoll(text.c_str(), nullptr, 10);
-    return static_cast<int>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
-}
-
 std::string joinVersions(const std::vector<int>& versions) {
     std::string text;
     for (int version : versions) {

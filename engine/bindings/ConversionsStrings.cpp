@@ -6,6 +6,7 @@
 #include "base/LegacyString.h"
 #include "base/StringUtils.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -37,6 +38,16 @@ JS::Value c_string_to_jsval(JSContext* cx, const char* text, int length) {
     if (ScriptingCore::hasInstance() && ScriptingCore::getInstance()->getGlobalObject())
         realm.emplace(cx, ScriptingCore::getInstance()->getGlobalObject());
     if (length == 0) return JS_GetEmptyStringValue(cx);
+    // ASCII (zero bytes included) is its own Latin-1: copied as it is.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    if (std::all_of(bytes, bytes + length, [](unsigned char c) { return c < 0x80; })) {
+        JSString* string = JS_NewStringCopyN(cx, text, size_t(length));
+        if (!string) {
+            JS_ClearPendingException(cx);
+            return JS::NullValue();
+        }
+        return JS::StringValue(string);
+    }
     // Zero bytes are characters too: the text converts piece by piece between them.
     std::u16string units;
     for (int start = 0; start <= length;) {

@@ -3,6 +3,8 @@
 #include "app/BGameLogic.h"
 #include "app/GameLogic.h"
 
+#include <algorithm>
+
 namespace kite::apptest {
 namespace {
 
@@ -79,14 +81,24 @@ TEST_F(GameJSBScriptFixture, WithoutAServiceTheMethodsGiveTheirDefaults) {
     EXPECT_EQ(service.noted, "");
 }
 
-TEST_F(GameJSBScriptFixture, AnyNewGameJSBSwitchesTheServiceOff) {
+// Deviation on purpose: a GameJSB made by a script leaves the service pointer alone (one create
+// used to switch every service off for the rest of the run).
+TEST_F(GameJSBScriptFixture, ObjectsMadeLaterReachTheSameServices) {
+    connect();
     for (const char* make : {"cc.GameJSB.create()", "new cc.GameJSB()"}) {
-        connect();
+        service.noted.clear();
         EXPECT_EQ(eval(std::string("typeof ") + make), "object");
-        EXPECT_EQ(GameJSB::service(), nullptr) << make;
-        EXPECT_EQ(eval(std::string(kEveryMethod) + "(cc.GameJSB.sharedGJSB())"), "true,,255") << make;
+        EXPECT_EQ(GameJSB::service(), &service) << make;
+        EXPECT_EQ(eval(std::string(kEveryMethod) + "(cc.GameJSB.sharedGJSB())"), "true,orders-4-u,9") << make;
+        EXPECT_EQ(eval(std::string(kEveryMethod) + "(" + make + ")"), "true,orders-4-u,9") << make;
+        EXPECT_EQ(service.noted.size(),
+                  2 * std::string("setVPaylogState o 2;doSomeString 7 abcde;loadPic k n u;"
+                                  "gotoPay p t 1 2 u;openSdkView 3;sendLocalPushMsg m;"
+                                  "getVerifyOrderNos;pixelRead;")
+                          .size());
     }
-    EXPECT_EQ(service.noted, "");
+    EXPECT_EQ(eval("cc.GameJSB.create() === cc.GameJSB.sharedGJSB()"), "false");
+    EXPECT_EQ(eval("cc.GameJSB.create() instanceof cc.GameJSB"), "true");
 }
 
 TEST_F(GameJSBScriptFixture, AGameLogicThatGoesAwayLeavesNoServiceBehind) {
@@ -109,6 +121,14 @@ TEST_F(GameJSBScriptFixture, WrongCallsReportTheBindingsMessages) {
         {"g.gotoPay('p', 't', 1, 2)",
          "js_kite_custom_GameJSB_gotoPay : wrong number of arguments: 4, was expecting 5"},
         {"g.init(1)", "js_kite_custom_GameJSB_init : wrong number of arguments: 1, was expecting 0"},
+        {"g.setVPaylogState('o')",
+         "js_kite_custom_GameJSB_setVPaylogState : wrong number of arguments: 1, was expecting 2"},
+        {"g.openSdkView()",
+         "js_kite_custom_GameJSB_openSdkView : wrong number of arguments: 0, was expecting 1"},
+        {"g.getVerifyOrderNos(1, 'u', 2)",
+         "js_kite_custom_GameJSB_getVerifyOrderNos : wrong number of arguments: 3, was expecting 2"},
+        {"g.pixelReadFromRenderTexture(null, {x: 0, y: 0, width: 1, height: 1})",
+         "js_kite_custom_GameJSB_pixelReadFromRenderTexture : Error processing arguments"},
         {"g.doSomeString(1)",
          "js_kite_custom_GameJSB_doSomeString : wrong number of arguments: 1, was expecting 6"},
         {"cc.GameJSB.create(1)", "js_kite_custom_GameJSB_create : wrong number of arguments"},
@@ -119,10 +139,18 @@ TEST_F(GameJSBScriptFixture, WrongCallsReportTheBindingsMessages) {
         {"cc.GameJSB.prototype.init.call({})", "js_kite_custom_GameJSB_init : Invalid Native Object"},
     };
     for (const GameJSBMessageCase& c : cases) {
+        clearLog();
         EXPECT_EQ(
             eval("(function (g) { " + std::string(c.call) + "; return 'ran'; })(cc.GameJSB.sharedGJSB())"),
             std::string("<threw> ") + c.message)
             << c.call;
+        // Counts are reported at once; the others after the error line naming the module's source.
+        const std::vector<std::string> lines = logLines();
+        const bool errorLine = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.rfind("jsb: ERROR: File frameworks/js-bindings/bindings/auto/jsb_kite_custom", 0) ==
+                   0;
+        });
+        EXPECT_EQ(errorLine, std::string(c.message).find("wrong number") == std::string::npos) << c.call;
     }
     EXPECT_EQ(service.noted, "");
 }

@@ -1,4 +1,5 @@
 #include "AppScriptFixture.h"
+#include "ServiceWorld.h"
 
 #include "app/CallJS.h"
 #include "app/GameLogic.h"
@@ -12,25 +13,10 @@ namespace {
 using app::CallJS;
 using app::Global;
 
-// Script objects that note every call as "name(arg,arg)"; a call with an argument that is not
-// a string notes "non-string" as well.
-const char* const kRecordingObjects = R"JS(
-var calls = [];
-function noting(name) {
-  return function () {
-    if (Array.prototype.some.call(arguments, function (a) { return typeof a !== "string"; }))
-      calls.push("non-string");
-    calls.push(name + "(" + Array.prototype.join.call(arguments, ",") + ")");
-  };
-}
-var sGameConfig = { getConfigData: noting("getConfigData") };
-var CppCall = {};
-["getInitdataFromCpp", "payok", "getAppBaseVersion", "getPhoneInfoForBatterySignalEnd", "getUUIDEnd",
- "doDownGameResEnd", "setGameResDownSize", "doDownTestResEnd", "loadPicEnd", "choosePicEnd",
- "httpResultForjs", "upAvatarEnd", "enterForeBackground", "cleanLocalGameResVersion"].forEach(function (n) {
-  CppCall[n] = noting(n);
-});
-)JS";
+// The noting sGameConfig and CppCall.
+const std::string kRecordingObjects = std::string(kNotingScripts) +
+                                      "var sGameConfig = { getConfigData: noting('getConfigData') };\n" +
+                                      kTestMain;
 
 class ScriptCallsFixture : public AppScriptFixture {
 protected:

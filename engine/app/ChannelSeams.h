@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kite::app {
+
+// The entry points of the payment channels, the avatar picker and the web page overlay. Until
+// their owners are built each logs "<name>: not available" and stops. Main thread only.
+void iosBuyProduct(const std::string& productId);
+void iosGotoPayByType(const std::string& type, const std::string& orderNo, const std::string& eInfo,
+                      int money, const std::string& extra);
+void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
+void iosHttpSignResult(const std::string& text);
+void iosSetAvatarImg(int showType, int source);
+void iosShowWebView(const std::string& address, int type);
+void iosCloseWebView();
+
+// Sees every call of the entry points above with its arguments as texts (tests).
+using ChannelObserver = std::function<void(const std::string& name, const std::vector<std::string>& args)>;
+void setChannelObserver(ChannelObserver observer);
+
+} // namespace kite::app

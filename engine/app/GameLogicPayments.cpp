@@ -1,0 +1,53 @@
+#include "app/GameLogic.h"
+
+#include "app/AppHelpers.h"
+#include "app/CallJS.h"
+#include "app/ChannelSeams.h"
+#include "app/Global.h"
+#include "app/LauncherTexts.h"
+#include "base/Log.h"
+
+// Payment starts and results, and the avatar picker's start: what the app records before the
+// channels take over.
+namespace kite::app {
+
+void GameLogic::gotoPay_Upmp(const std::string& eInfo, const std::string& orderNo) {
+    log("gotoPay_Upmp==%s", eInfo.c_str());
+    gotoPayByType("upmp", orderNo, eInfo, 0, "");
+}
+
+void GameLogic::gotoPayByType(const std::string& type, const std::string& orderNo, const std::string& eInfo,
+                              int money, const std::string& extra) {
+    log("gotoPayByType==%s", type.c_str());
+    const std::vector<std::string> pieces = splitString(eInfo, "_");
+    if (pieces.size() >= 3) {
+        Global* global = Global::getInstance();
+        global->mPayZoneId = readInt(pieces[1]);
+        global->mPayUid = readInt64(pieces[2]);
+    }
+    iosGotoPayByType(type, orderNo, eInfo, money, extra);
+}
+
+void GameLogic::paynew(int kind, const std::string& info, const std::string& orderNo,
+                       const std::string& payData) {
+    log("paynew::%d", kind);
+    Global::getInstance()->mPayInfo = orderNo;
+    iosGotoPaynew(kind, info, orderNo, payData);
+}
+
+void GameLogic::showWxPayResult(int code) {
+    log("showWxPayResult---IOS==%d", code);
+    if (code != 1) {
+        showSysNotice(LauncherTexts::get().payUnfinished);
+        return;
+    }
+    Global* global = Global::getInstance();
+    if (global->mCallJS) global->mCallJS->payok(global->mPayInfo, "");
+    // The paid row goes to the payment log with the log itself.
+}
+
+void GameLogic::setAvatarImg(int showType, int source) {
+    iosSetAvatarImg(showType, source);
+}
+
+} // namespace kite::app
