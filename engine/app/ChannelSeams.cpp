@@ -43,14 +43,6 @@ void iosSetAvatarImg(int showType, int source) {
     notAvailable("iosSetAvatarImg", {std::to_string(showType), std::to_string(source)});
 }
 
-void iosShowWebView(const std::string& address, int type) {
-    notAvailable("iosShowWebView", {address, std::to_string(type)});
-}
-
-void iosCloseWebView() {
-    notAvailable("iosCloseWebView", {});
-}
-
 void setChannelObserver(ChannelObserver observer) {
     channelObserver() = std::move(observer);
 }

@@ -14,8 +14,6 @@ void iosGotoPayByType(const std::string& type, const std::string& orderNo, const
 void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
 void iosHttpSignResult(const std::string& text);
 void iosSetAvatarImg(int showType, int source);
-void iosShowWebView(const std::string& address, int type);
-void iosCloseWebView();
 
 // Sees every call of the entry points above with its arguments as texts (tests).
 using ChannelObserver = std::function<void(const std::string& name, const std::vector<std::string>& args)>;

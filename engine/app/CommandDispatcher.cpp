@@ -122,10 +122,10 @@ void GameLogic::doSomeString(int code, const std::string& s1, const std::string&
         break;
     case 4:
     case 10:
-        iosShowWebView(s1, readInt(s2));
+        showWebView(s1, readInt(s2));
         break;
     case 5:
-        iosCloseWebView();
+        closeWebView();
         break;
     case 6:
         gotoUrl(s1);

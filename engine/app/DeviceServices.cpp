@@ -1,5 +1,6 @@
 #include "app/DeviceServices.h"
 
+#include "app/AppHelpers.h"
 #include "app/Keychain.h"
 #include "app/LauncherTexts.h"
 #include "app/WebOverlay.h"
@@ -258,10 +259,6 @@ std::string iosGetIdentifierForVendor() {
     // The same for the whole run, as the platform's is while the app stays installed.
     static const std::string id = newUuid();
     return id;
-}
-
-std::string byteCountText(const std::string& secret) {
-    return "<" + std::to_string(secret.size()) + " bytes>";
 }
 
 void setAlertObserver(AlertObserver observer) {

@@ -40,9 +40,6 @@ std::string iosGetMacAddress();
 // A random upper-case UUID (version 4), the same for the whole run.
 std::string iosGetIdentifierForVendor();
 
-// "<N bytes>": what log lines show of a secret.
-std::string byteCountText(const std::string& secret);
-
 // A shown alert, for tests and the runner: title, message, the buttons joined by ", ".
 struct AlertRecord {
     std::string title;

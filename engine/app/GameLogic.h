@@ -61,10 +61,9 @@ public:
     void gotoUrl(const std::string& url);
     std::string getAppBaseVersion();
     std::string getMyUUID();
-    // The web page overlay (one at a time) and local notifications.
+    // The web page overlay (one at a time).
     void showWebView(const std::string& text, int type);
     void closeWebView();
-    void sendLocalPushMsg(int type, const std::string& text, int repeatKind, int first, int second);
 
     void getHttpSignResult(const std::string& body);
 

@@ -5,7 +5,7 @@
 #include "app/WebOverlay.h"
 #include "base/Log.h"
 
-// The web page overlay and local notifications.
+// The web page overlay, one at a time.
 namespace kite::app {
 
 void GameLogic::showWebView(const std::string& text, int type) {
@@ -22,11 +22,6 @@ void GameLogic::closeWebView() {
     if (!global->mWebViewOpen) return;
     global->mWebViewOpen = false;
     iosCloseWebView();
-}
-
-void GameLogic::sendLocalPushMsg(int type, const std::string& text, int repeatKind, int first, int second) {
-    log("sendLocalPushMsg=%d||%d||%d||%d=%s", type, repeatKind, first, second, text.c_str());
-    iosSendLocalPushMsg(type, text, repeatKind, first, second);
 }
 
 } // namespace kite::app
