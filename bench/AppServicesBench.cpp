@@ -4,7 +4,9 @@
 //   arguments and logs the same line: what the binding row, the service pointer and the
 //   dispatcher add;
 // - 10^4 CallJS::httpResultForjs with a 1 KiB body against executeFunctionWithOwner with both
-//   arguments made ready: what the log line, the owner's look-up and the conversions add.
+//   arguments made ready after the same log line: what the owner's look-up and the conversions
+//   add. Every call must write its line (to standard output, flushed, one write each), and the
+//   write is most of the call's time; a floor without it would measure the log against nothing.
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
 #include "Targets.h"
@@ -119,11 +121,20 @@ void pairedResultCalls(benchmark::State& state, ResultFloor floor) {
     kite::setLogSink(nullptr, nullptr);
 }
 
-// The arguments made once, before the rounds.
+// The arguments made once, before the rounds (no target: the log line's share shows against it).
 void readyCalls(ScriptingCore* core, JS::HandleValue owner, const std::string&, const std::string&,
                 JS::RootedValueArray<2>& argv) {
     for (int i = 0; i < kResultCalls; ++i)
         core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin());
+}
+
+// The arguments made once, each call logged as CallJS logs it.
+void loggedReadyCalls(ScriptingCore* core, JS::HandleValue owner, const std::string& tag, const std::string&,
+                      JS::RootedValueArray<2>& argv) {
+    for (int i = 0; i < kResultCalls; ++i) {
+        kite::log("cpp---httpResultForjs---%s", tag.c_str());
+        core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin());
+    }
 }
 
 // The two new script strings every call must make (no target: what CallJS adds beyond them).
@@ -142,6 +153,14 @@ void BM_AppHttpResultForjsVsReadyCall(benchmark::State& state) {
 }
 BENCHMARK(BM_AppHttpResultForjsVsReadyCall)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_AppHttpResultForjsVsLoggedReadyCall(benchmark::State& state) {
+    pairedResultCalls(state, &loggedReadyCalls);
+}
+BENCHMARK(BM_AppHttpResultForjsVsLoggedReadyCall)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 void BM_AppHttpResultForjsVsConvertingCall(benchmark::State& state) {
     pairedResultCalls(state, &convertingCalls);
 }
@@ -154,6 +173,6 @@ const bool kAppServiceTargets =
     kite::bench::addRatioTarget(
         {"BM_AppDoSomeString885VsSixTextNative/iterations:6/manual_time", "", 1.3, 0, true}) &&
     kite::bench::addRatioTarget(
-        {"BM_AppHttpResultForjsVsReadyCall/iterations:10/manual_time", "", 1.2, 0, true});
+        {"BM_AppHttpResultForjsVsLoggedReadyCall/iterations:10/manual_time", "", 1.2, 0, true});
 
 } // namespace
