@@ -105,3 +105,23 @@ for (var j = 0; j < 30; ++j) world.step(1 / 60);
 world = null;
 t.gc();
 t.after(1, function () { t.gc(); });
+
+// A collected Space object: after the collection its space loses its members and is freed.
+var kept = cp.bodyNew(1, 1);
+var keptShape = cp.circleShapeNew(kept, 1, { x: 0, y: 0 });
+var spaceHandle;
+(function () {
+  var doomed = new cp.Space();
+  spaceHandle = doomed.getHandle();
+  cp.spaceAddBody(spaceHandle, kept);
+  cp.spaceAddShape(spaceHandle, keptShape);
+})();
+t.gc();
+t.after(2, function () {
+  t.eq(cp.bodyIsRogue(kept), 1, "its members left it");
+  t.eq(Array.from(cp.shapeGetSpace(keptShape)), [0, 0], "the shape too");
+  t.throws(function () { cp.spaceStep(spaceHandle, 1); }, "Invalid handle", "and it was freed");
+  // An owned body collected while a function-style shape uses it is freed after the shape.
+  (function () { var owner = new cp.Body(1, 1); cp.circleShapeNew(owner.getHandle(), 1, { x: 0, y: 0 }); })();
+  t.gc();
+});
