@@ -44,10 +44,10 @@ using SeparateFunc = void (*)(cpArbiter* arbiter, cpSpace* space, void* data);
 // Space
 
 // Installs the handler for every pair of collision types that has no handler of its own; null
-// functions keep the library's defaults.
+// functions keep the library's defaults. Installing again starts from what the library first gave.
 void spaceSetDefaultCollisionHandler(cpSpace* space, BeginFunc begin, PreSolveFunc preSolve,
                                      PostSolveFunc postSolve, SeparateFunc separate, void* data);
-// The handler of one pair of collision types.
+// The handler of one pair of collision types, in either order (null functions as above).
 void spaceAddCollisionHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, BeginFunc begin,
                               PreSolveFunc preSolve, PostSolveFunc postSolve, SeparateFunc separate,
                               void* data);
@@ -121,10 +121,7 @@ void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b);
 // Checks that the installed library would end the process on are the caller's: these functions
 // assume valid arguments.
 
-// Pair handlers: the four functions go through trampolines to the given ones (null keeps the
-// function the library first gave for the pair); removal restores what the library first gave.
-void spaceSetPairHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, BeginFunc begin,
-                         PreSolveFunc preSolve, PostSolveFunc postSolve, SeparateFunc separate, void* data);
+// Restores what the library first gave the pair's handler.
 void spaceRemovePairHandler(cpSpace* space, cpCollisionType a, cpCollisionType b);
 // Forgets the pair handlers of a space that is about to be freed.
 void spaceForgetPairHandlers(cpSpace* space);

@@ -10,55 +10,6 @@ namespace kite::chipmunk {
 
 namespace {
 
-// What the library gave a pair handler before the first trampoline went in, and the functions
-// the trampolines call.
-struct PairHandler {
-    cpSpace* space;
-    cpCollisionBeginFunc firstBegin;
-    cpCollisionPreSolveFunc firstPreSolve;
-    cpCollisionPostSolveFunc firstPostSolve;
-    cpCollisionSeparateFunc firstSeparate;
-    cpDataPointer firstData;
-    BeginFunc begin = nullptr;
-    PreSolveFunc preSolve = nullptr;
-    PostSolveFunc postSolve = nullptr;
-    SeparateFunc separate = nullptr;
-    void* data = nullptr;
-};
-
-std::unordered_map<cpCollisionHandler*, PairHandler>& pairHandlers() {
-    static std::unordered_map<cpCollisionHandler*, PairHandler> table;
-    return table;
-}
-
-const PairHandler& pairOf(void* data) {
-    return *static_cast<const PairHandler*>(data);
-}
-
-cpBool pairBegin(cpArbiter* arbiter, cpSpace* space, cpDataPointer data) {
-    return pairOf(data).begin(arbiter, space, pairOf(data).data) != 0;
-}
-
-cpBool pairPreSolve(cpArbiter* arbiter, cpSpace* space, cpDataPointer data) {
-    return pairOf(data).preSolve(arbiter, space, pairOf(data).data) != 0;
-}
-
-void pairPostSolve(cpArbiter* arbiter, cpSpace* space, cpDataPointer data) {
-    pairOf(data).postSolve(arbiter, space, pairOf(data).data);
-}
-
-void pairSeparate(cpArbiter* arbiter, cpSpace* space, cpDataPointer data) {
-    pairOf(data).separate(arbiter, space, pairOf(data).data);
-}
-
-void restore(cpCollisionHandler* handler, const PairHandler& pair) {
-    handler->beginFunc = pair.firstBegin;
-    handler->preSolveFunc = pair.firstPreSolve;
-    handler->postSolveFunc = pair.firstPostSolve;
-    handler->separateFunc = pair.firstSeparate;
-    handler->userData = pair.firstData;
-}
-
 struct BodySide {
     cpFloat velLimit = INFINITY;
     cpFloat angVelLimit = INFINITY;
@@ -126,45 +77,6 @@ void activateTouching(cpShape* shape, cpContactPointSet*, void*) {
 }
 
 } // namespace
-
-void spaceSetPairHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, BeginFunc begin,
-                         PreSolveFunc preSolve, PostSolveFunc postSolve, SeparateFunc separate, void* data) {
-    cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
-    auto [entry, added] = pairHandlers().try_emplace(handler);
-    PairHandler& pair = entry->second;
-    if (added)
-        pair = PairHandler{space,
-                           handler->beginFunc,
-                           handler->preSolveFunc,
-                           handler->postSolveFunc,
-                           handler->separateFunc,
-                           handler->userData};
-    restore(handler, pair);
-    pair.begin = begin;
-    pair.preSolve = preSolve;
-    pair.postSolve = postSolve;
-    pair.separate = separate;
-    pair.data = data;
-    handler->userData = &pair;
-    if (begin) handler->beginFunc = pairBegin;
-    if (preSolve) handler->preSolveFunc = pairPreSolve;
-    if (postSolve) handler->postSolveFunc = pairPostSolve;
-    if (separate) handler->separateFunc = pairSeparate;
-}
-
-void spaceRemovePairHandler(cpSpace* space, cpCollisionType a, cpCollisionType b) {
-    cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
-    auto entry = pairHandlers().find(handler);
-    if (entry == pairHandlers().end()) return;
-    restore(handler, entry->second);
-    pairHandlers().erase(entry);
-}
-
-void spaceForgetPairHandlers(cpSpace* space) {
-    auto& table = pairHandlers();
-    for (auto it = table.begin(); it != table.end();)
-        it = it->second.space == space ? table.erase(it) : std::next(it);
-}
 
 unsigned spaceLockCount(const cpSpace* space) {
     return space->locked;

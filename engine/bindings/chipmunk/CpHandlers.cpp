@@ -127,10 +127,10 @@ bool addCollisionHandler(JSContext* cx, const JS::CallArgs& args, unsigned first
     if (!ok) return JSB_CP_FAIL(cx, function, "Error parsing arguments");
     if (const char* locked = unlocked(space)) return JSB_CP_FAIL(cx, function, locked);
     Handler* record = handler.get();
-    cp::spaceSetPairHandler(space, record->a, record->b, record->functions[BEGIN] ? begin : nullptr,
-                            record->functions[PRE] ? preSolve : nullptr,
-                            record->functions[POST] ? postSolve : nullptr,
-                            record->functions[SEPARATE] ? separate : nullptr, record);
+    cp::spaceAddCollisionHandler(space, record->a, record->b, record->functions[BEGIN] ? begin : nullptr,
+                                 record->functions[PRE] ? preSolve : nullptr,
+                                 record->functions[POST] ? postSolve : nullptr,
+                                 record->functions[SEPARATE] ? separate : nullptr, record);
     g_handlers[keyOf(space, record->a, record->b)] = std::move(handler);
     args.rval().setUndefined();
     return true;

@@ -36,6 +36,15 @@ void use(cpBody* body, int delta) {
     if (entry->users <= 0 && entry->freeWhenUnused) freeNow(body, false);
 }
 
+// A destroyed object's storage is gone already: only its memory is left to free.
+template <class T>
+void release(T* object, bool destroyed, void (*libraryFree)(T*)) {
+    if (destroyed)
+        cpfree(object);
+    else
+        libraryFree(object);
+}
+
 void forget(void* handle) {
     forgetKeeps(handle);
     jsb_unlink_jsobjects_for_proxy(handle);
@@ -80,10 +89,7 @@ const char* freeSpace(cpSpace* space, Entry& entry, bool explicitFree) {
     cp::spaceForget(space);
     const bool destroyed = entry.destroyed;
     forget(space);
-    if (destroyed)
-        cpfree(space);
-    else
-        cpSpaceFree(space);
+    release(space, destroyed, cpSpaceFree);
     return nullptr;
 }
 
@@ -105,10 +111,7 @@ const char* freeBody(cpBody* body, Entry& entry, bool explicitFree) {
     const bool destroyed = entry.destroyed;
     cp::bodyForget(body);
     forget(body);
-    if (destroyed)
-        cpfree(body);
-    else
-        cpBodyFree(body);
+    release(body, destroyed, cpBodyFree);
     return nullptr;
 }
 
@@ -122,10 +125,7 @@ const char* freeShape(cpShape* shape, Entry& entry, bool explicitFree) {
     const bool destroyed = entry.destroyed;
     cp::shapeForget(shape);
     forget(shape);
-    if (destroyed)
-        cpfree(shape);
-    else
-        cpShapeFree(shape);
+    release(shape, destroyed, cpShapeFree);
     use(body, -1);
     return nullptr;
 }
@@ -140,10 +140,7 @@ const char* freeConstraint(cpConstraint* constraint, Entry& entry, bool explicit
     cpBody* b = entry.destroyed ? nullptr : cpConstraintGetBodyB(constraint);
     const bool destroyed = entry.destroyed;
     forget(constraint);
-    if (destroyed)
-        cpfree(constraint);
-    else
-        cpConstraintFree(constraint);
+    release(constraint, destroyed, cpConstraintFree);
     use(a, -1);
     use(b, -1);
     return nullptr;
