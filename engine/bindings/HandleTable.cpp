@@ -71,6 +71,32 @@ void jsb_del_jsobject_for_proxy(void* handle) {
     if (g_table->empty()) g_table.reset();
 }
 
+void jsb_del_jsobject_entry(void* handle, JSObject* object) {
+    if (!g_table) return;
+    auto entry = g_table->find(handle);
+    if (entry == g_table->end()) return;
+    Entries& objects = entry->second;
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if ((*it)->unbarrieredGet() == object) {
+            objects.erase(it);
+            break;
+        }
+    }
+    if (objects.empty()) g_table->erase(entry);
+    if (g_table->empty()) g_table.reset();
+}
+
+void jsb_unlink_jsobjects_for_proxy(void* handle) {
+    if (!g_table) return;
+    auto entry = g_table->find(handle);
+    if (entry == g_table->end()) return;
+    Entries objects = std::move(entry->second);
+    g_table->erase(entry);
+    if (g_table->empty()) g_table.reset();
+    for (auto& object : objects)
+        if (JSObject* linked = object->get()) jsb_del_c_proxy_for_jsobject(linked);
+}
+
 jsb_c_proxy_s* jsb_get_c_proxy_for_jsobject(JSObject* object) {
     if (!object || !isHandleClass(JS::GetClass(object))) return nullptr;
     const JS::Value& slot = JS::GetReservedSlot(object, 0);

@@ -22,6 +22,10 @@ using jsb_c_proxy_t = jsb_c_proxy_s;
 JSObject* jsb_get_jsobject_for_proxy(void* handle);
 void jsb_set_jsobject_for_proxy(JSObject* object, void* handle);
 void jsb_del_jsobject_for_proxy(void* handle);
+// Removes the entry of one object of the handle.
+void jsb_del_jsobject_entry(void* handle, JSObject* object);
+// Ends the link of every script object of the handle (their records go, their slots empty).
+void jsb_unlink_jsobjects_for_proxy(void* handle);
 
 jsb_c_proxy_s* jsb_get_c_proxy_for_jsobject(JSObject* object);
 // Does nothing for an object of another class.
@@ -29,6 +33,11 @@ void jsb_set_c_proxy_for_jsobject(JSObject* object, void* handle, uint64_t flags
 void jsb_del_c_proxy_for_jsobject(JSObject* object);
 
 namespace kite::script {
+
+// Reserved slots of handle-kind classes: the record, then objects the script object keeps alive
+// (a shape's body, a joint's two bodies).
+constexpr uint32_t kHandleClassSlots = 3;
+constexpr uint32_t kHandleKeptSlot = 1;
 
 extern const js::ClassExtension kHandleClassExtension;
 inline bool isHandleClass(const JSClass* clasp) {

@@ -2,6 +2,7 @@
 
 #include "bindings/ScriptingCore.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/chipmunk/RegisterChipmunk.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
@@ -15,6 +16,8 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     core->addRegisterCallback(register_all_kite);
     // The hand-written extensions go on the classes registered above.
     core->addRegisterCallback(register_all_kite_manual);
+    // "cp", cc.PhysicsSprite and cc.PhysicsDebugNode.
+    core->addRegisterCallback(register_all_chipmunk);
     // gl and cc.GLNode, sys.localStorage, then the bridge class.
     core->addRegisterCallback(register_all_opengl);
     core->addRegisterCallback(register_all_system);

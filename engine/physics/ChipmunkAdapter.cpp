@@ -11,14 +11,20 @@ namespace kite::chipmunk {
 
 namespace {
 
-// The old-style functions behind one library handler.
+// What the library gave a handler before the first trampoline went in, and the old-style
+// functions the trampolines call.
 struct HandlerFunctions {
     cpSpace* space;
-    BeginFunc begin;
-    PreSolveFunc preSolve;
-    PostSolveFunc postSolve;
-    SeparateFunc separate;
-    void* data;
+    cpCollisionBeginFunc firstBegin;
+    cpCollisionPreSolveFunc firstPreSolve;
+    cpCollisionPostSolveFunc firstPostSolve;
+    cpCollisionSeparateFunc firstSeparate;
+    cpDataPointer firstData;
+    BeginFunc begin = nullptr;
+    PreSolveFunc preSolve = nullptr;
+    PostSolveFunc postSolve = nullptr;
+    SeparateFunc separate = nullptr;
+    void* data = nullptr;
 };
 
 std::map<cpCollisionHandler*, HandlerFunctions>& handlerTable() {
@@ -50,10 +56,32 @@ void separateTrampoline(cpArbiter* arbiter, cpSpace* space, cpDataPointer data) 
     f.separate(arbiter, space, f.data);
 }
 
+void restore(cpCollisionHandler* handler, const HandlerFunctions& f) {
+    handler->beginFunc = f.firstBegin;
+    handler->preSolveFunc = f.firstPreSolve;
+    handler->postSolveFunc = f.firstPostSolve;
+    handler->separateFunc = f.firstSeparate;
+    handler->userData = f.firstData;
+}
+
+// Installs again from what the library first gave: a function left out keeps the library's.
 void install(cpCollisionHandler* handler, cpSpace* space, BeginFunc begin, PreSolveFunc preSolve,
              PostSolveFunc postSolve, SeparateFunc separate, void* data) {
-    HandlerFunctions& f = handlerTable()[handler];
-    f = HandlerFunctions{space, begin, preSolve, postSolve, separate, data};
+    auto [entry, added] = handlerTable().try_emplace(handler);
+    HandlerFunctions& f = entry->second;
+    if (added)
+        f = HandlerFunctions{space,
+                             handler->beginFunc,
+                             handler->preSolveFunc,
+                             handler->postSolveFunc,
+                             handler->separateFunc,
+                             handler->userData};
+    restore(handler, f);
+    f.begin = begin;
+    f.preSolve = preSolve;
+    f.postSolve = postSolve;
+    f.separate = separate;
+    f.data = data;
     handler->userData = &f;
     if (begin) handler->beginFunc = beginTrampoline;
     if (preSolve) handler->preSolveFunc = preSolveTrampoline;
@@ -105,13 +133,21 @@ void spaceRemoveAllAndFree(cpSpace* space) {
         space, [](cpBody* body, void* list) { collect<cpBody>(body, list); }, &bodies);
     for (cpBody* body : bodies) cpSpaceRemoveBody(space, body);
     cpSpaceFree(space);
+    spaceForgetPairHandlers(space);
+}
+
+void spaceRemovePairHandler(cpSpace* space, cpCollisionType a, cpCollisionType b) {
+    cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
+    auto entry = handlerTable().find(handler);
+    if (entry == handlerTable().end()) return;
+    restore(handler, entry->second);
+    handlerTable().erase(entry);
+}
+
+void spaceForgetPairHandlers(cpSpace* space) {
     auto& table = handlerTable();
-    for (auto it = table.begin(); it != table.end();) {
-        if (it->second.space == space)
-            it = table.erase(it);
-        else
-            ++it;
-    }
+    for (auto it = table.begin(); it != table.end();)
+        it = it->second.space == space ? table.erase(it) : std::next(it);
 }
 
 // Bodies

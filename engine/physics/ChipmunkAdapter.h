@@ -10,6 +10,8 @@
 
 #include <chipmunk/chipmunk.h>
 
+#include <vector>
+
 namespace kite::chipmunk {
 
 inline cpVect toCp(const Vec2& v) {
@@ -42,10 +44,10 @@ using SeparateFunc = void (*)(cpArbiter* arbiter, cpSpace* space, void* data);
 // Space
 
 // Installs the handler for every pair of collision types that has no handler of its own; null
-// functions keep the library's defaults.
+// functions keep the library's defaults. Installing again starts from what the library first gave.
 void spaceSetDefaultCollisionHandler(cpSpace* space, BeginFunc begin, PreSolveFunc preSolve,
                                      PostSolveFunc postSolve, SeparateFunc separate, void* data);
-// The handler of one pair of collision types.
+// The handler of one pair of collision types, in either order (null functions as above).
 void spaceAddCollisionHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, BeginFunc begin,
                               PreSolveFunc preSolve, PostSolveFunc postSolve, SeparateFunc separate,
                               void* data);
@@ -114,5 +116,73 @@ cpVect grooveJointGetGrooveB(const cpConstraint* constraint);
 
 // The arbiter's shapes in its own order (swapped when the arbiter reports the pair swapped).
 void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b);
+
+// The older line's operations that the script bindings offer, over the installed library.
+// Checks that the installed library would end the process on are the caller's: these functions
+// assume valid arguments.
+
+// Restores what the library first gave the pair's handler.
+void spaceRemovePairHandler(cpSpace* space, cpCollisionType a, cpCollisionType b);
+// Forgets the pair handlers of a space that is about to be freed.
+void spaceForgetPairHandlers(cpSpace* space);
+// The lock count (non-zero during a step or a query).
+unsigned spaceLockCount(const cpSpace* space);
+// The older line's contact-graph flag, kept as given.
+int spaceGetEnableContactGraph(const cpSpace* space);
+void spaceSetEnableContactGraph(cpSpace* space, int enabled);
+// The first shape containing the point whose layers meet `layers` and whose group differs from a
+// non-zero `group`; sensors are skipped. Null when none.
+cpShape* spacePointQueryFirst(cpSpace* space, cpVect point, cpBitmask layers, cpGroup group);
+// Wakes the bodies of the shapes touching the shape.
+void spaceActivateShapesTouchingShape(cpSpace* space, cpShape* shape);
+// Every member, once each (safe to change the space afterwards).
+void spaceMembers(cpSpace* space, std::vector<cpShape*>* shapes, std::vector<cpConstraint*>* constraints,
+                  std::vector<cpBody*>* bodies);
+// Forgets the side values of a space that is about to be freed.
+void spaceForget(cpSpace* space);
+
+// Bodies. A body with an infinite mass is kinematic and still falls with the space's gravity
+// (it cannot turn).
+cpBody* bodyNew(cpFloat mass, cpFloat moment);
+void bodyInitLike(cpBody* body, cpFloat mass, cpFloat moment);
+void bodyInitStatic(cpBody* body);
+cpVect bodyGetForce(const cpBody* body);
+void bodyApplyForceAt(cpBody* body, cpVect force, cpVect offset);
+void bodyApplyImpulseAt(cpBody* body, cpVect impulse, cpVect offset);
+void bodyResetForces(cpBody* body);
+// Velocity limits (infinite by default), applied after each velocity integration.
+cpFloat bodyGetVelLimit(const cpBody* body);
+void bodySetVelLimit(cpBody* body, cpFloat limit);
+cpFloat bodyGetAngVelLimit(const cpBody* body);
+void bodySetAngVelLimit(cpBody* body, cpFloat limit);
+cpVect bodyWorld2Local(const cpBody* body, cpVect point);
+cpVect bodyGetVelAtWorldPoint(const cpBody* body, cpVect point);
+cpVect bodyGetVelAtLocalPoint(const cpBody* body, cpVect point);
+// Forgets the side values of a body that is about to be freed.
+void bodyForget(cpBody* body);
+
+// Shapes.
+cpShape* boxShapeNew(cpBody* body, cpFloat width, cpFloat height);
+cpShape* boxShapeNew2(cpBody* body, cpBB box);
+cpShape* polyShapeNew(cpBody* body, int count, const cpVect* verts, cpVect offset);
+// The sensor flag as given (the library keeps only whether it is non-zero).
+int shapeGetSensor(const cpShape* shape);
+void shapeSetSensor(cpShape* shape, int sensor);
+cpBB shapeUpdate(cpShape* shape, cpVect position, cpVect rotation);
+bool shapePointQuery(const cpShape* shape, cpVect point);
+void shapeForget(cpShape* shape);
+
+// Arbiters: the contact's normal, its point i as the middle of the two surfaces' points, the
+// normal part of the impulse and the whole impulse.
+cpVect arbiterGetPoint(const cpArbiter* arbiter, int index);
+cpVect arbiterTotalImpulse(const cpArbiter* arbiter);
+
+// Constraints.
+void constraintActivateBodies(cpConstraint* constraint);
+
+// Polygons with the older line's sign (clockwise positive) and no rounding radius.
+cpFloat areaForPoly(int count, const cpVect* verts);
+cpFloat momentForPoly(cpFloat mass, int count, const cpVect* verts, cpVect offset);
+cpFloat momentForSegment(cpFloat mass, cpVect a, cpVect b);
 
 } // namespace kite::chipmunk

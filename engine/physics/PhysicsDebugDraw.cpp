@@ -9,8 +9,8 @@
 #include "physics/PhysicsWorld.h"
 
 #include <cmath>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 namespace kite {
 

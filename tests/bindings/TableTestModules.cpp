@@ -1,5 +1,5 @@
 // Test-only table modules, one per policy: "ktest" (the family style: forms, constructor kinds,
-// a Node class with ctor), "ccui" and "ccs" (their prefixes and root names), "cp" (replaced
+// a Node class with ctor), "ccui" and "ccs" (their prefixes and root names), "cptable" (replaced
 // namespace, plain messages, handle links with a finalizer, trait overrides) and "gl" (plain
 // functions on the namespace). __tm holds probes: the root name of an object's link, the live
 // handle objects, and a second run of the registrations.
@@ -92,7 +92,7 @@ const bind::ModulePolicy kStudioPolicy = {"ccs",
                                           bind::LinkKind::Proxy,
                                           "kite::"};
 // Plain style.
-const bind::ModulePolicy kPhysicsPolicy = {"cp",
+const bind::ModulePolicy kPhysicsPolicy = {"cptable",
                                            bind::NamespaceRule::Replace,
                                            "JSB_",
                                            "tests/chipmunk_functions",
@@ -337,8 +337,8 @@ void registerTableTestModules(JSContext* cx, JS::HandleObject global) {
     bind::registerModule(cx, global, kStudioPolicy, kStudioClasses, std::size(kStudioClasses));
     bind::registerModule(cx, global, kPhysicsPolicy, kPhysicsClasses, std::size(kPhysicsClasses));
     JS::RootedValue cp(cx);
-    if (JS_GetProperty(cx, global, "cp", &cp) && cp.isObject()) {
-        // The physics functions go into the "cp" just made.
+    if (JS_GetProperty(cx, global, "cptable", &cp) && cp.isObject()) {
+        // The physics functions go into the "cptable" just made.
         static const bind::ModulePolicy reuseCp = [] {
             bind::ModulePolicy p = kPhysicsPolicy;
             p.namespaceRule = bind::NamespaceRule::Reuse;

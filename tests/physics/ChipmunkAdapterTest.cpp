@@ -147,6 +147,26 @@ TEST_F(ChipmunkAdapterTest, PairHandlerOnlyHearsItsPair) {
     EXPECT_EQ(pair.begins, 1);
 }
 
+// Installing a pair's handler again starts from what the library first gave: a function left
+// out is the library's again (it was a trampoline calling null), and removal restores it all.
+TEST_F(ChipmunkAdapterTest, PairHandlerInstalledAgainKeepsOnlyTheGivenFunctions) {
+    HandlerLog first, second;
+    spaceAddCollisionHandler(space, 1, 2, countBegin, countPreSolve, nullptr, nullptr, &first);
+    spaceAddCollisionHandler(space, 2, 1, nullptr, countPreSolve, nullptr, nullptr, &second);
+    second.answer = 1;
+    cpShape* a = circle(body(cpv(0, 0)));
+    cpShape* b = circle(body(cpv(15, 0)));
+    cpShapeSetCollisionType(a, 1);
+    cpShapeSetCollisionType(b, 2);
+    step(2);
+    EXPECT_EQ(first.begins + first.preSolves, 0);
+    EXPECT_EQ(second.begins, 0);
+    EXPECT_EQ(second.preSolves, 2);
+    spaceRemovePairHandler(space, 1, 2);
+    step();
+    EXPECT_EQ(second.preSolves, 2) << "removed";
+}
+
 TEST_F(ChipmunkAdapterTest, BodyWithoutGravityKeepsItsVelocity) {
     cpSpaceSetGravity(space, cpv(0, -100));
     cpBody* floating = body(cpv(0, 0));

@@ -3,6 +3,7 @@
 #include "app/GameJSBBinding.h"
 #include "app/shell/PendingRegistrations.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/chipmunk/RegisterChipmunk.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"

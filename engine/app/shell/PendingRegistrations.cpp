@@ -2,7 +2,6 @@
 
 void register_all_kite_extension(JSContext*, JS::HandleObject) {}
 void register_all_kite_extension_manual(JSContext*, JS::HandleObject) {}
-void register_all_chipmunk(JSContext*, JS::HandleObject) {}
 void register_all_kite_builder(JSContext*, JS::HandleObject) {}
 void register_all_kite_builder_manual(JSContext*, JS::HandleObject) {}
 void register_all_kite_ui(JSContext*, JS::HandleObject) {}

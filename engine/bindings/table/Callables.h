@@ -77,10 +77,21 @@ using SelfOf = std::remove_cv_t<std::remove_pointer_t<std::remove_reference_t<P>
 
 template <class P, class T>
 decltype(auto) asSelf(T* self) {
-    if constexpr (std::is_pointer_v<P>)
+    if constexpr (requires { typename T::Library; }) {
+        // A handle-kind class's tag: the handle is the library object itself.
+        auto* library = static_cast<typename T::Library*>(static_cast<void*>(self));
+        using Param = std::remove_cv_t<std::remove_reference_t<P>>;
+        if constexpr (std::is_constructible_v<Param, typename T::Library*> && !std::is_pointer_v<Param>)
+            return Param(library);
+        else if constexpr (std::is_pointer_v<P>)
+            return library;
+        else
+            return *library;
+    } else if constexpr (std::is_pointer_v<P>) {
         return self;
-    else
+    } else {
         return *self;
+    }
 }
 
 // Row options.

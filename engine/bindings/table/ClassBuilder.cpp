@@ -60,7 +60,8 @@ ClassBuilderBase::ClassBuilderBase(ModuleContext& module, ClassDescriptor& cls, 
         _cls.jsclass.flags = JSCLASS_HAS_RESERVED_SLOTS(2);
         _cls.jsclass.ext = &script::kBoundClassExtension;
     } else {
-        _cls.jsclass.flags = JSCLASS_HAS_RESERVED_SLOTS(1) | JSCLASS_FOREGROUND_FINALIZE;
+        _cls.jsclass.flags =
+            JSCLASS_HAS_RESERVED_SLOTS(script::kHandleClassSlots) | JSCLASS_FOREGROUND_FINALIZE;
         _cls.jsclass.ext = &script::kHandleClassExtension;
         _cls.jsclass.cOps = &_cls.handleOps;
     }

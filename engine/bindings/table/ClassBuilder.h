@@ -94,6 +94,11 @@ public:
         setConstructor(&ownConstructor<M, T, A...>, int(at.line()));
     }
     void refusingConstructor() { setConstructor(&bind::refusingConstructor<M, T>, 0); }
+    // A hand-written constructor native, and a finalizer of a handle-kind class.
+    void constructorNative(JSNative native, std::source_location at = std::source_location::current()) {
+        setConstructor(native, int(at.line()));
+    }
+    void finalizer(JSFinalizeOp finalize) { setFinalizer(finalize); }
     void unavailableConstructor() { setConstructor(&bind::unavailableConstructor<M, T>, 0); }
     // Script subclassing; the last method row.
     void ctor() { add("ctor", &ctorMethod<M, T>, 0, nullptr, false); }

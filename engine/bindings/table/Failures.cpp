@@ -41,7 +41,8 @@ const JSErrorFormatString* formatter(void*, unsigned) {
 
 bool failThis(JSContext* cx, const EntryDescriptor& entry) {
     return logged(cx, entry,
-                  plain(entry) ? "Invalid Native Object" : bindingName(entry) + " : Invalid Native Object");
+                  plain(entry) ? entry.cls->module->thisFailure
+                               : bindingName(entry) + " : Invalid Native Object");
 }
 
 bool failCount(JSContext* cx, const EntryDescriptor& entry, unsigned argc) {

@@ -27,6 +27,8 @@ struct ModulePolicy {
     // Root names are the qualified native class name with this leading text removed
     // ("" keeps "kite::Event"; "kite::" gives "studio::Armature").
     const char* rootStrip;
+    // The plain style's text for a `this` without a native.
+    const char* thisFailure = "Invalid Native Object";
 };
 
 } // namespace kite::bind

@@ -39,6 +39,9 @@ Cls* thisNative(JSContext* cx, const JS::CallArgs& args) {
         // A handle of another class is never taken for this one.
         jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object);
         if (!record || !handleObjectIsA(JS::GetClass(object), ClassSlot<M, Cls>::descriptor)) return nullptr;
+        // A module may refuse handles it no longer holds live.
+        if constexpr (requires { M::acceptsThis(record->handle); })
+            if (!M::acceptsThis(record->handle)) return nullptr;
         return static_cast<Cls*>(record->handle);
     }
 }
@@ -122,12 +125,16 @@ constexpr unsigned arityOf() {
 
 template <class M, class R, class Tag>
 struct ResultWriter {
+    // False when the result reports a failure (the exception is then pending).
     template <class V>
-    static bool write(JSContext* cx, V&& v, JS::MutableHandleValue out) {
-        if constexpr (std::is_void_v<Tag>)
-            return M::template Result<Bare<R>>::write(cx, std::forward<V>(v), out);
-        else
+    static bool write(JSContext* cx, V&& v, JS::MutableHandleValue out, const JS::CallArgs& args) {
+        using Trait = typename M::template Result<Bare<R>>;
+        if constexpr (!std::is_void_v<Tag>)
             return Tag::write(cx, std::forward<V>(v), out);
+        else if constexpr (requires { Trait::write(cx, v, out, args); })
+            return Trait::write(cx, std::forward<V>(v), out, args);
+        else
+            return Trait::write(cx, std::forward<V>(v), out);
     }
 };
 
@@ -154,7 +161,7 @@ Read runRow(JSContext* cx, const JS::CallArgs& args, Cls* self, unsigned given) 
         invoke();
         args.rval().setUndefined();
     } else {
-        ResultWriter<M, R, Tag>::write(cx, invoke(), args.rval());
+        if (!ResultWriter<M, R, Tag>::write(cx, invoke(), args.rval(), args)) return Read::Thrown;
     }
     return Read::Ok;
 }
@@ -180,6 +187,7 @@ bool defaultsRow(JSContext* cx, unsigned argc, JS::Value* vp) {
     }
     const Read status = runRow<M, Cls, C, true, Tag, Values...>(cx, args, self, argc);
     if (status == Read::Ok) return true;
+    if (status == Read::Thrown) return false;
     return status == Read::Abort ? failObjectWithoutNative(cx, entryOf(args))
                                  : failArguments(cx, entryOf(args));
 }
@@ -210,6 +218,7 @@ bool overloadedRow(JSContext* cx, unsigned argc, JS::Value* vp) {
     };
     (attempt(std::type_identity<C>{}), ...);
     if (status == Read::Ok) return true;
+    if (status == Read::Thrown) return false;
     return status == Read::Abort ? failObjectWithoutNative(cx, entryOf(args))
                                  : failNoAlternative(cx, entryOf(args));
 }

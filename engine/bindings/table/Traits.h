@@ -22,7 +22,8 @@
 namespace kite::bind {
 
 // Mismatch: a failed conversion. Abort: an object without a native, which ends the call.
-enum class Read : uint8_t { Ok, Mismatch, Abort };
+// Thrown: the native ran and its result reported a failure.
+enum class Read : uint8_t { Ok, Mismatch, Abort, Thrown };
 
 template <class T>
 using Bare = std::remove_cv_t<std::remove_reference_t<T>>;

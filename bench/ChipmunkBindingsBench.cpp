@@ -1,0 +1,173 @@
+// The "cp" bindings: 1,000 circles falling on a static floor for 600 steps with script begin and
+// pre-solve handlers (and without), against the same world built and stepped from C++ on bare
+// Chipmunk 7 with C handlers; and cp.vadd and body.getPos() against an empty native of the same
+// arguments. Paired rounds by thread CPU time (PairedRounds.h).
+#include "PairedRounds.h"
+#include "ScriptLoops.h"
+#include "Targets.h"
+
+#include "bindings/chipmunk/RegisterChipmunk.h"
+
+#include <benchmark/benchmark.h>
+#include <chipmunk/chipmunk.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kCircles = 1000;
+constexpr int kSteps = 600;
+constexpr int kCalls = 1000000;
+
+const char* const kScript = R"JS(
+var cpBench = { contacts: 0 };
+function circles(withHandlers) {
+  var space = new cp.Space();
+  space.setGravity({ x: 0, y: -100 });
+  space.setIterations(10);
+  var floor = space.addShape(new cp.SegmentShape(space.getStaticBody(), { x: -2000, y: 0 }, { x: 2000, y: 0 }, 1));
+  floor.setCollisionType(2);
+  floor.setFriction(1);
+  for (var i = 0; i < 1000; ++i) {
+    var body = space.addBody(new cp.Body(1, cp.momentForCircle(1, 0, 2, { x: 0, y: 0 })));
+    body.setPos({ x: (i % 100) * 5 - 250, y: 3 + Math.floor(i / 100) * 5 });
+    var shape = space.addShape(new cp.CircleShape(body, 2, { x: 0, y: 0 }));
+    shape.setCollisionType(1);
+    shape.setFriction(1);
+  }
+  if (withHandlers)
+    space.addCollisionHandler(1, 2, function () { return true; },
+                              function () { ++cpBench.contacts; return true; }, null, null);
+  for (var s = 0; s < 600; ++s) space.step(1 / 60);
+  space.removeCollisionHandler(1, 2);
+  return space;
+}
+function run(handlers, n) { for (var i = 0; i < n; ++i) circles(handlers); }
+function vadds(cpObject, n) { var a = { x: 1, y: 2 }, b = { x: 3, y: 4 }; for (var i = 0; i < n; ++i) cpObject.vadd(a, b); }
+function positions(body, n) { for (var i = 0; i < n; ++i) body.getPos(); }
+var floors = { vadd: __cpBench.empty2, getPos: __cpBench.empty0 };
+var benchBody = null;
+)JS";
+
+int g_contacts = 0;
+
+cpBool countBegin(cpArbiter*, cpSpace*, cpDataPointer) {
+    return cpTrue;
+}
+cpBool countPreSolve(cpArbiter*, cpSpace*, cpDataPointer) {
+    ++g_contacts;
+    return cpTrue;
+}
+
+// The same world on bare Chipmunk 7.
+double bareCircles(bool withHandlers) {
+    const double start = kite::bench::threadCpuSeconds();
+    cpSpace* space = cpSpaceNew();
+    cpSpaceSetGravity(space, cpv(0, -100));
+    cpSpaceSetIterations(space, 10);
+    cpShape* floor = cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-2000, 0), cpv(2000, 0), 1);
+    cpShapeSetCollisionType(floor, 2);
+    cpShapeSetFriction(floor, 1);
+    cpSpaceAddShape(space, floor);
+    for (int i = 0; i < kCircles; ++i) {
+        cpBody* body = cpSpaceAddBody(space, cpBodyNew(1, cpMomentForCircle(1, 0, 2, cpvzero)));
+        cpBodySetPosition(body, cpv((i % 100) * 5 - 250, 3 + (i / 100) * 5));
+        cpShape* shape = cpSpaceAddShape(space, cpCircleShapeNew(body, 2, cpvzero));
+        cpShapeSetCollisionType(shape, 1);
+        cpShapeSetFriction(shape, 1);
+    }
+    if (withHandlers) {
+        cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, 1, 2);
+        handler->beginFunc = countBegin;
+        handler->preSolveFunc = countPreSolve;
+    }
+    for (int s = 0; s < kSteps; ++s) cpSpaceStep(space, 1.0 / 60);
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    std::vector<cpShape*> shapes;
+    std::vector<cpBody*> bodies;
+    cpSpaceEachShape(
+        space, [](cpShape* s, void* list) { static_cast<std::vector<cpShape*>*>(list)->push_back(s); },
+        &shapes);
+    cpSpaceEachBody(
+        space, [](cpBody* b, void* list) { static_cast<std::vector<cpBody*>*>(list)->push_back(b); },
+        &bodies);
+    for (cpShape* s : shapes) {
+        cpSpaceRemoveShape(space, s);
+        cpShapeFree(s);
+    }
+    for (cpBody* b : bodies) {
+        cpSpaceRemoveBody(space, b);
+        cpBodyFree(b);
+    }
+    cpSpaceFree(space);
+    return seconds;
+}
+
+ScriptingCore* host() {
+    static ScriptingCore* core = [] {
+        ScriptingCore* instance = kite::bench::startScriptHost();
+        static const JSFunctionSpec natives[] = {JS_FN("empty0", kite::bench::emptyNative, 0, 0),
+                                                 JS_FN("empty2", kite::bench::emptyNative, 2, 0), JS_FS_END};
+        kite::bench::defineNatives("__cpBench", natives);
+        JSContext* cx = instance->getGlobalContext();
+        JS::RootedObject global(cx, instance->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        register_all_chipmunk(cx, global);
+        instance->executeString(kScript);
+        instance->executeString("benchBody = new cp.Body(1, 1);");
+        return instance;
+    }();
+    return core;
+}
+
+void circlesAgainstBare(benchmark::State& state, bool withHandlers) {
+    host();
+    JSContext* cx = host()->getGlobalContext();
+    JS::RootedValue flag(cx, JS::BooleanValue(withHandlers));
+    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall("run", flag, 1); },
+                                     [&] { return bareCircles(withHandlers); });
+    g_contacts = 0;
+    rounds.run(state, kCircles);
+    if (withHandlers) {
+        // The binding's cost of one handled contact: script minus bare over the contacts.
+        const double contacts = double(g_contacts) / double(state.iterations() * 2);
+        state.counters["contacts_per_run"] = contacts;
+        const double extraNs =
+            (state.counters["ns_per_item"] - state.counters["floor_ns_per_item"]) * kCircles;
+        state.counters["cost_per_contact_ns"] = contacts > 0 ? extraNs / contacts : 0;
+    }
+}
+
+void BM_CpCirclesWithHandlersVsBareChipmunk(benchmark::State& state) {
+    circlesAgainstBare(state, true);
+}
+BENCHMARK(BM_CpCirclesWithHandlersVsBareChipmunk)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CpCirclesVsBareChipmunk(benchmark::State& state) {
+    circlesAgainstBare(state, false);
+}
+BENCHMARK(BM_CpCirclesVsBareChipmunk)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpVaddVsEmptyNative(benchmark::State& state) {
+    host();
+    kite::bench::pairedScriptLoop(state, "vadds", "cp", "floors", kCalls);
+}
+BENCHMARK(BM_CpVaddVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpBodyGetPosVsEmptyNative(benchmark::State& state) {
+    host();
+    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "floors", kCalls);
+}
+BENCHMARK(BM_CpBodyGetPosVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kTargets =
+    kite::bench::addRatioTarget(
+        {"BM_CpCirclesWithHandlersVsBareChipmunk/iterations:3/manual_time", "", 1.5, 0, true}) &&
+    kite::bench::addRatioTarget({"BM_CpCirclesVsBareChipmunk/iterations:3/manual_time", "", 1.05, 0, true}) &&
+    kite::bench::addRatioTarget({"BM_CpVaddVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget({"BM_CpBodyGetPosVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
+
+} // namespace

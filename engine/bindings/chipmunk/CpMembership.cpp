@@ -1,0 +1,108 @@
+#include "bindings/chipmunk/CpMembership.h"
+
+#include "bindings/chipmunk/CpKeep.h"
+#include "bindings/chipmunk/CpRegistry.h"
+
+#include <unordered_map>
+
+namespace kite::cpbind {
+
+const char* const kLocked = "This operation cannot be done safely during a call to cpSpaceStep() or during a "
+                            "query. Put these calls into a post-step callback.";
+
+namespace {
+
+// Bodies that came into a space with their shapes: how many of those shapes are in it.
+std::unordered_map<cpBody*, int> g_brought;
+
+bool bodyUsable(cpBody* body) {
+    return body && isLive(body, Kind::Body);
+}
+
+} // namespace
+
+const char* unlocked(cpSpace* space) {
+    return cpSpaceIsLocked(space) ? kLocked : nullptr;
+}
+
+const char* addBody(cpSpace* space, cpBody* body) {
+    if (const char* locked = unlocked(space)) return locked;
+    if (cpBodyGetSpace(body) == space)
+        return "You have already added this body to this space. You must not add it a second time.";
+    if (cpBodyGetSpace(body))
+        return "You have already added this body to another space. You cannot add it to a second.";
+    cpSpaceAddBody(space, body);
+    return nullptr;
+}
+
+const char* addShape(cpSpace* space, cpShape* shape) {
+    if (const char* locked = unlocked(space)) return locked;
+    if (cpShapeGetSpace(shape) == space)
+        return "You have already added this shape to this space. You must not add it a second time.";
+    if (cpShapeGetSpace(shape))
+        return "You have already added this shape to another space. You cannot add it to a second.";
+    cpBody* body = cpShapeGetBody(shape);
+    if (!bodyUsable(body)) return "The shape has no body.";
+    cpSpace* bodySpace = cpBodyGetSpace(body);
+    if (bodySpace && bodySpace != space) return "The shape's body is in another space.";
+    if (!bodySpace) {
+        cpSpaceAddBody(space, body);
+        g_brought[body] = 0;
+    }
+    auto brought = g_brought.find(body);
+    if (brought != g_brought.end()) ++brought->second;
+    cpSpaceAddShape(space, shape);
+    return nullptr;
+}
+
+const char* addConstraint(cpSpace* space, cpConstraint* constraint) {
+    if (const char* locked = unlocked(space)) return locked;
+    if (cpConstraintGetSpace(constraint) == space)
+        return "You have already added this constraint to this space. You must not add it a second time.";
+    if (cpConstraintGetSpace(constraint))
+        return "You have already added this constraint to another space. You cannot add it to a second.";
+    if (!bodyUsable(cpConstraintGetBodyA(constraint)) || !bodyUsable(cpConstraintGetBodyB(constraint)))
+        return "Constraint is attached to a NULL body.";
+    cpSpaceAddConstraint(space, constraint);
+    return nullptr;
+}
+
+const char* removeBody(cpSpace* space, cpBody* body) {
+    if (const char* locked = unlocked(space)) return locked;
+    if (cpBodyGetSpace(body) != space || body == cpSpaceGetStaticBody(space))
+        return "Cannot remove a body that was not added to the space. (Removed twice maybe?)";
+    cpSpaceRemoveBody(space, body);
+    g_brought.erase(body);
+    unrootMember(body);
+    return nullptr;
+}
+
+const char* removeShape(cpSpace* space, cpShape* shape) {
+    if (const char* locked = unlocked(space)) return locked;
+    if (cpShapeGetSpace(shape) != space)
+        return "Cannot remove a shape that was not added to the space. (Removed twice maybe?)";
+    cpSpaceRemoveShape(space, shape);
+    unrootMember(shape);
+    cpBody* body = cpShapeGetBody(shape);
+    auto brought = g_brought.find(body);
+    if (brought != g_brought.end() && --brought->second <= 0) {
+        g_brought.erase(brought);
+        if (cpBodyGetSpace(body) == space) cpSpaceRemoveBody(space, body);
+    }
+    return nullptr;
+}
+
+const char* removeConstraint(cpSpace* space, cpConstraint* constraint) {
+    if (const char* locked = unlocked(space)) return locked;
+    if (cpConstraintGetSpace(constraint) != space)
+        return "Cannot remove a constraint that was not added to the space. (Removed twice maybe?)";
+    cpSpaceRemoveConstraint(space, constraint);
+    unrootMember(constraint);
+    return nullptr;
+}
+
+void forgetBroughtBodies() {
+    g_brought.clear();
+}
+
+} // namespace kite::cpbind

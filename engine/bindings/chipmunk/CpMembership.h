@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chipmunk/chipmunk.h>
+
+// Adding and removing members with the checks the library would end the process on. Each gives
+// null, or the message of the refusal. A shape whose body is in no space takes the body in with
+// it, and the body leaves with the last such shape.
+namespace kite::cpbind {
+
+// The refusal of changes while a space steps or runs a query.
+extern const char* const kLocked;
+
+const char* addBody(cpSpace* space, cpBody* body);
+const char* addShape(cpSpace* space, cpShape* shape);
+const char* addConstraint(cpSpace* space, cpConstraint* constraint);
+const char* removeBody(cpSpace* space, cpBody* body);
+const char* removeShape(cpSpace* space, cpShape* shape);
+const char* removeConstraint(cpSpace* space, cpConstraint* constraint);
+// Refusals of changes while the space steps or runs a query.
+const char* unlocked(cpSpace* space);
+void forgetBroughtBodies();
+
+} // namespace kite::cpbind
