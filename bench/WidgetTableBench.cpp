@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kWidgetCalls = 1000000;
@@ -49,6 +51,13 @@ void BM_WidgetSetSizePercentVsEmptyNative(benchmark::State& state) {
     widgetHost();
     kite::bench::pairedScriptLoop(state, "sizePercents", "widgetBench.widget", "widgetBench.floor",
                                   kWidgetCalls);
+    // The native call alone: the widget's own share of the difference.
+    kite::ui::Widget* widget = kite::ui::Widget::create();
+    const double start = kite::bench::threadCpuSeconds();
+    for (int i = 0; i < kWidgetCalls; ++i) widget->setSizePercent(kite::Vec2(0.5f, float(i & 1) * 0.25f));
+    const double nativeNs = (kite::bench::threadCpuSeconds() - start) * 1e9 / kWidgetCalls;
+    state.counters["cpp_call_ns"] = nativeNs;
+    std::fprintf(stderr, "setSizePercent, the native call alone: %.1f ns\n", nativeNs);
 }
 BENCHMARK(BM_WidgetSetSizePercentVsEmptyNative)
     ->Iterations(6)
