@@ -2,11 +2,13 @@
 
 #include "bindings/ScriptingCore.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/OpenGLManual.h"
+#include "bindings/manual/UiManual.h"
 #include "bindings/network/NetworkBindings.h"
 
 namespace kite::script {
@@ -18,6 +20,9 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     core->addRegisterCallback(register_all_kite_manual);
     // "cp", cc.PhysicsSprite and cc.PhysicsDebugNode.
     core->addRegisterCallback(register_all_chipmunk);
+    // The widget classes in "ccui", then their hand-written listeners and margins.
+    core->addRegisterCallback(register_all_kite_ui);
+    core->addRegisterCallback(register_all_kite_ui_manual);
     // gl and cc.GLNode, sys.localStorage, then the bridge class.
     core->addRegisterCallback(register_all_opengl);
     core->addRegisterCallback(register_all_system);

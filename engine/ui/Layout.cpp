@@ -156,7 +156,7 @@ void Layout::onSizeChanged() {
 }
 
 void Layout::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
+    if (!_visible || !_initialised) return;
     adaptRenderers();
     doLayout();
     if (!_clippingEnabled) {

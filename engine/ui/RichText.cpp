@@ -108,7 +108,9 @@ void RichText::removeElement(RichElement* element) {
 
 void RichText::setAnchorPoint(const Vec2& pt) {
     Widget::setAnchorPoint(pt);
-    if (_elementRenderersContainer) _elementRenderersContainer->setAnchorPoint(pt);
+    if (!_elementRenderersContainer) return;
+    _elementRenderersContainer->setAnchorPoint(pt);
+    placeRenderersContainer();
 }
 
 void RichText::ignoreContentAdaptWithSize(bool ignore) {
@@ -121,7 +123,7 @@ Size RichText::getVirtualRendererSize() const {
 }
 
 void RichText::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!isEnabled()) return;
+    if (!isEnabled() || !_initialised) return;
     formatText();
     Widget::visit(renderer, parentTransform, parentFlags);
 }
@@ -148,7 +150,7 @@ Node* RichText::makeTextRenderer(const std::string& text, const std::string& fon
 }
 
 void RichText::formatText() {
-    if (!_formatTextDirty) return;
+    if (!_formatTextDirty || !_elementRenderersContainer) return;
     _elementRenderersContainer->removeAllChildren();
     _elementRenders.clear();
     _fontFiles.clear();
@@ -172,6 +174,8 @@ void RichText::formatText() {
             break;
         case RichElement::Type::CUSTOM:
             renderer = static_cast<RichElementCustomNode*>(element)->getCustomNode();
+            break;
+        case RichElement::Type::NONE:
             break;
         }
         if (!renderer) continue;
@@ -273,8 +277,14 @@ void RichText::formatRenderers() {
     Size size =
         isIgnoreContentAdaptWithSize() ? _elementRenderersContainer->getContentSize() : getCustomSize();
     updateContentSizeWithTextureSize(size);
+    placeRenderersContainer();
+}
+
+// The container shares the widget's anchor: its anchor point sits on the widget's.
+void RichText::placeRenderersContainer() {
     const Size& shown = getContentSize();
-    _elementRenderersContainer->setPosition(shown.width * 0.5f, shown.height * 0.5f);
+    const Vec2& anchor = getAnchorPoint();
+    _elementRenderersContainer->setPosition(shown.width * anchor.x, shown.height * anchor.y);
 }
 
 } // namespace kite::ui

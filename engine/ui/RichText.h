@@ -12,7 +12,8 @@ namespace kite::ui {
 // One run of a rich text: text, an image or any node, with a colour and an opacity.
 class RichElement : public Ref {
 public:
-    enum class Type { TEXT = 0, IMAGE = 1, CUSTOM = 2 };
+    // NONE: a plain element (made bare by scripts), which formatting skips.
+    enum class Type { TEXT = 0, IMAGE = 1, CUSTOM = 2, NONE = 3 };
 
     bool init(int tag, const Color3B& color, uint8_t opacity);
     Type getType() const { return _type; }
@@ -21,7 +22,7 @@ public:
     uint8_t getOpacity() const { return _opacity; }
 
 protected:
-    Type _type = Type::TEXT;
+    Type _type = Type::NONE;
     int _tag = 0;
     Color3B _color;
     uint8_t _opacity = 255;
@@ -119,6 +120,7 @@ protected:
     void handleNodeRenderer(Node* renderer);
     void addNewLine();
     void formatRenderers();
+    void placeRenderersContainer();
 
     bool _formatTextDirty = true;
     Vector<RichElement*> _richElements;

@@ -133,12 +133,13 @@ void ScrollView::addChild(Node* child, int localZOrder) {
     addChild(child, localZOrder, child ? child->getTag() : INVALID_TAG);
 }
 
+// A view built bare (no init yet) has no inner container: the forwarded calls do nothing.
 void ScrollView::addChild(Node* child, int localZOrder, int tag) {
-    _innerContainer->addChild(child, localZOrder, tag);
+    if (_innerContainer) _innerContainer->addChild(child, localZOrder, tag);
 }
 
 void ScrollView::addChild(Node* child, int localZOrder, const std::string& name) {
-    _innerContainer->addChild(child, localZOrder, name);
+    if (_innerContainer) _innerContainer->addChild(child, localZOrder, name);
 }
 
 Node* ScrollView::getChildByTag(int tag) const {
@@ -163,7 +164,7 @@ ssize_t ScrollView::getChildrenCount() const {
 }
 
 void ScrollView::removeChild(Node* child, bool cleanup) {
-    _innerContainer->removeChild(child, cleanup);
+    if (_innerContainer) _innerContainer->removeChild(child, cleanup);
 }
 
 void ScrollView::removeAllChildren() {
@@ -171,15 +172,15 @@ void ScrollView::removeAllChildren() {
 }
 
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
-    _innerContainer->removeAllChildrenWithCleanup(cleanup);
+    if (_innerContainer) _innerContainer->removeAllChildrenWithCleanup(cleanup);
 }
 
 void ScrollView::setLayoutType(Type type) {
-    _innerContainer->setLayoutType(type);
+    if (_innerContainer) _innerContainer->setLayoutType(type);
 }
 
 Layout::Type ScrollView::getLayoutType() const {
-    return _innerContainer->getLayoutType();
+    return _innerContainer ? _innerContainer->getLayoutType() : Type::ABSOLUTE;
 }
 
 void ScrollView::doLayout() {
@@ -189,7 +190,7 @@ void ScrollView::doLayout() {
 
 Widget* ScrollView::findNextFocusedWidget(FocusDirection direction, Widget* current) {
     const Type type = getLayoutType();
-    if (type == Type::VERTICAL || type == Type::HORIZONTAL) {
+    if (_innerContainer && (type == Type::VERTICAL || type == Type::HORIZONTAL)) {
         return _innerContainer->findNextFocusedWidget(direction, current);
     }
     return Widget::findNextFocusedWidget(direction, current);

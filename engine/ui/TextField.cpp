@@ -309,6 +309,7 @@ void TextField::didNotSelectSelf() {
 
 void TextField::update(float dt) {
     (void)dt;
+    if (!_initialised) return;
     retain();
     if (getAttachWithIME()) {
         setAttachWithIME(false);

@@ -52,6 +52,7 @@ std::string Widget::getDescription() const {
 bool Widget::init() {
     if (!ProtectedNode::init()) return false;
     initRenderer();
+    _initialised = true;
     setBright(true);
     onFocusChanged = [this](Widget* lost, Widget* got) { onFocusChange(lost, got); };
     onNextFocusedWidget = nullptr;
@@ -73,7 +74,7 @@ void Widget::onExit() {
 }
 
 void Widget::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
-    if (!_visible) return;
+    if (!_visible || !_initialised) return;
     adaptRenderers();
     ProtectedNode::visit(renderer, parentTransform, parentFlags);
 }
@@ -170,7 +171,8 @@ bool Widget::isAncestorsVisible() const {
 }
 
 bool Widget::onTouchBegan(Touch* touch, Event*) {
-    if (!isVisible() || !isEnabled() || !isAncestorsEnabled() || !isAncestorsVisible()) return false;
+    if (!_initialised || !isVisible() || !isEnabled() || !isAncestorsEnabled() || !isAncestorsVisible())
+        return false;
     _touchBeganPosition = touch->getLocation();
     if (!hitTest(_touchBeganPosition) || !isClippingParentContainsPoint(_touchBeganPosition)) return false;
     setHighlighted(true);
@@ -264,6 +266,7 @@ Node* Widget::sizingParent() const {
 
 void Widget::setContentSize(const Size& size) {
     ProtectedNode::setContentSize(size);
+    if (!_initialised) return;
     _customSize = size;
     if (_ignoreSize) ProtectedNode::setContentSize(getVirtualRendererSize());
     if (_running) {
@@ -274,7 +277,7 @@ void Widget::setContentSize(const Size& size) {
             _sizePercent = Vec2();
         }
     }
-    if (!_resolvingSize) onSizeChanged();
+    if (!_resolvingSize) notifySizeChanged();
 }
 
 void Widget::setSize(const Size& size) {
@@ -292,19 +295,19 @@ void Widget::setSizePercent(const Vec2& percent) {
     }
     setContentSize(_ignoreSize ? getVirtualRendererSize() : candidate);
     _customSize = candidate;
-    onSizeChanged();
+    notifySizeChanged();
 }
 
 void Widget::ignoreContentAdaptWithSize(bool ignore) {
     if (_ignoreSize == ignore) return;
     _ignoreSize = ignore;
     setContentSize(ignore ? getVirtualRendererSize() : _customSize);
-    onSizeChanged();
+    notifySizeChanged();
 }
 
 void Widget::updateContentSizeWithTextureSize(const Size& size) {
     setContentSize(_ignoreSize ? size : _customSize);
-    onSizeChanged();
+    notifySizeChanged();
 }
 
 void Widget::updateSizeAndPosition() {
@@ -325,7 +328,7 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
         _customSize = candidate;
     }
     _resolvingSize = false;
-    onSizeChanged();
+    notifySizeChanged();
 
     Vec2 position = getPosition();
     if (_positionType == PositionType::ABSOLUTE) {
@@ -338,6 +341,11 @@ void Widget::updateSizeAndPosition(const Size& parentSize) {
         position = Vec2(parentSize.width * _positionPercent.x, parentSize.height * _positionPercent.y);
     }
     setPosition(position);
+}
+
+void Widget::notifySizeChanged() {
+    // A widget built bare has no renderers to fit yet.
+    if (_initialised) onSizeChanged();
 }
 
 void Widget::onSizeChanged() {
@@ -474,7 +482,7 @@ void Widget::copyProperties(Widget* model) {
     _focusEnabled = model->_focusEnabled;
     copySpecialProperties(model);
     for (auto& entry : model->_layoutParameterDictionary) setLayoutParameter(entry.second->clone());
-    onSizeChanged();
+    notifySizeChanged();
 }
 
 } // namespace kite::ui

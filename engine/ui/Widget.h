@@ -154,6 +154,9 @@ public:
     using ProtectedNode::visit;
     void visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) override;
     bool init() override;
+    // False until init has made the renderers: a widget built bare (script `new`) does nothing
+    // in its hooks until then.
+    bool isInitialised() const { return _initialised; }
 
     // Listens to the keyboard and moves the focus on the release of the arrow keys 156 to 159.
     class FocusNavigationController {
@@ -180,6 +183,8 @@ public:
 
 protected:
     virtual void onSizeChanged();
+    // onSizeChanged once the widget is initialised.
+    void notifySizeChanged();
     virtual void initRenderer() {}
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
@@ -205,6 +210,7 @@ protected:
     Node* sizingParent() const;
     void cleanupWidget();
 
+    bool _initialised = false;
     bool _enabled = true;
     bool _bright = true;
     bool _touchEnabled = false;

@@ -26,6 +26,7 @@
 // Texture caches.
 #include "CacheProbe.h"
 #include "DeviceProbe.h"
+#include "UiProbe.h"
 
 #include "TableTestModules.h"
 
@@ -282,6 +283,8 @@ ScriptingCore* ScriptHarness::host() {
         // Texture caches.
         core->addRegisterCallback(registerCacheProbe);
         core->addRegisterCallback(registerDeviceProbe);
+        // Widgets: held touches, typed text, kept listeners.
+        core->addRegisterCallback(registerUiProbe);
     }
     return core;
 }
@@ -314,6 +317,7 @@ ScriptHarness::~ScriptHarness() {
     // Script callback holders.
     releaseHolderProbe();
     releaseDeviceProbe();
+    releaseUiProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

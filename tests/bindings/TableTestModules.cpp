@@ -23,9 +23,10 @@
 
 #include <string>
 
-// Natives of the ui and studio test classes, named as their modules' natives are.
+// Natives of the ui and studio test classes, named as their modules' natives are (the ui one
+// beside the real widgets, which share the namespace object).
 namespace kite::ui {
-class Widget : public Ref {
+class TestWidget : public Ref {
 public:
     int64_t fileSize() const { return 7; }
 };
@@ -224,7 +225,7 @@ KITE_CLASS(TestModule, Unavailable, declareUnavailable) {
 }
 
 // The policies' own classes.
-KITE_CLASS(UiModule, ui::Widget, declareUiWidget) {
+KITE_CLASS(UiModule, ui::TestWidget, declareUiWidget) {
     c.constructor<>();
     c.method("fileSize", KITE_FN(&Self::fileSize));
 }
@@ -271,7 +272,7 @@ const bind::ClassRegistration kTestClasses[] = {
     KITE_REGISTER(TestModule, Sampler, declareSampler),
     KITE_REGISTER(TestModule, Unavailable, declareUnavailable),
 };
-const bind::ClassRegistration kUiClasses[] = {KITE_REGISTER(UiModule, ui::Widget, declareUiWidget)};
+const bind::ClassRegistration kUiClasses[] = {KITE_REGISTER(UiModule, ui::TestWidget, declareUiWidget)};
 const bind::ClassRegistration kStudioClasses[] = {
     KITE_REGISTER(StudioModule, studio::Armature, declareStudioArmature)};
 const bind::ClassRegistration kPhysicsClasses[] = {

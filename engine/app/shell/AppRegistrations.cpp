@@ -3,11 +3,13 @@
 #include "app/GameJSBBinding.h"
 #include "app/shell/PendingRegistrations.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/OpenGLManual.h"
+#include "bindings/manual/UiManual.h"
 #include "bindings/network/NetworkBindings.h"
 
 namespace kite::app {

@@ -7,8 +7,6 @@ void register_all_kite_extension(JSContext* cx, JS::HandleObject global);
 void register_all_kite_extension_manual(JSContext* cx, JS::HandleObject global);
 void register_all_kite_builder(JSContext* cx, JS::HandleObject global);
 void register_all_kite_builder_manual(JSContext* cx, JS::HandleObject global);
-void register_all_kite_ui(JSContext* cx, JS::HandleObject global);
-void register_all_kite_ui_manual(JSContext* cx, JS::HandleObject global);
 void register_all_kite_studio(JSContext* cx, JS::HandleObject global);
 void register_all_kite_studio_manual(JSContext* cx, JS::HandleObject global);
 void register_all_kite_spine(JSContext* cx, JS::HandleObject global);

@@ -99,6 +99,7 @@ EntryDescriptor& ClassBuilderBase::entry(const char* scriptName, const char* nat
     row.minArgs = uint16_t(minArgs);
     row.isStatic = isStatic;
     row.countWithNumbers = countWithNumbers;
+    row.initialises = false;
     row.line = line;
     return row;
 }
@@ -106,6 +107,10 @@ EntryDescriptor& ClassBuilderBase::entry(const char* scriptName, const char* nat
 void ClassBuilderBase::add(const char* scriptName, JSNative native, unsigned nargs, EntryDescriptor* row,
                            bool isStatic, bool replaceable) {
     _functions.push_back({scriptName, native, nargs, row, isStatic, replaceable});
+}
+
+void ClassBuilderBase::initialiser() {
+    if (!_functions.empty() && _functions.back().entry) _functions.back().entry->initialises = true;
 }
 
 void ClassBuilderBase::raw(const char* scriptName, JSNative native, unsigned nargs) {

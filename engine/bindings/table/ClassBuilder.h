@@ -35,6 +35,8 @@ public:
     // A hand-written native in the same table.
     void raw(const char* scriptName, JSNative native, unsigned nargs);
     void rawStatic(const char* scriptName, JSNative native, unsigned nargs);
+    // Marks the row declared last as the one that initialises the native (see Thunks.h).
+    void initialiser();
     // Makes the class; false (reported) when the parent is not registered yet.
     bool finish();
     // Defines the static rows on the namespace object itself (modules of plain functions).

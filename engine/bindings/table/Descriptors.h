@@ -37,6 +37,8 @@ struct EntryDescriptor {
     // The count message of fixed and default-argument rows carries the numbers.
     bool countWithNumbers = true;
     bool isStatic = false;
+    // Runs on a native its module does not admit yet (the row that initialises it).
+    bool initialises = false;
     int line = 0;
 };
 

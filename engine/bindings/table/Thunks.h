@@ -138,7 +138,18 @@ struct ResultWriter {
     }
 };
 
-// Converts, calls and writes the result. Read::Ok means the native ran.
+// The value a row gives when its native is not admitted: the type's empty value ("" for texts).
+template <class T>
+struct EmptyResult {
+    static T value() { return T{}; }
+};
+template <>
+struct EmptyResult<const char*> {
+    static const char* value() { return ""; }
+};
+
+// Converts, calls and writes the result. Read::Ok means the native ran (or, for a native the
+// module does not admit, that the row did nothing).
 template <class M, class Cls, class C, bool Combine, class Tag = void, auto... DefaultValues>
 Read runRow(JSContext* cx, const JS::CallArgs& args, Cls* self, unsigned given) {
     constexpr bool isMethod = !std::is_void_v<Cls>;
@@ -148,6 +159,17 @@ Read runRow(JSContext* cx, const JS::CallArgs& args, Cls* self, unsigned given) 
     const Read status = pack.template read<Combine>(cx, args, given);
     if (status != Read::Ok) return status;
     using R = typename Callable<C>::Result;
+    if constexpr (isMethod && requires { M::admits(self); }) {
+        // A native the module does not admit yet (a widget before its init) does nothing and
+        // gives its type's empty value, except in the row that initialises it.
+        if (!M::admits(self) && !entryOf(args).initialises) {
+            if constexpr (std::is_void_v<R>)
+                args.rval().setUndefined();
+            else
+                ResultWriter<M, R, Tag>::write(cx, EmptyResult<Bare<R>>::value(), args.rval());
+            return Read::Ok;
+        }
+    }
     auto invoke = [&]() -> decltype(auto) {
         constexpr auto indices = std::make_index_sequence<Params::size>{};
         if constexpr (isMethod) {

@@ -4,11 +4,11 @@ require("lib/table_checks.js");
 var t = __t;
 
 // ccui: its own prefix and file; the namespace is made when undefined and then reused.
-var w = new ccui.Widget();
+var w = new ccui.TestWidget();
 t.eq(w.fileSize(), 7, "ccui class works");
 tableChecks.table([
-  ["ccui count", function () { w.fileSize(1); }, "js_kite_ui_Widget_fileSize : wrong number of arguments: 1, was expecting 0", null],
-  ["ccui this", function () { ccui.Widget.prototype.fileSize(); }, "js_kite_ui_Widget_fileSize : Invalid Native Object", "js_kite_ui_Widget_fileSize", "tests/ui_auto"],
+  ["ccui count", function () { w.fileSize(1); }, "js_kite_ui_TestWidget_fileSize : wrong number of arguments: 1, was expecting 0", null],
+  ["ccui this", function () { ccui.TestWidget.prototype.fileSize(); }, "js_kite_ui_TestWidget_fileSize : Invalid Native Object", "js_kite_ui_TestWidget_fileSize", "tests/ui_auto"],
   ["ccs this", function () { ccs.Armature.prototype.getChildrenCount(); }, "js_kite_studio_Armature_getChildrenCount : Invalid Native Object", "js_kite_studio_Armature_getChildrenCount", "tests/studio_auto"],
   // Plain style: no prefix, every failure logged, counts included.
   ["cp count", function () { new cptable.Body(1).getMass(1); }, "Invalid number of arguments", "JSB_TableBody_getMass", "tests/chipmunk_functions"],
@@ -19,7 +19,7 @@ tableChecks.table([
 ]);
 t.ok(new ccs.Armature() instanceof ccs.Armature, "ccs class");
 t.eq(__tm.rootName(new ccs.Armature()), "studio::Armature", "ccs root names drop the kite:: namespace");
-t.eq(__tm.rootName(w), "kite::ui::Widget", "ui root names keep it");
+t.eq(__tm.rootName(w), "kite::ui::TestWidget", "ui root names keep it");
 
 // cp: booleans read as integers and written as numbers; vectors as cpVect.
 var body = new cptable.Body(2.5);

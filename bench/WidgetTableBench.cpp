@@ -1,0 +1,80 @@
+// The widget table's rows against empty natives of the same argument count in the same script
+// loop, in paired rounds by thread CPU time (PairedRounds.h): setSizePercent (a point read) and
+// isEnabled.
+#include "PairedRounds.h"
+#include "ScriptLoops.h"
+#include "Targets.h"
+
+#include "bindings/Proxy.h"
+#include "bindings/ScriptingCore.h"
+#include "bindings/auto/ui/UiModule.h"
+#include "bindings/manual/UiManual.h"
+#include "ui/Widget.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr int kWidgetCalls = 1000000;
+
+const char* const kWidgetScript = R"JS(
+var widgetBench = { widget: ccui.Widget.create(), floor: { setSizePercent: __widgetBench.empty1,
+                                                          isEnabled: __widgetBench.empty0 } };
+widgetBench.widget.retain();
+var widgetPercent = { x: 0.5, y: 0.25 };
+function sizePercents(o, n) { for (var i = 0; i < n; ++i) o.setSizePercent(widgetPercent); }
+function enabledReads(o, n) { var e = false; for (var i = 0; i < n; ++i) e = o.isEnabled(); return e; }
+)JS";
+
+ScriptingCore* widgetHost() {
+    static ScriptingCore* core = [] {
+        ScriptingCore* instance = kite::bench::startScriptHost();
+        JSContext* cx = instance->getGlobalContext();
+        JS::RootedObject global(cx, instance->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        if (!jsb_find_type_class(typeid(kite::ui::Widget).name())) {
+            register_all_kite_ui(cx, global);
+            register_all_kite_ui_manual(cx, global);
+        }
+        static const JSFunctionSpec natives[] = {JS_FN("empty0", kite::bench::emptyNative, 0, 0),
+                                                 JS_FN("empty1", kite::bench::emptyNative, 1, 0), JS_FS_END};
+        kite::bench::defineNatives("__widgetBench", natives);
+        instance->executeString(kWidgetScript);
+        return instance;
+    }();
+    return core;
+}
+
+void BM_WidgetSetSizePercentVsEmptyNative(benchmark::State& state) {
+    widgetHost();
+    kite::bench::pairedScriptLoop(state, "sizePercents", "widgetBench.widget", "widgetBench.floor",
+                                  kWidgetCalls);
+    // The native call alone: the widget's own share of the difference.
+    kite::ui::Widget* widget = kite::ui::Widget::create();
+    const double start = kite::bench::threadCpuSeconds();
+    for (int i = 0; i < kWidgetCalls; ++i) widget->setSizePercent(kite::Vec2(0.5f, float(i & 1) * 0.25f));
+    const double nativeNs = (kite::bench::threadCpuSeconds() - start) * 1e9 / kWidgetCalls;
+    state.counters["cpp_call_ns"] = nativeNs;
+    std::fprintf(stderr, "setSizePercent, the native call alone: %.1f ns\n", nativeNs);
+}
+BENCHMARK(BM_WidgetSetSizePercentVsEmptyNative)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_WidgetIsEnabledVsEmptyNative(benchmark::State& state) {
+    widgetHost();
+    kite::bench::pairedScriptLoop(state, "enabledReads", "widgetBench.widget", "widgetBench.floor",
+                                  kWidgetCalls);
+}
+BENCHMARK(BM_WidgetIsEnabledVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kWidgetTargets =
+    kite::bench::addRatioTarget(
+        {"BM_WidgetSetSizePercentVsEmptyNative/iterations:6/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_WidgetIsEnabledVsEmptyNative/iterations:6/manual_time", "", 1.3, 0, true});
+
+} // namespace
