@@ -109,7 +109,7 @@ bool membership(JSContext* cx, unsigned argc, JS::Value* vp, const char* binding
 }
 
 #define KITE_CP_MEMBER(Name, Member, Change, Adds)                                                           \
-    bool Name(JSContext* cx, unsigned argc, JS::Value* vp) {                                                 \
+    bool member_##Name(JSContext* cx, unsigned argc, JS::Value* vp) {                                        \
         return membership<Member, &Change, Adds>(cx, argc, vp, "JSB_cpSpace_" #Name);                        \
     }
 KITE_CP_MEMBER(addBody, cpBody, cpbind::addBody, true)
@@ -334,14 +334,14 @@ const char* initBody(JSContext* cx, const JS::CallArgs& args, void* handle, bool
 
 } // namespace
 
-const MemberMethod kMemberMethods[8] = {{"addShape", addShape},
-                                        {"addStaticShape", addStaticShape},
-                                        {"removeConstraint", removeConstraint},
-                                        {"removeBody", removeBody},
-                                        {"removeStaticShape", removeStaticShape},
-                                        {"addConstraint", addConstraint},
-                                        {"addBody", addBody},
-                                        {"removeShape", removeShape}};
+const MemberMethod kMemberMethods[8] = {{"addShape", member_addShape},
+                                        {"addStaticShape", member_addStaticShape},
+                                        {"removeConstraint", member_removeConstraint},
+                                        {"removeBody", member_removeBody},
+                                        {"removeStaticShape", member_removeStaticShape},
+                                        {"addConstraint", member_addConstraint},
+                                        {"addBody", member_addBody},
+                                        {"removeShape", member_removeShape}};
 
 bool thisHandle(JSContext* cx, const JS::CallArgs& args, const char* binding, int kind, void** out,
                 bool destroyedToo) {

@@ -166,7 +166,7 @@ Read runRow(JSContext* cx, const JS::CallArgs& args, Cls* self, unsigned given) 
             if constexpr (std::is_void_v<R>)
                 args.rval().setUndefined();
             else
-                ResultWriter<M, R, Tag>::write(cx, EmptyResult<Bare<R>>::value(), args.rval());
+                ResultWriter<M, R, Tag>::write(cx, EmptyResult<Bare<R>>::value(), args.rval(), args);
             return Read::Ok;
         }
     }
