@@ -3,6 +3,7 @@
 #include "app/CallJS.h"
 #include "base/UserDefault.h"
 #include "core/Director.h"
+#include "core/Scene.h"
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
