@@ -2,6 +2,7 @@
 
 #include "app/GameJSBBinding.h"
 #include "app/shell/PendingRegistrations.h"
+#include "app/sql/SqlBindings.h"
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"

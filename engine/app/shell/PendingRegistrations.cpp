@@ -8,4 +8,3 @@ void register_all_kite_studio(JSContext*, JS::HandleObject) {}
 void register_all_kite_studio_manual(JSContext*, JS::HandleObject) {}
 void register_all_kite_spine(JSContext*, JS::HandleObject) {}
 void register_all_kite_spine_manual(JSContext*, JS::HandleObject) {}
-void register_all_autogensqlitebindings(JSContext*, JS::HandleObject) {}

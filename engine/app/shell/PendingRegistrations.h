@@ -11,4 +11,3 @@ void register_all_kite_studio(JSContext* cx, JS::HandleObject global);
 void register_all_kite_studio_manual(JSContext* cx, JS::HandleObject global);
 void register_all_kite_spine(JSContext* cx, JS::HandleObject global);
 void register_all_kite_spine_manual(JSContext* cx, JS::HandleObject global);
-void register_all_autogensqlitebindings(JSContext* cx, JS::HandleObject global);
