@@ -8,6 +8,7 @@
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
 #include "app/WebOverlay.h"
+#include "app/sql/SqliteManager.h"
 
 namespace kite::app {
 
@@ -27,6 +28,7 @@ void releaseAppServices() {
     releaseService(global->mWebHttpClient);
     releaseService(global->mResData);
     releaseService(global->mResDownload);
+    releaseService(global->mSqliteManager);
     releaseService(global->mGameLogic);
     releaseWebOverlays();
     global->mWebViewOpen = false;

@@ -8,6 +8,7 @@
 #include "app/PackUnzip.h"
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
+#include "app/sql/SqliteManager.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
 
@@ -64,7 +65,10 @@ void GameLogic::initGameData() {
     if (!global->mCallJS) global->mCallJS = keepService(CallJS::create());
     global->mCallJS->init();
 
-    // The payment log database belongs to the payments; nothing is opened here yet.
+    if (!global->mSqliteManager) {
+        global->mSqliteManager = keepService(SqliteManager::create());
+        global->mSqliteManager->init();
+    }
     if (!global->mResDownload) global->mResDownload = keepService(ResDownload::create());
     if (!global->mResData) global->mResData = keepService(ResData::create());
     if (!global->mWebHttpClient) global->mWebHttpClient = keepService(WebHttpClient::create());

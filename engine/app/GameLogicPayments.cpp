@@ -5,6 +5,7 @@
 #include "app/ChannelSeams.h"
 #include "app/Global.h"
 #include "app/LauncherTexts.h"
+#include "app/sql/SqliteManager.h"
 #include "base/Log.h"
 
 // Payment starts and results, and the avatar picker's start: what the app records before the
@@ -43,7 +44,8 @@ void GameLogic::showWxPayResult(int code) {
     }
     Global* global = Global::getInstance();
     if (global->mCallJS) global->mCallJS->payok(global->mPayInfo, "");
-    // The paid row goes to the payment log with the log itself.
+    if (SqliteManager* paylogs = global->mSqliteManager)
+        paylogs->insertPaylog(global->mPayZoneId, global->mPayUid, "", global->mPayInfo, "", 2);
 }
 
 void GameLogic::setAvatarImg(int showType, int source) {

@@ -4,6 +4,8 @@
 #include "app/ChannelSeams.h"
 #include "app/Global.h"
 #include "app/ResData.h"
+#include "app/sql/Paylog.h"
+#include "app/sql/SqliteManager.h"
 #include "base/Log.h"
 
 // The service slots scripts reach through GameJSB (the dispatcher and the transparency read
@@ -31,18 +33,29 @@ void GameLogic::gotoPay(const std::string& productId, const std::string&, int, i
     if (global->mAgent == "apple") iosBuyProduct(productId);
 }
 
-std::string GameLogic::getVerifyOrderNos(int, const std::string&) {
+std::string GameLogic::getVerifyOrderNos(int zoneId, const std::string& uid) {
     log("getVerifyOrderNos---");
-    // Refilled from the payment log's paid rows; until the log exists there are none.
-    mPaylogList.clear();
+    Global* global = Global::getInstance();
     std::string result;
+    if (SqliteManager* paylogs = global->mSqliteManager)
+        paylogs->loadPayLogList(mPaylogList, zoneId, readInt64(uid));
+    else
+        mPaylogList.clear();
+    const bool withReceipts = global->mAgent == "apple";
+    for (Ref* entry : mPaylogList) {
+        const auto* row = static_cast<Paylog*>(entry);
+        result += row->orderno;
+        if (withReceipts) result += ":" + row->msg;
+        result += "|";
+    }
     log("result==%s", byteCountText(result).c_str());
     return result;
 }
 
 void GameLogic::setVPaylogState(const std::string& orderNo, int state) {
     log("setVPaylogState==%s == %d", orderNo.c_str(), state);
-    // The payment log's row changes with the log itself.
+    if (SqliteManager* paylogs = Global::getInstance()->mSqliteManager)
+        paylogs->updatePaylog("", orderNo, "", state);
 }
 
 void GameLogic::sendLocalPushMsg(const std::string&) {}

@@ -1,0 +1,148 @@
+#include "ServiceWorld.h"
+
+#include "app/sql/SqliteManager.h"
+#include "base/UserDefault.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sys/stat.h>
+
+namespace kite::apptest {
+namespace {
+
+using app::SqliteManager;
+
+// The payment log behind the GameJSB slots, read back with bare SQLite.
+class PaylogTest : public ServiceWorldFixture {
+protected:
+    void SetUp() override {
+        ServiceWorldFixture::SetUp();
+        startLog();
+    }
+    void startLog() {
+        auto*& manager = app::Global::getInstance()->mSqliteManager;
+        if (manager) manager->release();
+        manager = new SqliteManager();
+        manager->init();
+        paylogs = manager;
+    }
+    std::string file() const { return platform::folders().documents() + "zkgame_wc.db"; }
+    // The rows as "orderno:msg:state" joined by spaces, or the schema text.
+    std::string query(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        std::string out;
+        if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+            while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+                if (!out.empty()) out += " ";
+                for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    out += (i ? ":" : "") + std::string(text ? text : "");
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return out;
+    }
+    std::string rows() const { return query("SELECT orderno, msg, state FROM paylog ORDER BY id"); }
+    SqliteManager* paylogs = nullptr;
+};
+
+TEST_F(PaylogTest, FirstStartMakesTheTablePrivateAndMarked) {
+    EXPECT_EQ(SqliteManager::kCreateTable, query("SELECT sql FROM sqlite_master WHERE name = 'paylog'"));
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey(SqliteManager::kCreatedKey, false));
+    struct stat info {};
+    ASSERT_EQ(0, ::stat(file().c_str(), &info));
+    EXPECT_EQ(0600u, info.st_mode & 0777u);
+    EXPECT_FALSE(paylogs->isOpen());
+}
+
+// A lost mark runs the creation again, and the paid rows stay.
+TEST_F(PaylogTest, RowsOutliveALostMark) {
+    ASSERT_TRUE(paylogs->insertPaylog(1, 7, "", "A", "", 2));
+    UserDefault::getInstance()->setBoolForKey(SqliteManager::kCreatedKey, false);
+    startLog();
+    EXPECT_TRUE(hasLine("SqliteManager---createDataBase"));
+    EXPECT_EQ("A::2", rows());
+    EXPECT_TRUE(UserDefault::getInstance()->getBoolForKey(SqliteManager::kCreatedKey, false));
+}
+
+TEST_F(PaylogTest, VerifyOrderNosListsPaidRowsOfTheZoneAndUser) {
+    paylogs->insertPaylog(1, 7, "", "A", "m1", 2);
+    paylogs->insertPaylog(2, 7, "", "X", "", 2);
+    paylogs->insertPaylog(1, 8, "", "Y", "", 2);
+    paylogs->insertPaylog(1, 7, "", "Z", "", 3);
+    paylogs->insertPaylog(1, 7, "", "B", "m'2", 2);
+    EXPECT_FALSE(paylogs->isOpen());
+    struct Case {
+        const char* agent;
+        const char* expected;
+    } cases[] = {{"apple", "A:m1|B:m'2|"}, {"union", "A|B|"}};
+    for (const Case& c : cases) {
+        app::Global::getInstance()->mAgent = c.agent;
+        EXPECT_EQ(c.expected, eval("cc.GameJSB.sharedGJSB().getVerifyOrderNos(1, '7')")) << c.agent;
+    }
+    EXPECT_EQ("", eval("cc.GameJSB.sharedGJSB().getVerifyOrderNos(3, '7')"));
+    EXPECT_TRUE(logic->mPaylogList.empty());
+    EXPECT_FALSE(paylogs->isOpen());
+}
+
+TEST_F(PaylogTest, StateChangesByOrderNumber) {
+    const std::string receipt(6000, 'r');
+    paylogs->insertPaylog(1, 7, "p", "A", receipt, 2);
+    paylogs->insertPaylog(1, 7, "p", "A", "second", 2);
+    paylogs->insertPaylog(1, 7, "", "B", "kept", 2);
+    // State 2 without a message keeps the receipt.
+    run("cc.GameJSB.sharedGJSB().setVPaylogState('A', 2);");
+    EXPECT_EQ("A:" + receipt + ":2 A:second:2 B:kept:2", rows());
+    for (int ignored : {0, 4}) {
+        paylogs->updatePaylog("", "B", "", ignored);
+        EXPECT_EQ("B:kept:2", query("SELECT orderno, msg, state FROM paylog WHERE orderno = 'B'")) << ignored;
+    }
+    paylogs->updatePaylog("", "B", "new", 2);
+    run("cc.GameJSB.sharedGJSB().setVPaylogState('A', 1);");
+    EXPECT_EQ("A:" + receipt + ":1 A:second:1 B:new:2", rows());
+    EXPECT_EQ("A|",
+              eval("(function () { cc.GameJSB.sharedGJSB().setVPaylogState('B', 3); return 'A|'; })()"));
+    EXPECT_EQ("", eval("cc.GameJSB.sharedGJSB().getVerifyOrderNos(1, '7')"));
+    EXPECT_FALSE(paylogs->isOpen());
+}
+
+// Values never become SQL text.
+TEST_F(PaylogTest, QuotesAndSqlInValuesAreStoredAsGiven) {
+    const std::string hostile = "x'); DROP TABLE paylog; --";
+    ASSERT_TRUE(paylogs->insertPaylog(1, 7, hostile, hostile, "it's", 2));
+    app::Global::getInstance()->mAgent = "apple";
+    EXPECT_EQ(hostile + ":it's|", eval("cc.GameJSB.sharedGJSB().getVerifyOrderNos(1, '7')"));
+}
+
+TEST_F(PaylogTest, PaidResultWritesTheRowAfterPayok) {
+    startMain();
+    auto* global = app::Global::getInstance();
+    global->mPayZoneId = 4;
+    global->mPayUid = 9;
+    global->mPayInfo = "W1";
+    logic->showWxPayResult(1);
+    EXPECT_EQ("payok(W1,)", takeCalls());
+    EXPECT_EQ("4:9::W1::2", query("SELECT zoneid, uid, pid, orderno, msg, state FROM paylog"));
+    logic->showWxPayResult(2);
+    EXPECT_EQ("4:9::W1::2", query("SELECT zoneid, uid, pid, orderno, msg, state FROM paylog"));
+}
+
+TEST_F(PaylogTest, AFailedInsertSaysSo) {
+    // A folder in the file's place: nothing opens.
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file());
+    EXPECT_FALSE(paylogs->insertPaylog(1, 7, "", "A", "", 2));
+    EXPECT_FALSE(paylogs->isOpen());
+    const auto lines = logLines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
+                  return l.rfind("插入记录失败Paylog，错误码:", 0) == 0;
+              }));
+}
+
+} // namespace
+} // namespace kite::apptest
