@@ -2,6 +2,7 @@
 
 #include "app/AppHelpers.h"
 #include "app/GameLogic.h"
+#include "app/sql/SqliteManager.h"
 
 namespace kite::apptest {
 namespace {
@@ -58,6 +59,11 @@ TEST_F(GameDataFixture, FirstRunStoresTheBuiltInVersionsAndMakesTheFolders) {
     EXPECT_NE(global->mCallJS, nullptr);
     EXPECT_NE(global->mWebHttpClient, nullptr);
     EXPECT_NE(global->mHttpDownload, nullptr);
+    // The payment log is made on the first run and left closed.
+    ASSERT_NE(global->mSqliteManager, nullptr);
+    EXPECT_FALSE(global->mSqliteManager->isOpen());
+    EXPECT_TRUE(std::filesystem::is_regular_file(platform::folders().documents() + "zkgame_wc.db"));
+    EXPECT_TRUE(defaults->getBoolForKey("_IS_EXISTED_ZKGAME_DATABASE_1"));
     EXPECT_NE(global->mResDownload, nullptr);
     EXPECT_NE(global->mResData, nullptr);
 
