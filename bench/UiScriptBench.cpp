@@ -23,8 +23,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -97,9 +99,13 @@ public:
         } else {
             _director->runWithScene(_scene);
         }
-        _director->mainLoop(); // the switch to the scene and its first visit
-        _director->mainLoop();
+        // A frame of no time is skipped: tick until the scene runs.
+        for (int i = 0; i < 200 && !(_director->getRunningScene() == _scene && _scene->isRunning()); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            _director->mainLoop();
+        }
     }
+    bool running() const { return _director->getRunningScene() == _scene && _scene->isRunning(); }
     ~UiTapScene() {
         _director->end();
         _director->mainLoop();
@@ -121,6 +127,7 @@ void BM_UiButtonScriptTapsVsWrapperListener(benchmark::State& state) {
     ScriptingCore* core = uiHost();
     JSContext* cx = core->getGlobalContext();
     UiTapScene tapScene;
+    if (!tapScene.running()) return state.SkipWithError("the scene did not start");
     core->executeString("uiBench.make();");
     JS::RootedValue scriptedValue(cx, kite::bench::scriptValue("uiBench.scripted"));
     JS::RootedValue plainValue(cx, kite::bench::scriptValue("uiBench.plain"));
