@@ -5,8 +5,11 @@
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/auto/ui/UiModule.h"
 #include "bindings/manual/ManualRegistration.h"
+#include "bindings/manual/UiManual.h"
 #include "core/Node.h"
+#include "ui/Widget.h"
 
 namespace kite::bench {
 
@@ -33,6 +36,18 @@ ScriptingCore* startScriptHost(bool withTables) {
     if (!jsb_find_type_class(typeid(Node).name())) register_all_kite(cx, global);
     js_type_class* node = jsb_find_type_class(typeid(Node).name());
     if (node && !hasManualLayer(cx, node)) register_all_kite_manual(cx, global);
+    return core;
+}
+
+ScriptingCore* startUiScriptHost() {
+    ScriptingCore* core = startScriptHost();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    if (!jsb_find_type_class(typeid(ui::Widget).name())) {
+        register_all_kite_ui(cx, global);
+        register_all_kite_ui_manual(cx, global);
+    }
     return core;
 }
 

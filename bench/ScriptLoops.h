@@ -12,6 +12,8 @@ namespace kite::bench {
 // `withTables` also registers the core binding tables and the hand-written layer on them, each
 // when the world lacks it.
 ScriptingCore* startScriptHost(bool withTables = true);
+// The same with the ccui widget classes and their hand-written listeners registered once.
+ScriptingCore* startUiScriptHost();
 
 // A plain object of the natives set as the global `name`, where a benchmark script finds its floors.
 void defineNatives(const char* name, const JSFunctionSpec* functions);

@@ -12,8 +12,6 @@
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/ui/UiModule.h"
-#include "bindings/manual/UiManual.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
@@ -62,17 +60,7 @@ function uiBenchList(n) {
 )JS";
 
 ScriptingCore* uiHost() {
-    static ScriptingCore* core = [] {
-        ScriptingCore* instance = kite::bench::startScriptHost();
-        JSContext* cx = instance->getGlobalContext();
-        JS::RootedObject global(cx, instance->getGlobalObject());
-        JSAutoRealm realm(cx, global);
-        if (!jsb_find_type_class(typeid(kite::ui::Widget).name())) {
-            register_all_kite_ui(cx, global);
-            register_all_kite_ui_manual(cx, global);
-        }
-        return instance;
-    }();
+    static ScriptingCore* core = kite::bench::startUiScriptHost();
     if (!kite::bench::scriptValue("typeof uiBench === 'object'").isTrue()) core->executeString(kUiScript);
     return core;
 }

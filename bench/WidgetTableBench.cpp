@@ -7,8 +7,6 @@
 
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/ui/UiModule.h"
-#include "bindings/manual/UiManual.h"
 #include "ui/Widget.h"
 
 #include <benchmark/benchmark.h>
@@ -30,14 +28,7 @@ function enabledReads(o, n) { var e = false; for (var i = 0; i < n; ++i) e = o.i
 
 ScriptingCore* widgetHost() {
     static ScriptingCore* core = [] {
-        ScriptingCore* instance = kite::bench::startScriptHost();
-        JSContext* cx = instance->getGlobalContext();
-        JS::RootedObject global(cx, instance->getGlobalObject());
-        JSAutoRealm realm(cx, global);
-        if (!jsb_find_type_class(typeid(kite::ui::Widget).name())) {
-            register_all_kite_ui(cx, global);
-            register_all_kite_ui_manual(cx, global);
-        }
+        ScriptingCore* instance = kite::bench::startUiScriptHost();
         static const JSFunctionSpec natives[] = {JS_FN("empty0", kite::bench::emptyNative, 0, 0),
                                                  JS_FN("empty1", kite::bench::emptyNative, 1, 0), JS_FS_END};
         kite::bench::defineNatives("__widgetBench", natives);

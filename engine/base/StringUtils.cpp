@@ -1,6 +1,7 @@
 #include "base/StringUtils.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -219,6 +220,19 @@ int getIndexOfLastNotChar16(const std::vector<char16_t>& str, char16_t ch) {
         if (str[static_cast<size_t>(i)] != ch) return i;
     }
     return -1;
+}
+
+bool isAscii(const void* bytes, size_t length) {
+    const auto* chars = static_cast<const unsigned char*>(bytes);
+    size_t i = 0;
+    for (; i + 8 <= length; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, chars + i, 8);
+        if (word & 0x8080808080808080ull) return false;
+    }
+    for (; i < length; ++i)
+        if (chars[i] & 0x80) return false;
+    return true;
 }
 
 } // namespace StringUtils

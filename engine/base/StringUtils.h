@@ -30,6 +30,9 @@ int getCharacterCountInUTF8String(const std::string& utf8);
 // text cut at a byte count ends between characters.
 size_t wholeUTF8Length(const char* text, size_t length);
 
+// No byte of [bytes, bytes + length) has its high bit set (the text is ASCII, its own Latin-1).
+bool isAscii(const void* bytes, size_t length);
+
 // Unicode White_Space.
 bool isUnicodeSpace(char16_t ch);
 // The CJK blocks that the line breaker keeps apart.

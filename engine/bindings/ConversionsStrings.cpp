@@ -6,7 +6,6 @@
 #include "base/LegacyString.h"
 #include "base/StringUtils.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -39,8 +38,7 @@ JS::Value c_string_to_jsval(JSContext* cx, const char* text, int length) {
         realm.emplace(cx, ScriptingCore::getInstance()->getGlobalObject());
     if (length == 0) return JS_GetEmptyStringValue(cx);
     // ASCII (zero bytes included) is its own Latin-1: copied as it is.
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-    if (std::all_of(bytes, bytes + length, [](unsigned char c) { return c < 0x80; })) {
+    if (kite::StringUtils::isAscii(text, size_t(length))) {
         JSString* string = JS_NewStringCopyN(cx, text, size_t(length));
         if (!string) {
             JS_ClearPendingException(cx);

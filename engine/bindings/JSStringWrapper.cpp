@@ -4,28 +4,10 @@
 
 #include "base/StringUtils.h"
 
-#include <cstdint>
 #include <cstring>
 #include <memory>
 
 namespace kite::script {
-
-namespace {
-
-// No byte of [chars, chars + n) has its high bit set; eight at a time.
-bool isAsciiRun(const JS::Latin1Char* chars, size_t n) {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t word;
-        std::memcpy(&word, chars + i, 8);
-        if (word & 0x8080808080808080ull) return false;
-    }
-    for (; i < n; ++i)
-        if (chars[i] & 0x80) return false;
-    return true;
-}
-
-} // namespace
 
 bool stringToUtf8(JSContext* cx, JSString* string, std::string* out) {
     out->clear();
@@ -41,7 +23,7 @@ bool stringToUtf8(JSContext* cx, JSString* string, std::string* out) {
         const JS::Latin1Char* chars = JS::GetLatin1LinearStringChars(nogc, linear);
         const void* zero = std::memchr(chars, 0, length);
         const size_t end = zero ? size_t(static_cast<const JS::Latin1Char*>(zero) - chars) : length;
-        if (isAsciiRun(chars, end)) {
+        if (StringUtils::isAscii(chars, end)) {
             out->assign(reinterpret_cast<const char*>(chars), end);
             return true;
         }

@@ -190,5 +190,21 @@ TEST(StringUtilsTest, AtofKeepsSevenFractionDigits) {
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(utils::atof(c.text), c.value) << (c.text ? c.text : "null");
 }
 
+// A high byte is found at every place of a word-wide scan: in a whole word, in the tail after the
+// last word, first and last.
+TEST(StringUtilsTest, IsAsciiFindsAHighByteAnywhere) {
+    for (size_t length : {0u, 1u, 7u, 8u, 9u, 16u, 23u}) {
+        std::string text(length, 'a');
+        EXPECT_TRUE(StringUtils::isAscii(text.data(), text.size())) << length;
+        for (size_t at = 0; at < length; ++at) {
+            std::string high = text;
+            high[at] = char(0xE9);
+            EXPECT_FALSE(StringUtils::isAscii(high.data(), high.size())) << length << " at " << at;
+            EXPECT_TRUE(StringUtils::isAscii(high.data(), at)) << "only the bytes asked for";
+        }
+    }
+    EXPECT_TRUE(StringUtils::isAscii("a\0b", 3)) << "a zero byte is ASCII";
+}
+
 } // namespace
 } // namespace kite
