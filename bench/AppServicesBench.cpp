@@ -3,10 +3,12 @@
 // - 10^5 GameJSB.doSomeString(885, ...) against an empty native that converts the same six
 //   arguments and logs the same line: what the binding row, the service pointer and the
 //   dispatcher add;
-// - 10^4 CallJS::httpResultForjs with a 1 KiB body against executeFunctionWithOwner with both
-//   arguments made ready after the same log line: what the owner's look-up and the conversions
-//   add. Every call must write its line (to standard output, flushed, one write each), and the
-//   write is most of the call's time; a floor without it would measure the log against nothing.
+// - 10^4 CallJS::httpResultForjs with a 1 KiB body against executeFunctionWithOwner after the
+//   same log line, with both arguments made anew for each call (the target's floor: every result
+//   is a new text, so no call can reuse the last one's strings), and for reference with the
+//   arguments made once. Every call must write its line (to standard output, flushed, one write
+//   each), and the write is most of the call's time; a floor without it would measure the log
+//   against nothing.
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
 #include "Targets.h"
@@ -128,7 +130,8 @@ void readyCalls(ScriptingCore* core, JS::HandleValue owner, const std::string&, 
         core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin());
 }
 
-// The arguments made once, each call logged as CallJS logs it.
+// The arguments made once, each call logged as CallJS logs it (no target: the two strings each
+// call must make show against it).
 void loggedReadyCalls(ScriptingCore* core, JS::HandleValue owner, const std::string& tag, const std::string&,
                       JS::RootedValueArray<2>& argv) {
     for (int i = 0; i < kResultCalls; ++i) {
@@ -137,11 +140,13 @@ void loggedReadyCalls(ScriptingCore* core, JS::HandleValue owner, const std::str
     }
 }
 
-// The two new script strings every call must make (no target: what CallJS adds beyond them).
+// Each call logged as CallJS logs it, with the two new script strings every call must make: what
+// the owner's look-up and the call's set-up add.
 void convertingCalls(ScriptingCore* core, JS::HandleValue owner, const std::string& tag,
                      const std::string& body, JS::RootedValueArray<2>& argv) {
     JSContext* cx = core->getGlobalContext();
     for (int i = 0; i < kResultCalls; ++i) {
+        kite::log("cpp---httpResultForjs---%s", tag.c_str());
         argv[0].set(std_string_to_jsval(cx, tag));
         argv[1].set(std_string_to_jsval(cx, body));
         core->executeFunctionWithOwner(owner, "httpResultForjs", 2, argv.begin());
@@ -173,6 +178,6 @@ const bool kAppServiceTargets =
     kite::bench::addRatioTarget(
         {"BM_AppDoSomeString885VsSixTextNative/iterations:6/manual_time", "", 1.3, 0, true}) &&
     kite::bench::addRatioTarget(
-        {"BM_AppHttpResultForjsVsLoggedReadyCall/iterations:10/manual_time", "", 1.2, 0, true});
+        {"BM_AppHttpResultForjsVsConvertingCall/iterations:10/manual_time", "", 1.2, 0, true});
 
 } // namespace

@@ -2,11 +2,13 @@
 // callbacks count the textures, against the same 100 asked from C++ with C++ callbacks that
 // count, in paired rounds (PairedRounds.h) by the main thread's CPU time: the asking call and
 // every frame until the last callback ran (the cache makes one texture per frame). A script's
-// callback receives the texture's script object, which the binding must make for it; the C++
-// callbacks of the target's floor make it too (js_get_or_create_proxy), so the figure is what
-// the binding adds. A second figure, without a target, is against C++ callbacks that take the
-// bare pointer. Each side keeps one cache, emptied before each round; the loader thread's
-// decoding is not counted. Target: at most 1.1 times.
+// callback receives the texture's script object, which the binding must make for it, and runs
+// the script's function; the C++ callbacks of the target's floor make the object too
+// (js_get_or_create_proxy) and call the same function with it (JS_CallFunctionValue), so the
+// figure is what the binding adds. Two figures without a target: against C++ callbacks that make
+// the object and count in C++ (the function's own run then counts against the binding), and
+// against C++ callbacks that take the bare pointer. Each side keeps one cache, emptied before
+// each round; the loader thread's decoding is not counted. Target: at most 1.1 times.
 #include "PairedRounds.h"
 #include "PngTextureFiles.h"
 #include "ScriptLoops.h"
@@ -87,9 +89,14 @@ int scriptHeard(JSContext* cx, JS::HandleObject counter) {
     return JS_GetProperty(cx, counter, "heard", &heard) && heard.isNumber() ? int(heard.toNumber()) : -1;
 }
 
-// `linkTextures`: the C++ callbacks also make the script object of each texture, as the script's
-// callbacks receive it (the fair floor); without, they take the bare pointer.
-void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
+// What the floor's C++ callbacks do with each texture.
+enum class NativeCallback {
+    BarePointer,    // count the pointer
+    ScriptObject,   // make the texture's script object, count in C++
+    ScriptFunction, // make the object and call the script's callback with it (the fair floor)
+};
+
+void scriptAddImageAsyncVsCpp(benchmark::State& state, NativeCallback kind) {
     ScriptAsyncFixture& fixture = ScriptAsyncFixture::get();
     if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
     ScriptingCore* core = ScriptingCore::getInstance();
@@ -104,6 +111,9 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
     JS::RootedValue counterValue(cx, kite::bench::scriptValue("asyncBench"));
     if (!counterValue.isObject()) return state.SkipWithError("no asyncBench in the script world");
     JS::RootedObject counter(cx, &counterValue.toObject());
+    JS::RootedValue done(cx);
+    if (!JS_GetProperty(cx, counter, "done", &done) || !done.isObject())
+        return state.SkipWithError("no asyncBench.done in the script world");
     bool missed = false;
     // The asking calls' share of each side, summed over all rounds.
     double scriptAsk = 0, nativeAsk = 0;
@@ -122,16 +132,35 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
     const auto native = [&] {
         nativeCache->removeAllTextures();
         int heard = 0;
-        const auto callback = [&heard, cx, linkTextures](kite::Texture2D* texture) {
-            if (texture && (!linkTextures || js_get_or_create_proxy(cx, texture))) ++heard;
+        JS::RootedValue zero(cx, JS::Int32Value(0));
+        JS_SetProperty(cx, counter, "heard", zero);
+        const auto callback = [&heard, &done, cx, kind](kite::Texture2D* texture) {
+            if (!texture) return;
+            if (kind == NativeCallback::BarePointer) {
+                ++heard;
+                return;
+            }
+            js_proxy* linked = js_get_or_create_proxy(cx, texture);
+            if (!linked) return;
+            if (kind == NativeCallback::ScriptObject) {
+                ++heard;
+                return;
+            }
+            JS::RootedValueArray<1> argv(cx);
+            argv[0].setObject(*linked->obj);
+            JS::RootedValue result(cx);
+            if (!JS_CallFunctionValue(cx, nullptr, done, argv, &result)) JS_ClearPendingException(cx);
+        };
+        const auto answered = [&] {
+            return kind == NativeCallback::ScriptFunction ? scriptHeard(cx, counter) : heard;
         };
         const double cpu = scriptAsyncRound(
             nativeCache,
             [&](kite::TextureCache* c) {
                 for (const std::string& path : fixture.paths) c->addImageAsync(path, callback);
             },
-            [&] { return heard; }, &nativeAsk, &nativeFrames);
-        missed = missed || heard != kScriptAsyncFiles;
+            answered, &nativeAsk, &nativeFrames);
+        missed = missed || answered() != kScriptAsyncFiles;
         return cpu;
     };
     // One round a side first, not counted: the script's functions are compiled by then, as in a
@@ -156,20 +185,29 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, bool linkTextures) {
     if (missed) state.SkipWithError("callbacks were missed");
 }
 
-void BM_ScriptAddImageAsync100VsCpp(benchmark::State& state) {
-    scriptAddImageAsyncVsCpp(state, true);
+void BM_ScriptAddImageAsync100VsCppCallingScript(benchmark::State& state) {
+    scriptAddImageAsyncVsCpp(state, NativeCallback::ScriptFunction);
 }
 // Forty paired rounds: a round is about a millisecond of CPU, and the median of ten swung from 1.08
 // to 1.99 between runs on a loaded machine.
+BENCHMARK(BM_ScriptAddImageAsync100VsCppCallingScript)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// For reference: against C++ callbacks that make the script object but run no script.
+void BM_ScriptAddImageAsync100VsCpp(benchmark::State& state) {
+    scriptAddImageAsyncVsCpp(state, NativeCallback::ScriptObject);
+}
 BENCHMARK(BM_ScriptAddImageAsync100VsCpp)->Iterations(40)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // For reference: against C++ callbacks that make no script object.
 void BM_ScriptAddImageAsync100VsBareCpp(benchmark::State& state) {
-    scriptAddImageAsyncVsCpp(state, false);
+    scriptAddImageAsyncVsCpp(state, NativeCallback::BarePointer);
 }
 BENCHMARK(BM_ScriptAddImageAsync100VsBareCpp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kScriptAsyncTargets = kite::bench::addRatioTarget(
-    {"BM_ScriptAddImageAsync100VsCpp/iterations:40/manual_time", "", 1.1, 0, true});
+    {"BM_ScriptAddImageAsync100VsCppCallingScript/iterations:40/manual_time", "", 1.1, 0, true});
 
 } // namespace
