@@ -137,7 +137,11 @@ void BM_UiButtonScriptTapsVsWrapperListener(benchmark::State& state) {
     tapScene.scene()->addChild(scripted);
     tapScene.scene()->addChild(plain);
     kite::test::TouchInjector touches;
-    const auto taps = [&touches](float x) {
+    // Only the tapped side's button listens: the dispatcher asks the top-most listener first, and
+    // a touch for the lower button would pay a missed hit test on the other.
+    const auto taps = [&touches](float x, kite::ui::Button* tapped, kite::ui::Button* other) {
+        other->setTouchEnabled(false);
+        tapped->setTouchEnabled(true);
         return kite::bench::threadCpuSecondsInPool([&] {
             for (int i = 0; i < kTaps; ++i) {
                 touches.injectTouchBegan(1, x, 20);
@@ -146,7 +150,8 @@ void BM_UiButtonScriptTapsVsWrapperListener(benchmark::State& state) {
         });
     };
     const double heardBefore = uiHeard();
-    kite::bench::PairedRounds rounds([&] { return taps(20); }, [&] { return taps(120); });
+    kite::bench::PairedRounds rounds([&] { return taps(20, scripted, plain); },
+                                     [&] { return taps(120, plain, scripted); });
     rounds.run(state, kTaps);
     // Each tap is heard twice (began, ended) on each side, each side run twice a round.
     if (uiHeard() - heardBefore != 8.0 * kTaps * static_cast<double>(state.iterations()))

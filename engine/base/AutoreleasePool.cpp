@@ -7,19 +7,24 @@ namespace kite {
 namespace {
 constexpr size_t kPoolReserve = 150;
 constexpr size_t kStackReserve = 10;
+constexpr size_t kFreeStorageKept = 8;
 } // namespace
 
 AutoreleasePool::AutoreleasePool(const std::string& name) : _name(name) {
-    _managedObjects.reserve(kPoolReserve);
-    _spare.reserve(kPoolReserve);
-    PoolManager::getInstance()->push(this);
+    PoolManager* manager = PoolManager::getInstance();
+    _managedObjects = manager->takeStorage();
+    _spare = manager->takeStorage();
+    manager->push(this);
 }
 
 AutoreleasePool::~AutoreleasePool() {
     clear();
     // Late entries made by destructors during the clear are released too, none dropped.
     while (!_managedObjects.empty()) clear();
-    PoolManager::getInstance()->pop();
+    PoolManager* manager = PoolManager::getInstance();
+    manager->pop();
+    manager->giveStorage(std::move(_managedObjects));
+    manager->giveStorage(std::move(_spare));
 }
 
 void AutoreleasePool::clear() {
@@ -53,10 +58,30 @@ void PoolManager::destroyInstance() {
 
 PoolManager::PoolManager() {
     _poolStack.reserve(kStackReserve);
+    _freeStorage.reserve(kFreeStorageKept);
 }
 
 PoolManager::~PoolManager() {
     while (!_poolStack.empty()) delete _poolStack.back(); // each pool pops itself
+}
+
+std::vector<Ref*> PoolManager::takeStorage() {
+    std::vector<Ref*> storage;
+    if (_freeStorage.empty()) {
+        storage.reserve(kPoolReserve);
+        return storage;
+    }
+    // The largest first: a pool's entries go into the storage taken first.
+    auto largest = std::max_element(_freeStorage.begin(), _freeStorage.end(),
+                                    [](const auto& a, const auto& b) { return a.capacity() < b.capacity(); });
+    storage.swap(*largest);
+    _freeStorage.erase(largest);
+    return storage;
+}
+
+void PoolManager::giveStorage(std::vector<Ref*>&& storage) {
+    storage.clear();
+    if (_freeStorage.size() < kFreeStorageKept) _freeStorage.push_back(std::move(storage));
 }
 
 bool PoolManager::isObjectInPools(const Ref* object) const {

@@ -48,8 +48,13 @@ private:
     ~PoolManager();
     void push(AutoreleasePool* pool) { _poolStack.push_back(pool); }
     void pop() { _poolStack.pop_back(); }
+    // Entry storage of closed pools, handed to the next pools made: a pool opened per scope
+    // grows its storage once, not on every opening.
+    std::vector<Ref*> takeStorage();
+    void giveStorage(std::vector<Ref*>&& storage);
 
     std::vector<AutoreleasePool*> _poolStack;
+    std::vector<std::vector<Ref*>> _freeStorage;
     static PoolManager* s_singleInstance;
 };
 

@@ -118,6 +118,26 @@ TEST_F(AutoreleasePoolTest, NestedPoolBecomesCurrentAndClearsWhenDestroyed) {
     EXPECT_EQ(deaths, (std::vector<int>{2, 1}));
 }
 
+// A pool opened per scope grows its storage once: the next one opened takes it over, and a
+// late entry made while the first closed is still released.
+TEST_F(AutoreleasePoolTest, ReopenedPoolTakesOverTheStorageOfAClosedOne) {
+    AutoreleasingOnDeath::lateDeaths = &deaths;
+    {
+        AutoreleasePool scope("scope");
+        for (int i = 0; i < 5000; ++i) (new CountedRef(&deaths, i))->autorelease();
+        (new AutoreleasingOnDeath(&deaths, -1))->autorelease();
+    }
+    EXPECT_EQ(deaths.size(), 5002u);
+    EXPECT_EQ(deaths.back(), 99);
+    AutoreleasePool again("again");
+    EXPECT_EQ(current(), &again);
+    EXPECT_EQ(again.size(), 0u);
+    EXPECT_GE(again.capacity(), 5000u);
+    (new CountedRef(&deaths, 7))->autorelease();
+    again.clear();
+    EXPECT_EQ(deaths.back(), 7);
+}
+
 TEST_F(AutoreleasePoolTest, DestroyInstanceClearsPoolsAndAFreshManagerFollows) {
     (new CountedRef(&deaths, 5))->autorelease();
     PoolManager::destroyInstance();
