@@ -1,9 +1,12 @@
-// Effects through the audio facade beside bare OpenAL Soft on a loopback device:
+// Effects through the audio facade beside bare OpenAL Soft on a loopback device, in paired rounds
+// by thread CPU time (PairedRounds.h):
 // - 32 looping effects mixed for 10 s of audio (time per second of audio);
 // - 100,000 plays of a preloaded effect (time per play, heap allocations counted);
-// - preloading 1,000 distinct WAV files beside libsndfile decoding and alBufferData of the same
-//   files (time per file; the buffer table's growths printed).
+// - preloading 1,000 distinct WAV files beside the same files read by hand into buffers made
+//   for them (time per file; the buffer table's growths printed), and for reference beside
+//   libsndfile decoding into buffers made beforehand.
 #include "AllocationCounter.h"
+#include "PairedRounds.h"
 #include "Targets.h"
 #include "audio/AudioDevice.h"
 #include "audio/LoopbackDevice.h"
@@ -16,10 +19,15 @@
 #include <benchmark/benchmark.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -65,12 +73,16 @@ std::string waveFile(const std::string& name, int frames) {
     return path;
 }
 
-void renderSeconds(ALCdevice* device, int seconds) {
+// Renders `seconds` of audio; returns the loudest sample of the last block (0: nothing played).
+float renderSeconds(ALCdevice* device, int seconds) {
     std::vector<float> out(kRenderStep * 2);
     for (int left = seconds * kite::sound::kLoopbackRate; left > 0; left -= kRenderStep) {
         alcRenderSamplesSOFT(device, out.data(), std::min(left, kRenderStep));
     }
     benchmark::DoNotOptimize(out.data());
+    float peak = 0;
+    for (float sample : out) peak = std::max(peak, std::fabs(sample));
+    return peak;
 }
 
 // A loopback device and context of our own, made as the engine makes its own.
@@ -131,53 +143,92 @@ void endFacade() {
     kite::sound::restoreDefaultAudioDevice();
 }
 
-void BM_AudioMix32EffectsFacade(benchmark::State& state) {
+// The facade's engine and a bare loopback context side by side, each made current for its own
+// steps; the bare side's sources go before its context.
+struct FacadeBeside {
+    explicit FacadeBeside(int frames) : platform(startFacade()), facadeContext(alcGetCurrentContext()) {
+        bare.emplace();
+        sources.emplace(frames);
+    }
+    ~FacadeBeside() {
+        alcMakeContextCurrent(bare->context);
+        sources.reset();
+        bare.reset();
+        alcMakeContextCurrent(facadeContext);
+        endFacade();
+    }
+    void useFacade() const { alcMakeContextCurrent(facadeContext); }
+    void useBare() const { alcMakeContextCurrent(bare->context); }
+
+    PlatformAudioEngine* platform;
+    ALCcontext* facadeContext;
+    std::optional<BareOpenAL> bare;
+    std::optional<BareSources> sources;
+};
+
+// 32 looping effects mixed for 10 s of audio through the facade against the same 32 played on
+// bare sources, in paired rounds by thread CPU time (the mixing runs on the rendering thread).
+void BM_AudioMix32EffectsVsBareOpenAL(benchmark::State& state) {
     std::string effect = waveFile("loop.wav", 44100);
-    auto* platform = startFacade();
-    for (int i = 0; i < kEffects; ++i) platform->playEffect(effect, true, 1.0f, (i % 3) - 1.0f, 0.5f);
-    for (auto _ : state) renderSeconds(platform->soundEngine()->openALDevice(), kMixSeconds);
-    state.counters["items"] = kMixSeconds;
-    endFacade();
+    FacadeBeside sides(44100);
+    sides.useFacade();
+    for (int i = 0; i < kEffects; ++i) sides.platform->playEffect(effect, true, 1.0f, (i % 3) - 1.0f, 0.5f);
+    sides.useBare();
+    for (int i = 0; i < kEffects; ++i)
+        barePlay(sides.sources->sources[i], sides.sources->buffer, true, 0.5f, (i % 3) - 1.0f);
+    float facadePeak = 1, barePeak = 1;
+    ALCdevice* facadeDevice = sides.platform->soundEngine()->openALDevice();
+    kite::bench::PairedRounds rounds(
+        [&] {
+            return kite::bench::threadCpuSecondsInPool(
+                [&] { facadePeak = std::min(facadePeak, renderSeconds(facadeDevice, kMixSeconds)); });
+        },
+        [&] {
+            return kite::bench::threadCpuSecondsInPool(
+                [&] { barePeak = std::min(barePeak, renderSeconds(sides.bare->device, kMixSeconds)); });
+        });
+    rounds.run(state, kMixSeconds);
+    if (facadePeak <= 0 || barePeak <= 0) state.SkipWithError("a side rendered silence");
 }
-BENCHMARK(BM_AudioMix32EffectsFacade)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioMix32EffectsVsBareOpenAL)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_AudioMix32EffectsBareOpenAL(benchmark::State& state) {
-    BareOpenAL al;
-    BareSources bare(44100);
-    for (int i = 0; i < kEffects; ++i) barePlay(bare.sources[i], bare.buffer, true, 0.5f, (i % 3) - 1.0f);
-    for (auto _ : state) renderSeconds(al.device, kMixSeconds);
-    state.counters["items"] = kMixSeconds;
-}
-BENCHMARK(BM_AudioMix32EffectsBareOpenAL)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-void BM_AudioPlaySound(benchmark::State& state) {
-    auto* platform = startFacade();
-    platform->preloadEffect(waveFile("play.wav", 4410));
-    auto* engine = platform->soundEngine();
+// 100,000 plays of a preloaded effect through the facade against the same plays in bare OpenAL
+// (stop, five sets, play, on sources taken in turn), in paired rounds; the facade's heap
+// allocations are counted.
+void BM_AudioPlaySoundVsBareOpenAL(benchmark::State& state) {
+    const std::string effect = waveFile("play.wav", 4410);
+    FacadeBeside sides(4410);
+    sides.useFacade();
+    sides.platform->preloadEffect(effect);
+    auto* engine = sides.platform->soundEngine();
     uint64_t allocations = 0;
-    for (auto _ : state) {
-        uint64_t before = kite::bench::allocationCount();
-        for (int i = 0; i < kPlays; ++i)
-            benchmark::DoNotOptimize(engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, false));
-        allocations += kite::bench::allocationCount() - before;
-    }
-    state.counters["items"] = kPlays;
+    int silent = 0;
+    kite::bench::PairedRounds rounds(
+        [&] {
+            sides.useFacade();
+            const uint64_t before = kite::bench::allocationCount();
+            const double cpu = kite::bench::threadCpuSecondsInPool([&] {
+                for (int i = 0; i < kPlays; ++i)
+                    if (engine->playSound(0, 0, 1.0f, 0.0f, 1.0f, false) == 0) ++silent;
+            });
+            allocations += kite::bench::allocationCount() - before;
+            return cpu;
+        },
+        [&] {
+            sides.useBare();
+            const ALuint buffer = sides.sources->buffer;
+            const double cpu = kite::bench::threadCpuSecondsInPool([&] {
+                for (int i = 0; i < kPlays; ++i)
+                    barePlay(sides.sources->sources[i % kEffects], buffer, false, 1.0f, 0.0f);
+            });
+            if (alGetError() != AL_NO_ERROR) ++silent;
+            return cpu;
+        });
+    rounds.run(state, kPlays);
     state.counters["allocations"] = static_cast<double>(allocations);
-    endFacade();
+    if (silent) state.SkipWithError("a play failed");
 }
-BENCHMARK(BM_AudioPlaySound)->UseRealTime()->Unit(benchmark::kMillisecond);
-
-// The same plays in bare OpenAL, on sources taken in turn.
-void BM_AudioPlaySoundBareOpenAL(benchmark::State& state) {
-    BareOpenAL al;
-    BareSources bare(4410);
-    for (auto _ : state) {
-        for (int i = 0; i < kPlays; ++i) barePlay(bare.sources[i % kEffects], bare.buffer, false, 1.0f, 0.0f);
-        benchmark::DoNotOptimize(alGetError());
-    }
-    state.counters["items"] = kPlays;
-}
-BENCHMARK(BM_AudioPlaySoundBareOpenAL)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioPlaySoundVsBareOpenAL)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 std::vector<std::string> preloadFiles() {
     std::vector<std::string> files;
@@ -185,25 +236,74 @@ std::vector<std::string> preloadFiles() {
     return files;
 }
 
-void BM_AudioPreload1000Effects(benchmark::State& state) {
-    auto files = preloadFiles();
-    int growths = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* platform = startFacade();
-        state.ResumeTiming();
-        for (const auto& file : files) platform->preloadEffect(file);
-        state.PauseTiming();
-        growths = platform->soundEngine()->bufferTableGrowths();
-        endFacade();
-        state.ResumeTiming();
+// The floor's preload of `files`: each read whole by hand, its data chunk found, a buffer made
+// and filled. Returns the files without samples.
+int preloadByHand(const std::vector<std::string>& files, std::vector<ALuint>& buffers) {
+    thread_local std::vector<unsigned char> bytes;
+    int failed = 0;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat info {};
+        ::fstat(fd, &info);
+        bytes.resize(static_cast<size_t>(info.st_size));
+        const bool read = ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        // RIFF, WAVE, then chunks of (id, size): fmt and data.
+        size_t at = 12, dataAt = 0, dataSize = 0;
+        while (read && at + 8 <= bytes.size()) {
+            uint32_t size = 0;
+            std::memcpy(&size, &bytes[at + 4], 4);
+            if (std::memcmp(&bytes[at], "data", 4) == 0) {
+                dataAt = at + 8;
+                dataSize = std::min<size_t>(size, bytes.size() - dataAt);
+                break;
+            }
+            at += 8 + size + (size & 1);
+        }
+        if (dataSize == 0) ++failed;
+        alGenBuffers(1, &buffers[i]);
+        alBufferData(buffers[i], AL_FORMAT_MONO16, bytes.data() + dataAt, static_cast<ALsizei>(dataSize),
+                     44100);
     }
-    state.counters["items"] = kPreloads;
-    state.counters["table_growths"] = growths;
+    return failed;
 }
-BENCHMARK(BM_AudioPreload1000Effects)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-void BM_AudioPreload1000EffectsBare(benchmark::State& state) {
+// 1,000 preloads through the facade against the same files by hand, in paired rounds by the main
+// thread's CPU time (each side's engine or context made and torn down outside the timing).
+void BM_AudioPreload1000EffectsVsByHand(benchmark::State& state) {
+    const auto files = preloadFiles();
+    int growths = 0, facadeMissed = 0, handMissed = 0;
+    const auto facade = [&] {
+        auto* platform = startFacade();
+        const double cpu = kite::bench::threadCpuSecondsInPool([&] {
+            for (const auto& file : files) platform->preloadEffect(file);
+        });
+        growths = platform->soundEngine()->bufferTableGrowths();
+        const kite::sound::SXBufferInfo* last = platform->soundEngine()->bufferInfo(kPreloads - 1);
+        if (!last || last->loadState != kite::sound::BUFFER_LOADED) ++facadeMissed;
+        endFacade();
+        return cpu;
+    };
+    const auto byHand = [&] {
+        BareOpenAL al;
+        std::vector<ALuint> buffers(files.size());
+        const double cpu =
+            kite::bench::threadCpuSecondsInPool([&] { handMissed += preloadByHand(files, buffers); });
+        alDeleteBuffers(static_cast<ALsizei>(buffers.size()), buffers.data());
+        return cpu;
+    };
+    // A round a side first: the files' pages and the allocator warm on both.
+    facade();
+    byHand();
+    kite::bench::PairedRounds rounds(facade, byHand);
+    rounds.run(state, kPreloads);
+    state.counters["table_growths"] = growths;
+    if (facadeMissed || handMissed) state.SkipWithError("a preload made no buffer");
+}
+BENCHMARK(BM_AudioPreload1000EffectsVsByHand)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// For reference: the same files decoded through libsndfile into buffers made beforehand.
+void BM_AudioPreload1000EffectsSndfile(benchmark::State& state) {
     auto files = preloadFiles();
     BareOpenAL al;
     std::vector<ALuint> buffers(kPreloads);
@@ -222,15 +322,15 @@ void BM_AudioPreload1000EffectsBare(benchmark::State& state) {
     state.counters["items"] = kPreloads;
     alDeleteBuffers(kPreloads, buffers.data());
 }
-BENCHMARK(BM_AudioPreload1000EffectsBare)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AudioPreload1000EffectsSndfile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 const bool kTargets = [] {
     kite::bench::addRatioTarget(
-        {"BM_AudioMix32EffectsFacade/real_time", "BM_AudioMix32EffectsBareOpenAL/real_time", 1.1});
+        {"BM_AudioMix32EffectsVsBareOpenAL/iterations:10/manual_time", "", 1.1, 0, true});
     kite::bench::addRatioTarget(
-        {"BM_AudioPlaySound/real_time", "BM_AudioPlaySoundBareOpenAL/real_time", 1.3});
+        {"BM_AudioPlaySoundVsBareOpenAL/iterations:10/manual_time", "", 1.3, 0, true});
     kite::bench::addRatioTarget(
-        {"BM_AudioPreload1000Effects/real_time", "BM_AudioPreload1000EffectsBare/real_time", 1.2});
+        {"BM_AudioPreload1000EffectsVsByHand/iterations:10/manual_time", "", 1.2, 0, true});
     return true;
 }();
 

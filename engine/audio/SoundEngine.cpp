@@ -223,13 +223,14 @@ ALuint SXSoundEngine::playSound(int soundId, int sourceGroupId, float pitch, flo
 
     ALuint source = _sourceInfo[index].alSource;
     ALuint buffer = _bufferInfo[soundId].alBuffer;
-    alGetError();
-    if (isSourcePlaying(source)) alSourceStop(source);
+    // Stopped whatever its state: a paused source refuses a new buffer and would resume the old.
+    alSourceStop(source);
     alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(source, AL_PITCH, pitch);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
     alSourcef(source, AL_GAIN, gain);
     alSource3f(source, AL_POSITION, pan, 0.0f, 0.0f);
+    // Clears what came before, so that only the play's own error is read after it.
     alGetError();
     alSourcePlay(source);
     _lastErrorCode = alGetError();

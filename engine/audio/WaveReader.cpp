@@ -2,17 +2,21 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kite::sound {
 
 namespace {
 
 constexpr uint16_t kFormatPCM = 1;
+// Files up to this size are read, larger ones mapped.
+constexpr size_t kReadLimit = size_t(1) << 20;
 constexpr uint16_t kFormatExtensible = 0xFFFE;
 // The KSDATAFORMAT_SUBTYPE_PCM GUID after its first two bytes (0x0001).
 constexpr unsigned char kPcmGuidTail[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
@@ -103,17 +107,43 @@ std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size,
     return samples;
 }
 
+namespace {
+
+// Reads all of `size` bytes from the start of `fd`.
+bool readWholeWaveFile(int fd, unsigned char* to, size_t size) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::pread(fd, to + done, size - done, static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<Samples> readWaveSamples(const std::string& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info {};
     std::optional<Samples> samples;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
-        size_t size = static_cast<size_t>(info.st_size);
-        void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
-        if (mapped != MAP_FAILED) {
-            samples = parseWaveSamples(static_cast<const unsigned char*>(mapped), size, sampleByteLimit());
-            ::munmap(mapped, size);
+        const size_t size = static_cast<size_t>(info.st_size);
+        if (size <= kReadLimit) {
+            // Effects are small: read into storage kept per thread. A mapping per file would
+            // cost an unmapping that stops every other thread of the process to flush its view.
+            thread_local std::vector<unsigned char> buffer;
+            if (buffer.size() < size) buffer.resize(size);
+            if (readWholeWaveFile(fd, buffer.data(), size))
+                samples = parseWaveSamples(buffer.data(), size, sampleByteLimit());
+        } else {
+            void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                samples =
+                    parseWaveSamples(static_cast<const unsigned char*>(mapped), size, sampleByteLimit());
+                ::munmap(mapped, size);
+            }
         }
     }
     ::close(fd);

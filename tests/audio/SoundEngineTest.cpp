@@ -52,6 +52,23 @@ TEST_F(SoundEngineTest, The33rdPlayTakesTheFirstSourceInRotation) {
     EXPECT_EQ(play(), sources[1]);
 }
 
+// A paused source taken again in rotation plays the new sound from its start, not the old one.
+TEST_F(SoundEngineTest, APausedSourceTakenAgainPlaysTheNewSound) {
+    ASSERT_TRUE(load(0));
+    ASSERT_TRUE(load(1, 22050));
+    const ALuint first = play(0);
+    engine->pauseSound(first);
+    for (int i = 1; i < 32; ++i) play(0);
+    ASSERT_EQ(play(1), first);
+    ALint state = 0, buffer = 0, offset = -1;
+    alGetSourcei(first, AL_SOURCE_STATE, &state);
+    alGetSourcei(first, AL_BUFFER, &buffer);
+    alGetSourcei(first, AL_SAMPLE_OFFSET, &offset);
+    EXPECT_EQ(state, AL_PLAYING);
+    EXPECT_EQ(static_cast<ALuint>(buffer), engine->bufferInfo(1)->alBuffer);
+    EXPECT_EQ(offset, 0);
+}
+
 TEST_F(SoundEngineTest, NonInterruptibleGroupWithAllSourcesPlayingGivesNoSource) {
     ASSERT_TRUE(load(0));
     int counts[] = {30, 2};
