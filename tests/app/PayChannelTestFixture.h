@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaylogQuery.h"
+#include "PaylogRows.h"
 #include "ServiceWorld.h"
 
 #include "app/PayChannels.h"
@@ -44,11 +44,6 @@ protected:
     static void paynew(int kind, const std::string& orderNo, const std::string& payData,
                        const std::string& zoneAndUser = "3_8001") {
         command(500, std::to_string(kind), "info", orderNo, payData, zoneAndUser);
-    }
-
-    // The payment log's rows as "zoneid:uid:pid:orderno:msg:state", space-separated.
-    static std::string paylogRows() {
-        return paylogQuery("SELECT zoneid, uid, pid, orderno, msg, state FROM paylog ORDER BY id");
     }
 
     // The alerts as "title|message|buttons", space-separated; cleared.

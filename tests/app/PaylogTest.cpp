@@ -1,4 +1,3 @@
-#include "PaylogQuery.h"
 #include "ServiceWorld.h"
 
 #include "app/sql/SqliteManager.h"
@@ -30,7 +29,24 @@ protected:
     }
     std::string file() const { return platform::folders().documents() + "zkgame_wc.db"; }
     // The rows as "orderno:msg:state" joined by spaces, or the schema text.
-    std::string query(const std::string& sql) const { return paylogQuery(sql); }
+    std::string query(const std::string& sql) const {
+        sqlite3* db = nullptr;
+        std::string out;
+        if (sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+            while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+                if (!out.empty()) out += " ";
+                for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    out += (i ? ":" : "") + std::string(text ? text : "");
+                }
+            }
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+        return out;
+    }
     std::string rows() const { return query("SELECT orderno, msg, state FROM paylog ORDER BY id"); }
     SqliteManager* paylogs = nullptr;
 };
