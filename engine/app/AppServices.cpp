@@ -5,6 +5,7 @@
 #include "app/GameLogic.h"
 #include "app/Global.h"
 #include "app/HttpDownload.h"
+#include "app/PayChannels.h"
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
 #include "app/WebOverlay.h"
@@ -31,6 +32,7 @@ void releaseAppServices() {
     releaseService(global->mSqliteManager);
     releaseService(global->mGameLogic);
     releaseWebOverlays();
+    releasePayChannels();
     global->mWebViewOpen = false;
 }
 

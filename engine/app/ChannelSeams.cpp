@@ -1,5 +1,6 @@
 #include "app/ChannelSeams.h"
 
+#include "app/PayChannels.h"
 #include "base/Log.h"
 
 #include <utility>
@@ -32,11 +33,14 @@ void iosGotoPayByType(const std::string& type, const std::string& orderNo, const
 
 void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo,
                    const std::string& payData) {
-    notAvailable("iosGotoPaynew", {std::to_string(kind), info, orderNo, payData});
+    if (ChannelObserver observer = channelObserver())
+        observer("iosGotoPaynew", {std::to_string(kind), info, orderNo, payData});
+    gotoPaynew(kind, info, orderNo, payData);
 }
 
+// The platform side of the "sign" reply does nothing.
 void iosHttpSignResult(const std::string& text) {
-    notAvailable("iosHttpSignResult", {text});
+    if (ChannelObserver observer = channelObserver()) observer("iosHttpSignResult", {text});
 }
 
 void iosSetAvatarImg(int showType, int source) {

@@ -11,7 +11,9 @@ namespace kite::app {
 void iosBuyProduct(const std::string& productId);
 void iosGotoPayByType(const std::string& type, const std::string& orderNo, const std::string& eInfo,
                       int money, const std::string& extra);
+// 1 Alipay, 2 WeChat Pay, 4 the store, 5 Heepay (PayChannels.h).
 void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
+// Does nothing.
 void iosHttpSignResult(const std::string& text);
 void iosSetAvatarImg(int showType, int source);
 

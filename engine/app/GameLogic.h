@@ -73,6 +73,8 @@ public:
                        int money, const std::string& extra);
     void paynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
     void showWxPayResult(int code);
+    // The same under a payment's own order number, zone and user.
+    void showWxPayResult(int code, const std::string& orderNo, int32_t zoneId, int64_t uid);
 
     // The chosen picture: shown 0.8 s after the report, 210 points high, tag 989898.
     static constexpr int kChoosePicActionTag = 98765;

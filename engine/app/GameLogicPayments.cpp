@@ -37,15 +37,20 @@ void GameLogic::paynew(int kind, const std::string& info, const std::string& ord
 }
 
 void GameLogic::showWxPayResult(int code) {
+    const Global* global = Global::getInstance();
+    showWxPayResult(code, global->mPayInfo, global->mPayZoneId, global->mPayUid);
+}
+
+void GameLogic::showWxPayResult(int code, const std::string& orderNo, int32_t zoneId, int64_t uid) {
     log("showWxPayResult---IOS==%d", code);
     if (code != 1) {
         showSysNotice(LauncherTexts::get().payUnfinished);
         return;
     }
     Global* global = Global::getInstance();
-    if (global->mCallJS) global->mCallJS->payok(global->mPayInfo, "");
+    if (global->mCallJS) global->mCallJS->payok(orderNo, "");
     if (SqliteManager* paylogs = global->mSqliteManager)
-        paylogs->insertPaylog(global->mPayZoneId, global->mPayUid, "", global->mPayInfo, "", 2);
+        paylogs->insertPaylog(zoneId, uid, "", orderNo, "", 2);
 }
 
 void GameLogic::setAvatarImg(int showType, int source) {

@@ -158,8 +158,8 @@ TEST_F(CommandDispatcherTest, EveryCodeDoesItsCommand) {
         {200, {}, {"---------cleanUpdateRes---"}, false, "", "", nullptr},
         {500,
          {"4", "info", "P1", "data", "3_8001"},
-         {"paynew::4", "iosGotoPaynew: not available"},
-         true,
+         {"paynew::4", "gotoPaynew---IOS===4|info|P1"},
+         false,
          "",
          "iosGotoPaynew(4,info,P1,data)",
          [g] {
@@ -168,11 +168,11 @@ TEST_F(CommandDispatcherTest, EveryCodeDoesItsCommand) {
              EXPECT_EQ(g->mPayInfo, "P1");
          }},
         {500,
-         {"1", "i", "P2", "d", "_9__"},
-         {"paynew::1", "iosGotoPaynew: not available"},
+         {"3", "i", "P2", "d", "_9__"},
+         {"paynew::3", "gotoPaynew---IOS===3|i|P2"},
          true,
          "",
-         "iosGotoPaynew(1,i,P2,d)",
+         "iosGotoPaynew(3,i,P2,d)",
          [g] {
              EXPECT_EQ(g->mPayZoneId, 3);
              EXPECT_EQ(g->mPayUid, 8001);

@@ -85,9 +85,9 @@ TEST_F(ServiceSlotsTest, PayByTypeTakesZoneAndUserFromThreePieces) {
 
 TEST_F(ServiceSlotsTest, PaidResultsReachTheScriptsOnceTheyRunOthersShowANotice) {
     Global* g = Global::getInstance();
-    logic->paynew(2, "info", "P-7", "data");
+    logic->paynew(3, "info", "P-7", "data");
     EXPECT_EQ(g->mPayInfo, "P-7");
-    EXPECT_TRUE(hasLine("paynew::2"));
+    EXPECT_TRUE(hasLine("paynew::3"));
     logic->showWxPayResult(1);
     EXPECT_EQ(takeCalls(), "");
     EXPECT_TRUE(hasLine("cpp------payok---"));

@@ -83,6 +83,29 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
     EXPECT_EQ(options.profile.batteryLevel, -1.0f);
 }
 
+TEST(AppRunOptions, AppTakesTheOrderServiceAndThePaymentClientsAnswers) {
+    cli::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(parseAppWords({"app"}, &options, &error)) << error;
+    EXPECT_EQ(options.profile.orderService, "");
+    EXPECT_EQ(options.profile.wechatAppId, "");
+    ASSERT_TRUE(parseAppWords({"app", "--order-service", "https://pay/", "--alipay-status", "6001",
+                               "--heepay-result", "0|{}", "--wechat-result", "-2|cancelled",
+                               "--alipay-installed", "no", "--wechat-installed", "no"},
+                              &options, &error))
+        << error;
+    EXPECT_EQ(options.profile.orderService, "https://pay/");
+    EXPECT_EQ(options.profile.alipayStatus, "6001");
+    EXPECT_EQ(options.profile.heepayCode, 0);
+    EXPECT_EQ(options.profile.heepayMessage, "{}");
+    EXPECT_EQ(options.profile.wechatErrCode, -2);
+    EXPECT_EQ(options.profile.wechatErrStr, "cancelled");
+    EXPECT_FALSE(options.profile.alipayInstalled);
+    EXPECT_FALSE(options.profile.wechatInstalled);
+    EXPECT_FALSE(parseAppWords({"app", "--order-service", "file:///x/"}, &options, &error));
+    EXPECT_EQ(error.rfind("--order-service: ", 0), 0u) << error;
+}
+
 TEST(AppRunOptions, BadCommandLinesAreRefused) {
     const struct {
         std::vector<std::string> words;

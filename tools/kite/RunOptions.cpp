@@ -20,6 +20,9 @@ const char* const kProfileKeys[] = {"screen",          "scale",
                                     "pack-max-bytes",  "downloads-allow-http",
                                     "open-urls",       "keychain-service",
                                     "keychain-account"};
+// The WeChat Pay order service and the answers of the payment clients' stand-ins.
+const char* const kPaymentProfileKeys[] = {"order-service", "alipay-status",    "heepay-result",
+                                           "wechat-result", "alipay-installed", "wechat-installed"};
 
 // Flags of kite app that take a path or an address.
 bool isAppKey(const std::string& name) {
@@ -28,6 +31,8 @@ bool isAppKey(const std::string& name) {
 
 bool isProfileKey(const std::string& name) {
     for (const char* key : kProfileKeys)
+        if (name == key) return true;
+    for (const char* key : kPaymentProfileKeys)
         if (name == key) return true;
     return false;
 }
@@ -79,7 +84,9 @@ const char* usageText() {
            "  --battery 0..1|unknown  --network wifi|cellular|down\n"
            "  --url-host HOST  --wechat-app-id ID  --model NAME  --version-service URL\n"
            "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n"
-           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n";
+           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n"
+           "  --order-service URL  --alipay-status S  --heepay-result CODE[|MSG]\n"
+           "  --wechat-result CODE[|TEXT]  --alipay-installed yes|no  --wechat-installed yes|no\n";
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {

@@ -2,6 +2,8 @@
 
 #include "app/Global.h"
 #include "app/LocalNotifications.h"
+#include "app/PayClients.h"
+#include "app/shell/WeChatResult.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
@@ -71,7 +73,7 @@ bool splitUrl(const std::string& url, std::string* host, std::string* query) {
 } // namespace
 
 void finishLaunching() {
-    // No payment client on this platform: the registration is only logged.
+    wechat::registerApp(platform::deviceProfile().wechatAppId, "wxpay", &onWeChatResponse);
     log("wxpay init");
     s_badgeNumber = 0;
     cancelLocalNotifications();
@@ -95,6 +97,7 @@ void willEnterForeground() {
     if (Application* application = Application::getInstance()) application->applicationWillEnterForeground();
     if (Director* director = runningDirector()) director->startAnimation();
     s_badgeNumber = 0;
+    heepay::applicationWillEnterForeground();
 }
 
 void installLifecycleHooks() {

@@ -6,8 +6,9 @@ namespace kite::app::shell {
 
 // What the platform's application object does around the engine delegate. Main thread only.
 
-// The steps after the engine's launch, before the first frame: the payment client's
-// registration, the icon badge cleared, the scheduled local notifications cancelled.
+// The steps after the engine's launch, before the first frame: the WeChat client's
+// registration (the profile's wechat-app-id), the icon badge cleared, the scheduled local
+// notifications cancelled.
 void finishLaunching();
 
 // The life cycle, as the window reports it (focus out and in, hidden and shown) or as a test
@@ -15,6 +16,7 @@ void finishLaunching();
 void willResignActive();
 void didBecomeActive();
 void didEnterBackground();
+// Ends with the Heepay client's foreground hook.
 void willEnterForeground();
 // Routes the platform view's life-cycle reports to the four above.
 void installLifecycleHooks();

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,20 @@ DeviceProfile& profileInForce() {
     return profile;
 }
 
+// "CODE" or "CODE|TEXT": a decimal 32-bit code and the text after the first "|".
+bool parseCodeAndText(const std::string& value, int* code, std::string* text) {
+    const size_t bar = value.find('|');
+    const std::string number = value.substr(0, bar);
+    if (number.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long parsed = std::strtol(number.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || parsed < INT32_MIN || parsed > INT32_MAX) return false;
+    *code = static_cast<int>(parsed);
+    *text = bar == std::string::npos ? "" : value.substr(bar + 1);
+    return true;
+}
+
 } // namespace
 
 std::string languageOfLocale(const std::string& identifier) {
@@ -205,6 +220,20 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
         if (value != "ok" && value != "cancel" && value != "none")
             return fail(error, bad + " (want ok, cancel or none)");
         autoAnswer = value;
+    } else if (key == "order-service") {
+        if (!value.empty() && value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0)
+            return fail(error, bad + " (want an http or https address)");
+        orderService = value;
+    } else if (key == "alipay-status") {
+        alipayStatus = value;
+    } else if (key == "heepay-result" || key == "wechat-result") {
+        const bool heepay = key == "heepay-result";
+        if (!parseCodeAndText(value, heepay ? &heepayCode : &wechatErrCode,
+                              heepay ? &heepayMessage : &wechatErrStr))
+            return fail(error, bad + " (want a whole number, optionally followed by | and a text)");
+    } else if (key == "alipay-installed" || key == "wechat-installed") {
+        if (value != "yes" && value != "no") return fail(error, bad + " (want yes or no)");
+        (key == "alipay-installed" ? alipayInstalled : wechatInstalled) = value == "yes";
     } else if (key == "ca-bundle") {
         if (value.empty()) return fail(error, bad + " (want a file path)");
         caBundlePath = value;

@@ -29,7 +29,7 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   zip-max-unpacked = 268435456       bytes one downloaded zip may unpack to
 // The app's settings:
 //   url-host        = kite.example      host of the open-URL requests the app accepts (empty: none)
-//   wechat-app-id   = wxkite            the app's registration with the WeChat client
+//   wechat-app-id   =                   the app's registration with the WeChat client (empty: none)
 //   model           = Linux             the device model in the app's base version text
 //   version-service = https://host/     replaces the scripts' version service address
 //   auto-answer     = ok | cancel | none   who taps the launcher's notices (empty: ok headless,
@@ -38,6 +38,13 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   open-urls       = no                yes opens the addresses the app hands out (xdg-open)
 //   keychain-service = kite.hall        the keychain item of the guest identifier (a plain name)
 //   keychain-account = guest-id         the key of the identifier inside that item
+//   order-service   = https://host/     base address of the WeChat Pay order service (empty: none)
+// The payment clients' stand-ins answer with:
+//   alipay-status   = 9000              the Alipay result status
+//   heepay-result   = 1                 the Heepay result code, then optionally "|" and its message
+//   wechat-result   = 0                 the WeChat payment's error code, then optionally "|" and its text
+//   alipay-installed = yes              whether "alipay:" addresses open (yes or no)
+//   wechat-installed = yes              whether the WeChat client is installed (yes or no)
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -65,7 +72,7 @@ struct DeviceProfile {
     static constexpr uint64_t kDefaultZipMaxUnpackedBytes = 256ull << 20;
     uint64_t zipMaxUnpackedBytes = kDefaultZipMaxUnpackedBytes;
     std::string urlHost;
-    std::string wechatAppId = "wxkite";
+    std::string wechatAppId;
     std::string model = "Linux";
     std::string versionService;
     // "ok", "cancel", "none", or empty for the runner's default.
@@ -75,6 +82,15 @@ struct DeviceProfile {
     bool openUrls = false;
     std::string keychainService = "kite.hall";
     std::string keychainAccount = "guest-id";
+    // http or https, ending with "/".
+    std::string orderService;
+    std::string alipayStatus = "9000";
+    int heepayCode = 1;
+    std::string heepayMessage;
+    int wechatErrCode = 0;
+    std::string wechatErrStr;
+    bool alipayInstalled = true;
+    bool wechatInstalled = true;
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").

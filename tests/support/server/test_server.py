@@ -338,18 +338,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.app_route("/".join(route[2:]))
         return self.reply(404, b"no such path")
 
-    # The app's end-to-end cases: a scripted version service and a hostile pack.
+    # The app's end-to-end cases: a scripted version service, a scripted order service and a
+    # hostile pack.
     def app_route(self, name):
         """"version.do" answers the replies of the "app_replies" setting in turn, the last one
         again once all were given: each {"status": code, "body": text, "drop": true to close the
-        connection without an answer}. "hostile.zip" is a pack made here with zipfile whose names
+        connection without an answer}. "wxapp/unifiedorder.go" does the same with the
+        "order_replies" setting. "hostile.zip" is a pack made here with zipfile whose names
         climb out of the folder, start at the root or link elsewhere."""
-        if name == "version.do":
-            replies = record.setting("app_replies", [])
+        scripted = {"version.do": "app_replies", "wxapp/unifiedorder.go": "order_replies"}
+        if name in scripted:
+            key = scripted[name]
+            replies = record.setting(key, [])
             if not replies:
                 return self.reply(404, b"no reply set")
-            given = record.setting("app_replies_given", 0)
-            record.set("app_replies_given", given + 1)
+            given = record.setting(key + "_given", 0)
+            record.set(key + "_given", given + 1)
             reply = replies[min(given, len(replies) - 1)]
             if reply.get("drop"):
                 self.close_connection = True
