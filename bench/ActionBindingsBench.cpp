@@ -42,10 +42,10 @@ bool emptyGetTag(JSContext*, unsigned argc, JS::Value* vp) {
 const char* const kScript = R"JS(
 var moveBy = null;
 var empty = { setTag: __emptySetTag, getTag: __emptyGetTag };
-function setTags(o, n) { for (var i = 0; i < n; ++i) o.setTag(i); }
-function setTagTexts(o, n) { for (var i = 0; i < n; ++i) o.setTag("5"); }
+function setTags(o, n) { var i = 0; for (; i < n; ++i) o.setTag(i); return o.getTag(); }
+function setTagTexts(o, n) { var i = 0; for (; i < n; ++i) o.setTag("5"); return i; }
 function getTags(o, n) { var s = 0; for (var i = 0; i < n; ++i) s += o.getTag(); return s; }
-function creates(o, n) { var p = { x: 1, y: 2 }; for (var i = 0; i < n; ++i) cc.MoveBy.create(1, p); }
+function creates(o, n) { var p = { x: 1, y: 2 }, k = 0; for (var i = 0; i < n; ++i) if (cc.MoveBy.create(1, p)) ++k; return k; }
 )JS";
 
 ScriptingCore* host() {
@@ -63,10 +63,10 @@ ScriptingCore* host() {
 }
 
 // Runs fn(global[target], count) and returns the thread CPU seconds it took.
-double timed(const char* fn, const char* target, int count) {
+double timed(benchmark::State& state, const char* fn, const char* target, int count) {
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue value(cx, kite::bench::scriptValue(target));
-    return kite::bench::timedScriptCall(fn, value, count);
+    return kite::bench::timedScriptCall(state, fn, value, count);
 }
 
 void clearPool() {
@@ -74,19 +74,23 @@ void clearPool() {
 }
 
 // The action lives for one benchmark (kept by the script, given back after).
-void pairLoops(benchmark::State& state, const char* fn, int count) {
-    host()->executeString("moveBy = cc.MoveBy.create(1, { x: 1, y: 2 }); moveBy.retain();");
-    kite::bench::pairedScriptLoop(state, fn, "moveBy", "empty", count);
+// Both sides must pass `check` (by default: the loop returned `count`).
+void pairLoops(benchmark::State& state, const char* fn, int count, const kite::bench::LoopCheck& check = {}) {
+    // Both sides start at tag 3.
+    host()->executeString("moveBy = cc.MoveBy.create(1, { x: 1, y: 2 }); moveBy.retain(); moveBy.setTag(3);");
+    g_tag = 3;
+    kite::bench::pairedScriptLoop(state, fn, "moveBy", "empty", count, check, check);
     host()->executeString("moveBy.release(); moveBy = null;");
 }
 
 void BM_ActionSetTagVsEmptyNative(benchmark::State& state) {
-    pairLoops(state, "setTags", kTagCalls);
+    // Both end at the last tag set.
+    pairLoops(state, "setTags", kTagCalls, kite::bench::returns(kTagCalls - 1));
 }
 BENCHMARK(BM_ActionSetTagVsEmptyNative)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ActionGetTagVsEmptyNative(benchmark::State& state) {
-    pairLoops(state, "getTags", kTagCalls);
+    pairLoops(state, "getTags", kTagCalls, kite::bench::returns(3.0 * kTagCalls));
 }
 BENCHMARK(BM_ActionGetTagVsEmptyNative)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -103,7 +107,7 @@ void BM_ScriptMoveByCreateVsNative(benchmark::State& state) {
     host();
     kite::bench::PairedRounds rounds(
         [&] {
-            const double script = timed("creates", "empty", kCreates);
+            const double script = timed(state, "creates", "empty", kCreates);
             const double start = kite::bench::threadCpuSeconds();
             clearPool();
             return script + kite::bench::threadCpuSeconds() - start;

@@ -127,14 +127,14 @@ void registerBench(JSContext* cx, JS::HandleObject global) {
 const char* const kScript = R"JS(
 var node = new kbench.Node();
 var sub = Object.create(kbench.Node.prototype); sub.ctor();
-function tableSet(o, n) { for (var i = 0; i < n; ++i) o.setPosition(i, 2); }
-function bareSet(o, n) { for (var i = 0; i < n; ++i) o.setPosition(i, 2); }
+function tableSet(o, n) { var i = 0; for (; i < n; ++i) o.setPosition(i, 2); return i; }
+function bareSet(o, n) { var i = 0; for (; i < n; ++i) o.setPosition(i, 2); return i; }
 function tableGet(o, n) { var s = 0; for (var i = 0; i < n; ++i) s += o.getPosition().x; return s; }
 function bareGet(o, n) { var s = 0; for (var i = 0; i < n; ++i) s += o.getPosition().x; return s; }
 function tableAt(p, n) { var k = 0; for (var i = 0; i < n; ++i) if (p.at(i)) ++k; return k; }
 function bareAt(p, n) { var k = 0; for (var i = 0; i < n; ++i) if (p.at(i)) ++k; return k; }
-function third(o, n) { for (var i = 0; i < n; ++i) o.pick(i); }
-function fixed(o, n) { for (var i = 0; i < n; ++i) o.pickInt(i); }
+function third(o, n) { var k = 0; for (var i = 0; i < n; ++i) if (o.pick(i)) ++k; return k; }
+function fixed(o, n) { var k = 0; for (var i = 0; i < n; ++i) if (o.pickInt(i)) ++k; return k; }
 )JS";
 
 ScriptingCore* host() {
@@ -164,54 +164,53 @@ JS::Value global(const char* name) {
     return value;
 }
 
-// Runs fn(target, count) and returns the thread CPU seconds it took.
-double timed(const char* fn, JS::HandleValue target, int count) {
-    JSContext* cx = host()->getGlobalContext();
-    JS::RootedObject object(cx, host()->getGlobalObject());
-    JS::RootedValueArray<2> args(cx);
-    args[0].set(target);
-    args[1].setInt32(count);
-    JS::RootedValue result(cx);
-    const double start = kite::bench::threadCpuSeconds();
-    if (!JS_CallFunctionName(cx, object, fn, args, &result)) JS_ClearPendingException(cx);
-    return kite::bench::threadCpuSeconds() - start;
-}
-
-// Pairs a table loop with its floor on the given targets.
+// Pairs a table loop with its floor on the given targets; both must pass `check`.
 void pairLoops(benchmark::State& state, const char* candidate, const char* candidateTarget, const char* floor,
-               const char* floorTarget, int count, const std::function<void()>& beforeEach = {}) {
+               const char* floorTarget, int count, const kite::bench::LoopCheck& check,
+               const std::function<void()>& beforeEach = {}) {
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue c(cx, global(candidateTarget)), f(cx, global(floorTarget));
+    if (!c.isObject() || !f.isObject()) return state.SkipWithError("the benchmark script did not run");
     kite::bench::PairedRounds rounds(
         [&] {
             if (beforeEach) beforeEach();
-            return timed(candidate, c, count);
+            return kite::bench::timedScriptCall(state, candidate, c, count, check);
         },
         [&] {
             if (beforeEach) beforeEach();
-            return timed(floor, f, count);
+            return kite::bench::timedScriptCall(state, floor, f, count, check);
         });
     rounds.run(state, count);
 }
 
-void pointFloorAt(const char* objectName) {
+// The set loops leave the node at (count - 1, 2).
+kite::bench::LoopCheck leftAtLastPosition(int count) {
+    return [count](JS::HandleValue result) {
+        return result.isNumber() && result.toNumber() == count && g_node &&
+               g_node->getPosition() == kite::Vec2(float(count - 1), 2);
+    };
+}
+
+// Points the floor's natives at the node of the named global; false when there is none.
+bool pointFloorAt(const char* objectName) {
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue object(cx, global(objectName));
-    js_proxy* proxy = jsb_get_js_proxy(&object.toObject());
-    g_node = static_cast<Node*>(proxy->ptr);
+    js_proxy* proxy = object.isObject() ? jsb_get_js_proxy(&object.toObject()) : nullptr;
+    g_node = proxy ? static_cast<Node*>(proxy->ptr) : nullptr;
+    return g_node != nullptr;
 }
 
 void BM_TableSetPositionVsBareNative(benchmark::State& state) {
     host();
-    pointFloorAt("node");
-    pairLoops(state, "tableSet", "node", "bareSet", "bare", kCalls);
+    if (!pointFloorAt("node")) return state.SkipWithError("the benchmark script did not run");
+    pairLoops(state, "tableSet", "node", "bareSet", "bare", kCalls, leftAtLastPosition(kCalls));
 }
 BENCHMARK(BM_TableSetPositionVsBareNative)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_TableSetPositionOnCtorObjectVsBareNative(benchmark::State& state) {
     host();
-    pointFloorAt("sub");
-    pairLoops(state, "tableSet", "sub", "bareSet", "bare", kCalls);
+    if (!pointFloorAt("sub")) return state.SkipWithError("the benchmark script did not run");
+    pairLoops(state, "tableSet", "sub", "bareSet", "bare", kCalls, leftAtLastPosition(kCalls));
 }
 BENCHMARK(BM_TableSetPositionOnCtorObjectVsBareNative)
     ->Iterations(20)
@@ -220,8 +219,10 @@ BENCHMARK(BM_TableSetPositionOnCtorObjectVsBareNative)
 
 void BM_TableVec2GetterVsHandWritten(benchmark::State& state) {
     host();
-    pointFloorAt("node");
-    pairLoops(state, "tableGet", "node", "bareGet", "bare", kCalls);
+    if (!pointFloorAt("node")) return state.SkipWithError("the benchmark script did not run");
+    g_node->setPosition(3, 2);
+    // Both loops sum x over their calls.
+    pairLoops(state, "tableGet", "node", "bareGet", "bare", kCalls, kite::bench::returns(3.0 * kCalls));
 }
 BENCHMARK(BM_TableVec2GetterVsHandWritten)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -236,7 +237,8 @@ void BM_TableGetOrCreateFirstReachVsBareNative(benchmark::State& state) {
     JS::RootedValue poolValue(cx, JS::ObjectValue(*pool));
     JS::RootedObject global(cx, host()->getGlobalObject());
     JS_SetProperty(cx, global, "pool", poolValue);
-    pairLoops(state, "tableAt", "pool", "bareAt", "bare", kNatives, unlinkPool);
+    pairLoops(state, "tableAt", "pool", "bareAt", "bare", kNatives, kite::bench::returns(kNatives),
+              unlinkPool);
     unlinkPool();
 }
 BENCHMARK(BM_TableGetOrCreateFirstReachVsBareNative)
@@ -252,8 +254,8 @@ void BM_TableGetOrCreateAgainVsBareNative(benchmark::State& state) {
                                  ? JS::ObjectValue(*js_get_or_create_proxy(cx, g_pool)->obj)
                                  : JS::NullValue());
     JS_SetProperty(cx, global, "pool", pool);
-    timed("tableAt", pool, kNatives);
-    pairLoops(state, "tableAt", "pool", "bareAt", "bare", kNatives);
+    kite::bench::timedScriptCall(state, "tableAt", pool, kNatives);
+    pairLoops(state, "tableAt", "pool", "bareAt", "bare", kNatives, kite::bench::returns(kNatives));
 }
 BENCHMARK(BM_TableGetOrCreateAgainVsBareNative)
     ->Iterations(20)
@@ -262,7 +264,12 @@ BENCHMARK(BM_TableGetOrCreateAgainVsBareNative)
 
 void BM_TableThirdAlternativeVsFixedRow(benchmark::State& state) {
     host();
-    pairLoops(state, "third", "node", "fixed", "node", kCalls);
+    // The object made by the bench class's ctor has its rows (a `new` object is the core Node's).
+    if (!pointFloorAt("sub")) return state.SkipWithError("the benchmark script did not run");
+    // Both rows set the tag and answer true.
+    pairLoops(state, "third", "sub", "fixed", "sub", kCalls, [](JS::HandleValue result) {
+        return result.isNumber() && result.toNumber() == kCalls && g_node->getTag() == kCalls - 1;
+    });
 }
 BENCHMARK(BM_TableThirdAlternativeVsFixedRow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 

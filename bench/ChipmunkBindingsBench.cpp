@@ -42,9 +42,17 @@ function circles(withHandlers) {
   space.removeCollisionHandler(1, 2);
   return space;
 }
-function run(handlers, n) { for (var i = 0; i < n; ++i) circles(handlers); }
-function vadds(cpObject, n) { var a = { x: 1, y: 2 }, b = { x: 3, y: 4 }; for (var i = 0; i < n; ++i) cpObject.vadd(a, b); }
-function positions(body, n) { for (var i = 0; i < n; ++i) body.getPos(); }
+function run(handlers, n) { var i = 0; for (; i < n; ++i) circles(handlers); return i; }
+function vadds(cpObject, n) {
+  var a = { x: 1, y: 2 }, b = { x: 3, y: 4 }, p, i = 0;
+  for (; i < n; ++i) p = cpObject.vadd(a, b);
+  return p === undefined ? -i : p.x === 4 && p.y === 6 ? i : NaN;
+}
+function positions(body, n) {
+  var p, i = 0;
+  for (; i < n; ++i) p = body.getPos();
+  return p === undefined ? -i : p.x === 5 && p.y === 7 ? i : NaN;
+}
 var floors = { vadd: __cpBench.empty2, getPos: __cpBench.empty0 };
 var benchBody = null;
 )JS";
@@ -114,7 +122,7 @@ ScriptingCore* host() {
         JSAutoRealm realm(cx, global);
         register_all_chipmunk(cx, global);
         instance->executeString(kScript);
-        instance->executeString("benchBody = new cp.Body(1, 1);");
+        instance->executeString("benchBody = new cp.Body(1, 1); benchBody.setPos({ x: 5, y: 7 });");
         return instance;
     }();
     return core;
@@ -124,7 +132,7 @@ void circlesAgainstBare(benchmark::State& state, bool withHandlers) {
     host();
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue flag(cx, JS::BooleanValue(withHandlers));
-    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall("run", flag, 1); },
+    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall(state, "run", flag, 1); },
                                      [&] { return bareCircles(withHandlers); });
     g_contacts = 0;
     rounds.run(state, kCircles);
@@ -153,13 +161,15 @@ BENCHMARK(BM_CpCirclesVsBareChipmunk)->Iterations(3)->UseManualTime()->Unit(benc
 
 void BM_CpVaddVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "vadds", "cp", "floors", kCalls);
+    // The candidate's last sum must be (4, 6); the floor returns nothing.
+    kite::bench::pairedScriptLoop(state, "vadds", "cp", "floors", kCalls, {}, kite::bench::returns(-kCalls));
 }
 BENCHMARK(BM_CpVaddVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CpBodyGetPosVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "floors", kCalls);
+    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "floors", kCalls, {},
+                                  kite::bench::returns(-kCalls));
 }
 BENCHMARK(BM_CpBodyGetPosVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 

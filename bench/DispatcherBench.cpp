@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,8 +53,11 @@ public:
             }
         }
         director->runWithScene(_scene);
-        director->mainLoop(); // the switch to the scene and its first visit
-        director->mainLoop();
+        // A frame whose time step is zero is skipped: tick until the scene runs.
+        for (int i = 0; i < 100 && director->getRunningScene() != _scene; ++i) {
+            director->mainLoop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         _touch.setTouchInfo(0, 10.0f, 10.0f);
         _event.setTouches({&_touch});
         _event.setEventCode(kite::EventTouch::EventCode::BEGAN);
@@ -68,6 +73,7 @@ public:
     TouchScene(const TouchScene&) = delete;
     TouchScene& operator=(const TouchScene&) = delete;
 
+    bool running() const { return kite::Director::getInstance()->getRunningScene() == _scene; }
     void dispatch() { _dispatcher->dispatchEvent(&_event); }
     kite::Node* leaf(size_t i) const { return _leaves[i % _leaves.size()]; }
 
@@ -87,33 +93,40 @@ void setCounters(benchmark::State& state) {
         kListeners, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Every dispatch must have reached every listener.
+void checkAllHeard(benchmark::State& state, const TouchScene& scene) {
+    if (scene.heard != long(state.iterations()) * kListeners)
+        return state.SkipWithError("a dispatch missed listeners");
+    setCounters(state);
+}
+
 void BM_SceneGraphTouchDispatch(benchmark::State& state) {
     TouchScene scene(true);
+    if (!scene.running()) return state.SkipWithError("the scene did not start");
     for (auto _ : state) scene.dispatch();
-    benchmark::DoNotOptimize(scene.heard);
-    setCounters(state);
+    checkAllHeard(state, scene);
 }
 BENCHMARK(BM_SceneGraphTouchDispatch)->Unit(benchmark::kMicrosecond);
 
 // One node changes its local z order before each dispatch: the listeners are re-ranked.
 void BM_SceneGraphTouchDispatchAfterZOrderChange(benchmark::State& state) {
     TouchScene scene(true);
+    if (!scene.running()) return state.SkipWithError("the scene did not start");
     size_t next = 0;
     int z = 0;
     for (auto _ : state) {
         scene.leaf(next++ * 131)->setLocalZOrder(++z % 13 - 6);
         scene.dispatch();
     }
-    benchmark::DoNotOptimize(scene.heard);
-    setCounters(state);
+    checkAllHeard(state, scene);
 }
 BENCHMARK(BM_SceneGraphTouchDispatchAfterZOrderChange)->Unit(benchmark::kMicrosecond);
 
 void BM_FixedPriorityTouchDispatch(benchmark::State& state) {
     TouchScene scene(false);
+    if (!scene.running()) return state.SkipWithError("the scene did not start");
     for (auto _ : state) scene.dispatch();
-    benchmark::DoNotOptimize(scene.heard);
-    setCounters(state);
+    checkAllHeard(state, scene);
 }
 BENCHMARK(BM_FixedPriorityTouchDispatch)->Unit(benchmark::kMicrosecond);
 

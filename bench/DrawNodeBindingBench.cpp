@@ -38,7 +38,9 @@ var dotBench = { node: new cc.DrawNode(), empty: { drawDot: __dotFloor.drawDot, 
 function drawDots(d, n) {
     d.clear();
     var p = { x: 10, y: 20 }, c = { r: 255, g: 128, b: 0, a: 255 };
-    for (var i = 0; i < n; ++i) d.drawDot(p, 2, c);
+    var i = 0;
+    for (; i < n; ++i) d.drawDot(p, 2, c);
+    return i;
 }
 )JS";
 

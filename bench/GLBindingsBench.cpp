@@ -26,10 +26,10 @@ constexpr int kUploads = 4;
 
 const char* const kScript = R"JS(
 var glBench = { floor: { uniform4f: __glBench.uniform4f } };
-function glBenchUniforms(g, n) { var l = glBench.location; for (var i = 0; i < n; ++i) g.uniform4f(l, 0.5, 0.25, i, 1); }
+function glBenchUniforms(g, n) { var l = glBench.location, i = 0; for (; i < n; ++i) g.uniform4f(l, 0.5, 0.25, i, 1); return i; }
 glBench.bytes = new Uint8Array(16 << 20);
 glBench.bytes.fill(7);
-function glBenchUploads(g, n) { for (var i = 0; i < n; ++i) g.bufferData(0x8892, glBench.bytes, 0x88E8); }
+function glBenchUploads(g, n) { var i = 0; for (; i < n; ++i) g.bufferData(0x8892, glBench.bytes, 0x88E8); return i; }
 )JS";
 
 // The floor of gl.uniform4f: numbers read as they are, then the one call.
@@ -92,7 +92,7 @@ void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     kite::bench::PairedRounds rounds(
-        [&] { return kite::bench::timedScriptCall("glBenchUploads", gl, kUploads); },
+        [&] { return kite::bench::timedScriptCall(state, "glBenchUploads", gl, kUploads); },
         [&] {
             const double start = kite::bench::threadCpuSeconds();
             for (int i = 0; i < kUploads; ++i)

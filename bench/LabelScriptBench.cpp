@@ -30,7 +30,9 @@ constexpr int kScriptLabelHeight = 640;
 const char* const kScriptLabelScript = R"JS(
 var benchLabels = [];
 function setLabelStrings(labels, frame) {
-    for (var i = 0; i < labels.length; ++i) labels[i].setString("Score " + (frame * 100 + i));
+    var i = 0;
+    for (; i < labels.length; ++i) labels[i].setString("Score " + (frame * 100 + i));
+    return i;
 }
 )JS";
 
@@ -85,11 +87,13 @@ void BM_ScriptSystemLabelsSetStringVsNative(benchmark::State& state) {
     JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JS::RootedValue array(cx, kite::bench::scriptValue("benchLabels"));
     int round = 0;
+    const kite::bench::LoopCheck labelsSet = kite::bench::returns(kScriptLabels);
     auto candidate = [&] {
         ++round;
         double seconds = 0;
         for (int f = 0; f < kScriptLabelFrames; ++f) {
-            seconds += kite::bench::timedScriptCall("setLabelStrings", array, round * kScriptLabelFrames + f);
+            seconds += kite::bench::timedScriptCall(state, "setLabelStrings", array,
+                                                    round * kScriptLabelFrames + f, labelsSet);
             seconds += set.draw();
         }
         return seconds;

@@ -33,22 +33,31 @@ var numbers = { node: benchNode, floor: { setPosition: floor.setPosition } };
 var structs = { node: benchNode, floor: { setPosition: floor.setPositionOne } };
 var points = { cc: cc, floor: floor };
 var stores = { store: sys.localStorage, floor: floor };
-function setNumbers(o, n) { for (var i = 0; i < n; ++i) o.setPosition(i, 2); }
-function setStructs(o, n) { for (var i = 0; i < n; ++i) o.setPosition({ x: i, y: 2 }); }
-function addPoints(c, n) { var a = { x: 1, y: 2 }, b = { x: 3, y: 4 }; for (var i = 0; i < n; ++i) c.pAdd(a, b); }
+function setNumbers(o, n) { var i = 0; for (; i < n; ++i) o.setPosition(i, 2); return i; }
+function setStructs(o, n) { var i = 0; for (; i < n; ++i) o.setPosition({ x: i, y: 2 }); return i; }
+function addPoints(c, n) {
+  var a = { x: 1, y: 2 }, b = { x: 3, y: 4 }, p, i = 0;
+  for (; i < n; ++i) p = c.pAdd(a, b);
+  return p === undefined ? -i : p.x === 4 && p.y === 6 ? i : NaN;
+}
 var keys = []; for (var k = 0; k < 100; ++k) keys.push("key" + k);
-function store(s, n) { for (var i = 0; i < n; ++i) { s.setItem(keys[i % 100], "value"); s.getItem(keys[i % 100]); } }
+function store(s, n) {
+  var found = 0;
+  for (var i = 0; i < n; ++i) { s.setItem(keys[i % 100], "value"); if (s.getItem(keys[i % 100]) === "value") ++found; }
+  return found;
+}
 var plistText = "";
-function parsePlist(p, n) { var r; for (var i = 0; i < n; ++i) r = p.parse(plistText); return r; }
+function parsePlist(p, n) { var r; for (var i = 0; i < n; ++i) r = p.parse(plistText); return Object.keys(r).length; }
 )JS";
 
 kite::Node* g_node = nullptr;
 std::string g_plist;
+int g_entries = 0;
 
 // A property list of about 1 MB: a dict of arrays of dicts of strings, integers and reals.
 std::string makePlist() {
     std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
-    for (int i = 0; text.size() < 1000000; ++i) {
+    for (int i = 0; text.size() < 1000000; ++i, ++g_entries) {
         text += "<key>entry" + std::to_string(i) + "</key><array>";
         for (int j = 0; j < 8; ++j)
             text += "<dict><key>name</key><string>frame_" + std::to_string(j) +
@@ -87,6 +96,14 @@ ScriptingCore* host() {
     return core;
 }
 
+// The set loops leave the node at (count - 1, 2).
+kite::bench::LoopCheck leftAtLastPosition() {
+    return [](JS::HandleValue result) {
+        return result.isNumber() && result.toNumber() == kPerFrame &&
+               g_node->getPosition() == kite::Vec2(float(kPerFrame - 1), 2);
+    };
+}
+
 // The C++ call itself, per call.
 double cppSetPositionNs() {
     const double start = kite::bench::threadCpuSeconds();
@@ -97,7 +114,8 @@ double cppSetPositionNs() {
 
 void BM_ScriptSetPositionNumbersVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "setNumbers", "numbers.node", "numbers.floor", kPerFrame);
+    kite::bench::pairedScriptLoop(state, "setNumbers", "numbers.node", "numbers.floor", kPerFrame,
+                                  leftAtLastPosition());
     state.counters["cpp_call_ns"] = cppSetPositionNs();
 }
 BENCHMARK(BM_ScriptSetPositionNumbersVsEmptyNative)
@@ -107,7 +125,8 @@ BENCHMARK(BM_ScriptSetPositionNumbersVsEmptyNative)
 
 void BM_ScriptSetPositionPointVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "setStructs", "structs.node", "structs.floor", kPerFrame);
+    kite::bench::pairedScriptLoop(state, "setStructs", "structs.node", "structs.floor", kPerFrame,
+                                  leftAtLastPosition());
     state.counters["cpp_call_ns"] = cppSetPositionNs();
 }
 BENCHMARK(BM_ScriptSetPositionPointVsEmptyNative)
@@ -117,7 +136,9 @@ BENCHMARK(BM_ScriptSetPositionPointVsEmptyNative)
 
 void BM_ScriptPAddVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "addPoints", "points.cc", "points.floor", kPointCalls);
+    // The candidate's last sum must be (4, 6); the floor returns nothing.
+    kite::bench::pairedScriptLoop(state, "addPoints", "points.cc", "points.floor", kPointCalls, {},
+                                  kite::bench::returns(-kPointCalls));
 }
 BENCHMARK(BM_ScriptPAddVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -127,16 +148,16 @@ void BM_ScriptLocalStorageVsStoreCalls(benchmark::State& state) {
     JS::RootedValue s(cx, kite::bench::scriptValue("stores.store"));
     std::vector<std::string> keys;
     for (int k = 0; k < 100; ++k) keys.push_back("key" + std::to_string(k));
-    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall("store", s, kStoreCalls); },
-                                     [&] {
-                                         const double start = kite::bench::threadCpuSeconds();
-                                         for (int i = 0; i < kStoreCalls; ++i) {
-                                             kite::localStorageSetItem(keys[size_t(i % 100)], "value");
-                                             benchmark::DoNotOptimize(
-                                                 kite::localStorageGetItem(keys[size_t(i % 100)]));
-                                         }
-                                         return kite::bench::threadCpuSeconds() - start;
-                                     });
+    kite::bench::PairedRounds rounds(
+        [&] { return kite::bench::timedScriptCall(state, "store", s, kStoreCalls); },
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            for (int i = 0; i < kStoreCalls; ++i) {
+                kite::localStorageSetItem(keys[size_t(i % 100)], "value");
+                benchmark::DoNotOptimize(kite::localStorageGetItem(keys[size_t(i % 100)]));
+            }
+            return kite::bench::threadCpuSeconds() - start;
+        });
     rounds.run(state, kStoreCalls);
 }
 BENCHMARK(BM_ScriptLocalStorageVsStoreCalls)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -145,14 +166,18 @@ void BM_ScriptPlistParseVsPropertyListReader(benchmark::State& state) {
     host();
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue parser(cx, kite::bench::scriptValue("cc.PlistParser.getInstance()"));
-    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall("parsePlist", parser, 1); },
-                                     [&] {
-                                         const double start = kite::bench::threadCpuSeconds();
-                                         kite::Value root;
-                                         kite::plist::parse(g_plist.data(), g_plist.size(), root);
-                                         benchmark::DoNotOptimize(root);
-                                         return kite::bench::threadCpuSeconds() - start;
-                                     });
+    kite::bench::PairedRounds rounds(
+        [&] {
+            return kite::bench::timedScriptCall(state, "parsePlist", parser, 1,
+                                                kite::bench::returns(double(g_entries)));
+        },
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            kite::Value root;
+            kite::plist::parse(g_plist.data(), g_plist.size(), root);
+            benchmark::DoNotOptimize(root);
+            return kite::bench::threadCpuSeconds() - start;
+        });
     rounds.run(state, double(g_plist.size()));
 }
 BENCHMARK(BM_ScriptPlistParseVsPropertyListReader)

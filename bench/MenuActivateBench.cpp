@@ -24,7 +24,7 @@ var menuBench = { clicks: 0, item: new cc.MenuItem() };
 menuBench.click = function (sender) { menuBench.clicks++; };
 menuBench.item.initWithCallback(menuBench.click);
 menuBench.item.retain();
-function menuBenchActivate(item, n) { for (var i = 0; i < n; ++i) item.activate(); }
+function menuBenchActivate(item, n) { var before = menuBench.clicks; for (var i = 0; i < n; ++i) item.activate(); return menuBench.clicks - before; }
 )JS";
 
 void BM_MenuItemActivateVsWrapperCalls(benchmark::State& state) {
@@ -39,7 +39,7 @@ void BM_MenuItemActivateVsWrapperCalls(benchmark::State& state) {
     auto wrapper = std::make_shared<JSFunctionWrapper>(cx, itemObject, function);
     const double clicksBefore = kite::bench::scriptValue("menuBench.clicks").toNumber();
     kite::bench::PairedRounds rounds(
-        [&] { return kite::bench::timedScriptCall("menuBenchActivate", item, kActivations); },
+        [&] { return kite::bench::timedScriptCall(state, "menuBenchActivate", item, kActivations); },
         [&] {
             JS::RootedObject global(cx, core->getGlobalObject());
             JSAutoRealm realm(cx, global);

@@ -50,6 +50,7 @@ struct GetFixture {
 double clientGets(GetFixture& fixture) {
     kite::network::HttpClient* client = kite::network::HttpClient::getInstance();
     const std::string url = fixture.server.url("/get");
+    int answered = 0;
     const auto start = Clock::now();
     for (int i = 0; i < kGets; ++i) {
         bool done = false;
@@ -57,12 +58,16 @@ double clientGets(GetFixture& fixture) {
         request->setRequestType(kite::network::HttpRequest::Type::GET);
         request->setUrl(url);
         request->setResponseCallback(
-            [&done](kite::network::HttpClient*, kite::network::HttpResponse*) { done = true; });
+            [&done, &answered](kite::network::HttpClient*, kite::network::HttpResponse* response) {
+                done = true;
+                if (response && response->isSucceeded() && response->getResponseCode() == 200) ++answered;
+            });
         client->send(request);
         request->release();
         while (!done && secondsSince(start) < 60) spin();
     }
-    return secondsSince(start);
+    // Every GET must have been answered.
+    return answered == kGets ? secondsSince(start) : -1;
 }
 
 void BM_HttpClientSend1000GetsVsBareCurl(benchmark::State& state) {
@@ -71,7 +76,7 @@ void BM_HttpClientSend1000GetsVsBareCurl(benchmark::State& state) {
     kite::bench::PairedRounds rounds(
         [&] { return clientGets(fixture) / kGets; },
         [&] { return kite::bench::bareCurlGets(fixture.server.url("/get"), kGets) / kGets; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
 }
 BENCHMARK(BM_HttpClientSend1000GetsVsBareCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
@@ -117,7 +122,7 @@ Exchange engineExchange(const EchoServer& server, int count, size_t size,
         }
         result.roundTrips.push_back(secondsSince(sent));
     }
-    result.seconds = secondsSince(start);
+    result.seconds = delegate.messages == count ? secondsSince(start) : -1;
     client.close();
     return result;
 }
@@ -137,7 +142,7 @@ void BM_WebSocket10000RoundTripsVsBareLws(benchmark::State& state) {
             return exchange.seconds / kRoundTrips;
         },
         [&] { return kite::bench::bareExchange(server, kRoundTrips, kSmall).seconds / kRoundTrips; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
     state.counters["median_round_trip_ms"] = kite::bench::median(engineTrips) * 1000;
 }
 BENCHMARK(BM_WebSocket10000RoundTripsVsBareLws)
@@ -155,7 +160,7 @@ void BM_WebSocket10MBEchoVsBareLws(benchmark::State& state) {
     kite::bench::PairedRounds rounds(
         [&] { return engineExchange(server, 1, kLarge, std::chrono::microseconds(500)).seconds; },
         [&] { return kite::bench::bareExchange(server, 1, kLarge).seconds; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
 }
 BENCHMARK(BM_WebSocket10MBEchoVsBareLws)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -163,7 +163,8 @@ Exchange bareExchange(const EchoServer& server, int count, size_t size) {
             if (bare.sentCount == 0) start = Clock::now();
             lws_service(context, 0);
         }
-        bare.result.seconds = secondsSince(start);
+        // Every echo must have come back.
+        bare.result.seconds = int(bare.result.roundTrips.size()) == count ? secondsSince(start) : -1;
         lws_context_destroy(context);
     });
     thread.join();
@@ -181,16 +182,20 @@ size_t discard(char*, size_t size, size_t count, void* sink) {
 
 double bareCurlGets(const std::string& url, int count) {
     std::string sink;
+    int answered = 0;
     const auto start = Clock::now();
     for (int i = 0; i < count; ++i) {
         CURL* curl = curl_easy_init();
         curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-        curl_easy_perform(curl);
+        long status = 0;
+        if (curl_easy_perform(curl) == CURLE_OK &&
+            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200)
+            ++answered;
         curl_easy_cleanup(curl);
     }
-    return secondsSince(start);
+    return answered == count ? secondsSince(start) : -1;
 }
 
 } // namespace kite::bench

@@ -47,10 +47,11 @@ struct Exchange {
     std::vector<double> roundTrips;
 };
 
-// `count` binary messages of `size` bytes, each sent once the previous echo arrived.
+// `count` binary messages of `size` bytes, each sent once the previous echo arrived; seconds is
+// -1 when an echo did not come back.
 Exchange bareExchange(const EchoServer& server, int count, size_t size);
 
-// `count` sequential GETs of url with bare libcurl; seconds.
+// `count` sequential GETs of url with bare libcurl; seconds, or -1 when one was not answered 200.
 double bareCurlGets(const std::string& url, int count);
 
 } // namespace kite::bench

@@ -27,10 +27,10 @@ nodeBench.node.retain();
 var child = new cc.Node();
 nodeBench.node.addChild(child);
 nodeBench.child = child;
-function setX(o, n) { for (var i = 0; i < n; ++i) o.setPositionX(i); }
-function getX(o, n) { var x = 0; for (var i = 0; i < n; ++i) x = o.getPositionX(); return x; }
-function parents(o, n) { var p = null; for (var i = 0; i < n; ++i) p = o.getParent(); return p; }
-function children(o, n) { var c = null; for (var i = 0; i < n; ++i) c = o.getChildren(); return c; }
+function setX(o, n) { var i = 0; for (; i < n; ++i) o.setPositionX(i); return i; }
+function getX(o, n) { var x, i = 0; for (; i < n; ++i) x = o.getPositionX(); return x === undefined ? i : x; }
+function parents(o, n) { var p = null, k = 0; for (var i = 0; i < n; ++i) if ((p = o.getParent())) ++k; return k; }
+function children(o, n) { var c = null; for (var i = 0; i < n; ++i) c = o.getChildren(); return c.length; }
 var kept = [];
 function keep(n) { for (var i = 0; i < n; ++i) { var k = new cc.Node(); k.retain(); kept.push(k); } }
 var big = new cc.Node();
@@ -51,7 +51,12 @@ ScriptingCore* host() {
 
 void BM_NodeSetPositionXVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "setX", "nodeBench.node", "nodeBench.floor", kPerFrame);
+    auto* scripted = kite::bench::scriptNative<kite::Node>("nodeBench.node");
+    kite::bench::pairedScriptLoop(state, "setX", "nodeBench.node", "nodeBench.floor", kPerFrame,
+                                  [scripted](JS::HandleValue result) {
+                                      return result.isNumber() && result.toNumber() == kPerFrame &&
+                                             scripted && scripted->getPositionX() == float(kPerFrame - 1);
+                                  });
     kite::Node node;
     const double start = kite::bench::threadCpuSeconds();
     for (int i = 0; i < kPerFrame; ++i) node.setPositionX(float(i));
@@ -62,7 +67,10 @@ BENCHMARK(BM_NodeSetPositionXVsEmptyNative)->Iterations(20)->UseManualTime()->Un
 
 void BM_NodeGetPositionXVsEmptyNative(benchmark::State& state) {
     host();
-    kite::bench::pairedScriptLoop(state, "getX", "nodeBench.node", "nodeBench.floor", kGetterCalls);
+    auto* scripted = kite::bench::scriptNative<kite::Node>("nodeBench.node");
+    if (scripted) scripted->setPositionX(7.5f);
+    kite::bench::pairedScriptLoop(state, "getX", "nodeBench.node", "nodeBench.floor", kGetterCalls,
+                                  kite::bench::returns(7.5));
 }
 BENCHMARK(BM_NodeGetPositionXVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -82,8 +90,8 @@ void BM_NodeGetChildrenFirstAndLater(benchmark::State& state) {
         for (kite::Node* child :
              static_cast<kite::Node*>(jsb_get_js_proxy(&big.toObject())->ptr)->getChildren())
             if (js_proxy* proxy = jsb_get_native_proxy(child)) jsb_remove_proxy(proxy, nullptr);
-        first = kite::bench::timedScriptCall("children", big, 1);
-        later = kite::bench::timedScriptCall("children", big, 1);
+        first = kite::bench::timedScriptCall(state, "children", big, 1, kite::bench::returns(10000));
+        later = kite::bench::timedScriptCall(state, "children", big, 1, kite::bench::returns(10000));
         state.SetIterationTime(first);
     }
     state.counters["first_ms"] = first * 1e3;
@@ -98,10 +106,11 @@ void BM_NodeGetParentFewAndManyProxies(benchmark::State& state) {
     JS::RootedValue child(cx, kite::bench::scriptValue("nodeBench.child"));
     kite::bench::scriptValue("keep(1000 - kept.length)");
     double few = 0, many = 0;
-    for (auto _ : state) few = kite::bench::timedScriptCall("parents", child, kParentCalls);
+    if (!child.isObject()) return state.SkipWithError("the benchmark script did not run");
+    for (auto _ : state) few = kite::bench::timedScriptCall(state, "parents", child, kParentCalls);
     kite::bench::scriptValue("keep(100000 - kept.length)");
     for (int i = 0; i < 5; ++i)
-        many = std::min(i ? many : 1e9, kite::bench::timedScriptCall("parents", child, kParentCalls));
+        many = std::min(i ? many : 1e9, kite::bench::timedScriptCall(state, "parents", child, kParentCalls));
     state.counters["few_ns"] = few * 1e9 / kParentCalls;
     state.counters["many_ns"] = many * 1e9 / kParentCalls;
     state.counters["many_to_few"] = many / few;

@@ -1,5 +1,5 @@
 // The drawing traversal of a tree of 10,000 nodes, per node: with unchanged transforms (the
-// common frame) against a floor of 100 ns per node, and with the root moved every frame.
+// common frame) within a budget of 100 ns per node, and with the root moved every frame.
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "core/Node.h"
@@ -62,14 +62,8 @@ void BM_NodeVisitRootMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeVisitRootMoved)->Unit(benchmark::kMicrosecond);
 
-// Reports exactly 100 ns per node: the floor the unchanged visit must stay under.
-void BM_NodeVisitFloor100ns(benchmark::State& state) {
-    for (auto _ : state) state.SetIterationTime(100e-9 * kNodes);
-    state.counters["items"] = kNodes;
-}
-BENCHMARK(BM_NodeVisitFloor100ns)->UseManualTime()->Unit(benchmark::kMicrosecond);
-
 const bool kTargets =
-    kite::bench::addRatioTarget({"BM_NodeVisitUnchanged", "BM_NodeVisitFloor100ns/manual_time", 1.0});
+    // A budget of 100 ns per node, not a floor of work: beating it by far is no sign of skipped work.
+    kite::bench::addRatioTarget({"BM_NodeVisitUnchanged", "", 1.0, 100});
 
 } // namespace

@@ -46,17 +46,31 @@ inline double median(std::vector<double> values) {
 // floor, floor, candidate (so neither always goes first), and the figure is the median over rounds
 // of the candidate's time divided by the floor's. Load that comes and goes hits both sides of a
 // round alike and a round it hits hard falls out of the median. A step returns the seconds it
-// took by whatever clock suits it.
+// took by whatever clock suits it, or a negative number when its work was not done; a step that
+// finds its work undone (or ends the benchmark with `SkipWithError`) stops the rounds, no figure.
 class PairedRounds {
 public:
     using Step = std::function<double()>;
 
     PairedRounds(Step candidate, Step floor) : _candidate(std::move(candidate)), _floor(std::move(floor)) {}
 
-    void run(benchmark::State& state, double items) {
+    // `warmUpRounds` rounds run first, untimed: connections, threads and caches that the first
+    // use sets up (the network benchmarks') are not measured on one side only.
+    void run(benchmark::State& state, double items, int warmUpRounds = 0) {
         std::vector<double> candidates, floors, ratios;
+        for (int i = 0; i < warmUpRounds && !state.error_occurred(); ++i) {
+            _candidate();
+            _floor();
+        }
         for (auto _ : state) {
             const double c1 = _candidate(), f1 = _floor(), f2 = _floor(), c2 = _candidate();
+            // A step that failed its check gives no figure; the table reports the failure.
+            if (state.error_occurred()) break;
+            if (c1 < 0 || f1 < 0 || f2 < 0 || c2 < 0) {
+                state.SkipWithError(c1 < 0 || c2 < 0 ? "the candidate did not finish its work"
+                                                     : "the floor did not finish its work");
+                break;
+            }
             candidates.push_back((c1 + c2) / 2);
             floors.push_back((f1 + f2) / 2);
             ratios.push_back((c1 + c2) / (f1 + f2));

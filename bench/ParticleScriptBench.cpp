@@ -38,6 +38,7 @@ function makeFireworks(root, n) {
         f.setPosition(32 + 48 * (i % 5), 64 + 128 * ((i / 5) | 0));
         root.addChild(f);
     }
+    return i;
 }
 )JS";
 
@@ -104,7 +105,7 @@ void BM_ScriptFireworksVsNative(benchmark::State& state) {
     std::vector<double> candidates, floors;
     auto candidate = [&] {
         std::srand(7);
-        const double build = kite::bench::timedScriptCall("makeFireworks", rootValue, kFireworks);
+        const double build = kite::bench::timedScriptCall(state, "makeFireworks", rootValue, kFireworks);
         const double total = build + run.runFrames();
         candidates.push_back(total);
         return total;

@@ -11,6 +11,8 @@
 #include "core/Node.h"
 #include "ui/Widget.h"
 
+#include <string>
+
 namespace kite::bench {
 
 namespace {
@@ -74,7 +76,34 @@ JS::Value scriptValue(const char* expression) {
     return js_evaluate_string(cx, global, expression);
 }
 
-double timedScriptCall(const char* fn, JS::HandleValue target, int count) {
+void* scriptNativePointer(const char* expression) {
+    JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
+    JS::RootedValue value(cx, scriptValue(expression));
+    js_proxy* proxy = value.isObject() ? jsb_get_js_proxy(&value.toObject()) : nullptr;
+    return proxy ? proxy->ptr : nullptr;
+}
+
+LoopCheck returns(double value) {
+    return [value](JS::HandleValue result) { return result.isNumber() && result.toNumber() == value; };
+}
+
+namespace {
+
+// The text of the pending exception, which is cleared.
+std::string takeException(JSContext* cx) {
+    JS::RootedValue exception(cx);
+    if (!JS_GetPendingException(cx, &exception)) return "an uncatchable error";
+    JS_ClearPendingException(cx);
+    JS::RootedString text(cx, JS::ToString(cx, exception));
+    JS::UniqueChars chars = text ? JS_EncodeStringToUTF8(cx, text) : nullptr;
+    JS_ClearPendingException(cx);
+    return chars ? chars.get() : "an exception";
+}
+
+} // namespace
+
+double timedScriptCall(benchmark::State& state, const char* fn, JS::HandleValue target, int count,
+                       const LoopCheck& check) {
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
@@ -84,18 +113,30 @@ double timedScriptCall(const char* fn, JS::HandleValue target, int count) {
     args[1].setInt32(count);
     JS::RootedValue result(cx);
     const double start = threadCpuSeconds();
-    if (!JS_CallFunctionName(cx, global, fn, args, &result)) JS_ClearPendingException(cx);
-    return threadCpuSeconds() - start;
+    const bool ok = JS_CallFunctionName(cx, global, fn, args, &result);
+    const double seconds = threadCpuSeconds() - start;
+    if (!ok) {
+        const std::string error = std::string(fn) + " threw: " + takeException(cx);
+        state.SkipWithError(error.c_str());
+    } else if (!(check ? check(result) : returns(count)(result))) {
+        JS::RootedString text(cx, JS::ToString(cx, result));
+        JS::UniqueChars chars = text ? JS_EncodeStringToUTF8(cx, text) : nullptr;
+        JS_ClearPendingException(cx);
+        const std::string error =
+            std::string(fn) + " left its work undone (it returned " + (chars ? chars.get() : "?") + ")";
+        state.SkipWithError(error.c_str());
+    }
+    return seconds;
 }
 
 void pairedScriptLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
-                      int count) {
+                      int count, const LoopCheck& candidateCheck, const LoopCheck& floorCheck) {
     JSContext* cx = ScriptingCore::getInstance()->getGlobalContext();
     JS::RootedValue c(cx, scriptValue(candidate)), f(cx, scriptValue(floor));
     // Calls on undefined only throw: their times would be no figure.
     if (!c.isObject() || !f.isObject()) return state.SkipWithError("the benchmark script did not run");
-    PairedRounds rounds([&] { return timedScriptCall(fn, c, count); },
-                        [&] { return timedScriptCall(fn, f, count); });
+    PairedRounds rounds([&] { return timedScriptCall(state, fn, c, count, candidateCheck); },
+                        [&] { return timedScriptCall(state, fn, f, count, floorCheck); });
     rounds.run(state, count);
 }
 

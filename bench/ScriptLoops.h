@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 namespace kite::bench {
 
 // The script host, started and installed as the script engine (a world that exists is kept);
@@ -24,12 +26,28 @@ bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp);
 // The value of a script expression evaluated in the host's global object.
 JS::Value scriptValue(const char* expression);
 
-// Thread CPU seconds of the global function `fn`(target, count).
-double timedScriptCall(const char* fn, JS::HandleValue target, int count);
+// The native behind the object a script expression gives, or null.
+void* scriptNativePointer(const char* expression);
+template <typename T>
+T* scriptNative(const char* expression) {
+    return static_cast<T*>(scriptNativePointer(expression));
+}
+
+// What a timed script call must have returned, or found done after it; false ends the benchmark
+// with an error, never a figure.
+using LoopCheck = std::function<bool(JS::HandleValue result)>;
+
+// The call returned the number `value` (a loop returns its count of calls, or a checksum).
+LoopCheck returns(double value);
+
+// Thread CPU seconds of the global function `fn`(target, count). A call that throws or whose
+// value fails `check` (by default: it returned `count`) ends the benchmark with an error.
+double timedScriptCall(benchmark::State& state, const char* fn, JS::HandleValue target, int count,
+                       const LoopCheck& check = {});
 
 // `fn`(candidate, count) against `fn`(floor, count) in paired rounds, both expressions evaluated
-// once in the global object.
+// once in the global object; each side's value must pass its check (by default: `count`).
 void pairedScriptLoop(benchmark::State& state, const char* fn, const char* candidate, const char* floor,
-                      int count);
+                      int count, const LoopCheck& candidateCheck = {}, const LoopCheck& floorCheck = {});
 
 } // namespace kite::bench

@@ -99,7 +99,7 @@ void BM_ScriptXhr1000GetsVsBareCurl(benchmark::State& state) {
         "  x.send(); })(); })();";
     kite::bench::PairedRounds rounds([&] { return runUntilDone(script) / kGets; },
                                      [&] { return kite::bench::bareCurlGets(url, kGets) / kGets; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
 }
 BENCHMARK(BM_ScriptXhr1000GetsVsBareCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
@@ -125,7 +125,9 @@ std::string echoScript(int port, int count, size_t size) {
 // Seconds from the first send to the last echo; the round trips go into trips.
 double scriptExchange(int port, int count, size_t size, std::vector<double>* trips,
                       std::chrono::microseconds pause = std::chrono::microseconds(0)) {
-    if (runUntilDone(echoScript(port, count, size), pause) < 0 || g_stamps.size() < 2) return -1;
+    // A stamp at the first send and one at each echo.
+    if (runUntilDone(echoScript(port, count, size), pause) < 0 || g_stamps.size() != size_t(count) + 1)
+        return -1;
     for (size_t i = 1; trips && i < g_stamps.size(); ++i)
         trips->push_back(std::chrono::duration<double>(g_stamps[i] - g_stamps[i - 1]).count());
     return std::chrono::duration<double>(g_stamps.back() - g_stamps.front()).count();
@@ -142,7 +144,7 @@ void BM_ScriptWebSocket10000RoundTripsVsBareLws(benchmark::State& state) {
     kite::bench::PairedRounds rounds(
         [&] { return scriptExchange(server.port(), kRoundTrips, kSmall, &trips) / kRoundTrips; },
         [&] { return kite::bench::bareExchange(server, kRoundTrips, kSmall).seconds / kRoundTrips; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
     state.counters["median_round_trip_ms"] = kite::bench::median(trips) * 1000;
 }
 BENCHMARK(BM_ScriptWebSocket10000RoundTripsVsBareLws)
@@ -160,7 +162,7 @@ void BM_ScriptWebSocket10MBEchoVsBareLws(benchmark::State& state) {
     kite::bench::PairedRounds rounds(
         [&] { return scriptExchange(server.port(), 1, kLarge, nullptr, std::chrono::microseconds(500)); },
         [&] { return kite::bench::bareExchange(server, 1, kLarge).seconds; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
 }
 BENCHMARK(BM_ScriptWebSocket10MBEchoVsBareLws)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 

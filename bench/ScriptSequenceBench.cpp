@@ -39,6 +39,7 @@ function giveSequences(nodes, n) {
         nodes[i].runAction(cc.Sequence.create(sequenceEased ? cc.EaseSineInOut.create(move) : move,
                                               cc.DelayTime.create(0.5)));
     }
+    return i;
 }
 )JS";
 
@@ -98,7 +99,7 @@ void BM_ScriptSequencesOnNodesVsNative(benchmark::State& state) {
     std::vector<double> builds, buildFloors;
     auto candidate = [&] {
         set.resetPositions();
-        const double build = kite::bench::timedScriptCall("giveSequences", array, kSequenceNodes);
+        const double build = kite::bench::timedScriptCall(state, "giveSequences", array, kSequenceNodes);
         builds.push_back(build);
         return build + set.stepAndEnd();
     };

@@ -38,7 +38,9 @@ var asyncBench = { heard: 0, paths: [] };
 asyncBench.done = function (texture) { if (texture) asyncBench.heard++; };
 function asyncBenchLoad(cache, count) {
   asyncBench.heard = 0;
-  for (var i = 0; i < count; ++i) cache.addImageAsync(asyncBench.paths[i], asyncBench.done);
+  var i = 0;
+  for (; i < count; ++i) cache.addImageAsync(asyncBench.paths[i], asyncBench.done);
+  return i;
 }
 )JS";
 
@@ -123,7 +125,7 @@ void scriptAddImageAsyncVsCpp(benchmark::State& state, NativeCallback kind) {
         const double cpu = scriptAsyncRound(
             scriptCache,
             [&](kite::TextureCache*) {
-                kite::bench::timedScriptCall("asyncBenchLoad", object, kScriptAsyncFiles);
+                kite::bench::timedScriptCall(state, "asyncBenchLoad", object, kScriptAsyncFiles);
             },
             [&] { return scriptHeard(cx, counter); }, &scriptAsk, &scriptFrames);
         missed = missed || scriptHeard(cx, counter) != kScriptAsyncFiles;

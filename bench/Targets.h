@@ -9,12 +9,15 @@ namespace kite::bench {
 // With an empty baseline name the baseline is the fixed `budgetNs` per item (a frame budget).
 // A paired target names one run that measured its floor itself in interleaved rounds
 // (PairedRounds.h): its counters give both times and the median ratio; `baseline` is unused.
+// A ratio under `suspectBelow` is flagged: a candidate that beats its floor by that much most
+// likely skipped its work. Targets that ask the candidate to beat its floor set their own bound.
 struct RatioTarget {
     std::string candidate;
     std::string baseline;
     double maxRatio;
     double budgetNs = 0;
     bool paired = false;
+    double suspectBelow = 0.5;
 };
 
 // One frame at 60 frames per second.
@@ -22,5 +25,9 @@ inline constexpr double kFrameBudgetNs = 1e9 / 60;
 
 // Registers a target; call from a static initialiser in the benchmark's file.
 bool addRatioTarget(RatioTarget target);
+
+// Registers the benchmarks that check the harness itself (HarnessCheckBench.cpp): each must end
+// as a failure or a suspect figure. Only `kite_bench --kite_harness_check` runs them.
+void registerHarnessChecks();
 
 } // namespace kite::bench

@@ -71,7 +71,9 @@ void BM_TileLayerGetTileGIDAtVsPointNative(benchmark::State& state) {
     if (!gidBenchReady()) return state.SkipWithError("the layer could not be made");
     if (kite::bench::scriptValue("tileGids(tileGidBench.layer, 1)").toNumber() != 1)
         return state.SkipWithError("the layer gave another gid");
-    kite::bench::pairedScriptLoop(state, "tileGids", "tileGidBench.layer", "tileGidBench.floor", kGidCalls);
+    // The layer's gid at (3, 5) is 1; the floor answers the point's x.
+    kite::bench::pairedScriptLoop(state, "tileGids", "tileGidBench.layer", "tileGidBench.floor", kGidCalls,
+                                  kite::bench::returns(1), kite::bench::returns(3));
 }
 BENCHMARK(BM_TileLayerGetTileGIDAtVsPointNative)
     ->Iterations(6)

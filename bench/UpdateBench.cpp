@@ -113,7 +113,7 @@ double downloaderBatch(BatchFixture& fixture) {
         frame();
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    return secondsSince(start);
+    return done ? secondsSince(start) : -1;
 }
 
 size_t writeToFile(char* bytes, size_t size, size_t count, void* file) {
@@ -162,7 +162,7 @@ void BM_DownloaderBatch200x4KiBVsBareCurlMulti(benchmark::State& state) {
     if (!fixture.server.running()) return state.SkipWithError("no local server");
     kite::bench::PairedRounds rounds([&] { return downloaderBatch(fixture) / kBatchFiles; },
                                      [&] { return bareMulti(fixture) / kBatchFiles; });
-    rounds.run(state, 1);
+    rounds.run(state, 1, 1);
 }
 BENCHMARK(BM_DownloaderBatch200x4KiBVsBareCurlMulti)
     ->UseManualTime()

@@ -22,8 +22,8 @@ var widgetBench = { widget: ccui.Widget.create(), floor: { setSizePercent: __wid
                                                           isEnabled: __widgetBench.empty0 } };
 widgetBench.widget.retain();
 var widgetPercent = { x: 0.5, y: 0.25 };
-function sizePercents(o, n) { for (var i = 0; i < n; ++i) o.setSizePercent(widgetPercent); }
-function enabledReads(o, n) { var e = false; for (var i = 0; i < n; ++i) e = o.isEnabled(); return e; }
+function sizePercents(o, n) { var i = 0; for (; i < n; ++i) o.setSizePercent(widgetPercent); return i; }
+function enabledReads(o, n) { var e, i = 0; for (; i < n; ++i) e = o.isEnabled(); return e === undefined ? -i : e === true ? i : NaN; }
 )JS";
 
 ScriptingCore* widgetHost() {
@@ -57,8 +57,9 @@ BENCHMARK(BM_WidgetSetSizePercentVsEmptyNative)
 
 void BM_WidgetIsEnabledVsEmptyNative(benchmark::State& state) {
     widgetHost();
+    // A widget is enabled when made; the floor returns nothing.
     kite::bench::pairedScriptLoop(state, "enabledReads", "widgetBench.widget", "widgetBench.floor",
-                                  kWidgetCalls);
+                                  kWidgetCalls, {}, kite::bench::returns(-kWidgetCalls));
 }
 BENCHMARK(BM_WidgetIsEnabledVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
