@@ -38,6 +38,10 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   open-urls       = no                yes opens the addresses the app hands out (xdg-open)
 //   keychain-service = kite.hall        the keychain item of the guest identifier (a plain name)
 //   keychain-account = guest-id         the key of the identifier inside that item
+//   store-result    = purchased         what the store answers a payment: its states in turn
+//                                       (purchasing, purchased, failed, restored, deferred)
+//   store-receipt   =                   the receipt of a purchase (empty: one of its own each)
+//   unionpay-result = success           the UnionPay plug-in's result text
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -75,6 +79,10 @@ struct DeviceProfile {
     bool openUrls = false;
     std::string keychainService = "kite.hall";
     std::string keychainAccount = "guest-id";
+    // State names joined by ",".
+    std::string storeResult = "purchased";
+    std::string storeReceipt;
+    std::string unionpayResult = "success";
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").
