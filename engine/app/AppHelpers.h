@@ -41,6 +41,8 @@ int64_t readInt64(const std::string& text);
 double readReal(const std::string& text);
 // "<N bytes>": what a log line shows in place of a secret.
 std::string byteCountText(const std::string& secret);
+// The bytes as padded standard Base64, on one line.
+std::string base64Text(const std::string& bytes);
 
 // Unpacks a pack into the resource folder (kind 1) or the update folder: staged, so a failed
 // unpack leaves the folder as it was; the archive is deleted after success.

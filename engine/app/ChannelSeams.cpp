@@ -1,6 +1,8 @@
 #include "app/ChannelSeams.h"
 
 #include "app/PayChannels.h"
+#include "app/StoreChannel.h"
+#include "app/UnionPayChannel.h"
 #include "base/Log.h"
 
 #include <utility>
@@ -23,12 +25,15 @@ void notAvailable(const char* name, const std::vector<std::string>& args) {
 } // namespace
 
 void iosBuyProduct(const std::string& productId) {
-    notAvailable("iosBuyProduct", {productId});
+    if (ChannelObserver observer = channelObserver()) observer("iosBuyProduct", {productId});
+    storeBuyProduct(productId);
 }
 
 void iosGotoPayByType(const std::string& type, const std::string& orderNo, const std::string& eInfo,
                       int money, const std::string& extra) {
-    notAvailable("iosGotoPayByType", {type, orderNo, eInfo, std::to_string(money), extra});
+    if (ChannelObserver observer = channelObserver())
+        observer("iosGotoPayByType", {type, orderNo, eInfo, std::to_string(money), extra});
+    payByType(type, orderNo, eInfo, money);
 }
 
 void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo,

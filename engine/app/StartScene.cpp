@@ -12,6 +12,7 @@
 #include "app/LauncherTexts.h"
 #include "app/NoticeAutoAnswer.h"
 #include "app/NoticeLayer.h"
+#include "app/StoreChannel.h"
 #include "app/WebHttpClient.h"
 #include "base/Log.h"
 #include "bindings/ScriptingCore.h"
@@ -365,7 +366,7 @@ void StartScene::initInSecondFrame() {
     kite::log("---------------\ninitInSecondFrame");
     checknet();
     if (Global::getInstance()->mAgent == "apple") {
-        // The store purchases are set up by the payments code; nothing to do here yet.
+        iosInitIAP();
         iosInitSDK();
     }
 }

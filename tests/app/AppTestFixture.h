@@ -4,6 +4,8 @@
 #include "app/DeviceServices.h"
 #include "app/GameJSB.h"
 #include "app/Global.h"
+#include "app/StoreChannel.h"
+#include "app/UnionPayPlugin.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "base/LocalStorage.h"
@@ -63,6 +65,7 @@ protected:
         localStorageInit(platform::folders().documents() + "jsb.sqlite");
         app::Global::resetForTest();
         GameJSB::setService(nullptr);
+        resetPaymentStandIns();
         {
             std::lock_guard<std::mutex> lock(AppLogLines::get().mutex);
             AppLogLines::get().lines.clear();
@@ -77,6 +80,7 @@ protected:
         app::setUrlObserver(nullptr);
         setLogSink(nullptr, nullptr);
         app::releaseAppServices();
+        resetPaymentStandIns();
         app::Global::resetForTest();
         PoolManager::getInstance()->getCurrentPool()->clear();
         localStorageFree();
@@ -84,6 +88,14 @@ protected:
         FileUtils::destroyInstance();
         platform::resetDeviceProfile();
         std::filesystem::remove_all(root);
+    }
+
+    // The store and UnionPay as at a new start, answering from the device profile.
+    static void resetPaymentStandIns() {
+        app::resetStoreChannelForTest();
+        app::setStoreResponder(nullptr);
+        app::UPPayPlugin::resetForTest();
+        app::setUnionPayResponder(nullptr);
     }
 
     // Takes the log sink (again: a Director's console takes it when it is made).

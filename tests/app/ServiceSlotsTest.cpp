@@ -80,7 +80,8 @@ TEST_F(ServiceSlotsTest, PayByTypeTakesZoneAndUserFromThreePieces) {
     clearLog();
     logic->gotoPay_Upmp("TN", "O1");
     EXPECT_EQ(logLines(), (std::vector<std::string>{"gotoPay_Upmp==TN", "gotoPayByType==upmp",
-                                                    "iosGotoPayByType: not available"}));
+                                                    "SDKM-union - pay ==O1 ==TN  ==0", "tn=TN",
+                                                    "[unionpay] startPay tn=TN mode=00: success"}));
 }
 
 TEST_F(ServiceSlotsTest, PaidResultsReachTheScriptsOnceTheyRunOthersShowANotice) {

@@ -126,6 +126,23 @@ TEST(DeviceProfileTest, AppDeviceSettings) {
     EXPECT_EQ(profile.keychainAccount, "the account/key");
 }
 
+TEST(DeviceProfileTest, StoreAndUnionPayAnswers) {
+    const DeviceProfile defaults;
+    EXPECT_EQ(defaults.storeResult, "purchased");
+    EXPECT_EQ(defaults.storeReceipt, "");
+    EXPECT_EQ(defaults.unionpayResult, "success");
+    DeviceProfile profile;
+    std::string error;
+    ASSERT_TRUE(profile.parse("store-result = deferred, purchased\n"
+                              "store-receipt = r=1 +2\n"
+                              "unionpay-result = cancel\n",
+                              &error))
+        << error;
+    EXPECT_EQ(profile.storeResult, "deferred, purchased");
+    EXPECT_EQ(profile.storeReceipt, "r=1 +2");
+    EXPECT_EQ(profile.unionpayResult, "cancel");
+}
+
 TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
     const struct {
         const char* line;
@@ -155,6 +172,10 @@ TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
         {"keychain-service =", "bad value '' for keychain-service"},
         {"keychain-account =", "bad value '' for keychain-account"},
         {"battery = unknowable", "bad value 'unknowable' for battery"},
+        {"store-result = bought", "bad value 'bought' for store-result"},
+        {"store-result = purchased,", "bad value 'purchased,' for store-result"},
+        {"store-result =", "bad value '' for store-result"},
+        {"unionpay-result =", "bad value '' for unionpay-result"},
         {"colour = blue", "unknown key 'colour'"},
         {"screen 1136x640", "expected key = value"},
     };

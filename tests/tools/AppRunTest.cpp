@@ -106,6 +106,19 @@ TEST(AppRunOptions, AppTakesTheOrderServiceAndThePaymentClientsAnswers) {
     EXPECT_EQ(error.rfind("--order-service: ", 0), 0u) << error;
 }
 
+TEST(AppRunOptions, AppTakesTheStoreAndUnionPayAnswers) {
+    cli::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(parseAppWords(
+        {"app", "--store-result", "deferred,failed", "--store-receipt", "r1", "--unionpay-result", "cancel"},
+        &options, &error))
+        << error;
+    EXPECT_EQ(options.profile.storeResult, "deferred,failed");
+    EXPECT_EQ(options.profile.storeReceipt, "r1");
+    EXPECT_EQ(options.profile.unionpayResult, "cancel");
+    EXPECT_FALSE(parseAppWords({"app", "--store-result", "paid"}, &options, &error));
+}
+
 TEST(AppRunOptions, BadCommandLinesAreRefused) {
     const struct {
         std::vector<std::string> words;

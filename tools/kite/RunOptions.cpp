@@ -20,9 +20,10 @@ const char* const kProfileKeys[] = {"screen",          "scale",
                                     "pack-max-bytes",  "downloads-allow-http",
                                     "open-urls",       "keychain-service",
                                     "keychain-account"};
-// The WeChat Pay order service and the answers of the payment clients' stand-ins.
+// The WeChat Pay order service and the answers of the payment stand-ins.
 const char* const kPaymentProfileKeys[] = {"order-service", "alipay-status",    "heepay-result",
-                                           "wechat-result", "alipay-installed", "wechat-installed"};
+                                           "wechat-result", "alipay-installed", "wechat-installed",
+                                           "store-result",  "store-receipt",    "unionpay-result"};
 
 // Flags of kite app that take a path or an address.
 bool isAppKey(const std::string& name) {
@@ -86,7 +87,9 @@ const char* usageText() {
            "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n"
            "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n"
            "  --order-service URL  --alipay-status S  --heepay-result CODE[|MSG]\n"
-           "  --wechat-result CODE[|TEXT]  --alipay-installed yes|no  --wechat-installed yes|no\n";
+           "  --wechat-result CODE[|TEXT]  --alipay-installed yes|no  --wechat-installed yes|no\n"
+
+           "  --store-result STATE[,STATE]  --store-receipt TEXT  --unionpay-result TEXT\n";
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {

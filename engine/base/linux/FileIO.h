@@ -10,7 +10,7 @@ bool readWholeFile(const std::string& path, std::string& bytes);
 
 // Replaces the file only once the new contents are on disk: a temp file beside it, fsync,
 // rename, then fsync of the folder. 0 on success, else the errno of the failure (the temp
-// file is removed then).
-int writeFileAtomically(const std::string& path, std::string_view bytes);
+// file is removed then). The file gets `mode` less the umask.
+int writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0666);
 
 } // namespace kite::platform

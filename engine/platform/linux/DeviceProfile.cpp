@@ -116,6 +116,21 @@ bool isPosixLocale(const std::string& identifier) {
     return language == "c" || language == "posix";
 }
 
+// Store transaction states joined by ",", at least one.
+bool isStoreStateList(const std::string& text) {
+    std::stringstream stream(text);
+    std::string state;
+    int count = 0;
+    while (std::getline(stream, state, ',')) {
+        state = trim(state);
+        if (state != "purchasing" && state != "purchased" && state != "failed" && state != "restored" &&
+            state != "deferred")
+            return false;
+        ++count;
+    }
+    return count > 0 && text.back() != ',';
+}
+
 DeviceProfile& profileInForce() {
     static DeviceProfile profile = DeviceProfile::defaults();
     return profile;
@@ -234,6 +249,16 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
     } else if (key == "alipay-installed" || key == "wechat-installed") {
         if (value != "yes" && value != "no") return fail(error, bad + " (want yes or no)");
         (key == "alipay-installed" ? alipayInstalled : wechatInstalled) = value == "yes";
+    } else if (key == "store-result") {
+        if (!isStoreStateList(value))
+            return fail(error,
+                        bad + " (want purchasing, purchased, failed, restored or deferred, joined by ',')");
+        storeResult = value;
+    } else if (key == "store-receipt") {
+        storeReceipt = value;
+    } else if (key == "unionpay-result") {
+        if (value.empty()) return fail(error, bad + " (want the plug-in's result text)");
+        unionpayResult = value;
     } else if (key == "ca-bundle") {
         if (value.empty()) return fail(error, bad + " (want a file path)");
         caBundlePath = value;

@@ -45,6 +45,10 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   wechat-result   = 0                 the WeChat payment's error code, then optionally "|" and its text
 //   alipay-installed = yes              whether "alipay:" addresses open (yes or no)
 //   wechat-installed = yes              whether the WeChat client is installed (yes or no)
+//   store-result    = purchased         what the store answers a payment: its states in turn
+//                                       (purchasing, purchased, failed, restored, deferred)
+//   store-receipt   =                   the receipt of a purchase (empty: one of its own each)
+//   unionpay-result = success           the UnionPay plug-in's result text
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -91,6 +95,10 @@ struct DeviceProfile {
     std::string wechatErrStr;
     bool alipayInstalled = true;
     bool wechatInstalled = true;
+    // State names joined by ",".
+    std::string storeResult = "purchased";
+    std::string storeReceipt;
+    std::string unionpayResult = "success";
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").
