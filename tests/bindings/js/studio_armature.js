@@ -76,9 +76,11 @@ t.ok(animation.playWithIndexes([0, 2.9]) === undefined, "indexes are truncated")
 
 // Events: frame events first, each with the objects and values the callbacks take.
 var events = [], target = { name: "target" };
+// A plain target held only by the callback survives collections while the callback is kept.
 animation.setFrameEventCallFunc(function (bone, name, origin, current) {
-  events.push(["frame", this === target, bone === armature.getBone("body"), name, typeof origin, typeof current]);
-}, target);
+  events.push(["frame", this.tag === "only here", bone === armature.getBone("body"), name, typeof origin, typeof current]);
+}, { tag: "only here" });
+t.gc();
 // The first movement callback is replaced by the second; the second replaces itself in its own call.
 animation.setMovementEventCallFunc(function () { events.push(["first"]); }, target);
 var replaced = 0;
@@ -92,6 +94,7 @@ animation.setMovementEventCallFunc(function (arm, type, id) {
 m.scene().addChild(armature);
 animation.play("walk");
 t.after(40, function () {
+  t.gc();
   var start = events.findIndex(function (e) { return e[0] === "movement" && e[2] === 0; });
   t.ok(start >= 0, "start event: " + JSON.stringify(events));
   t.eq(events[start], ["movement", true, 0, "walk"], "start");

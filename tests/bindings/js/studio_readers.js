@@ -114,3 +114,23 @@ t.throws(function () { audio.stopBackgroundMusic(1, 2); }, "js_kite_studio_ComAu
 t.logs();
 var made = new ccs.ComController();
 t.eq(made.getName(), "CCComController", "controller name");
+
+// The audio component plays through the shared engine: its file looping, then paused by id.
+var au = __au;
+t.ok(au.tone(dir + "tone.wav", 2), "tone written");
+var sound = ccs.ComAudio.create();
+sound.setFile(dir + "tone.wav");
+sound.setLoop(true);
+var id = sound.playEffect();
+t.ok(id > 0, "an effect id");
+t.eq([au.state(id), au.looping(id)], ["playing", true], "the component's file, looping");
+sound.pauseEffect(id);
+t.eq(au.state(id), "paused", "paused by id");
+sound.resumeEffect(id);
+t.eq(au.state(id), "playing", "resumed");
+sound.stopAllEffects();
+var once = sound.playEffect(dir + "tone.wav");
+t.eq(au.looping(once), false, "a path alone plays once");
+t.eq(sound.getFile(), dir + "tone.wav", "playing a path leaves the file");
+sound.end();
+t.logs();
