@@ -64,12 +64,24 @@ function fields(n) { var s = ""; for (var i = 2; i < n; ++i) s += ', "f' + i + '
 var child = '{"name": "object", "classname": "CCNode"' + fields(12) + ', "gameobjects": [], "components": [' +
   '{"id": 0, "classname": "CCComAttribute", "name": "attrs", "fileData": {"path": "studio/attrs.json", "plistFile": "", "resourceType": 0}},' +
   '{"id": 0, "classname": "CCComController", "name": "ctl"}]}';
-var scene = '{"name": "root", "classname": "CCNode"' + fields(11) + ', "gameobjects": [' + child + '], "f12": 0, "Triggers": [], "f14": 0, "components": []}';
+var scene = '{"name": "root", "classname": "CCNode"' + fields(11) + ', "gameobjects": [' + child + '], "f12": 0,' +
+  ' "Triggers": [{"id": 1, "events": [{"id": 7}]}], "f14": 0, "components": []}';
+// The scene's triggers are handed to the scripts, which fire them on their own events.
+var configs = [];
+this.__onParseConfig = function (type, text) { configs.push([type, JSON.parse(text)]); };
 __files.write(dir + "scene.json", scene);
 var sceneReader = ccs.SceneReader.getInstance();
 var node = sceneReader.createNodeWithSceneFile(dir + "scene.json");
 t.logs();
 t.ok(node !== null, "scene built");
+t.eq(configs, [[1, [{ id: 1, events: [{ id: 7 }] }]]], "triggers handed to the script");
+var fired = [];
+var listener = cc.EventListenerCustom.create("7", function (event) { fired.push(event.getEventName()); });
+var dispatcher = cc.Director.getInstance().getEventDispatcher();
+dispatcher.addEventListenerWithFixedPriority(listener, 1);
+dispatcher.dispatchEvent(new cc.EventCustom("7"));
+dispatcher.removeListener(listener);
+t.eq(fired, ["7"], "a trigger's event id fires from script");
 var object = node.getChildren()[0];
 var attrs = object.getComponent("attrs");
 t.ok(attrs instanceof ccs.ComAttribute, "attribute component");
