@@ -120,7 +120,14 @@ t.after(40, function () {
 var progress = [], loader = { name: "loader" };
 cache.addArmatureFileInfoAsync(dir + "late.xml", function (p) { progress.push([p, this === loader]); }, loader);
 t.eq(progress, [], "not yet");
-t.after(30, function () {
+// Frames until the worker is done (each poll leaves it a few milliseconds), at most 500.
+function whenLoaded(n, then) {
+  if (progress.length || n >= 500) return then();
+  var until = Date.now() + 5;
+  while (Date.now() < until) {}
+  t.after(1, function () { whenLoaded(n + 1, then); });
+}
+whenLoaded(0, function () {
   t.eq(progress, [[1, true]], "loaded in the background");
   t.ok(ccs.Armature.create("late").getBone("arm") !== null, "the loaded armature builds");
   var now = [];
