@@ -47,6 +47,17 @@ Armature::~Armature() {
     if (_armatureData) _armatureData->release();
 }
 
+void Armature::setBatchNode(BatchNode* batchNode) {
+    _batchNode.reset(batchNode);
+}
+
+void Armature::setAnimation(ArmatureAnimation* animation) {
+    if (animation == _animation) return;
+    if (animation) animation->retain();
+    releaseAnimation();
+    _animation = animation;
+}
+
 void Armature::releaseAnimation() {
     if (!_animation) return;
     _animation->init(nullptr);
@@ -74,7 +85,7 @@ bool Armature::init(const std::string& name) {
     if (!Node::init()) return false;
     // A nested armature must not contain itself or nest past the limit.
     int depth = 0;
-    for (Bone* bone = _parentBone; bone;
+    for (Bone* bone = _parentBone.get(); bone;
          bone = bone->getArmature() ? bone->getArmature()->getParentBone() : nullptr) {
         Armature* outer = bone->getArmature();
         if (++depth > kMaxArmatureNesting) {

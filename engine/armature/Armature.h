@@ -6,6 +6,7 @@
 #include "armature/OnePassNode.h"
 #include "base/Map.h"
 #include "base/Vector.h"
+#include "base/WeakRef.h"
 #include "core/Node.h"
 #include "renderer/BlendFunc.h"
 
@@ -37,6 +38,8 @@ public:
     void update(float dt) override;
     const kite::Mat4& getNodeToParentTransform() const override;
     bool init() override;
+    // An init has run (a script may make one bare).
+    bool isInitialised() const { return _animation != nullptr; }
 
     // False when the cache holds no such armature, or when nesting would loop or run too deep.
     virtual bool init(const std::string& name);
@@ -48,7 +51,7 @@ public:
     virtual void setBlendFunc(const kite::BlendFunc& blendFunc) { _blendFunc = blendFunc; }
     virtual const kite::BlendFunc& getBlendFunc() const { return _blendFunc; }
     virtual void updateOffsetPoint();
-    virtual void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
+    virtual void setAnimation(ArmatureAnimation* animation);
     virtual ArmatureAnimation* getAnimation() const { return _animation; }
     virtual bool getArmatureTransformDirty() const { return _armatureTransformDirty; }
     virtual void drawContour();
@@ -56,11 +59,11 @@ public:
     virtual void setArmatureData(ArmatureData* data);
     virtual ArmatureData* getArmatureData() const { return _armatureData; }
     virtual void setParentBone(Bone* parentBone);
-    virtual Bone* getParentBone() const { return _parentBone; }
+    virtual Bone* getParentBone() const { return _parentBone.get(); }
     virtual void setVersion(float version) { _version = version; }
     virtual float getVersion() const { return _version; }
-    virtual void setBatchNode(BatchNode* batchNode) { _batchNode = batchNode; }
-    virtual BatchNode* getBatchNode() const { return _batchNode; }
+    virtual void setBatchNode(BatchNode* batchNode);
+    virtual BatchNode* getBatchNode() const { return _batchNode.get(); }
 
     const kite::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
     Bone* getBoneAtPoint(float x, float y) const;
@@ -71,8 +74,9 @@ private:
     void releaseAnimation();
 
     ArmatureData* _armatureData = nullptr;
-    BatchNode* _batchNode = nullptr;
-    Bone* _parentBone = nullptr;
+    // Held weakly: either may be destroyed first.
+    kite::WeakRef<BatchNode> _batchNode;
+    kite::WeakRef<Bone> _parentBone;
     float _version = 0;
     mutable bool _armatureTransformDirty = true;
     kite::Map<std::string, Bone*> _boneDic;

@@ -214,7 +214,7 @@ void ArmatureAnimation::handleProgress(float) {
         _currentPercent = 1;
         _isComplete = true;
         _isPlaying = false;
-        queueMovementEvent(_armature, COMPLETE, _movementID);
+        queueMovementEvent(_armature.get(), COMPLETE, _movementID);
         playNextInList();
         break;
     case ANIMATION_NO_LOOP:
@@ -223,7 +223,7 @@ void ArmatureAnimation::handleProgress(float) {
         _currentPercent = _durationTween > 0 ? _currentFrame / static_cast<float>(_durationTween) : 1;
         if (_currentPercent < 1) {
             _nextFrameIndex = _durationTween;
-            queueMovementEvent(_armature, START, _movementID);
+            queueMovementEvent(_armature.get(), START, _movementID);
         }
         break;
     case ANIMATION_TO_LOOP_FRONT:
@@ -232,12 +232,12 @@ void ArmatureAnimation::handleProgress(float) {
         _currentFrame =
             _nextFrameIndex == 0 ? 0 : std::fmod(_currentFrame, static_cast<float>(_nextFrameIndex));
         _nextFrameIndex = _durationTween > 0 ? _durationTween : 1;
-        queueMovementEvent(_armature, START, _movementID);
+        queueMovementEvent(_armature.get(), START, _movementID);
         break;
     default:
         if (_nextFrameIndex > 0)
             _currentFrame = std::fmod(_currentFrame, static_cast<float>(_nextFrameIndex));
-        queueMovementEvent(_armature, LOOP_COMPLETE, _movementID);
+        queueMovementEvent(_armature.get(), LOOP_COMPLETE, _movementID);
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "armature/ProcessBase.h"
 #include "armature/Tween.h"
 #include "base/Vector.h"
+#include "base/WeakRef.h"
 
 #include <deque>
 #include <functional>
@@ -49,6 +50,8 @@ public:
 
     using ProcessBase::play;
     virtual bool init(Armature* armature);
+    // Bound to a live armature (a script may make one bare).
+    bool isInitialised() const { return _armature.get() != nullptr; }
     virtual void setPlaySpeed(float speed) { setSpeedScale(speed); }
     virtual float getPlaySpeed() const { return getSpeedScale(); }
     virtual void setSpeedScale(float speedScale);
@@ -88,7 +91,7 @@ protected:
     AnimationData* _animationData = nullptr;
     float _speedScale = 1;
     MovementData* _movementData = nullptr;
-    Armature* _armature = nullptr;
+    kite::WeakRef<Armature> _armature;
     std::string _movementID;
     kite::Vector<Tween*> _tweenList;
     bool _ignoreFrameEvent = false;

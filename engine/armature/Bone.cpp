@@ -111,7 +111,7 @@ void Bone::setChildArmature(Armature* childArmature) {
 
 void Bone::addChildBone(Bone* child) {
     if (!child) return;
-    for (const Bone* ancestor = this; ancestor; ancestor = ancestor->_parentBone)
+    for (const Bone* ancestor = this; ancestor; ancestor = ancestor->_parentBone.get())
         if (ancestor == child) {
             kite::log("armature: bone %s cannot become a child of %s: the parent chain would loop",
                       child->getName().c_str(), getName().c_str());
@@ -171,7 +171,8 @@ void Bone::update(float dt) {
         _worldInfo->skewX += radians(_skewX) + radians(_rotationZ_X);
         _worldInfo->skewY += radians(_skewY) - radians(_rotationZ_Y);
 
-        if (const Bone* parent = _parentBone ? _parentBone : _armatureParentBone) applyParentBone(parent);
+        if (const Bone* parent = _parentBone ? _parentBone.get() : _armatureParentBone.get())
+            applyParentBone(parent);
         ArmatureTransform::recordToMatrix(*_worldInfo, _worldTransform);
         if (_armatureParentBone && _armature)
             _worldTransform = kite::TransformConcat(_worldTransform, _armature->getNodeToParentTransform());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "armature/ArmatureData.h"
+#include "base/WeakRef.h"
 #include "core/Node.h"
 #include "math/Mat4.h"
 #include "renderer/BlendFunc.h"
@@ -29,6 +30,8 @@ public:
     void updateDisplayedOpacity(uint8_t parentOpacity) override;
     void updateDisplayedColor(const kite::Color3B& parentColor) override;
     bool init() override;
+    // An init has run (a script may make one bare).
+    bool isInitialised() const { return _displayManager != nullptr; }
     void updateColor() override;
 
     virtual bool init(const std::string& name);
@@ -39,7 +42,7 @@ public:
     virtual void setBoneData(BoneData* boneData);
     virtual BoneData* getBoneData() const { return _boneData; }
     virtual void setArmature(Armature* armature);
-    virtual Armature* getArmature() const { return _armature; }
+    virtual Armature* getArmature() const { return _armature.get(); }
     virtual void setChildArmature(Armature* childArmature);
     virtual Armature* getChildArmature() const { return _childArmature; }
     virtual DisplayManager* getDisplayManager() const { return _displayManager; }
@@ -66,8 +69,8 @@ public:
     void removeChildBone(Bone* bone, bool recursion);
     void removeFromParent(bool recursion);
     using kite::Node::removeFromParent;
-    void setParentBone(Bone* parent) { _parentBone = parent; }
-    Bone* getParentBone() const { return _parentBone; }
+    void setParentBone(Bone* parent) { _parentBone.reset(parent); }
+    Bone* getParentBone() const { return _parentBone.get(); }
     void updateZOrder();
     Tween* getTween() const { return _tween; }
     float getDataVersion() const { return _dataVersion; }
@@ -76,7 +79,7 @@ private:
     void applyParentBone(const Bone* parent);
 
     BoneData* _boneData = nullptr;
-    Armature* _armature = nullptr;
+    kite::WeakRef<Armature> _armature;
     Armature* _childArmature = nullptr;
     DisplayManager* _displayManager = nullptr;
     bool _ignoreMovementBoneData = false;
@@ -84,11 +87,11 @@ private:
     bool _blendDirty = false;
     Tween* _tween = nullptr;
     FrameData* _tweenData = nullptr;
-    Bone* _parentBone = nullptr;
+    kite::WeakRef<Bone> _parentBone;
     bool _boneTransformDirty = true;
     kite::Mat4 _worldTransform;
     BaseData* _worldInfo = nullptr;
-    Bone* _armatureParentBone = nullptr;
+    kite::WeakRef<Bone> _armatureParentBone;
     float _dataVersion = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "armature/ArmatureData.h"
 #include "base/Ref.h"
 #include "base/Vector.h"
+#include "base/WeakRef.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
 
@@ -11,6 +12,9 @@
 namespace kite::studio {
 
 class Bone;
+
+// The collision filter of a collider body (no physics engine here: it only carries a class).
+class ColliderFilter : public kite::Ref {};
 
 // One contour of a texture, carried into armature-parent space.
 class ColliderBody : public kite::Ref {
@@ -47,12 +51,12 @@ public:
     bool getActive() const { return _active; }
     const kite::Vector<ColliderBody*>& getColliderBodyList() const { return _colliderBodyList; }
 
-    virtual void setBone(Bone* bone) { _bone = bone; }
-    virtual Bone* getBone() const { return _bone; }
+    virtual void setBone(Bone* bone) { _bone.reset(bone); }
+    virtual Bone* getBone() const { return _bone.get(); }
 
 private:
     kite::Vector<ColliderBody*> _colliderBodyList;
-    Bone* _bone = nullptr;
+    kite::WeakRef<Bone> _bone;
     bool _active = false;
 };
 

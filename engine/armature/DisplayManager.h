@@ -41,6 +41,8 @@ public:
     ~DisplayManager() override;
 
     bool init(Bone* bone);
+    // Bound to a bone (a script may make one bare).
+    bool isInitialised() const { return _bone != nullptr; }
     virtual void initDisplayList(BoneData* boneData);
 
     void addDisplay(DisplayData* displayData, int index);

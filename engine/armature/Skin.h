@@ -2,6 +2,7 @@
 
 #include "2d/Sprite.h"
 #include "armature/ArmatureData.h"
+#include "base/WeakRef.h"
 #include "renderer/QuadCommand.h"
 
 #include <string>
@@ -30,22 +31,22 @@ public:
     virtual void setSkinData(const BaseData& data);
     virtual const BaseData& getSkinData() const { return _skinData; }
     virtual void setBone(Bone* bone);
-    virtual Bone* getBone() const { return _bone; }
+    virtual Bone* getBone() const { return _bone.get(); }
     virtual const std::string& getDisplayName() const { return _displayName; }
 
     void updateArmatureTransform();
     // The bone is going away.
     void forgetBone() {
-        _bone = nullptr;
-        _armature = nullptr;
+        _bone.reset();
+        _armature.reset();
     }
     kite::Mat4 getNodeToWorldTransformAR() const;
     const kite::Mat4& getSkinTransform() const { return _skinTransform; }
 
 private:
     BaseData _skinData;
-    Bone* _bone = nullptr;
-    Armature* _armature = nullptr;
+    kite::WeakRef<Bone> _bone;
+    kite::WeakRef<Armature> _armature;
     kite::Mat4 _skinTransform;
     std::string _displayName;
     kite::QuadCommand _skinQuadCommand;

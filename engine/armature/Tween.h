@@ -2,6 +2,7 @@
 
 #include "armature/ArmatureData.h"
 #include "armature/ProcessBase.h"
+#include "base/WeakRef.h"
 
 namespace kite::studio {
 
@@ -17,6 +18,8 @@ public:
 
     using ProcessBase::play;
     virtual bool init(Bone* bone);
+    // Bound to a bone (a script may make one bare).
+    bool isInitialised() const { return _bone != nullptr; }
     virtual void play(MovementBoneData* movementBoneData, int durationTo, int durationTween, int loop,
                       int tweenEasing);
     virtual void gotoAndPlay(int frameIndex);
@@ -24,10 +27,10 @@ public:
     virtual void setMovementBoneData(MovementBoneData* data) { _movementBoneData = data; }
     virtual MovementBoneData* getMovementBoneData() const { return _movementBoneData; }
 
-    void setAnimation(ArmatureAnimation* animation) { _animation = animation; }
+    void setAnimation(ArmatureAnimation* animation) { _animation.reset(animation); }
     // The bone is going away: the tween stops and forgets it.
     void detach();
-    ArmatureAnimation* getAnimation() const { return _animation; }
+    ArmatureAnimation* getAnimation() const { return _animation.get(); }
 
     const FrameData* getFrom() const { return _from; }
     const FrameData* getBetween() const { return _between; }
@@ -50,7 +53,7 @@ protected:
     int _totalDuration = 0;
     int _fromIndex = 0;
     int _toIndex = 0;
-    ArmatureAnimation* _animation = nullptr;
+    kite::WeakRef<ArmatureAnimation> _animation;
     bool _passLastFrame = false;
 };
 

@@ -2,12 +2,14 @@
 
 #include "bindings/ScriptingCore.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/auto/studio/StudioModule.h"
 #include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/OpenGLManual.h"
+#include "bindings/manual/StudioManual.h"
 #include "bindings/manual/UiManual.h"
 #include "bindings/network/NetworkBindings.h"
 
@@ -23,6 +25,9 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     // The widget classes in "ccui", then their hand-written listeners and margins.
     core->addRegisterCallback(register_all_kite_ui);
     core->addRegisterCallback(register_all_kite_ui_manual);
+    // The studio classes in "ccs", then their callbacks and data fields.
+    core->addRegisterCallback(register_all_kite_studio);
+    core->addRegisterCallback(register_all_kite_studio_manual);
     // gl and cc.GLNode, sys.localStorage, then the bridge class.
     core->addRegisterCallback(register_all_opengl);
     core->addRegisterCallback(register_all_system);

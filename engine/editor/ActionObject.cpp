@@ -106,6 +106,7 @@ void ActionObject::play() {
     // Copies: a track's play may not change the list, but a callback might.
     std::vector<ActionNode*> nodes = _nodes;
     for (ActionNode* node : nodes) node->play();
+    _playing = true;
     if (_scheduler != nullptr)
         _scheduler->schedule([this](float dt) { simulationActionUpdate(dt); }, this, 0.0f, kRepeatForever,
                              0.0f, false, kUpdateKey);
@@ -122,6 +123,7 @@ void ActionObject::stop() {
     for (ActionNode* node : _nodes) node->stop();
     if (_scheduler != nullptr) _scheduler->unschedule(kUpdateKey, this);
     _paused = false;
+    _playing = false;
 }
 
 void ActionObject::updateToFrameByTime(float time) {
@@ -137,8 +139,9 @@ void ActionObject::simulationActionUpdate(float /*dt*/) {
     if (_done != nullptr) _done->execute();
     if (_loop) {
         play();
-    } else if (_scheduler != nullptr) {
-        _scheduler->unschedule(kUpdateKey, this);
+    } else {
+        _playing = false;
+        if (_scheduler != nullptr) _scheduler->unschedule(kUpdateKey, this);
     }
     release();
 }

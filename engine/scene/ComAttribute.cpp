@@ -69,7 +69,10 @@ std::string ComAttribute::getString(const std::string& key, const std::string& d
 
 bool ComAttribute::parse(const std::string& jsonFile) {
     const std::string text = FileUtils::getInstance()->getStringFromFile(jsonFile);
-    return parseJson(_document, text);
+    if (parseJson(_document, text)) return true;
+    // Nothing of a file parsed before stays visible.
+    _document.SetObject();
+    return false;
 }
 
 bool ComAttribute::serialize(void* data) {

@@ -89,6 +89,10 @@ SceneReader* SceneReader::getInstance() {
     return s_reader;
 }
 
+SceneReader* SceneReader::existingInstance() {
+    return s_reader;
+}
+
 void SceneReader::destroyInstance() {
     DictionaryHelper::destroyInstance();
     TriggerMng::destroyInstance();

@@ -40,6 +40,8 @@ public:
     static SceneReader* getInstance();
     // Also destroys the JSON accessors and the trigger manager and ends the audio engine.
     static void destroyInstance();
+    // The singleton when one lives, without making one.
+    static SceneReader* existingInstance();
     static const char* sceneReaderVersion();
 
     // The autoreleased scene root, or null. The kind is the upper-cased extension from the last

@@ -23,8 +23,8 @@
 
 #include <string>
 
-// Natives of the ui and studio test classes, named as their modules' natives are (the ui one
-// beside the real widgets, which share the namespace object).
+// Natives of the ui and studio test classes, named as their modules' natives are (beside the real
+// classes, which share the namespace objects).
 namespace kite::ui {
 class TestWidget : public Ref {
 public:
@@ -32,7 +32,7 @@ public:
 };
 } // namespace kite::ui
 namespace kite::studio {
-class Armature : public Node {};
+class TableArmature : public Node {};
 } // namespace kite::studio
 // The test module's node: a type of its own, so that the core's Node class keeps kite::Node.
 namespace kite::test::scripted {
@@ -230,7 +230,7 @@ KITE_CLASS(UiModule, ui::TestWidget, declareUiWidget) {
     c.method("fileSize", KITE_FN(&Self::fileSize));
 }
 
-KITE_CLASS(StudioModule, studio::Armature, declareStudioArmature) {
+KITE_CLASS(StudioModule, studio::TableArmature, declareStudioArmature) {
     c.constructor<>();
     c.method("getChildrenCount", KITE_FN(&Self::getChildrenCount));
 }
@@ -274,7 +274,7 @@ const bind::ClassRegistration kTestClasses[] = {
 };
 const bind::ClassRegistration kUiClasses[] = {KITE_REGISTER(UiModule, ui::TestWidget, declareUiWidget)};
 const bind::ClassRegistration kStudioClasses[] = {
-    KITE_REGISTER(StudioModule, studio::Armature, declareStudioArmature)};
+    KITE_REGISTER(StudioModule, studio::TableArmature, declareStudioArmature)};
 const bind::ClassRegistration kPhysicsClasses[] = {
     KITE_REGISTER(PhysicsModule, TableBody, declareBody),
     KITE_REGISTER(PhysicsModule, TableHeavyBody, declareHeavyBody),

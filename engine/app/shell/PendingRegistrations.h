@@ -7,7 +7,5 @@ void register_all_kite_extension(JSContext* cx, JS::HandleObject global);
 void register_all_kite_extension_manual(JSContext* cx, JS::HandleObject global);
 void register_all_kite_builder(JSContext* cx, JS::HandleObject global);
 void register_all_kite_builder_manual(JSContext* cx, JS::HandleObject global);
-void register_all_kite_studio(JSContext* cx, JS::HandleObject global);
-void register_all_kite_studio_manual(JSContext* cx, JS::HandleObject global);
 void register_all_kite_spine(JSContext* cx, JS::HandleObject global);
 void register_all_kite_spine_manual(JSContext* cx, JS::HandleObject global);

@@ -31,7 +31,10 @@ Cls* thisNative(JSContext* cx, const JS::CallArgs& args) {
         if (!args.computeThis(cx, &computed) || !computed) return nullptr;
         object = computed;
     }
-    if constexpr (M::link == LinkKind::Proxy) {
+    if constexpr (requires { M::template linkedThis<Cls>(object); }) {
+        // A class the module links by a typed handle (a native that is not a kite::Ref).
+        return M::template linkedThis<Cls>(object);
+    } else if constexpr (M::link == LinkKind::Proxy) {
         js_proxy* proxy = jsb_get_js_proxy(object);
         if (!proxy || !proxy->ptr) return nullptr;
         return refCast<Cls>(proxy->ptr);

@@ -9,7 +9,7 @@ t.eq(w.fileSize(), 7, "ccui class works");
 tableChecks.table([
   ["ccui count", function () { w.fileSize(1); }, "js_kite_ui_TestWidget_fileSize : wrong number of arguments: 1, was expecting 0", null],
   ["ccui this", function () { ccui.TestWidget.prototype.fileSize(); }, "js_kite_ui_TestWidget_fileSize : Invalid Native Object", "js_kite_ui_TestWidget_fileSize", "tests/ui_auto"],
-  ["ccs this", function () { ccs.Armature.prototype.getChildrenCount(); }, "js_kite_studio_Armature_getChildrenCount : Invalid Native Object", "js_kite_studio_Armature_getChildrenCount", "tests/studio_auto"],
+  ["ccs this", function () { ccs.TableArmature.prototype.getChildrenCount(); }, "js_kite_studio_TableArmature_getChildrenCount : Invalid Native Object", "js_kite_studio_TableArmature_getChildrenCount", "tests/studio_auto"],
   // Plain style: no prefix, every failure logged, counts included.
   ["cp count", function () { new cptable.Body(1).getMass(1); }, "Invalid number of arguments", "JSB_TableBody_getMass", "tests/chipmunk_functions"],
   ["cp this", function () { cptable.Body.prototype.getMass(); }, "Invalid Native Object", "JSB_TableBody_getMass", "tests/chipmunk_functions"],
@@ -17,8 +17,8 @@ tableChecks.table([
   ["cp function count", function () { cptable.vadd({ x: 1, y: 2 }); }, "Invalid number of arguments", "JSB_cpvadd", "tests/chipmunk_functions"],
   ["gl function count", function () { gl.tableLineWidth(); }, "Invalid number of arguments", "JSB_glLineWidth", "tests/gl_functions"],
 ]);
-t.ok(new ccs.Armature() instanceof ccs.Armature, "ccs class");
-t.eq(__tm.rootName(new ccs.Armature()), "studio::Armature", "ccs root names drop the kite:: namespace");
+t.ok(new ccs.TableArmature() instanceof ccs.TableArmature, "ccs class");
+t.eq(__tm.rootName(new ccs.TableArmature()), "studio::TableArmature", "ccs root names drop the kite:: namespace");
 t.eq(__tm.rootName(w), "kite::ui::TestWidget", "ui root names keep it");
 
 // cp: booleans read as integers and written as numbers; vectors as cpVect.

@@ -1,0 +1,63 @@
+// An armature built and played by script draws as the same armature built and played from C++,
+// at frames 1, 6 and 11 of the walk, its bones moving.
+var t = __t, m = __n, sb = __sb;
+var dir = cc.FileUtils.getInstance().getWritablePath() + "studio/";
+__files.write(dir + "duo.xml", '<skeleton version="1.0">' +
+  '<armatures><armature name="duo"><b name="body" z="0"><d name="red.png"/></b>' +
+  '<b name="arm" parent="body" z="1"><d name="green.png"/></b></armature></armatures>' +
+  '<animations><animation name="duo"><mov name="walk" dr="11" to="0" drTW="10" lp="1">' +
+  '<b name="body"><f x="16" y="-24" dr="10"/><f x="36" y="-24" dr="1"/></b>' +
+  '<b name="arm"><f x="16" y="-44" dr="10"/><f x="36" y="-44" dr="1"/></b>' +
+  '</mov></animation></animations></skeleton>');
+var frames = cc.SpriteFrameCache.getInstance();
+[["red.png", sb.texture(255, 0, 0)], ["green.png", sb.texture(0, 255, 0)]].forEach(function (row) {
+  frames.addSpriteFrame(cc.SpriteFrame.createWithTexture(row[1], { x: 0, y: 0, width: 4, height: 4 }), row[0]);
+});
+ccs.ArmatureDataManager.getInstance().addArmatureFileInfo(dir + "duo.xml");
+t.logs();
+
+var scene = cc.Scene.create();
+cc.Director.getInstance().runWithScene(scene);
+
+// The pixels of a 64 x 64 square at the origin.
+function square() {
+  var out = [];
+  for (var y = 0; y < 64; y += 2)
+    for (var x = 0; x < 64; x += 2) out.push(m.pixel(x, y).slice(0, 3).join(","));
+  return out;
+}
+function count(pixels, colour) {
+  return pixels.filter(function (p) { return p === colour; }).length;
+}
+// Shows the armature from its first frame and keeps its pixels at frames 1, 6 and 11; then done().
+function watch(armature, done) {
+  scene.addChild(armature);
+  var shots = [];
+  [1, 6, 11].forEach(function (frame) {
+    t.after(frame, function () {
+      shots.push(square());
+      if (shots.length < 3) return;
+      armature.removeFromParent();
+      done(shots);
+    });
+  });
+}
+
+// Both are added to the running scene, the script's first.
+t.after(2, function () {
+  var scripted = ccs.Armature.create("duo");
+  scripted.getAnimation().play("walk");
+  watch(scripted, function (byScript) {
+    byScript.forEach(function (shot, i) {
+      t.ok(count(shot, "255,0,0") > 0 && count(shot, "0,255,0") > 0, "shot " + i + ": both bones drawn");
+    });
+    t.ok(byScript[0].indexOf("255,0,0") !== byScript[1].indexOf("255,0,0"), "the bones moved over the walk");
+    var native = __studio.armature("duo", "walk");
+    t.ok(native instanceof ccs.Armature, "the C++ armature reaches scripts as an armature");
+    watch(native, function (byCpp) {
+      byCpp.forEach(function (shot, i) {
+        if (shot.join(" ") !== byScript[i].join(" ")) t.fail("shot " + i + ": the script's armature draws otherwise than the C++ one");
+      });
+    });
+  });
+});
