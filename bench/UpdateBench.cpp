@@ -69,9 +69,9 @@ struct Sandbox {
         static Sandbox sandbox;
         return sandbox;
     }
-    // An empty folder under the root.
+    // An empty folder in the writable folder (Documents/), where the assets manager may write.
     std::string fresh(const std::string& name) const {
-        const fs::path folder = root / name;
+        const fs::path folder = root / "Documents" / name;
         fs::remove_all(folder);
         fs::create_directories(folder);
         return folder.string() + "/";
