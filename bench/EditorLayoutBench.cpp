@@ -108,6 +108,13 @@ std::string writeFile(const std::string& name, const std::string& text) {
     return path;
 }
 
+// Nodes under and including `node`.
+int treeSize(const kite::Node* node) {
+    int size = 1;
+    for (const kite::Node* child : node->getChildren()) size += treeSize(child);
+    return size;
+}
+
 void runLayout(benchmark::State& state, bool binary) {
     static kite::bench::HeadlessTarget target{480, 320};
     if (!target.use()) {
@@ -120,6 +127,18 @@ void runLayout(benchmark::State& state, bool binary) {
                                  ? writeFile("kite-bench-layout.csb", std::string(image.begin(), image.end()))
                                  : writeFile("kite-bench-layout.json", json);
     auto* reader = kite::studio::GUIReader::getInstance();
+    // The reader must build the whole tree the code builds, or the figure times less work.
+    {
+        kite::AutoreleasePool pool;
+        const kite::ui::Widget* read =
+            binary ? reader->widgetFromBinaryFile(path.c_str()) : reader->widgetFromJsonFile(path.c_str());
+        const int expected = treeSize(layoutByCode());
+        if (!read || treeSize(read) != expected) {
+            const std::string error = "the layout read has " + std::to_string(read ? treeSize(read) : 0) +
+                                      " nodes, the code's " + std::to_string(expected);
+            return state.SkipWithError(error.c_str());
+        }
+    }
     kite::bench::PairedRounds rounds(
         [&] {
             return kite::bench::threadCpuSecondsInPool([&] {

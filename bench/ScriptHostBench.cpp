@@ -373,8 +373,10 @@ SCRIPT_HOST_GC(ScriptHostMinorGCCtorLinksVsPersistentRooted, true, false, benchm
 SCRIPT_HOST_GC(ScriptHostFullGCBoundLinksVsPersistentRooted, false, true, benchmark::kMillisecond);
 SCRIPT_HOST_GC(ScriptHostFullGCCtorLinksVsPersistentRooted, false, false, benchmark::kMillisecond);
 
+// Targets that ask the candidate to beat its floor (a reach again against a first reach, bytecode
+// against a compile) are suspect only far below their ceiling.
 bool paired(const char* run, double maxRatio) {
-    return kite::bench::addRatioTarget({run, "", maxRatio, 0, true});
+    return kite::bench::addRatioTarget({run, "", maxRatio, 0, true, maxRatio < 1 ? maxRatio / 30 : 0.5});
 }
 
 const bool kTargets =

@@ -69,9 +69,9 @@ struct Sandbox {
         static Sandbox sandbox;
         return sandbox;
     }
-    // An empty folder under the root.
+    // An empty folder in the writable folder (Documents/), where the assets manager may write.
     std::string fresh(const std::string& name) const {
-        const fs::path folder = root / name;
+        const fs::path folder = root / "Documents" / name;
         fs::remove_all(folder);
         fs::create_directories(folder);
         return folder.string() + "/";
@@ -215,7 +215,8 @@ struct ProgressFixture {
     }
 };
 
-// Seconds of main-thread CPU time per progress report in an update of `count` assets.
+// Seconds of main-thread CPU time per progress report in an update of `count` assets; -1 when the
+// update did not finish.
 double progressCost(ProgressFixture& fixture, int count) {
     const std::string shipped = fixture.prepare(count);
     auto* manager = new TimedManager(shipped, Sandbox::get().fresh("progress"));
@@ -227,7 +228,9 @@ double progressCost(ProgressFixture& fixture, int count) {
         frame();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    const double perReport = manager->reports ? manager->spent / manager->reports : 0;
+    // An update that did not finish, or reported no progress, timed nothing.
+    const bool updated = manager->getState() == AssetsManager::State::UP_TO_DATE && manager->reports > 0;
+    const double perReport = updated ? manager->spent / manager->reports : -1;
     manager->release();
     return perReport;
 }

@@ -2,8 +2,138 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/ScriptingCore.h"
 
+#include <js/shadow/Object.h>
+
 #include <cmath>
+#include <memory>
 #include <optional>
+
+// The point conversions' fast path: the ids of "x" and "y" kept per world, and the two layouts a
+// point {x, y} most often has (an object literal in a script, and the points made here), read
+// straight from their slots. Dropped with the world, made again in the next one.
+namespace kite::script {
+namespace {
+
+void dropPointLayouts();
+
+constexpr unsigned kMadePointAttributes = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+
+// One world's ids and the objects whose layouts (shapes) a point is matched against: the shapes
+// are read from the objects at each match, so a moving collection that moves them is followed.
+struct PointLayoutSet {
+    explicit PointLayoutSet(JSContext* context)
+        : cx(context), x(context), y(context), literal(context), made(context) {}
+    JSContext* cx;
+    JS::PersistentRootedId x, y;
+    JS::PersistentRootedObject literal, made;
+};
+
+PointLayoutSet* g_pointLayouts = nullptr;
+
+const JS::shadow::Object* shadowObjectOf(JSObject* object) {
+    return reinterpret_cast<const JS::shadow::Object*>(object);
+}
+
+// The slots of an object whose x and y were set to 1.5 and 2.5 in that order: x first, then y.
+bool pointSlotsAreXY(JSObject* object) {
+    const JS::Value& first = shadowObjectOf(object)->slotRef(0);
+    const JS::Value& second = shadowObjectOf(object)->slotRef(1);
+    return first.isNumber() && first.toNumber() == 1.5 && second.isNumber() && second.toNumber() == 2.5;
+}
+
+JSObject* newLayoutPoint(JSContext* cx, JS::HandleId x, JS::HandleId y, double vx, double vy) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) return nullptr;
+    JS::RootedValue value(cx, JS::DoubleValue(JS::CanonicalizeNaN(vx)));
+    if (!JS_DefinePropertyById(cx, object, x, value, kMadePointAttributes)) return nullptr;
+    value.setDouble(JS::CanonicalizeNaN(vy));
+    if (!JS_DefinePropertyById(cx, object, y, value, kMadePointAttributes)) return nullptr;
+    return object;
+}
+
+JSObject* literalLayoutPoint(JSContext* cx) {
+    static const char text[] = "({x: 1.5, y: 2.5})";
+    JS::CompileOptions options(cx);
+    options.setFileAndLine("point layout", 1);
+    JS::SourceText<mozilla::Utf8Unit> source;
+    JS::RootedValue value(cx);
+    if (!source.init(cx, text, sizeof text - 1, JS::SourceOwnership::Borrowed) ||
+        !JS::Evaluate(cx, options, source, &value) || !value.isObject())
+        return nullptr;
+    return &value.toObject();
+}
+
+// The host world's layouts, made on first use; null for any other context.
+PointLayoutSet* pointLayoutsOf(JSContext* cx) {
+    if (g_pointLayouts) return g_pointLayouts->cx == cx ? g_pointLayouts : nullptr;
+    if (!ScriptingCore::hasInstance() || ScriptingCore::getInstance()->getGlobalContext() != cx ||
+        !ScriptingCore::getInstance()->getGlobalObject())
+        return nullptr;
+    // Points of the host's global realm are the ones matched.
+    JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    static const bool hooked = (ScriptingCore::addTeardownHook(&dropPointLayouts), true);
+    (void)hooked;
+    JSString* x = JS_AtomizeAndPinString(cx, "x");
+    JSString* y = x ? JS_AtomizeAndPinString(cx, "y") : nullptr;
+    if (!y) {
+        JS_ClearPendingException(cx);
+        return nullptr;
+    }
+    auto layouts = std::make_unique<PointLayoutSet>(cx);
+    layouts->x = JS::PropertyKey::NonIntAtom(x);
+    layouts->y = JS::PropertyKey::NonIntAtom(y);
+    layouts->made = newLayoutPoint(cx, layouts->x, layouts->y, 1.5, 2.5);
+    layouts->literal = literalLayoutPoint(cx);
+    JS_ClearPendingException(cx);
+    // A layout that does not keep x and y in its first two slots is never matched.
+    if (layouts->made && !pointSlotsAreXY(layouts->made)) layouts->made = nullptr;
+    if (layouts->literal && !pointSlotsAreXY(layouts->literal)) layouts->literal = nullptr;
+    g_pointLayouts = layouts.release();
+    return g_pointLayouts;
+}
+
+bool sameShapeAs(const JS::shadow::Object* object, JSObject* known) {
+    return known && object->shape == shadowObjectOf(known)->shape;
+}
+
+// Reads x and y of a point of a known layout whose fields are numbers; false for any other value
+// (the caller takes the generic path, with its getters and conversions).
+bool readKnownPoint(JSContext* cx, const JS::Value& value, double* x, double* y) {
+    if (!value.isObject()) return false;
+    PointLayoutSet* layouts = pointLayoutsOf(cx);
+    if (!layouts) return false;
+    const JS::shadow::Object* object = shadowObjectOf(&value.toObject());
+    if (!sameShapeAs(object, layouts->literal) && !sameShapeAs(object, layouts->made)) return false;
+    const JS::Value& first = object->slotRef(0);
+    const JS::Value& second = object->slotRef(1);
+    if (!first.isNumber() || !second.isNumber()) return false;
+    *x = first.toNumber();
+    *y = second.toNumber();
+    return true;
+}
+
+// A plain object with enumerable, permanent x and y; null when it could not be made (the error
+// is pending).
+JSObject* makePoint(JSContext* cx, double x, double y) {
+    if (PointLayoutSet* layouts = pointLayoutsOf(cx)) return newLayoutPoint(cx, layouts->x, layouts->y, x, y);
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) return nullptr;
+    JS::RootedValue value(cx, JS::DoubleValue(JS::CanonicalizeNaN(x)));
+    if (!JS_DefineProperty(cx, object, "x", value, kMadePointAttributes)) return nullptr;
+    value.setDouble(JS::CanonicalizeNaN(y));
+    if (!JS_DefineProperty(cx, object, "y", value, kMadePointAttributes)) return nullptr;
+    return object;
+}
+
+// Forgets the ids and layouts (the world is going).
+void dropPointLayouts() {
+    delete g_pointLayouts;
+    g_pointLayouts = nullptr;
+}
+
+} // namespace
+} // namespace kite::script
 
 namespace {
 
@@ -72,18 +202,25 @@ const char* const kRGBA[] = {"r", "g", "b", "a"};
 const char* const kBlend[] = {"src", "dst"};
 const char* const kAffine[] = {"a", "b", "c", "d", "tx", "ty"};
 
+// A point {x, y}, or `failure` (the error cleared) when it could not be made.
+JS::Value madePointValue(JSContext* cx, double x, double y, JS::Value failure) {
+    JSObject* object = kite::script::makePoint(cx, x, y);
+    if (!object) JS_ClearPendingException(cx);
+    return object ? JS::ObjectValue(*object) : failure;
+}
+
 } // namespace
 
 bool jsval_to_ccpoint(JSContext* cx, JS::HandleValue value, kite::Vec2* out) {
     double v[2];
-    if (!readObject(cx, value, kXY, v)) return false;
+    if (!kite::script::readKnownPoint(cx, value, &v[0], &v[1]) && !readObject(cx, value, kXY, v))
+        return false;
     *out = kite::Vec2(static_cast<float>(v[0]), static_cast<float>(v[1]));
     return true;
 }
 
 JS::Value ccpoint_to_jsval(JSContext* cx, const kite::Vec2& point) {
-    const double v[] = {point.x, point.y};
-    return writeObject(cx, kXY, v);
+    return madePointValue(cx, point.x, point.y, JS::NullValue());
 }
 
 bool jsval_to_vector2(JSContext* cx, JS::HandleValue value, kite::Vec2* out) {
@@ -220,18 +357,19 @@ JS::Value ccaffinetransform_to_jsval(JSContext* cx, const kite::AffineTransform&
 bool jsval_to_CGPoint(JSContext* cx, JS::HandleValue value, cpVect* out) {
     if (value.isNullOrUndefined())
         return JSB_REPORT_ERROR(cx, JSB_CONVERSIONS_FILE, "jsval_to_CGPoint", "Not a valid JS object");
-    JS::RootedObject object(cx);
-    if (!JS_ValueToObject(cx, value, &object) || !object) return false;
     double v[2];
-    if (!readFields(cx, object, kXY, v)) return false;
+    if (!kite::script::readKnownPoint(cx, value, &v[0], &v[1])) {
+        JS::RootedObject object(cx);
+        if (!JS_ValueToObject(cx, value, &object) || !object) return false;
+        if (!readFields(cx, object, kXY, v)) return false;
+    }
     out->x = v[0];
     out->y = v[1];
     return true;
 }
 
 JS::Value CGPoint_to_jsval(JSContext* cx, cpVect point) {
-    const double v[] = {point.x, point.y};
-    return writeObject(cx, kXY, v, JS::UndefinedValue());
+    return madePointValue(cx, point.x, point.y, JS::UndefinedValue());
 }
 
 bool jsval_to_opacity(JSContext* cx, JS::HandleValue value, int32_t* out) {

@@ -1,5 +1,6 @@
 #include "HostFixture.h"
 
+#include "bindings/Conversions.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptLog.h"
 #include "bindings/ScriptReference.h"
@@ -155,6 +156,27 @@ TEST_F(WorldLifecycle, TheScriptLogSinkIsOptIn) {
     EXPECT_NE(written.find("logs.js:2:Error: deep\n"), std::string::npos) << written;
     EXPECT_NE(written.find("f@"), std::string::npos) << "the script stack: " << written;
     EXPECT_EQ(written.find("kite: "), std::string::npos);
+}
+
+// The point conversions keep per-world ids and layouts: a new world, and moving collections in
+// it, leave both points of a script and points made natively reading right.
+TEST_F(WorldLifecycle, PointsReadAlikeInEveryWorld) {
+    for (int world = 0; world < 3; ++world) {
+        if (world) host()->createGlobalContext();
+        ASSERT_NE(cx(), nullptr);
+        JS::RootedValue literal(cx()), made(cx(), ccpoint_to_jsval(cx(), Vec2(5, 6)));
+        ASSERT_TRUE(harness->evaluate("({ x: 3, y: 4 })", &literal));
+        for (int collection = 0; collection < 2; ++collection) {
+            Vec2 point;
+            ASSERT_TRUE(jsval_to_ccpoint(cx(), literal, &point)) << world;
+            EXPECT_EQ(point, Vec2(3, 4)) << world;
+            ASSERT_TRUE(jsval_to_ccpoint(cx(), made, &point)) << world;
+            EXPECT_EQ(point, Vec2(5, 6)) << world;
+            // A shrinking collection compacts: objects and their layouts may move.
+            JS::PrepareForFullGC(cx());
+            JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+        }
+    }
 }
 
 } // namespace

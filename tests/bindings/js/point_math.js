@@ -60,3 +60,34 @@ var pAdd = cc.pAdd;
 cc.pAdd = function () { return 0; };
 t.ok(cc.pAdd === pAdd, "read-only");
 t.eq(delete cc.pAdd, false, "permanent");
+
+// Every form of a point reads as the generic read does: literals in either order, extra and
+// missing fields, text fields, getters put on later, frozen points and the points cc makes.
+function withGetter() { var q = p(1, 2); Object.defineProperty(q, "x", { get: function () { return 9; } }); return q; }
+function textAfter() { var q = cc.pAdd(p(10, 11), p(0, 0)); q.y = "12"; return q; }
+function written() { var q = p(1, 2); q.x = 5; return q; }
+[
+  [p(1, 2), 1, 2],
+  [p(1.5, -2.25), 1.5, -2.25],
+  [{ x: "3", y: 4 }, 3, 4],
+  [{ y: 2, x: 1 }, 1, 2],
+  [{ x: 1 }, 1, NaN],
+  [{ x: 1, y: 2, z: 3 }, 1, 2],
+  [withGetter(), 9, 2],
+  [written(), 5, 2],
+  [Object.freeze(p(6, 7)), 6, 7],
+  [Object.create(p(8, 9)), 8, 9],
+  [textAfter(), 10, 12],
+  [cc.pAdd(p(-1, 0.25), p(0, 0.25)), -1, 0.5],
+].forEach(function (row, i) {
+  var sum = cc.pAdd(row[0], p(0, 0));
+  t.eq([sum.x, sum.y], [row[1], row[2]], "point form " + i);
+  t.eq(__conv.cgpoint(row[0]), [true, row[1], row[2]], "point form " + i + " as a physics vector");
+});
+var chained = cc.pAdd(cc.pAdd(p(1, 2), p(3, 4)), cc.pSub(p(1, 1), p(0, 1)));
+t.eq(chained, p(5, 6), "results fed back");
+t.eq(JSON.stringify(cc.pAdd(p(1.5, 2), p(0, 0))), "{\"x\":1.5,\"y\":2}", "a plain object");
+t.ok(Object.getPrototypeOf(cc.pNeg(p(1, 1))) === Object.prototype, "of Object.prototype");
+var field = Object.getOwnPropertyDescriptor(cc.pNeg(p(1, 1)), "y");
+t.eq([field.enumerable, field.writable, field.configurable], [true, true, false], "result fields");
+t.ok(cc.pAdd(p(1, 2), p(0, 0)) !== cc.pAdd(p(1, 2), p(0, 0)), "a new object each call");
