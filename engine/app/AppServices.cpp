@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "app/AvatarPicker.h"
 #include "app/CallJS.h"
 #include "app/GameJSB.h"
 #include "app/GameLogic.h"
@@ -31,6 +32,7 @@ void releaseAppServices() {
     releaseService(global->mSqliteManager);
     releaseService(global->mGameLogic);
     releaseWebOverlays();
+    releaseAvatarPickers();
     global->mWebViewOpen = false;
 }
 

@@ -13,6 +13,7 @@ void iosGotoPayByType(const std::string& type, const std::string& orderNo, const
                       int money, const std::string& extra);
 void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
 void iosHttpSignResult(const std::string& text);
+// Starts the avatar flow (see AvatarPicker.h).
 void iosSetAvatarImg(int showType, int source);
 
 // Sees every call of the entry points above with its arguments as texts (tests).

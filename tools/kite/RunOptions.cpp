@@ -20,6 +20,8 @@ const char* const kProfileKeys[] = {"screen",          "scale",
                                     "pack-max-bytes",  "downloads-allow-http",
                                     "open-urls",       "keychain-service",
                                     "keychain-account"};
+// The avatar picker's, device-profile keys too.
+const char* const kPickerKeys[] = {"picker-image", "camera", "picker-max-side"};
 
 // Flags of kite app that take a path or an address.
 bool isAppKey(const std::string& name) {
@@ -28,6 +30,8 @@ bool isAppKey(const std::string& name) {
 
 bool isProfileKey(const std::string& name) {
     for (const char* key : kProfileKeys)
+        if (name == key) return true;
+    for (const char* key : kPickerKeys)
         if (name == key) return true;
     return false;
 }
@@ -79,7 +83,8 @@ const char* usageText() {
            "  --battery 0..1|unknown  --network wifi|cellular|down\n"
            "  --url-host HOST  --wechat-app-id ID  --model NAME  --version-service URL\n"
            "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n"
-           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n";
+           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n"
+           "  --picker-image FILE  --camera yes|no  --picker-max-side N\n";
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {

@@ -38,6 +38,11 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   open-urls       = no                yes opens the addresses the app hands out (xdg-open)
 //   keychain-service = kite.hall        the keychain item of the guest identifier (a plain name)
 //   keychain-account = guest-id         the key of the identifier inside that item
+//   avatar-salt     =                   appended to the uid before the avatar upload's signature
+//                                       (never logged; profile files only, not a runner flag)
+//   picker-image    = /path/photo.png   what the image picker picks (empty: the user cancels)
+//   camera          = no                yes: the device has a camera
+//   picker-max-side = 16384             pixels a side of the largest picture the picker takes
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -75,6 +80,11 @@ struct DeviceProfile {
     bool openUrls = false;
     std::string keychainService = "kite.hall";
     std::string keychainAccount = "guest-id";
+    std::string avatarSalt;
+    std::string pickerImage;
+    bool camera = false;
+    static constexpr int kDefaultPickerMaxSide = 16384;
+    int pickerMaxSide = kDefaultPickerMaxSide;
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").
