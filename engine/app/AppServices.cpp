@@ -1,5 +1,6 @@
 #include "app/AppServices.h"
 
+#include "app/AvatarPicker.h"
 #include "app/CallJS.h"
 #include "app/GameJSB.h"
 #include "app/GameLogic.h"
@@ -33,6 +34,7 @@ void releaseAppServices() {
     releaseService(global->mGameLogic);
     releaseWebOverlays();
     releasePayChannels();
+    releaseAvatarPickers();
     global->mWebViewOpen = false;
 }
 

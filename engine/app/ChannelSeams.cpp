@@ -1,5 +1,6 @@
 #include "app/ChannelSeams.h"
 
+#include "app/AvatarPicker.h"
 #include "app/PayChannels.h"
 #include "app/StoreChannel.h"
 #include "app/UnionPayChannel.h"
@@ -49,7 +50,9 @@ void iosHttpSignResult(const std::string& text) {
 }
 
 void iosSetAvatarImg(int showType, int source) {
-    notAvailable("iosSetAvatarImg", {std::to_string(showType), std::to_string(source)});
+    if (ChannelObserver observer = channelObserver())
+        observer("iosSetAvatarImg", {std::to_string(showType), std::to_string(source)});
+    startAvatarPicker(showType, source);
 }
 
 void setChannelObserver(ChannelObserver observer) {

@@ -6,8 +6,8 @@
 
 namespace kite::app {
 
-// The entry points of the payment channels, the avatar picker and the web page overlay. Until
-// their owners are built each logs "<name>: not available" and stops. Main thread only.
+// The entry points of the payment channels and the avatar picker, each handing over to its
+// channel. Main thread only.
 void iosBuyProduct(const std::string& productId);
 void iosGotoPayByType(const std::string& type, const std::string& orderNo, const std::string& eInfo,
                       int money, const std::string& extra);
@@ -15,6 +15,7 @@ void iosGotoPayByType(const std::string& type, const std::string& orderNo, const
 void iosGotoPaynew(int kind, const std::string& info, const std::string& orderNo, const std::string& payData);
 // Does nothing.
 void iosHttpSignResult(const std::string& text);
+// Starts the avatar flow (see AvatarPicker.h).
 void iosSetAvatarImg(int showType, int source);
 
 // Sees every call of the entry points above with its arguments as texts (tests).

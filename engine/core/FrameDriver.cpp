@@ -3,6 +3,7 @@
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "platform/linux/EGLView.h"
+#include "platform/linux/RunLoop.h"
 
 #include <thread>
 
@@ -74,6 +75,9 @@ void FrameDriver::tick() {
             view->makeCurrent();
         }
     }
+    // Platform views answer here, also while the animation is stopped.
+    platform::runRunLoopOnce();
+    if (!Director::hasInstance()) return;
     director->mainLoop();
 }
 

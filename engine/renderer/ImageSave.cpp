@@ -1,4 +1,5 @@
 #include "renderer/Image.h"
+#include "renderer/ImageEncode.h"
 
 #include "base/linux/FileIO.h"
 #include "platform/linux/PngWriter.h"
@@ -41,8 +42,9 @@ std::vector<unsigned char> unpremultiply(const unsigned char* rgba, size_t pixel
     return out;
 }
 
-// Encodes RGB888 rows at quality 100 into a malloc'd buffer; false on an encoder error.
-bool encodeJpeg(const unsigned char* rgb, int width, int height, unsigned char** out, unsigned long* outLen) {
+// Encodes RGB888 rows into a malloc'd buffer; false on an encoder error.
+bool encodeJpeg(const unsigned char* rgb, int width, int height, int quality, unsigned char** out,
+                unsigned long* outLen) {
     jpeg_compress_struct cinfo;
     JpegErrorManager error;
     cinfo.err = jpeg_std_error(&error.pub);
@@ -61,7 +63,7 @@ bool encodeJpeg(const unsigned char* rgb, int width, int height, unsigned char**
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_RGB;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_set_quality(&cinfo, quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
     const size_t stride = static_cast<size_t>(width) * 3;
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -74,6 +76,17 @@ bool encodeJpeg(const unsigned char* rgb, int width, int height, unsigned char**
 }
 
 } // namespace
+
+bool encodeJpegBytes(const unsigned char* rgb, int width, int height, int quality, std::string* out) {
+    out->clear();
+    if (!rgb || width <= 0 || height <= 0) return false;
+    unsigned char* encoded = nullptr;
+    unsigned long encodedLen = 0;
+    const bool ok = encodeJpeg(rgb, width, height, std::clamp(quality, 1, 100), &encoded, &encodedLen);
+    if (ok) out->assign(reinterpret_cast<const char*>(encoded), encodedLen);
+    std::free(encoded);
+    return ok;
+}
 
 bool Image::saveToFile(const std::string& filename, bool isToRGB) {
     // Only plain pixels can be encoded.
@@ -118,7 +131,7 @@ bool Image::saveImageToJPG(const std::string& filePath) {
     }
     unsigned char* encoded = nullptr;
     unsigned long encodedLen = 0;
-    const bool ok = encodeJpeg(source, _width, _height, &encoded, &encodedLen);
+    const bool ok = encodeJpeg(source, _width, _height, 100, &encoded, &encodedLen);
     const bool written =
         ok && platform::writeFileAtomically(
                   filePath, std::string_view(reinterpret_cast<const char*>(encoded), encodedLen)) == 0;

@@ -1,10 +1,6 @@
-#include "AppScriptFixture.h"
-#include "NetAppFixture.h"
-#include "ServiceWorld.h"
+#include "NetScriptWorld.h"
 
-#include "app/CallJS.h"
 #include "app/NetOutlets.h"
-#include "app/shell/AppRegistrations.h"
 #include "update/UpdateFiles.h"
 
 #include <gtest/gtest.h>
@@ -17,36 +13,14 @@ using apptest::runScriptText;
 
 // The network side's services and the app's script world with main.js run: the commands that
 // talk to the test server, their results reaching CppCall.
-class ScriptCommandsNetTest : public NetAppFixture {
+class ScriptCommandsNetTest : public NetScriptWorldFixture {
 protected:
     void SetUp() override {
-        NetAppFixture::SetUp();
+        NetScriptWorldFixture::SetUp();
         app::NetOutlets& outlets = app::netOutlets();
         outlets.httpResultForjs = nullptr;
         outlets.doDownGameResEnd = nullptr;
         outlets.doDownTestResEnd = nullptr;
-        ScriptingCore* core = ScriptingCore::getInstance();
-        app::addAppRegisterCallbacks(core);
-        core->createGlobalContext();
-        runScriptText(std::string(apptest::kNotingScripts) + apptest::kTestMain);
-        global()->mCallJS = keep(app::CallJS::create());
-        global()->mScriptRunning = true;
-        GameJSB::sharedGJSB();
-        GameJSB::setService(logic);
-        {
-            std::lock_guard<std::mutex> lock(apptest::AppLogLines::get().mutex);
-            apptest::AppLogLines::get().lines.clear();
-        }
-        setLogSink(&apptest::AppLogLines::sink, nullptr);
-    }
-    void TearDown() override {
-        setLogSink(nullptr, nullptr);
-        GameJSB::setService(nullptr);
-        stepper.steps(3);
-        if (global()->mCallJS) global()->mCallJS->release();
-        global()->mCallJS = nullptr;
-        NetAppFixture::TearDown();
-        ScriptingCore::getInstance()->cleanup();
     }
 
     static void command(int code, const std::string& s1, const std::string& s2 = "",
@@ -56,11 +30,6 @@ protected:
     static std::string calls() { return evalScriptText("calls.join(' ')"); }
     static int callCount() { return std::stoi(evalScriptText("calls.length")); }
     std::string url(const std::string& path) const { return server()->url("good", path); }
-    static int linesEqual(const std::string& text) {
-        std::lock_guard<std::mutex> lock(apptest::AppLogLines::get().mutex);
-        const std::vector<std::string>& lines = apptest::AppLogLines::get().lines;
-        return static_cast<int>(std::count(lines.begin(), lines.end(), text));
-    }
 };
 
 TEST_F(ScriptCommandsNetTest, ScriptRequestsAnswerThroughCppCallInTurn) {

@@ -3,12 +3,14 @@
 #include "base/Scheduler.h"
 #include "core/Director.h"
 #include "core/Scene.h"
+#include "platform/linux/RunLoop.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <limits>
+#include <vector>
 
 namespace kite {
 namespace {
@@ -66,6 +68,31 @@ TEST_F(FrameDriverTest, TickStepsExactlyOneDirectorFrame) {
     driver()->tick();
     EXPECT_EQ(stepper.director()->getTotalFrames(), frames + 2);
     stepper.director()->getScheduler()->unscheduleUpdate(this);
+}
+
+TEST_F(FrameDriverTest, TicksRunTheRunLoopAlsoWhileTheAnimationIsStopped) {
+    FrameStepper stepper;
+    stepper.runWithScene(Scene::create());
+    stepper.director()->stopAnimation();
+    const unsigned frames = stepper.director()->getTotalFrames();
+    std::vector<int> ran;
+    platform::performOnRunLoop([&ran] {
+        ran.push_back(1);
+        // Queued by a task: the next tick runs it.
+        platform::performOnRunLoop([&ran] { ran.push_back(2); });
+    });
+    stepper.advanceClock(FrameStepper::kFrame);
+    driver()->tick();
+    EXPECT_EQ(ran, std::vector<int>{1});
+    EXPECT_EQ(stepper.director()->getTotalFrames(), frames);
+    driver()->tick();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    EXPECT_EQ(platform::runRunLoopOnce(), 0);
+    // Dropped tasks never run.
+    platform::performOnRunLoop([&ran] { ran.push_back(3); });
+    platform::clearRunLoop();
+    driver()->tick();
+    EXPECT_EQ(ran.size(), 2u);
 }
 
 TEST_F(FrameDriverTest, TickAfterThePurgeStopsTheTimerAndMakesNoDirector) {

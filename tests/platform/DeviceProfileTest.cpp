@@ -143,6 +143,30 @@ TEST(DeviceProfileTest, StoreAndUnionPayAnswers) {
     EXPECT_EQ(profile.unionpayResult, "cancel");
 }
 
+TEST(DeviceProfileTest, AvatarPickerSettings) {
+    const DeviceProfile defaults;
+    EXPECT_EQ(defaults.avatarSalt, "");
+    EXPECT_EQ(defaults.pickerImage, "");
+    EXPECT_FALSE(defaults.camera);
+    EXPECT_EQ(defaults.pickerMaxSide, 16384);
+    DeviceProfile profile;
+    std::string error;
+    ASSERT_TRUE(profile.parse("avatar-salt = a+b/c=d e\n"
+                              "picker-image = /tmp/face.png\n"
+                              "camera = yes\n"
+                              "picker-max-side = 2048\n",
+                              &error))
+        << error;
+    EXPECT_EQ(profile.avatarSalt, "a+b/c=d e");
+    EXPECT_EQ(profile.pickerImage, "/tmp/face.png");
+    EXPECT_TRUE(profile.camera);
+    EXPECT_EQ(profile.pickerMaxSide, 2048);
+    // A bad line after the salt names the line, never the salt.
+    EXPECT_FALSE(profile.parse("avatar-salt = s3cr3t\ncamera = maybe\n", &error));
+    EXPECT_EQ(error, "profile:2: bad value 'maybe' for camera (want yes or no)");
+    EXPECT_EQ(profile.avatarSalt, "a+b/c=d e");
+}
+
 TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
     const struct {
         const char* line;
@@ -176,6 +200,8 @@ TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
         {"store-result = purchased,", "bad value 'purchased,' for store-result"},
         {"store-result =", "bad value '' for store-result"},
         {"unionpay-result =", "bad value '' for unionpay-result"},
+        {"picker-max-side = 0", "bad value '0' for picker-max-side"},
+        {"picker-max-side = 1000001", "bad value '1000001' for picker-max-side"},
         {"colour = blue", "unknown key 'colour'"},
         {"screen 1136x640", "expected key = value"},
     };

@@ -119,6 +119,22 @@ TEST(AppRunOptions, AppTakesTheStoreAndUnionPayAnswers) {
     EXPECT_FALSE(parseAppWords({"app", "--store-result", "paid"}, &options, &error));
 }
 
+TEST(AppRunOptions, PickerFlagsSetTheProfileAndTheSaltIsNoFlag) {
+    cli::RunOptions options;
+    std::string error;
+    ASSERT_TRUE(parseAppWords(
+        {"app", "--picker-image", "/p/face.png", "--camera", "yes", "--picker-max-side", "4096"}, &options,
+        &error))
+        << error;
+    EXPECT_EQ(options.profile.pickerImage, "/p/face.png");
+    EXPECT_TRUE(options.profile.camera);
+    EXPECT_EQ(options.profile.pickerMaxSide, 4096);
+    // A command line is seen by every user of the machine.
+    EXPECT_FALSE(parseAppWords({"app", "--avatar-salt", "s"}, &options, &error));
+    EXPECT_NE(error.find("--avatar-salt"), std::string::npos) << error;
+    EXPECT_EQ(error.find("'s'"), std::string::npos) << error;
+}
+
 TEST(AppRunOptions, BadCommandLinesAreRefused) {
     const struct {
         std::vector<std::string> words;

@@ -24,6 +24,8 @@ const char* const kProfileKeys[] = {"screen",          "scale",
 const char* const kPaymentProfileKeys[] = {"order-service", "alipay-status",    "heepay-result",
                                            "wechat-result", "alipay-installed", "wechat-installed",
                                            "store-result",  "store-receipt",    "unionpay-result"};
+// The avatar picker's, device-profile keys too.
+const char* const kPickerKeys[] = {"picker-image", "camera", "picker-max-side"};
 
 // Flags of kite app that take a path or an address.
 bool isAppKey(const std::string& name) {
@@ -34,6 +36,8 @@ bool isProfileKey(const std::string& name) {
     for (const char* key : kProfileKeys)
         if (name == key) return true;
     for (const char* key : kPaymentProfileKeys)
+        if (name == key) return true;
+    for (const char* key : kPickerKeys)
         if (name == key) return true;
     return false;
 }
@@ -88,8 +92,8 @@ const char* usageText() {
            "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n"
            "  --order-service URL  --alipay-status S  --heepay-result CODE[|MSG]\n"
            "  --wechat-result CODE[|TEXT]  --alipay-installed yes|no  --wechat-installed yes|no\n"
-
-           "  --store-result STATE[,STATE]  --store-receipt TEXT  --unionpay-result TEXT\n";
+           "  --store-result STATE[,STATE]  --store-receipt TEXT  --unionpay-result TEXT\n"
+           "  --picker-image FILE  --camera yes|no  --picker-max-side N\n";
 }
 
 bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {

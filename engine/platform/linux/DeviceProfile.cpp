@@ -259,6 +259,17 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
     } else if (key == "unionpay-result") {
         if (value.empty()) return fail(error, bad + " (want the plug-in's result text)");
         unionpayResult = value;
+    } else if (key == "avatar-salt" || key == "picker-image") {
+        // The salt is a secret: a bad value is never possible, so it never reaches a message.
+        (key == "avatar-salt" ? avatarSalt : pickerImage) = value;
+    } else if (key == "camera") {
+        if (value != "yes" && value != "no") return fail(error, bad + " (want yes or no)");
+        camera = value == "yes";
+    } else if (key == "picker-max-side") {
+        uint64_t side = 0;
+        if (!parseByteCount(value, &side) || side > 1000000)
+            return fail(error, bad + " (want pixels from 1 to 1000000)");
+        pickerMaxSide = static_cast<int>(side);
     } else if (key == "ca-bundle") {
         if (value.empty()) return fail(error, bad + " (want a file path)");
         caBundlePath = value;

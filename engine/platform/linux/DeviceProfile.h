@@ -49,6 +49,11 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //                                       (purchasing, purchased, failed, restored, deferred)
 //   store-receipt   =                   the receipt of a purchase (empty: one of its own each)
 //   unionpay-result = success           the UnionPay plug-in's result text
+//   avatar-salt     =                   appended to the uid before the avatar upload's signature
+//                                       (never logged; profile files only, not a runner flag)
+//   picker-image    = /path/photo.png   what the image picker picks (empty: the user cancels)
+//   camera          = no                yes: the device has a camera
+//   picker-max-side = 16384             pixels a side of the largest picture the picker takes
 // The runner takes the same keys as flags: --screen 1136x640, --scale 2, and so on.
 struct DeviceProfile {
     int screenWidth = 1136;
@@ -99,6 +104,11 @@ struct DeviceProfile {
     std::string storeResult = "purchased";
     std::string storeReceipt;
     std::string unionpayResult = "success";
+    std::string avatarSalt;
+    std::string pickerImage;
+    bool camera = false;
+    static constexpr int kDefaultPickerMaxSide = 16384;
+    int pickerMaxSide = kDefaultPickerMaxSide;
 
     // The defaults, with the preferred language taken from $LANG ("en" when it is unset, empty,
     // "C" or "POSIX").

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,6 +49,24 @@ bool encode(FILE* file, const std::vector<png_bytep>& rows, int width, int heigh
 }
 
 } // namespace
+
+bool encodePng(const uint8_t* pixels, int width, int height, std::string* out, PngChannels channels) {
+    out->clear();
+    if (!pixels || width <= 0 || height <= 0) return false;
+    const size_t stride = static_cast<size_t>(width) * static_cast<size_t>(channels);
+    std::vector<png_bytep> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<size_t>(y)] = const_cast<png_bytep>(pixels + stride * static_cast<size_t>(y));
+    char* buffer = nullptr;
+    size_t length = 0;
+    FILE* stream = open_memstream(&buffer, &length);
+    if (!stream) return false;
+    const bool ok = encode(stream, rows, width, height, channels, nullptr);
+    const bool closed = std::fclose(stream) == 0;
+    if (ok && closed) out->assign(buffer, length);
+    std::free(buffer);
+    return ok && closed;
+}
 
 bool writePng(const std::string& path, const uint8_t* rgba, int width, int height, RowOrder order,
               std::string* error, PngChannels channels) {

@@ -19,4 +19,8 @@ bool writePng(const std::string& path, const uint8_t* rgba, int width, int heigh
               RowOrder order = RowOrder::TOP_FIRST, std::string* error = nullptr,
               PngChannels channels = PngChannels::RGBA);
 
+// Encodes the pixels (top row first) as a PNG into *out; false, *out empty, on failure.
+bool encodePng(const uint8_t* pixels, int width, int height, std::string* out,
+               PngChannels channels = PngChannels::RGBA);
+
 } // namespace kite::platform
