@@ -17,12 +17,6 @@ ChannelObserver& channelObserver() {
     return observer;
 }
 
-void notAvailable(const char* name, const std::vector<std::string>& args) {
-    log("%s: not available", name);
-    // A copy: the observer may replace itself.
-    if (ChannelObserver observer = channelObserver()) observer(name, args);
-}
-
 } // namespace
 
 void iosBuyProduct(const std::string& productId) {
