@@ -26,6 +26,7 @@
 // Texture caches.
 #include "CacheProbe.h"
 #include "DeviceProbe.h"
+#include "ExtensionProbe.h"
 #include "UiProbe.h"
 
 #include "TableTestModules.h"
@@ -285,6 +286,8 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerDeviceProbe);
         // Widgets: held touches, typed text, kept listeners.
         core->addRegisterCallback(registerUiProbe);
+        // Extension controls: init state, kept targets and bridges.
+        core->addRegisterCallback(registerExtensionProbe);
     }
     return core;
 }

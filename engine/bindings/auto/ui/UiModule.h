@@ -2,6 +2,7 @@
 
 #include "bindings/table/CallbackTraits.h"
 #include "bindings/table/Module.h"
+#include "bindings/table/StrictArg.h"
 
 #include "ui/Widget.h"
 
@@ -39,24 +40,10 @@ namespace kite::bind {
 
 extern const ModulePolicy kUiPolicy;
 
-// Engine objects: a native of another class is never taken for the parameter's (it stops the
-// call as an object without a native would).
-template <class T>
-struct UiArg : DefaultArg<T> {};
-template <class T>
-requires std::is_base_of_v<Ref, T>
-struct UiArg<T*> {
-    using Storage = T*;
-    static Read read(JSContext* cx, const JS::CallArgs& args, JS::HandleValue v, Storage& s) {
-        const Read r = DefaultArg<T*>::read(cx, args, v, s);
-        return r == Read::Mismatch && v.isObject() ? Read::Abort : r;
-    }
-    static T* pass(Storage s) { return s; }
-};
-
 struct UiModule : ProxyModule {
+    // Engine objects: a native of another class is never taken for the parameter's.
     template <class T>
-    using Arg = UiArg<T>;
+    using Arg = StrictArg<T>;
     // Widgets built bare by scripts do nothing in their rows until their init made the renderers.
     template <class T>
     static bool admits(const T* native) {
