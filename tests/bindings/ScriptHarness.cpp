@@ -24,6 +24,7 @@
 // Script callback holders.
 #include "HolderProbe.h"
 // Texture caches.
+#include "BridgeProbe.h"
 #include "CacheProbe.h"
 #include "DeviceProbe.h"
 #include "ExtensionProbe.h"
@@ -288,6 +289,7 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerUiProbe);
         // Extension controls: init state, kept targets and bridges.
         core->addRegisterCallback(registerExtensionProbe);
+        core->addRegisterCallback(registerBridgeProbe);
     }
     return core;
 }

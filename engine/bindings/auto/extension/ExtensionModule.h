@@ -69,7 +69,7 @@ KITE_CLASS_DECL(ExtensionModule, extension::AssetsManager, declareAssetsManager)
 KITE_CLASS_DECL(ExtensionModule, extension::Manifest, declareManifest);
 KITE_CLASS_DECL(ExtensionModule, extension::EventAssetsManager, declareEventAssetsManager);
 KITE_CLASS_DECL(ExtensionModule, extension::EventListenerAssetsManager, declareEventListenerAssetsManager);
-// ScrollEditTables.cpp
+// ScrollViewTables.cpp, TableViewTable.cpp, EditBoxTable.cpp
 KITE_CLASS_DECL(ExtensionModule, extension::ScrollView, declareScrollView);
 KITE_CLASS_DECL(ExtensionModule, extension::TableViewCell, declareTableViewCell);
 KITE_CLASS_DECL(ExtensionModule, extension::TableView, declareTableView);

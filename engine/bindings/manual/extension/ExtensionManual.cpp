@@ -103,7 +103,7 @@ void register_all_kite_extension_manual(JSContext* cx, JS::HandleObject global) 
     // One line per file of hand-written functions.
     const Part parts[] = {
         &kite::manual::defineAssetsRetainRelease,
-        // The delegate and data-source bridges go here.
+        &kite::manual::defineExtensionDelegates,
         &kite::manual::defineControlTargets,
         &kite::manual::defineRemoteImage,
     };

@@ -16,6 +16,8 @@ inline constexpr const char* kExtensionManualFile =
 // false when one could not be defined (the registration stops there).
 // ExtensionManual.cpp: retain and release of the asset managers and manifests.
 bool defineAssetsRetainRelease(JSContext* cx, JS::HandleObject global);
+// ExtensionDelegates.cpp: the scroll view, table view and edit box delegates and data source.
+bool defineExtensionDelegates(JSContext* cx, JS::HandleObject global);
 // ControlTargets.cpp: the script targets of every control.
 bool defineControlTargets(JSContext* cx, JS::HandleObject global);
 // RemoteImage.cpp: jsb.loadRemoteImg.
