@@ -8,6 +8,7 @@
 #include "AllocationCounter.h"
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
+#include "TableCells.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
@@ -34,26 +35,11 @@ constexpr int kFramesPerStep = 20;
 constexpr int kVisible = static_cast<int>(kHeight / kCellHeight) + 1;
 
 kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget made(kWidth, kHeight);
-    return made;
-}
-
-kite::Texture2D* cellTexture() {
-    static kite::Texture2D* texture = [] {
-        auto* made = new kite::Texture2D();
-        std::vector<uint8_t> pixels(8 * 8 * 4, 200);
-        made->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
-                           kite::Texture2D::PixelFormat::RGBA8888, 8, 8, kite::Size(8, 8));
-        return made;
-    }();
-    return texture;
+    return kite::bench::tableTarget();
 }
 
 kite::Sprite* cellSprite() {
-    kite::Sprite* sprite = kite::Sprite::createWithTexture(cellTexture());
-    sprite->setAnchorPoint(kite::Vec2::ZERO);
-    sprite->setScale(kWidth / 8.0f, (kCellHeight - 2) / 8.0f);
-    return sprite;
+    return kite::bench::tableCellSprite();
 }
 
 double draw(kite::Node* root) {

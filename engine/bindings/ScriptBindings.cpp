@@ -2,6 +2,7 @@
 
 #include "bindings/ScriptingCore.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/auto/extension/ExtensionModule.h"
 #include "bindings/auto/studio/StudioModule.h"
 #include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
@@ -11,6 +12,7 @@
 #include "bindings/manual/OpenGLManual.h"
 #include "bindings/manual/StudioManual.h"
 #include "bindings/manual/UiManual.h"
+#include "bindings/manual/extension/ExtensionManual.h"
 #include "bindings/network/NetworkBindings.h"
 
 namespace kite::script {
@@ -18,8 +20,11 @@ namespace kite::script {
 void addAllRegisterCallbacks(ScriptingCore* core) {
     // After the host's default classes, which are always registered first.
     core->addRegisterCallback(register_all_kite);
+    // The extension classes join the core's in "cc".
+    core->addRegisterCallback(register_all_kite_extension);
     // The hand-written extensions go on the classes registered above.
     core->addRegisterCallback(register_all_kite_manual);
+    core->addRegisterCallback(register_all_kite_extension_manual);
     // "cp", cc.PhysicsSprite and cc.PhysicsDebugNode.
     core->addRegisterCallback(register_all_chipmunk);
     // The widget classes in "ccui", then their hand-written listeners and margins.

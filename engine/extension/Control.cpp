@@ -35,6 +35,7 @@ bool Control::init() {
     listener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
     _controlTouchListener = listener;
     _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, this);
+    _initialised = true;
     return true;
 }
 

@@ -75,19 +75,31 @@ public:
 
     // False when any ancestor is invisible.
     bool hasVisibleParents() const;
+    // Whether an init built the control (a bare one does nothing in the binding's rows).
+    bool isInitialised() const { return _initialised; }
     void addTargetWithActionForControlEvent(Ref* target, Handler action, EventType event);
     void removeTargetWithActionForControlEvent(Ref* target, Handler action, EventType event);
     // Created empty when absent.
     Vector<Invocation*>& getInvocationList(EventType event);
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     Control() = default;
+
+protected:
+    // For a subclass's init that fails after Control's: the control counts as bare again.
+    bool failInit() {
+        _initialised = false;
+        return false;
+    }
 
     State _state = State::NORMAL;
     bool _enabled = false;
     bool _selected = false;
     bool _highlighted = false;
     bool _isOpacityModifyRGB = false;
+    // Set by a successful init; a subclass's init clears it again when it fails after Control's.
+    bool _initialised = false;
     EventListenerTouchOneByOne* _controlTouchListener = nullptr;
     std::unordered_map<int, std::unique_ptr<Vector<Invocation*>>> _dispatchTable;
 };

@@ -87,9 +87,11 @@ public:
     bool isPushed() const { return _isPushed; }
     const std::string& getCurrentTitle() const { return _currentTitle; }
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlButton() = default;
 
+protected:
     bool _isPushed = false;
     bool _parentInited = false;
     bool _doesAdjustBackgroundImage = false;

@@ -13,7 +13,6 @@ namespace kite::extension {
 
 namespace {
 
-
 Color3B bytesOf(const RGBA& rgb) {
     return Color3B(static_cast<uint8_t>(rgb.r * 255.0), static_cast<uint8_t>(rgb.g * 255.0),
                    static_cast<uint8_t>(rgb.b * 255.0));
@@ -47,7 +46,7 @@ bool ControlHuePicker::initWithTargetAndPos(Node* target, Vec2 position) {
     if (!Control::init()) return false;
     setBackground(ControlUtils::addSpriteToTarget("huePickerBackground.png", target, position, Vec2::ZERO));
     setSlider(ControlUtils::addSpriteToTarget("colourPicker.png", target, position, Vec2(0.5f, 0.5f)));
-    if (!_background || !_slider) return false;
+    if (!_background || !_slider) return failInit();
     _slider->setPosition(position.x, position.y + _background->getBoundingBox().size.height * 0.5f);
     _startPos = position;
     _hue = 0;
@@ -88,7 +87,8 @@ void ControlHuePicker::setEnabled(bool enabled) {
 void ControlHuePicker::updateSliderPosition(Vec2 location) {
     const Rect bounds = _background->getBoundingBox();
     const Vec2 centre(_startPos.x + bounds.size.width * 0.5f, _startPos.y + bounds.size.height * 0.5f);
-    const double angle = std::atan2(location.y - centre.y, location.x - centre.x) * 180.0 / std::numbers::pi + 180.0;
+    const double angle =
+        std::atan2(location.y - centre.y, location.x - centre.x) * 180.0 / std::numbers::pi + 180.0;
     setHue(static_cast<float>(angle));
     sendActionsForControlEvents(EventType::VALUE_CHANGED);
 }
@@ -128,7 +128,7 @@ bool ControlSaturationBrightnessPicker::initWithTargetAndPos(Node* target, Vec2 
     _overlay = ControlUtils::addSpriteToTarget("colourPickerOverlay.png", target, position, Vec2::ZERO);
     _shadow = ControlUtils::addSpriteToTarget("colourPickerShadow.png", target, position, Vec2::ZERO);
     _slider = ControlUtils::addSpriteToTarget("colourPicker.png", target, position, Vec2(0.5f, 0.5f));
-    if (!_background || !_overlay || !_shadow || !_slider) return false;
+    if (!_background || !_overlay || !_shadow || !_slider) return failInit();
     _startPos = position;
     _boxPos = 35;
     _boxSize = static_cast<int>(_background->getContentSize().width / 2);
@@ -225,16 +225,16 @@ ControlColourPicker::~ControlColourPicker() {
 
 bool ControlColourPicker::init() {
     if (!Control::init()) return false;
-    if (!FileUtils::getInstance()->isFileExist(kSpriteSheet)) return false;
+    if (!FileUtils::getInstance()->isFileExist(kSpriteSheet)) return failInit();
     SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSpriteSheet);
     SpriteBatchNode* spriteSheet = SpriteBatchNode::create(kSpriteSheetImage, 29);
-    if (spriteSheet == nullptr) return false;
+    if (spriteSheet == nullptr) return failInit();
     addChild(spriteSheet);
 
     _hsv = HSV();
     setBackground(ControlUtils::addSpriteToTarget("menuColourPanelBackground.png", spriteSheet, Vec2::ZERO,
                                                   Vec2(0.5f, 0.5f)));
-    if (_background == nullptr) return false;
+    if (_background == nullptr) return failInit();
     const Size panel = _background->getContentSize();
     const Vec2 origin(_background->getPositionX() - panel.width / 2,
                       _background->getPositionY() - panel.height / 2);
@@ -242,7 +242,7 @@ bool ControlColourPicker::init() {
     ControlHuePicker* hue = ControlHuePicker::create(spriteSheet, Vec2(origin.x + 8, origin.y + 8));
     ControlSaturationBrightnessPicker* square =
         ControlSaturationBrightnessPicker::create(spriteSheet, Vec2(origin.x + 28, origin.y + 28));
-    if (!hue || !square) return false;
+    if (!hue || !square) return failInit();
     setHuePicker(hue);
     setcolourPicker(square);
 
@@ -301,7 +301,9 @@ void ControlColourPicker::updateControlPicker() {
 }
 
 void ControlColourPicker::hueSliderValueChanged(Ref* sender, Control::EventType) {
-    auto* picker = static_cast<ControlHuePicker*>(sender);
+    // Only from a hue picker, on a picker that has both of its own.
+    auto* picker = dynamic_cast<ControlHuePicker*>(sender);
+    if (!picker || !_huePicker || !_colourPicker) return;
     _hsv.h = picker->getHue();
     Control::setColor(bytesOf(ControlUtils::rgbFromHsv(_hsv)));
     sendActionsForControlEvents(EventType::VALUE_CHANGED);
@@ -309,7 +311,8 @@ void ControlColourPicker::hueSliderValueChanged(Ref* sender, Control::EventType)
 }
 
 void ControlColourPicker::colourSliderValueChanged(Ref* sender, Control::EventType) {
-    auto* picker = static_cast<ControlSaturationBrightnessPicker*>(sender);
+    auto* picker = dynamic_cast<ControlSaturationBrightnessPicker*>(sender);
+    if (!picker || !_huePicker || !_colourPicker) return;
     _hsv.s = picker->getSaturation();
     _hsv.v = picker->getBrightness();
     Control::setColor(bytesOf(ControlUtils::rgbFromHsv(_hsv)));

@@ -31,8 +31,11 @@ public:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlHuePicker() = default;
+
+protected:
     void updateSliderPosition(Vec2 location);
     bool checkSliderPosition(Vec2 location);
 
@@ -65,8 +68,11 @@ public:
     bool onTouchBegan(Touch* touch, Event* event) override;
     void onTouchMoved(Touch* touch, Event* event) override;
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlSaturationBrightnessPicker() = default;
+
+protected:
     void updateSliderPosition(Vec2 location);
     bool checkSliderPosition(Vec2 location);
 
@@ -107,12 +113,16 @@ public:
     void setEnabled(bool enabled) override;
     bool onTouchBegan(Touch* touch, Event* event) override;
 
+    // The sub-pickers' reactions; nothing from another sender or on a picker without both.
     void hueSliderValueChanged(Ref* sender, Control::EventType controlEvent);
     void colourSliderValueChanged(Ref* sender, Control::EventType controlEvent);
     const HSV& getHSV() const { return _hsv; }
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlColourPicker() = default;
+
+protected:
     void updateControlPicker();
     void updateSubPickers();
 

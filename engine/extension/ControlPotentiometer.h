@@ -53,12 +53,16 @@ public:
                                                                                     const Vec2& beginB,
                                                                                     const Vec2& endB);
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlPotentiometer() = default;
+
+    // The touch phases at a location in node space.
     void potentiometerBegan(const Vec2& location);
     void potentiometerMoved(const Vec2& location);
     void potentiometerEnded(const Vec2& location);
 
+protected:
     float _value = 0;
     float _minimumValue = 0;
     float _maximumValue = 0;

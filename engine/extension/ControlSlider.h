@@ -58,8 +58,11 @@ public:
     Vec2 locationFromTouch(Touch* touch);
     float valueFromLocation(const Vec2& location) const;
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlSlider() = default;
+
+protected:
     void sliderBegan(const Vec2& location);
     void sliderMoved(const Vec2& location);
     void sliderEnded(const Vec2& location);

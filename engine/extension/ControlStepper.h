@@ -62,9 +62,11 @@ public:
     double getStepValue() const { return _stepValue; }
     Part getTouchedPart() const { return _touchedPart; }
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlStepper() = default;
 
+protected:
     double _value = 0;
     bool _continuous = false;
     bool _autorepeat = false;

@@ -151,7 +151,7 @@ bool ControlSwitch::initWithMaskSprite(Sprite* mask, Sprite* on, Sprite* off, Sp
                                        Label* offLabel) {
     if (!Control::init()) return false;
     ControlSwitchSprite* sprite = ControlSwitchSprite::create(mask, on, off, thumb, onLabel, offLabel);
-    if (sprite == nullptr) return false;
+    if (sprite == nullptr) return failInit();
     _on = true;
     setRetained(_switchSprite, sprite);
     const Size size = sprite->getContentSize();

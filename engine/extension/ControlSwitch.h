@@ -95,9 +95,11 @@ public:
     // Snaps back to the current state without an event.
     void onTouchCancelled(Touch* touch, Event* event) override;
 
-protected:
+public:
+    // A bare control: nothing built until an init.
     ControlSwitch() = default;
 
+protected:
     ControlSwitchSprite* _switchSprite = nullptr;
     float _initialTouchXPosition = 0;
     bool _moved = false;

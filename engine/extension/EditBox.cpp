@@ -42,12 +42,14 @@ bool EditBox::initWithSizeAndBackgroundSprite(const Size& size, Scale9Sprite* no
     if (!ControlButton::initWithBackgroundSprite(normal9SpriteBg)) return false;
     const ImplFactory& factory = implFactory();
     EditBoxImpl* impl = factory ? factory(this) : createPlatformEditBoxImpl(this);
-    if (impl == nullptr) return false;
+    if (impl == nullptr) return failInit();
     if (!impl->initWithSize(size)) {
         delete impl;
-        return false;
+        return failInit();
     }
     _editBoxImpl = impl;
+    // A delegate set before the init hears the new back end too.
+    _editBoxImpl->setDelegate(_delegate.get());
     _editBoxImpl->setInputMode(InputMode::ANY);
     setZoomOnTouchDown(false);
     setPreferredSize(size);

@@ -56,6 +56,8 @@ public:
     static EditBox* create(const Size& size, Scale9Sprite* normalSprite,
                            Scale9Sprite* pressedSprite = nullptr, Scale9Sprite* disabledSprite = nullptr);
 
+    // A bare box: no background or back end until initWithSizeAndBackgroundSprite.
+    EditBox() = default;
     ~EditBox() override;
     std::string getDescription() const override { return "EditBox"; }
 
@@ -100,8 +102,6 @@ public:
     void onExit() override;
 
 protected:
-    EditBox() = default;
-
     void keyboardWillShow(IMEKeyboardNotificationInfo& info) override;
     void keyboardDidShow(IMEKeyboardNotificationInfo& info) override;
     void keyboardWillHide(IMEKeyboardNotificationInfo& info) override;

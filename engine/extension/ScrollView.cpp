@@ -4,6 +4,7 @@
 #include "actions/MoveActions.h"
 #include "actions/Sequence.h"
 #include "base/EventListenerTouch.h"
+#include "base/Log.h"
 #include "base/Touch.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
@@ -44,7 +45,20 @@ bool ScrollView::init() {
     return initWithViewSize(Size(200, 200), nullptr);
 }
 
+bool ScrollView::acceptsContainer(const Node* container) const {
+    if (container == nullptr) return false;
+    for (const Node* node = this; node; node = node->getParent())
+        if (node == container) return false;
+    return container->getParent() == nullptr || container->getParent() == this;
+}
+
 bool ScrollView::initWithViewSize(Size size, Node* container) {
+    // The container must become this view's child: one of its ancestors, or a node shown
+    // elsewhere, would make the view measure and move itself.
+    if (container && !acceptsContainer(container)) {
+        log("ScrollView: a container that cannot be the view's child refused");
+        return false;
+    }
     if (!Layer::init()) return false;
     _container = container;
     if (_container == nullptr) {
@@ -192,11 +206,18 @@ void ScrollView::setViewSize(Size size) {
 
 void ScrollView::setContainer(Node* container) {
     if (container == nullptr) return;
+    if (!acceptsContainer(container)) {
+        log("ScrollView: a container that cannot be the view's child refused");
+        return;
+    }
+    // The view's children may hold the only reference to it (the current container).
+    container->retain();
     removeAllChildrenWithCleanup(true);
     _container = container;
     _container->ignoreAnchorPointForPosition(false);
     _container->setAnchorPoint(Vec2::ZERO);
     addChild(_container);
+    container->release();
     setViewSize(_viewSize);
 }
 
@@ -271,7 +292,7 @@ void ScrollView::unscheduleAll() {
 }
 
 const Size& ScrollView::getContentSize() const {
-    return _container->getContentSize();
+    return _container ? _container->getContentSize() : Node::getContentSize();
 }
 
 void ScrollView::setContentSize(const Size& size) {
@@ -292,6 +313,7 @@ void ScrollView::updateInset() {
 }
 
 void ScrollView::addChild(Node* child, int zOrder, int tag) {
+    if (_container == nullptr) return;
     if (_container != child) {
         _container->addChild(child, zOrder, tag);
     } else {
@@ -300,6 +322,7 @@ void ScrollView::addChild(Node* child, int zOrder, int tag) {
 }
 
 void ScrollView::addChild(Node* child, int zOrder, const std::string& name) {
+    if (_container == nullptr) return;
     if (_container != child) {
         _container->addChild(child, zOrder, name);
     } else {

@@ -41,7 +41,10 @@ public:
     static ScrollView* create(Size size, Node* container = nullptr);
     static ScrollView* create();
 
+    // A bare view: no container until init or initWithViewSize.
+    ScrollView() = default;
     ~ScrollView() override;
+    bool isInitialised() const { return _container != nullptr; }
     std::string getDescription() const override { return "ScrollView"; }
 
     virtual void setDirection(Direction direction) { _direction = direction; }
@@ -54,7 +57,7 @@ public:
     // The container's size; the view's own size changes only through setViewSize.
     void setContentSize(const Size& size) override;
     const Size& getContentSize() const override;
-    // The container goes to the view, anything else into the container.
+    // The container goes to the view, anything else into the container (nothing before init).
     void addChild(Node* child, int zOrder, int tag) override;
     void addChild(Node* child, int zOrder, const std::string& name) override;
     using Node::addChild;
@@ -94,7 +97,8 @@ public:
     Size getViewSize() const { return _viewSize; }
     void setViewSize(Size size);
     Node* getContainer() const { return _container; }
-    // Null is ignored.
+    // Null is ignored, and so is a node that cannot be the view's child (the view, one of its
+    // ancestors, a node with another parent).
     void setContainer(Node* container);
     ScrollViewDelegate* getDelegate() const { return _delegate.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { _delegate.reset(delegate); }
@@ -105,8 +109,7 @@ public:
     const std::vector<Touch*>& getClaimedTouches() const { return _touches; }
 
 protected:
-    ScrollView() = default;
-
+    bool acceptsContainer(const Node* container) const;
     void relocateContainer(bool animated);
     void deaccelerateScrolling(float dt);
     void performedAnimatedScroll(float dt);

@@ -32,7 +32,8 @@ bool TableView::initWithViewSize(Size size, Node* container) {
 
 ssize_t TableView::cellCount() {
     TableViewDataSource* source = _dataSource.get();
-    return source ? source->numberOfCellsInTableView(this) : 0;
+    // A negative count is no cells.
+    return source ? std::max<ssize_t>(0, source->numberOfCellsInTableView(this)) : 0;
 }
 
 bool TableView::isIndexUsed(ssize_t idx) const {

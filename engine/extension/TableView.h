@@ -53,6 +53,8 @@ public:
     enum class VerticalFillOrder : int { TOP_DOWN = 0, BOTTOM_UP = 1 };
 
     static TableView* create(TableViewDataSource* dataSource, Size size, Node* container = nullptr);
+    // A bare table: no view or container until initWithViewSize.
+    TableView() = default;
     ~TableView() override;
     std::string getDescription() const override { return "TableView"; }
 
@@ -88,8 +90,6 @@ public:
     const std::vector<ssize_t>& getUsedIndices() const { return _indices; }
 
 protected:
-    TableView() = default;
-
     long __indexFromOffset(Vec2 offset);
     long _indexFromOffset(Vec2 offset);
     Vec2 __offsetFromIndex(ssize_t index);

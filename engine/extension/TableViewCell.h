@@ -10,6 +10,8 @@ namespace kite::extension {
 class TableViewCell : public Node {
 public:
     static TableViewCell* create();
+    // A bare cell (create also inits it as a node).
+    TableViewCell() = default;
 
     std::string getDescription() const override { return "TableViewCell"; }
 
@@ -18,8 +20,6 @@ public:
     void reset() { _idx = -1; }
 
 protected:
-    TableViewCell() = default;
-
     ssize_t _idx = -1;
 };
 

@@ -68,8 +68,10 @@ public:
     virtual void onSuccess(const std::string& srcUrl, const std::string& storagePath,
                            const std::string& customId);
 
-protected:
+    // Unchecked and autoreleased by nothing: create() is the usual way.
     AssetsManager(const std::string& manifestUrl, const std::string& storagePath);
+
+protected:
     ~AssetsManager() override;
 
 private:

@@ -66,9 +66,9 @@ public:
     bool checkAvailable() override;
     EventListenerAssetsManager* clone() override;
 
-protected:
     bool init(const AssetsManager* manager, const Callback& callback);
 
+protected:
     Callback _onAssetsManagerEvent;
     const AssetsManager* _assetsManager = nullptr; // not retained
 };

@@ -24,8 +24,10 @@
 // Script callback holders.
 #include "HolderProbe.h"
 // Texture caches.
+#include "BridgeProbe.h"
 #include "CacheProbe.h"
 #include "DeviceProbe.h"
+#include "ExtensionProbe.h"
 #include "StudioProbe.h"
 #include "UiProbe.h"
 
@@ -288,6 +290,9 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerUiProbe);
         // Armatures built from C++.
         core->addRegisterCallback(registerStudioProbe);
+        // Extension controls: init state, kept targets and bridges.
+        core->addRegisterCallback(registerExtensionProbe);
+        core->addRegisterCallback(registerBridgeProbe);
     }
     return core;
 }

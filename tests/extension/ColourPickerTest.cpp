@@ -168,5 +168,28 @@ TEST_F(PickerScene, DisablingReachesTheSubPickers) {
     EXPECT_TRUE(recorder->events.empty());
 }
 
+// The sub-pickers' reactions read their sender as a picker of their kind and move both
+// sub-pickers: another sender, or a picker without both, changes nothing.
+TEST_F(PickerScene, ReactionsNeedTheirKindOfSenderAndBothSubPickers) {
+    Control* stranger = Control::create();
+    picker->hueSliderValueChanged(stranger, ControlEvent::VALUE_CHANGED);
+    picker->colourSliderValueChanged(picker->getHuePicker(), ControlEvent::VALUE_CHANGED);
+    EXPECT_TRUE(recorder->events.empty());
+
+    extension::ControlHuePicker* hue = picker->getHuePicker();
+    hue->retain();
+    picker->setHuePicker(nullptr);
+    picker->hueSliderValueChanged(hue, ControlEvent::VALUE_CHANGED);
+    picker->colourSliderValueChanged(picker->getcolourPicker(), ControlEvent::VALUE_CHANGED);
+    EXPECT_TRUE(recorder->events.empty());
+    hue->release();
+
+    auto* bare = new ControlColourPicker();
+    bare->hueSliderValueChanged(hue, ControlEvent::VALUE_CHANGED);
+    bare->colourSliderValueChanged(picker->getcolourPicker(), ControlEvent::VALUE_CHANGED);
+    EXPECT_FALSE(bare->isInitialised());
+    bare->release();
+}
+
 } // namespace
 } // namespace kite::test

@@ -100,6 +100,20 @@ TEST_F(EditBoxScene, TypedTextReachesTheDelegateAndEndsOnReturn) {
     EXPECT_STREQ(box->getText(), "ac");
 }
 
+TEST_F(EditBoxScene, ADelegateSetBeforeTheInitHearsTheEditing) {
+    auto* bare = new EditBox();
+    bare->autorelease();
+    EditLog early;
+    bare->setDelegate(&early);
+    ASSERT_TRUE(bare->initWithSizeAndBackgroundSprite(Size(100, 30),
+                                                      Scale9Sprite::create(solidImage(kWhite, 16, 16))));
+    bare->setPosition(Vec2(128, 60));
+    scene->addChild(bare);
+    tap(128, 60);
+    type("x");
+    EXPECT_EQ(early.log, (std::vector<std::string>{"begin", "changed:x"}));
+}
+
 TEST_F(EditBoxScene, WhileEditingTheLabelShowsTheLiveTextAndACaret) {
     box->setPlaceHolder("name");
     EXPECT_TRUE(impl(box)->getPlaceHolderLabel()->isVisible());

@@ -215,6 +215,48 @@ TEST_F(ScrollScene, ANegativeAncestorScaleStillGivesTheScreenRectangle) {
     EXPECT_EQ(other->getViewRect(), Rect(100, 0, 100, 50));
 }
 
+// A container must become the view's child; the current one survives being set again.
+TEST_F(ScrollScene, ContainersThatCannotBeTheViewsChildAreRefused) {
+    Node* container = scroll->getContainer();
+    auto* shownElsewhere = Node::create();
+    scene->addChild(shownElsewhere);
+    for (Node* refused : {static_cast<Node*>(scroll), static_cast<Node*>(scene), shownElsewhere}) {
+        scroll->setContainer(refused);
+        EXPECT_EQ(scroll->getContainer(), container);
+    }
+    scroll->setContainer(container);
+    EXPECT_EQ(scroll->getContainer(), container);
+    EXPECT_EQ(container->getParent(), scroll);
+    EXPECT_FLOAT_EQ(scroll->getContentSize().height, 400.0f);
+
+    auto* other = new ScrollView();
+    other->autorelease();
+    EXPECT_EQ(other->initWithViewSize(Size(50, 50), scroll), false);
+    EXPECT_EQ(other->initWithViewSize(Size(50, 50), shownElsewhere), false);
+    EXPECT_FALSE(other->isInitialised());
+}
+
+// Made without init: no container, and the node hooks do nothing.
+TEST_F(ExtensionScene, ABareScrollViewMeasuresAndAddsNothing) {
+    auto* bare = new ScrollView();
+    bare->autorelease();
+    EXPECT_FALSE(bare->isInitialised());
+    bare->setContentSize(Size(10, 10));
+    EXPECT_EQ(bare->getContentSize(), Size::ZERO);
+    auto* child = Node::create();
+    child->retain();
+    bare->addChild(child);
+    bare->addChild(child, 1, "name");
+    EXPECT_EQ(child->getParent(), nullptr);
+    scene->addChild(bare);
+    frames(1);
+    EXPECT_TRUE(bare->init());
+    EXPECT_TRUE(bare->isInitialised());
+    bare->addChild(child);
+    EXPECT_EQ(child->getParent(), bare->getContainer());
+    child->release();
+}
+
 // Drawing: the view clips its container; inside another view the scissor is the intersection,
 // and afterwards what follows draws unclipped.
 TEST_F(ExtensionScene, ScrollViewsClipToTheirRectanglesAndRestoreTheScissor) {

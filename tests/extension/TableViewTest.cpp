@@ -185,6 +185,15 @@ TEST_F(TableScene, ADataSourceOrDelegateThatDiesFirstIsNotCalled) {
     frames(2);
 }
 
+TEST_F(TableScene, ANegativeCountIsNoCells) {
+    cells->count = -2;
+    table->reloadData();
+    EXPECT_TRUE(table->getCellsUsed().empty());
+    EXPECT_FLOAT_EQ(table->getContainer()->getContentSize().height, 0.0f);
+    table->setContentOffset(Vec2(0, -100));
+    frames(2);
+}
+
 TEST_F(TableScene, RemovedFromTheSceneWhileTouched) {
     press(100, 100);
     table->removeFromParent();

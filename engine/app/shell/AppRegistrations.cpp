@@ -4,6 +4,7 @@
 #include "app/shell/PendingRegistrations.h"
 #include "app/sql/SqlBindings.h"
 #include "bindings/auto/core/CoreModule.h"
+#include "bindings/auto/extension/ExtensionModule.h"
 #include "bindings/auto/studio/StudioModule.h"
 #include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
@@ -13,6 +14,7 @@
 #include "bindings/manual/OpenGLManual.h"
 #include "bindings/manual/StudioManual.h"
 #include "bindings/manual/UiManual.h"
+#include "bindings/manual/extension/ExtensionManual.h"
 #include "bindings/network/NetworkBindings.h"
 
 namespace kite::app {

@@ -1,7 +1,5 @@
 #include "app/shell/PendingRegistrations.h"
 
-void register_all_kite_extension(JSContext*, JS::HandleObject) {}
-void register_all_kite_extension_manual(JSContext*, JS::HandleObject) {}
 void register_all_kite_builder(JSContext*, JS::HandleObject) {}
 void register_all_kite_builder_manual(JSContext*, JS::HandleObject) {}
 void register_all_kite_spine(JSContext*, JS::HandleObject) {}

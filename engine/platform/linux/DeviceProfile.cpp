@@ -216,12 +216,14 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
         if (value.empty() || (key == "keychain-service" && !isPlainName(value)))
             return fail(error, bad + " (want a name of letters, digits, '.', '_' or '-')");
         (key == "keychain-service" ? keychainService : keychainAccount) = value;
-    } else if (key == "websocket-max-message" || key == "zip-max-unpacked" || key == "pack-max-bytes") {
+    } else if (key == "websocket-max-message" || key == "zip-max-unpacked" || key == "pack-max-bytes" ||
+               key == "remote-image-max") {
         uint64_t bytes = 0;
         if (!parseByteCount(value, &bytes)) return fail(error, bad + " (want a byte count above 0)");
-        (key == "zip-max-unpacked" ? zipMaxUnpackedBytes
-         : key == "pack-max-bytes" ? packMaxBytes
-                                   : webSocketMaxMessageBytes) = bytes;
+        (key == "zip-max-unpacked"   ? zipMaxUnpackedBytes
+         : key == "pack-max-bytes"   ? packMaxBytes
+         : key == "remote-image-max" ? remoteImageMaxBytes
+                                     : webSocketMaxMessageBytes) = bytes;
     } else if (key == "url-host") {
         urlHost = value;
     } else if (key == "wechat-app-id") {

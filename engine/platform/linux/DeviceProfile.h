@@ -27,6 +27,7 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   downloads-allow-http = no       yes lets the downloader fetch over plain http
 //   websocket-max-message = 16777216   bytes of the largest WebSocket message accepted
 //   zip-max-unpacked = 268435456       bytes one downloaded zip may unpack to
+//   remote-image-max = 16777216        bytes of the largest image scripts load from a url
 // The app's settings:
 //   url-host        = kite.example      host of the open-URL requests the app accepts (empty: none)
 //   wechat-app-id   =                   the app's registration with the WeChat client (empty: none)
@@ -80,6 +81,9 @@ struct DeviceProfile {
     // A downloaded zip that unpacks to more than this fails as a whole.
     static constexpr uint64_t kDefaultZipMaxUnpackedBytes = 256ull << 20;
     uint64_t zipMaxUnpackedBytes = kDefaultZipMaxUnpackedBytes;
+    // A remote image announced larger than this is refused before anything is allocated.
+    static constexpr uint64_t kDefaultRemoteImageMaxBytes = 16ull << 20;
+    uint64_t remoteImageMaxBytes = kDefaultRemoteImageMaxBytes;
     std::string urlHost;
     std::string wechatAppId;
     std::string model = "Linux";

@@ -2,6 +2,7 @@
 
 #include "bindings/table/CallbackTraits.h"
 #include "bindings/table/Module.h"
+#include "bindings/table/StrictArg.h"
 
 #include "ui/Widget.h"
 
