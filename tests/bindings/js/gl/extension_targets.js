@@ -133,5 +133,18 @@ t.after(3, function () {
     thrower.sendActionsForControlEvents(256);
     t.eq(__hp.reports().join("\n").split("boom").length - 1, 1, "the exception is reported once");
     t.eq(take().map(function (h) { return h[0]; }), ["after"], "and the next target still runs");
+
+    // A control whose object was linked anew by ctor has no object: its targets are not called.
+    var orphan = cc.ControlButton.create("o", "Arial", 10);
+    orphan.setPreferredSize({ width: 16, height: 16 });
+    orphan.setPosition(8, 8);
+    scene.addChild(orphan);
+    orphan.addTargetWithActionForControlEvents(null, record("orphan"), 1);
+    orphan.ctor();
+    t.logs();
+    tap(8, 8);
+    t.eq(t.logs().filter(function (l) { return l === "Failed to get proxy for control button"; }).length, 1,
+         "logged once");
+    t.eq(take(), [], "nothing called");
   });
 });
