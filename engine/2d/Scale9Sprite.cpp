@@ -131,6 +131,7 @@ bool Scale9Sprite::initWithBatchNode(SpriteBatchNode* batchNode, const Rect& rec
     setCascadeOpacityEnabled(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     _layoutDirty = true;
+    _initialised = true;
     return true;
 }
 

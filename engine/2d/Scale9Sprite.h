@@ -98,6 +98,8 @@ public:
     bool isSourceRotated() const { return _sourceRotated; }
     const Rect& getEffectiveCapInsets() const { return _effectiveCapInsets; }
     bool isLayoutDirty() const { return _layoutDirty; }
+    // Whether an init ran (a sprite made bare by a script does nothing in the binding's rows).
+    bool isInitialised() const { return _initialised; }
 
     // The pieces; null until sliced.
     Sprite* getTopLeftSlice() const { return _topLeftSlice; }
@@ -118,6 +120,7 @@ protected:
     void releaseSlices();
 
     bool _slicesBuilt = false;
+    bool _initialised = false;
     Rect _sourceRect;
     bool _sourceRotated = false;
     Rect _effectiveCapInsets;

@@ -5,6 +5,7 @@
 #include "bindings/Proxy.h"
 #include "bindings/manual/extension/NativeKeeper.h"
 
+#include "2d/Scale9Sprite.h"
 #include "extension/Control.h"
 #include "platform/linux/DeviceProfile.h"
 
@@ -17,11 +18,13 @@ Ref* extensionProbeNative(JS::HandleValue value) {
     return proxy ? proxy->ptr : nullptr;
 }
 
-// initialised(control): whether an init built the control.
+// initialised(object): whether an init built the control or the nine-slice sprite.
 bool extensionProbeInitialised(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-    auto* control = dynamic_cast<extension::Control*>(extensionProbeNative(args.get(0)));
-    args.rval().setBoolean(control && control->isInitialised());
+    Ref* native = extensionProbeNative(args.get(0));
+    auto* control = dynamic_cast<extension::Control*>(native);
+    auto* sprite = dynamic_cast<extension::Scale9Sprite*>(native);
+    args.rval().setBoolean((control && control->isInitialised()) || (sprite && sprite->isInitialised()));
     return true;
 }
 

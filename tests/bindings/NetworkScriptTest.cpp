@@ -8,8 +8,13 @@
 
 #include "base/FileUtils.h"
 #include "base/linux/Folders.h"
+#include "core/Director.h"
+#include "core/GLView.h"
 #include "network/HttpClient.h"
 #include "platform/linux/DeviceProfile.h"
+#include "renderer/DrawPrimitives.h"
+#include "renderer/GLProgramCache.h"
+#include "support/GLTestContext.h"
 #include "support/TestServer.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +23,10 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
+#include <unistd.h>
 
 namespace kite::test {
 namespace {
@@ -208,6 +215,117 @@ TEST_F(NetworkRestart, TheOldWorldsRootsGoAndItsLateEventsCallNothing) {
         harness, [&] { return text("got.join()") == "again"; }, 10));
     EXPECT_TRUE(run("s2.disconnect()"));
 }
+
+// An update from the test server heard by a script listener, in its order, to its end.
+TEST_F(NetworkRestart, AScriptListenerHearsAnUpdate) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("kite-script-update-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const fs::path remote = root / "remote";
+    fs::create_directories(remote / "files");
+    const auto write = [](const fs::path& path, const std::string& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    const auto manifest = [&](const std::string& version, const std::string& assets) {
+        return "{\"version\": \"" + version + "\", \"packageUrl\": \"" +
+               s_server->url("good", "/pack/files") + "\", \"remoteManifestUrl\": \"" +
+               s_server->url("good", "/pack/project.manifest") + "\", \"remoteVersionUrl\": \"" +
+               s_server->url("good", "/pack/version.manifest") + "\", \"assets\": {" + assets + "}}";
+    };
+    write(remote / "files" / "a.txt", "new text");
+    write(remote / "project.manifest", manifest("2", "\"a.txt\": {\"path\": \"a.txt\"}"));
+    write(remote / "version.manifest", "{\"version\": \"2\"}");
+    write(root / "bundle" / "project.manifest", manifest("1", ""));
+    s_server->set("pack_root", "\"" + remote.string() + "\"");
+    platform::setFolders((root / "data").string() + "/", (root / "bundle").string() + "/");
+    FileUtils::getInstance()->purgeCachedEntries();
+    {
+        ScriptHarness harness;
+        const std::string storage = (root / "data" / "Library" / "Caches" / "update").string() + "/";
+        JS::RootedValue value(harness.cx());
+        ASSERT_TRUE(harness.evaluate("var codes = []; var m = cc.AssetsManager.create('project.manifest', '" +
+                                         storage +
+                                         "'); m.retain();"
+                                         "var l = cc.EventListenerAssetsManager.create(m, function (e) {"
+                                         "  if (e.getAssetsManager() === m && codes[codes.length - 1] !== "
+                                         "e.getEventCode()) codes.push(e.getEventCode()); });"
+                                         "cc.Director.getInstance().getEventDispatcher()."
+                                         "addEventListenerWithFixedPriority(l, 1); m.update();",
+                                     &value));
+        auto text = [&](const std::string& expression) {
+            JS::RootedValue result(harness.cx());
+            if (!harness.evaluate(expression, &result) || !result.isString()) return std::string("<none>");
+            return std::string(JSStringWrapper(result, harness.cx()).get());
+        };
+        EXPECT_TRUE(stepUntil(
+            harness, [&] { return text("codes.join()").find("8") != std::string::npos; }, 20))
+            << text("codes.join()");
+        // New version, progress, the asset, the end; the manager's local manifest is the new one.
+        EXPECT_EQ(text("[codes.indexOf(3) >= 0, codes.indexOf(6) >= 0, codes[codes.length - 1]].join()"),
+                  "true,true,8")
+            << text("codes.join()");
+        EXPECT_EQ(text("m.getLocalManifest().getVersion()"), "2");
+        EXPECT_TRUE(harness.evaluate(
+            "m.release(); cc.Director.getInstance().getEventDispatcher().removeListener(l);", &value));
+        EXPECT_TRUE(harnessState().failures.empty());
+        std::ifstream installed(storage + "a.txt");
+        std::string content((std::istreambuf_iterator<char>(installed)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(content, "new text");
+    }
+    fs::remove_all(root);
+}
+
+// A remote image still on its way when the world goes ends into its buffer and calls nothing.
+TEST_F(NetworkRestart, ARemoteImageOfTheOldWorldCallsNothing) {
+    platform::setFolders("", std::string(KITE_JS_TEST_DIR) + "/");
+    s_server->set("pack_root", "\"" + std::string(KITE_JS_TEST_DIR) + "/data\"");
+    s_server->set("pack_slow", "[\"nine.png\"]");
+    ScriptHarness harness;
+    const std::string url = s_server->url("good", "/pack/nine.png");
+    {
+        // Rooted on the old world's context: gone before the restart.
+        JS::RootedValue value(harness.cx());
+        ASSERT_TRUE(harness.evaluate("var calls = []; jsb.loadRemoteImg('" + url +
+                                         "', function (ok) { calls.push(ok); }); calls.length",
+                                     &value));
+        EXPECT_EQ(value.toInt32(), 0);
+    }
+    ScriptHarness::host()->requestRestart();
+    ASSERT_TRUE(ScriptHarness::host()->runPendingRestart());
+    stepUntil(
+        harness, [] { return false; }, 2.5);
+    JS::RootedValue after(harness.cx());
+    ASSERT_TRUE(harness.evaluate("typeof calls", &after));
+    EXPECT_EQ(std::string(JSStringWrapper(after, harness.cx()).get()), "undefined");
+    EXPECT_TRUE(harnessState().failures.empty());
+    s_server->set("pack_slow", "[]");
+}
+
+// network/gl/*.js: the same with the Director drawing into a headless view (textures need GL).
+class NetworkGLScript : public NetworkScriptBase, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(NetworkGLScript, Passes) {
+    platform::setFolders("", std::string(KITE_JS_TEST_DIR) + "/");
+    FileUtils::getInstance()->purgeCachedEntries();
+    GLTestContext context(64, 64);
+    ASSERT_TRUE(context.isReady());
+    std::string report;
+    bool passed;
+    {
+        ScriptHarness harness;
+        GLView* view = GLView::createWithEGLView(context.view());
+        ASSERT_NE(view, nullptr);
+        Director::getInstance()->setOpenGLView(view);
+        passed = harness.runFile(networkDir() + "/gl/" + GetParam(), &report, 30000, 1000);
+    }
+    DrawPrimitives::free();
+    GLProgramCache::destroyInstance();
+    EXPECT_TRUE(passed) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, NetworkGLScript, ::testing::ValuesIn(scriptFilesIn(networkDir() + "/gl")),
+                         scriptCaseName);
 
 INSTANTIATE_TEST_SUITE_P(Scripts, NetworkScript, ::testing::ValuesIn(scriptFilesIn(networkDir())),
                          scriptCaseName);

@@ -184,21 +184,6 @@ struct DefaultArg<T*, std::enable_if_t<std::is_base_of_v<Ref, T>>> {
     static T* pass(Storage s) { return s; }
 };
 
-// Engine objects taken only as their own class: a native of another class stops the call as an
-// object without a native would (modules that refuse such natives outright).
-template <class T>
-struct StrictArg : DefaultArg<T> {};
-template <class T>
-requires std::is_base_of_v<Ref, T>
-struct StrictArg<T*> {
-    using Storage = T*;
-    static Read read(JSContext* cx, const JS::CallArgs& args, JS::HandleValue v, Storage& s) {
-        const Read r = DefaultArg<T*>::read(cx, args, v, s);
-        return r == Read::Mismatch && v.isObject() ? Read::Abort : r;
-    }
-    static T* pass(Storage s) { return s; }
-};
-
 template <class T>
 struct DefaultArg<Vector<T*>> {
     using Storage = Vector<T*>;

@@ -35,7 +35,6 @@ KITE_CLASS(ExtensionModule, Scale9Sprite, declareScale9Sprite) {
     c.method("getInsetBottom", KITE_FN(&Self::getInsetBottom));
     c.method("getCapInsets", KITE_FN(&Self::getCapInsets));
     c.method("updateWithBatchNode", KITE_FN(&Self::updateWithBatchNode));
-    c.initialiser();
     c.method("getInsetRight", KITE_FN(&Self::getInsetRight));
     c.method("getOriginalSize", KITE_FN(&Self::getOriginalSize));
     // Two arguments: (file, rect) before (insets, file).

@@ -2,6 +2,7 @@
 
 #include "bindings/NativeHandle.h"
 #include "bindings/table/Module.h"
+#include "bindings/table/StrictArg.h"
 #include "bindings/table/ValueTraits.h"
 
 #include "armature/Armature.h"
