@@ -27,6 +27,9 @@
 #include "CacheProbe.h"
 #include "DeviceProbe.h"
 #include "UiProbe.h"
+// Scene-file documents and callback proxies.
+#include "BuilderProbe.h"
+#include "SpineProbe.h"
 
 #include "TableTestModules.h"
 
@@ -285,6 +288,10 @@ ScriptingCore* ScriptHarness::host() {
         core->addRegisterCallback(registerDeviceProbe);
         // Widgets: held touches, typed text, kept listeners.
         core->addRegisterCallback(registerUiProbe);
+        // Scene-file documents and callback proxies.
+        core->addRegisterCallback(registerBuilderProbe);
+        // Skeleton animation states.
+        core->addRegisterCallback(registerSpineProbe);
     }
     return core;
 }
@@ -318,6 +325,7 @@ ScriptHarness::~ScriptHarness() {
     releaseHolderProbe();
     releaseDeviceProbe();
     releaseUiProbe();
+    releaseBuilderProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

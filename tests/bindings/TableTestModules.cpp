@@ -10,6 +10,7 @@
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/table/Module.h"
 
+#include "armature/Armature.h"
 #include "base/EventAcceleration.h"
 #include "base/EventCustom.h"
 #include "base/EventMouse.h"
@@ -24,16 +25,14 @@
 #include <string>
 
 // Natives of the ui and studio test classes, named as their modules' natives are (the ui one
-// beside the real widgets, which share the namespace object).
+// beside the real widgets, which share the namespace object; the studio one is the armature
+// itself, which the script library links).
 namespace kite::ui {
 class TestWidget : public Ref {
 public:
     int64_t fileSize() const { return 7; }
 };
 } // namespace kite::ui
-namespace kite::studio {
-class Armature : public Node {};
-} // namespace kite::studio
 // The test module's node: a type of its own, so that the core's Node class keeps kite::Node.
 namespace kite::test::scripted {
 class Node : public kite::Node {};

@@ -2,9 +2,5 @@
 
 void register_all_kite_extension(JSContext*, JS::HandleObject) {}
 void register_all_kite_extension_manual(JSContext*, JS::HandleObject) {}
-void register_all_kite_builder(JSContext*, JS::HandleObject) {}
-void register_all_kite_builder_manual(JSContext*, JS::HandleObject) {}
 void register_all_kite_studio(JSContext*, JS::HandleObject) {}
 void register_all_kite_studio_manual(JSContext*, JS::HandleObject) {}
-void register_all_kite_spine(JSContext*, JS::HandleObject) {}
-void register_all_kite_spine_manual(JSContext*, JS::HandleObject) {}
