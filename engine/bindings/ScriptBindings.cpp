@@ -1,15 +1,19 @@
 #include "bindings/ScriptBindings.h"
 
 #include "bindings/ScriptingCore.h"
+#include "bindings/auto/builder/BuilderModule.h"
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/auto/extension/ExtensionModule.h"
+#include "bindings/auto/spine/SpineModule.h"
 #include "bindings/auto/studio/StudioModule.h"
 #include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
+#include "bindings/manual/BuilderManual.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/OpenGLManual.h"
+#include "bindings/manual/SpineManual.h"
 #include "bindings/manual/StudioManual.h"
 #include "bindings/manual/UiManual.h"
 #include "bindings/manual/extension/ExtensionManual.h"
@@ -27,6 +31,9 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     core->addRegisterCallback(register_all_kite_extension_manual);
     // "cp", cc.PhysicsSprite and cc.PhysicsDebugNode.
     core->addRegisterCallback(register_all_chipmunk);
+    // The scene-file reader's classes in "cc", then its loading functions.
+    core->addRegisterCallback(register_all_kite_builder);
+    core->addRegisterCallback(register_all_kite_builder_manual);
     // The widget classes in "ccui", then their hand-written listeners and margins.
     core->addRegisterCallback(register_all_kite_ui);
     core->addRegisterCallback(register_all_kite_ui_manual);
@@ -36,6 +43,9 @@ void addAllRegisterCallbacks(ScriptingCore* core) {
     // gl and cc.GLNode, sys.localStorage, then the bridge class.
     core->addRegisterCallback(register_all_opengl);
     core->addRegisterCallback(register_all_system);
+    // The skeleton nodes in "sp", then their look-ups, tracks and listener.
+    core->addRegisterCallback(register_all_kite_spine);
+    core->addRegisterCallback(register_all_kite_spine_manual);
     core->addRegisterCallback(register_all_javascript_objc_bridge);
     // The global network classes.
     core->addRegisterCallback(register_all_XMLHttpRequest);

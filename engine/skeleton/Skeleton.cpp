@@ -117,34 +117,35 @@ kite::Rect Skeleton::getBoundingBox() const {
     return kite::Rect(position.x + minX, position.y + minY, maxX - minX, maxY - minY);
 }
 
+// A node whose files could not be read has no skeleton: its pass-throughs do nothing.
 void Skeleton::updateWorldTransform() {
-    _skeleton->updateWorldTransform();
+    if (_skeleton) _skeleton->updateWorldTransform();
 }
 void Skeleton::setToSetupPose() {
-    _skeleton->setToSetupPose();
+    if (_skeleton) _skeleton->setToSetupPose();
 }
 void Skeleton::setBonesToSetupPose() {
-    _skeleton->setBonesToSetupPose();
+    if (_skeleton) _skeleton->setBonesToSetupPose();
 }
 void Skeleton::setSlotsToSetupPose() {
-    _skeleton->setSlotsToSetupPose();
+    if (_skeleton) _skeleton->setSlotsToSetupPose();
 }
 spBone* Skeleton::findBone(const std::string& boneName) const {
-    return _skeleton->findBone(boneName);
+    return _skeleton ? _skeleton->findBone(boneName) : nullptr;
 }
 spSlot* Skeleton::findSlot(const std::string& slotName) const {
-    return _skeleton->findSlot(slotName);
+    return _skeleton ? _skeleton->findSlot(slotName) : nullptr;
 }
 bool Skeleton::setSkin(const std::string& skinName) {
-    return _skeleton->setSkin(skinName);
+    return _skeleton && _skeleton->setSkin(skinName);
 }
 
 spAttachment* Skeleton::getAttachment(const std::string& slotName, const std::string& attachmentName) const {
-    return _skeleton->getAttachment(slotName, attachmentName);
+    return _skeleton ? _skeleton->getAttachment(slotName, attachmentName) : nullptr;
 }
 
 bool Skeleton::setAttachment(const std::string& slotName, const std::string& attachmentName) {
-    return _skeleton->setAttachment(slotName, attachmentName);
+    return _skeleton && _skeleton->setAttachment(slotName, attachmentName);
 }
 
 } // namespace spine

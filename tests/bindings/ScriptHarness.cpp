@@ -30,6 +30,9 @@
 #include "ExtensionProbe.h"
 #include "StudioProbe.h"
 #include "UiProbe.h"
+// Scene-file documents and callback proxies.
+#include "BuilderProbe.h"
+#include "SpineProbe.h"
 
 #include "TableTestModules.h"
 
@@ -293,6 +296,10 @@ ScriptingCore* ScriptHarness::host() {
         // Extension controls: init state, kept targets and bridges.
         core->addRegisterCallback(registerExtensionProbe);
         core->addRegisterCallback(registerBridgeProbe);
+        // Scene-file documents and callback proxies.
+        core->addRegisterCallback(registerBuilderProbe);
+        // Skeleton animation states.
+        core->addRegisterCallback(registerSpineProbe);
     }
     return core;
 }
@@ -326,6 +333,7 @@ ScriptHarness::~ScriptHarness() {
     releaseHolderProbe();
     releaseDeviceProbe();
     releaseUiProbe();
+    releaseBuilderProbe();
     host()->cleanup();
     stepper().reset();
     kite::setLogSink(nullptr, nullptr);

@@ -17,7 +17,7 @@ namespace {
 // a new widget at the same address.
 struct KeptListeners {
     kite::WeakRef<kite::Ref> widget;
-    std::map<std::string_view, JSStudioEventListenerWrapper*> byKey;
+    std::map<std::string_view, kite::Ref*> byKey;
 
     KeptListeners() = default;
     KeptListeners(const KeptListeners&) = delete;
@@ -99,13 +99,17 @@ void JSStudioEventListenerWrapper::eventCallbackFunc(kite::Ref* sender, int even
 namespace kite::script {
 
 void keepWidgetListener(Ref* widget, const char* key, JSStudioEventListenerWrapper* wrapper) {
+    keepListener(widget, key, wrapper);
+}
+
+void keepListener(Ref* widget, const char* key, Ref* wrapper) {
     installListenerHooks();
     dropListenersOfDeadWidgets();
     KeptListeners& kept = keptListeners()[widget];
     if (!kept.widget.get()) kept.widget.reset(widget);
     wrapper->retain();
-    JSStudioEventListenerWrapper*& slot = kept.byKey[key];
-    JSStudioEventListenerWrapper* old = slot;
+    Ref*& slot = kept.byKey[key];
+    Ref* old = slot;
     slot = wrapper;
     if (old) old->release();
 }

@@ -25,7 +25,9 @@ namespace kite::script {
 // Keeps the wrapper as the widget's listener under the key, releasing the one kept there
 // before. Kept wrappers go when their widget dies or the world is torn down.
 void keepWidgetListener(Ref* widget, const char* key, JSStudioEventListenerWrapper* wrapper);
-// Wrappers kept for live widgets (tests).
+// The same for any native and any wrapper (the skeleton nodes' listeners).
+void keepListener(Ref* native, const char* key, Ref* wrapper);
+// Wrappers kept for live natives (tests).
 size_t widgetListenerCount();
 
 } // namespace kite::script

@@ -123,13 +123,6 @@ bool uiGetMargin(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-struct UiManualFunction {
-    const char* typeName;
-    const char* name;
-    JSNative native;
-    unsigned nargs;
-};
-
 } // namespace
 
 } // namespace kite::manual
@@ -137,7 +130,7 @@ struct UiManualFunction {
 void register_all_kite_ui_manual(JSContext* cx, JS::HandleObject) {
     using namespace kite;
     using namespace kite::manual;
-    const UiManualFunction functions[] = {
+    const bind::PrototypeFunction functions[] = {
         {typeid(ui::Widget).name(), "addTouchEventListener", &addUiListener<ui::Widget, kTouchRow>, 2},
         {typeid(ui::CheckBox).name(), "addEventListener", &addUiListener<ui::CheckBox, kCheckBoxRow>, 2},
         {typeid(ui::Slider).name(), "addEventListener", &addUiListener<ui::Slider, kSliderRow>, 2},
@@ -149,9 +142,5 @@ void register_all_kite_ui_manual(JSContext* cx, JS::HandleObject) {
         {typeid(ui::LayoutParameter).name(), "setMargin", &uiSetMargin, 1},
         {typeid(ui::LayoutParameter).name(), "getMargin", &uiGetMargin, 0},
     };
-    for (const UiManualFunction& function : functions) {
-        JS::RootedObject proto(cx, bind::prototypeOf(function.typeName));
-        if (!proto || !bind::defineTableFunction(cx, proto, function.name, function.native, function.nargs))
-            return;
-    }
+    bind::definePrototypeFunctions(cx, functions, std::size(functions));
 }

@@ -194,6 +194,16 @@ bool defineTableFunction(JSContext* cx, JS::HandleObject target, const char* nam
     return JS_DefineFunction(cx, target, name, native, nargs, kFunctionAttributes) != nullptr;
 }
 
+bool definePrototypeFunctions(JSContext* cx, const PrototypeFunction* functions, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        JS::RootedObject proto(cx, prototypeOf(functions[i].typeName));
+        if (!proto ||
+            !defineTableFunction(cx, proto, functions[i].name, functions[i].native, functions[i].nargs))
+            return false;
+    }
+    return true;
+}
+
 void runScriptCtor(JSContext* cx, JS::HandleObject object, const JS::CallArgs& args) {
     bool has = false;
     if (!JS_HasProperty(cx, object, "_ctor", &has)) {
@@ -212,6 +222,16 @@ JSObject* newObjectOfType(JSContext* cx, const char* typeName) {
     JSObject* object = JS_NewObjectWithGivenProto(cx, typeClass->jsclass, proto);
     if (!object) JS_ClearPendingException(cx);
     return object;
+}
+
+bool linkConstructed(JSContext* cx, const JS::CallArgs& args, const ClassDescriptor& cls, Ref* native) {
+    native->autorelease();
+    JS::RootedObject object(cx, newObjectOfType(cx, cls.typeName));
+    if (!object) return false;
+    jsb_new_proxy(native, object, cls.rootName.c_str());
+    args.rval().setObject(*object);
+    runScriptCtor(cx, object, args);
+    return true;
 }
 
 bool globalIsInitializing(JSContext* cx) {

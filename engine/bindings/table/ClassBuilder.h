@@ -216,6 +216,17 @@ JSObject* prototypeOf() {
 bool defineTableFunction(JSContext* cx, JS::HandleObject target, const char* name, JSNative native,
                          unsigned nargs);
 
+// A hand-written function for the prototype of a table class, by native type name.
+struct PrototypeFunction {
+    const char* typeName;
+    const char* name;
+    JSNative native;
+    unsigned nargs;
+};
+// Defines them in order with the table's attributes; false at the first prototype missing or
+// definition failing.
+bool definePrototypeFunctions(JSContext* cx, const PrototypeFunction* functions, size_t count);
+
 } // namespace kite::bind
 
 // A class table: KITE_CLASS(CoreModule, kite::Touch, declareTouch) { c.method(...); ... }, with

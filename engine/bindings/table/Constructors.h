@@ -19,6 +19,10 @@ void runScriptCtor(JSContext* cx, JS::HandleObject object, const JS::CallArgs& a
 JSObject* newObjectOfType(JSContext* cx, const char* typeName);
 // The global's "initializing" is true (class set-up of script-side class helpers).
 bool globalIsInitializing(JSContext* cx);
+// What a hand-written constructor does with the native it made: autoreleases it, links it to a
+// new object of the class's type-map entry (rooted by the class's root name), makes that the
+// call's result and runs "_ctor". False when the object cannot be made.
+bool linkConstructed(JSContext* cx, const JS::CallArgs& args, const ClassDescriptor& cls, Ref* native);
 
 template <class M, class T>
 const ClassDescriptor& classOf() {

@@ -170,19 +170,24 @@ struct DefaultArg<Color4F> : StructArg<Color4F, jsval_to_cccolor4f> {};
 template <>
 struct DefaultArg<Acceleration> : StructArg<Acceleration, jsval_to_ccacceleration> {};
 
-// Engine objects: through the proxy record, refused when the native is of another class.
-template <class T>
-struct DefaultArg<T*, std::enable_if_t<std::is_base_of_v<Ref, T>>> {
+// Engine objects (or interfaces they implement) through the proxy record; a native of another
+// class reads as OtherClass.
+template <class T, Read OtherClass>
+struct ObjectArg {
     using Storage = T*;
     static Read read(JSContext*, const JS::CallArgs&, JS::HandleValue v, Storage& s) {
         if (!v.isObject()) return Read::Mismatch;
         js_proxy* proxy = jsb_get_js_proxy(&v.toObject());
         if (!proxy || !proxy->ptr) return Read::Abort;
         s = refCast<std::remove_cv_t<T>>(proxy->ptr);
-        return s ? Read::Ok : Read::Mismatch;
+        return s ? Read::Ok : OtherClass;
     }
     static T* pass(Storage s) { return s; }
 };
+
+// Engine objects: refused when the native is of another class.
+template <class T>
+struct DefaultArg<T*, std::enable_if_t<std::is_base_of_v<Ref, T>>> : ObjectArg<T, Read::Mismatch> {};
 
 template <class T>
 struct DefaultArg<Vector<T*>> {
