@@ -252,13 +252,4 @@ std::string encodePicturePng(const Picture& picture) {
     return out;
 }
 
-std::string base64Text(const std::string& bytes) {
-    char* text = nullptr;
-    const int length = base64Encode(reinterpret_cast<const unsigned char*>(bytes.data()),
-                                    static_cast<unsigned int>(bytes.size()), &text);
-    std::string out = text ? std::string(text, static_cast<size_t>(length)) : std::string();
-    std::free(text);
-    return out;
-}
-
 } // namespace kite::app

@@ -30,7 +30,5 @@ Picture cropPicture(const Picture& picture, int x, int y, int width, int height)
 // JPEG at the quality (1 to 100), alpha dropped; PNG with straight alpha. "" on failure.
 std::string encodePictureJpeg(const Picture& picture, int quality);
 std::string encodePicturePng(const Picture& picture);
-// Standard Base64 without line breaks.
-std::string base64Text(const std::string& bytes);
 
 } // namespace kite::app

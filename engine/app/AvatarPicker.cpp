@@ -1,5 +1,6 @@
 #include "app/AvatarPicker.h"
 
+#include "app/AppHelpers.h"
 #include "app/Global.h"
 #include "base/Log.h"
 #include "core/Director.h"
