@@ -327,11 +327,14 @@ Exchange handedOverExchange(const EchoServer& server, int count, size_t size,
                     client.echoes.pop_front();
                     echoed = message.size() == size;
                     failed = !echoed;
-                    if (!echoed) break;
+                } else {
+                    failed = client.ended;
                 }
-                failed = failed || client.ended;
             }
-            if (echoed || failed || secondsSince(start) > 60) break;
+            if (echoed || failed) break;
+            // An echo that never comes fails the exchange.
+            failed = secondsSince(start) > 60;
+            if (failed) break;
             frame();
         }
         if (!failed) result.roundTrips.push_back(secondsSince(sent));
