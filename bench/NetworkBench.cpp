@@ -75,8 +75,13 @@ void BM_HttpClientSend1000GetsVsBareCurl(benchmark::State& state) {
     if (!fixture.server.running()) return state.SkipWithError("no local server");
     kite::bench::PairedRounds rounds(
         [&] { return clientGets(fixture) / kGets; },
-        [&] { return kite::bench::bareCurlGets(fixture.server.url("/get"), kGets) / kGets; });
+        // The client runs each transfer on its worker and calls back on the main thread between
+        // frames: the floor's GETs take the same two hand-overs, on a worker thread of their own.
+        [&] { return kite::bench::workerCurlGets(fixture.server.url("/get"), kGets, spin) / kGets; });
     rounds.run(state, 1, 1);
+    // For comparison: the same GETs on the calling thread, with no hand-over.
+    state.counters["bare_floor_ns_per_item"] =
+        kite::bench::bareCurlGets(fixture.server.url("/get"), kGets) * 1e9 / kGets;
 }
 BENCHMARK(BM_HttpClientSend1000GetsVsBareCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
@@ -141,9 +146,16 @@ void BM_WebSocket10000RoundTripsVsBareLws(benchmark::State& state) {
             engineTrips.insert(engineTrips.end(), exchange.roundTrips.begin(), exchange.roundTrips.end());
             return exchange.seconds / kRoundTrips;
         },
-        [&] { return kite::bench::bareExchange(server, kRoundTrips, kSmall).seconds / kRoundTrips; });
+        // The client's connection runs on its own thread and delivers on the main thread between
+        // frames, whose sends wake that thread: the floor takes the same steps.
+        [&] {
+            return kite::bench::handedOverExchange(server, kRoundTrips, kSmall, spin).seconds / kRoundTrips;
+        });
     rounds.run(state, 1, 1);
     state.counters["median_round_trip_ms"] = kite::bench::median(engineTrips) * 1000;
+    // For comparison: the same exchange on one thread, with no hand-over.
+    state.counters["bare_floor_ns_per_item"] =
+        kite::bench::bareExchange(server, kRoundTrips, kSmall).seconds * 1e9 / kRoundTrips;
 }
 BENCHMARK(BM_WebSocket10000RoundTripsVsBareLws)
     ->UseManualTime()

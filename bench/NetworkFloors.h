@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,5 +54,21 @@ Exchange bareExchange(const EchoServer& server, int count, size_t size);
 
 // `count` sequential GETs of url with bare libcurl; seconds, or -1 when one was not answered 200.
 double bareCurlGets(const std::string& url, int count);
+
+// The floors below take the steps the engine's clients must take and a bare client skips: the
+// transfer runs on a thread other than the main one, and its result is handed to the main thread,
+// which runs `frame` (its frame loop) between looks and starts the next transfer from there.
+
+// bareExchange with the connection on a thread of its own: each echo is handed to the main
+// thread, which queues the next message and wakes the service loop to write it.
+Exchange handedOverExchange(const EchoServer& server, int count, size_t size,
+                            const std::function<void()>& frame);
+
+// bareCurlGets with each GET on a thread started for it, its reply handed to the main thread.
+double threadPerGetCurlGets(const std::string& url, int count, const std::function<void()>& frame);
+
+// bareCurlGets with the GETs queued one at a time for one worker thread, each reply handed to
+// the main thread.
+double workerCurlGets(const std::string& url, int count, const std::function<void()>& frame);
 
 } // namespace kite::bench

@@ -66,6 +66,10 @@ void spin(std::chrono::microseconds pause = std::chrono::microseconds(0)) {
         std::this_thread::yield();
 }
 
+void frame() {
+    spin();
+}
+
 // Runs the script text, then the frame loop until it called __bench.done(); seconds from the
 // start of the script, or -1 when it did not finish.
 double runUntilDone(const std::string& text, std::chrono::microseconds pause = std::chrono::microseconds(0)) {
@@ -97,9 +101,14 @@ void BM_ScriptXhr1000GetsVsBareCurl(benchmark::State& state) {
         "');"
         "  x.onreadystatechange = function () { if (x.responseText.length !== 1024) throw 1; next(); };"
         "  x.send(); })(); })();";
-    kite::bench::PairedRounds rounds([&] { return runUntilDone(script) / kGets; },
-                                     [&] { return kite::bench::bareCurlGets(url, kGets) / kGets; });
+    kite::bench::PairedRounds rounds(
+        [&] { return runUntilDone(script) / kGets; },
+        // Each send runs on a thread of its own and its reply comes back on the main thread
+        // between frames: so do the floor's.
+        [&] { return kite::bench::threadPerGetCurlGets(url, kGets, frame) / kGets; });
     rounds.run(state, 1, 1);
+    // For comparison: the same GETs on the calling thread, with no hand-over.
+    state.counters["bare_floor_ns_per_item"] = kite::bench::bareCurlGets(url, kGets) * 1e9 / kGets;
 }
 BENCHMARK(BM_ScriptXhr1000GetsVsBareCurl)->UseManualTime()->Iterations(3)->Unit(benchmark::kMicrosecond);
 
@@ -143,9 +152,16 @@ void BM_ScriptWebSocket10000RoundTripsVsBareLws(benchmark::State& state) {
     std::vector<double> trips;
     kite::bench::PairedRounds rounds(
         [&] { return scriptExchange(server.port(), kRoundTrips, kSmall, &trips) / kRoundTrips; },
-        [&] { return kite::bench::bareExchange(server, kRoundTrips, kSmall).seconds / kRoundTrips; });
+        // The socket's connection thread delivers on the main thread between frames, whose sends
+        // wake it: the floor takes the same steps.
+        [&] {
+            return kite::bench::handedOverExchange(server, kRoundTrips, kSmall, frame).seconds / kRoundTrips;
+        });
     rounds.run(state, 1, 1);
     state.counters["median_round_trip_ms"] = kite::bench::median(trips) * 1000;
+    // For comparison: the same exchange on one thread, with no hand-over.
+    state.counters["bare_floor_ns_per_item"] =
+        kite::bench::bareExchange(server, kRoundTrips, kSmall).seconds * 1e9 / kRoundTrips;
 }
 BENCHMARK(BM_ScriptWebSocket10000RoundTripsVsBareLws)
     ->UseManualTime()

@@ -30,7 +30,9 @@ int libraryCallback(lws* connection, lws_callback_reasons reason, void*, void* i
 
 WebSocket::WebSocket() {
     static std::once_flag logLevel;
-    std::call_once(logLevel, [] { lws_set_log_level(0x3C7, discardLibraryLog); });
+    // No level at all: the library formats every line its mask lets through, even one the
+    // emitter then drops.
+    std::call_once(logLevel, [] { lws_set_log_level(0, discardLibraryLog); });
     Director* director = Director::getInstance();
     _scheduler = director->getScheduler();
     _scheduler->retain();
