@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bindings/table/Module.h"
 #include "bindings/table/Traits.h"
 
 #include <type_traits>
@@ -12,13 +13,22 @@ template <class T>
 struct StrictArg : DefaultArg<T> {};
 template <class T>
 requires std::is_base_of_v<Ref, T>
-struct StrictArg<T*> {
-    using Storage = T*;
-    static Read read(JSContext* cx, const JS::CallArgs& args, JS::HandleValue v, Storage& s) {
-        const Read r = DefaultArg<T*>::read(cx, args, v, s);
-        return r == Read::Mismatch && v.isObject() ? Read::Abort : r;
+struct StrictArg<T*> : ObjectArg<T, Read::Abort> {
+};
+
+// A proxy module with strict arguments whose natives built bare by scripts (`new`, "ctor") do
+// nothing in their rows, and give their types' empty values, until an init built their parts;
+// a class that can be bare tells by isInitialised().
+struct StrictProxyModule : ProxyModule {
+    template <class T>
+    using Arg = StrictArg<T>;
+    template <class T>
+    static bool admits(const T* native) {
+        if constexpr (requires { native->isInitialised(); })
+            return native->isInitialised();
+        else
+            return true;
     }
-    static T* pass(Storage s) { return s; }
 };
 
 } // namespace kite::bind

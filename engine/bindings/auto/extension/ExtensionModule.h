@@ -33,20 +33,9 @@ namespace kite::bind {
 
 extern const ModulePolicy kExtensionPolicy;
 
-struct ExtensionModule : ProxyModule {
-    // A native of another class never passes for the parameter's.
-    template <class T>
-    using Arg = StrictArg<T>;
-    // Natives built bare by scripts (`new`, "ctor") do nothing in their rows, and give their
-    // types' empty values, until an init row built their parts; a class tells by isInitialised().
-    template <class T>
-    static bool admits(const T* native) {
-        if constexpr (requires { native->isInitialised(); })
-            return native->isInitialised();
-        else
-            return true;
-    }
-};
+// A native of another class never passes for the parameter's; controls, views, edit boxes and
+// nine-slice sprites built bare by scripts do nothing until an init row built their parts.
+struct ExtensionModule : StrictProxyModule {};
 
 // One table per class, in the files named beside them.
 // ControlTables.cpp

@@ -40,19 +40,9 @@ namespace kite::bind {
 
 extern const ModulePolicy kUiPolicy;
 
-struct UiModule : ProxyModule {
-    // A native of another class is never taken for the parameter's.
-    template <class T>
-    using Arg = StrictArg<T>;
-    // Widgets built bare by scripts do nothing in their rows until their init made the renderers.
-    template <class T>
-    static bool admits(const T* native) {
-        if constexpr (std::is_base_of_v<ui::Widget, T>)
-            return native->isInitialised();
-        else
-            return true;
-    }
-};
+// A native of another class is never taken for the parameter's; widgets built bare by scripts do
+// nothing in their rows until their init made the renderers.
+struct UiModule : StrictProxyModule {};
 
 KITE_CLASS_DECL(UiModule, ui::Widget, declareWidget);
 KITE_CLASS_DECL(UiModule, ui::Layout, declareLayout);
