@@ -88,6 +88,15 @@ var circle = new cp.CircleShape(body, 2, { x: 0.5, y: -0.5 });
 samePoint(circle.getOffset(), { x: 0.5, y: -0.5 }, "circle.getOffset");
 isPoint(circle.getOffset(), "circle.getOffset");
 
+// `this` of a vector row: its class, a derived class for a parent's row, and refusals.
+samePoint(circle.getSurfaceVelocity(), { x: 0, y: 0 }, "a shape's row on a circle");
+[[space, "a space"], [circle, "a shape"], [{}, "a plain object"]].forEach(function (row) {
+  t.throws(function () { cp.Body.prototype.getPos.call(row[0]); }, "Invalid private object", "getPos on " + row[1]);
+});
+var gone = new cp.Body(1, 1);
+gone.destroy();
+t.throws(function () { gone.getPos(); }, "Invalid private object", "getPos on a destroyed body");
+
 // A made point is a point like any other: written, extended, frozen, it reads as it is.
 var p = cp.vadd({ x: 1, y: 2 }, { x: 0, y: 0 });
 p.x = 9;
