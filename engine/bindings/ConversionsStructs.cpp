@@ -43,8 +43,8 @@ bool pointSlotsAreXY(JSObject* object) {
 }
 
 // Defines x and y on a new plain object, in that order.
-JSObject* definePointFields(JSContext* cx, JS::HandleObject object, JS::HandleId x, JS::HandleId y, double vx,
-                            double vy) {
+[[gnu::noinline]] JSObject* definePointFields(JSContext* cx, JS::HandleObject object, JS::HandleId x,
+                                              JS::HandleId y, double vx, double vy) {
     JS::RootedValue value(cx, JS::DoubleValue(JS::CanonicalizeNaN(vx)));
     if (!JS_DefinePropertyById(cx, object, x, value, kMadePointAttributes)) return nullptr;
     value.setDouble(JS::CanonicalizeNaN(vy));
@@ -141,10 +141,8 @@ JSObject* copyMadeLayout(JSContext* cx, PointLayoutSet* layouts, double x, doubl
     return object;
 }
 
-// A plain object with enumerable, permanent x and y; null when it could not be made (the error
-// is pending).
-JSObject* makePoint(JSContext* cx, double x, double y) {
-    if (PointLayoutSet* layouts = pointLayoutsOf(cx)) return copyMadeLayout(cx, layouts, x, y);
+// A point of a context without layouts: x and y defined by name.
+[[gnu::noinline]] JSObject* namedPoint(JSContext* cx, double x, double y) {
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
     if (!object) return nullptr;
     JS::RootedValue value(cx, JS::DoubleValue(JS::CanonicalizeNaN(x)));
@@ -152,6 +150,13 @@ JSObject* makePoint(JSContext* cx, double x, double y) {
     value.setDouble(JS::CanonicalizeNaN(y));
     if (!JS_DefineProperty(cx, object, "y", value, kMadePointAttributes)) return nullptr;
     return object;
+}
+
+// A plain object with enumerable, permanent x and y; null when it could not be made (the error
+// is pending).
+JSObject* makePoint(JSContext* cx, double x, double y) {
+    PointLayoutSet* layouts = pointLayoutsOf(cx);
+    return layouts ? copyMadeLayout(cx, layouts, x, y) : namedPoint(cx, x, y);
 }
 
 // Forgets the ids and layouts (the world is going).
