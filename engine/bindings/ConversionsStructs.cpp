@@ -10,7 +10,8 @@
 
 // The point conversions' fast path: the ids of "x" and "y" kept per world, and the two layouts a
 // point {x, y} most often has (an object literal in a script, and the points made here), read
-// straight from their slots. Dropped with the world, made again in the next one.
+// straight from their slots; points are made by copying the made layout's shape and slots.
+// Dropped with the world, made again in the next one.
 namespace kite::script {
 namespace {
 
@@ -41,14 +42,19 @@ bool pointSlotsAreXY(JSObject* object) {
     return first.isNumber() && first.toNumber() == 1.5 && second.isNumber() && second.toNumber() == 2.5;
 }
 
-JSObject* newLayoutPoint(JSContext* cx, JS::HandleId x, JS::HandleId y, double vx, double vy) {
-    JS::RootedObject object(cx, JS_NewPlainObject(cx));
-    if (!object) return nullptr;
+// Defines x and y on a new plain object, in that order.
+[[gnu::noinline]] JSObject* definePointFields(JSContext* cx, JS::HandleObject object, JS::HandleId x,
+                                              JS::HandleId y, double vx, double vy) {
     JS::RootedValue value(cx, JS::DoubleValue(JS::CanonicalizeNaN(vx)));
     if (!JS_DefinePropertyById(cx, object, x, value, kMadePointAttributes)) return nullptr;
     value.setDouble(JS::CanonicalizeNaN(vy));
     if (!JS_DefinePropertyById(cx, object, y, value, kMadePointAttributes)) return nullptr;
     return object;
+}
+
+JSObject* newLayoutPoint(JSContext* cx, JS::HandleId x, JS::HandleId y, double vx, double vy) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    return object ? definePointFields(cx, object, x, y, vx, vy) : nullptr;
 }
 
 JSObject* literalLayoutPoint(JSContext* cx) {
@@ -63,9 +69,8 @@ JSObject* literalLayoutPoint(JSContext* cx) {
     return &value.toObject();
 }
 
-// The host world's layouts, made on first use; null for any other context.
-PointLayoutSet* pointLayoutsOf(JSContext* cx) {
-    if (g_pointLayouts) return g_pointLayouts->cx == cx ? g_pointLayouts : nullptr;
+// The host world's layouts, made at the first use in the world; null for any other context.
+[[gnu::noinline]] PointLayoutSet* makePointLayouts(JSContext* cx) {
     if (!ScriptingCore::hasInstance() || ScriptingCore::getInstance()->getGlobalContext() != cx ||
         !ScriptingCore::getInstance()->getGlobalObject())
         return nullptr;
@@ -93,6 +98,12 @@ PointLayoutSet* pointLayoutsOf(JSContext* cx) {
     return g_pointLayouts;
 }
 
+inline PointLayoutSet* pointLayoutsOf(JSContext* cx) {
+    if (g_pointLayouts) [[likely]]
+        return g_pointLayouts->cx == cx ? g_pointLayouts : nullptr;
+    return makePointLayouts(cx);
+}
+
 bool sameShapeAs(const JS::shadow::Object* object, JSObject* known) {
     return known && object->shape == shadowObjectOf(known)->shape;
 }
@@ -113,10 +124,25 @@ bool readKnownPoint(JSContext* cx, const JS::Value& value, double* x, double* y)
     return true;
 }
 
-// A plain object with enumerable, permanent x and y; null when it could not be made (the error
-// is pending).
-JSObject* makePoint(JSContext* cx, double x, double y) {
-    if (PointLayoutSet* layouts = pointLayoutsOf(cx)) return newLayoutPoint(cx, layouts->x, layouts->y, x, y);
+// A new point of the made layout: its shape and slots copied from the layout's object, then x
+// and y written over the layout's numbers (a number replacing a number needs no barrier).
+// Objects of another realm, or of another slot count, get their fields defined instead.
+JSObject* copyMadeLayout(JSContext* cx, PointLayoutSet* layouts, double x, double y) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) return nullptr;
+    JSObject* made = layouts->made;
+    if (!made || js::GetNonCCWObjectRealm(made) != js::GetContextRealm(cx) ||
+        shadowObjectOf(made)->numFixedSlots() != shadowObjectOf(object)->numFixedSlots())
+        return definePointFields(cx, object, layouts->x, layouts->y, x, y);
+    if (!JS_InitializePropertiesFromCompatibleNativeObject(cx, object, layouts->made)) return nullptr;
+    const JS::shadow::Object* point = shadowObjectOf(object);
+    point->slotRef(0) = JS::DoubleValue(JS::CanonicalizeNaN(x));
+    point->slotRef(1) = JS::DoubleValue(JS::CanonicalizeNaN(y));
+    return object;
+}
+
+// A point of a context without layouts: x and y defined by name.
+[[gnu::noinline]] JSObject* namedPoint(JSContext* cx, double x, double y) {
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
     if (!object) return nullptr;
     JS::RootedValue value(cx, JS::DoubleValue(JS::CanonicalizeNaN(x)));
@@ -124,6 +150,13 @@ JSObject* makePoint(JSContext* cx, double x, double y) {
     value.setDouble(JS::CanonicalizeNaN(y));
     if (!JS_DefineProperty(cx, object, "y", value, kMadePointAttributes)) return nullptr;
     return object;
+}
+
+// A plain object with enumerable, permanent x and y; null when it could not be made (the error
+// is pending).
+JSObject* makePoint(JSContext* cx, double x, double y) {
+    PointLayoutSet* layouts = pointLayoutsOf(cx);
+    return layouts ? copyMadeLayout(cx, layouts, x, y) : namedPoint(cx, x, y);
 }
 
 // Forgets the ids and layouts (the world is going).
@@ -354,17 +387,28 @@ JS::Value ccaffinetransform_to_jsval(JSContext* cx, const kite::AffineTransform&
     return writeObject(cx, kAffine, v);
 }
 
-bool jsval_to_CGPoint(JSContext* cx, JS::HandleValue value, cpVect* out) {
+namespace {
+
+// Any value but a point of a known layout.
+[[gnu::noinline]] bool readPointSlowly(JSContext* cx, JS::HandleValue value, cpVect* out) {
     if (value.isNullOrUndefined())
         return JSB_REPORT_ERROR(cx, JSB_CONVERSIONS_FILE, "jsval_to_CGPoint", "Not a valid JS object");
+    JS::RootedObject object(cx);
+    if (!JS_ValueToObject(cx, value, &object) || !object) return false;
     double v[2];
-    if (!kite::script::readKnownPoint(cx, value, &v[0], &v[1])) {
-        JS::RootedObject object(cx);
-        if (!JS_ValueToObject(cx, value, &object) || !object) return false;
-        if (!readFields(cx, object, kXY, v)) return false;
-    }
+    if (!readFields(cx, object, kXY, v)) return false;
     out->x = v[0];
     out->y = v[1];
+    return true;
+}
+
+} // namespace
+
+bool jsval_to_CGPoint(JSContext* cx, JS::HandleValue value, cpVect* out) {
+    double x, y;
+    if (!kite::script::readKnownPoint(cx, value, &x, &y)) return readPointSlowly(cx, value, out);
+    out->x = x;
+    out->y = y;
     return true;
 }
 

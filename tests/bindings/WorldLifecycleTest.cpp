@@ -6,8 +6,13 @@
 #include "bindings/ScriptReference.h"
 
 #include <gtest/gtest.h>
+#include <js/SliceBudget.h>
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 namespace kite::test {
 namespace {
@@ -176,6 +181,76 @@ TEST_F(WorldLifecycle, PointsReadAlikeInEveryWorld) {
             JS::PrepareForFullGC(cx());
             JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
         }
+    }
+}
+
+// A made point: a plain object of the current realm with writable, enumerable, permanent x then
+// y holding exactly the numbers given (NaN and -0 too), read back by the point conversion.
+void expectMadePoint(JSContext* cx, JS::HandleValue point, cpVect want, const char* what) {
+    ASSERT_TRUE(point.isObject()) << what;
+    JS::RootedObject object(cx, &point.toObject());
+    JS::RootedObject proto(cx);
+    ASSERT_TRUE(JS_GetPrototype(cx, object, &proto));
+    EXPECT_EQ(proto.get(), JS::GetRealmObjectPrototype(cx)) << what;
+    bool extensible = false;
+    ASSERT_TRUE(JS_IsExtensible(cx, object, &extensible));
+    EXPECT_TRUE(extensible) << what;
+    JS::Rooted<JS::IdVector> ids(cx, JS::IdVector(cx));
+    ASSERT_TRUE(JS_Enumerate(cx, object, &ids));
+    ASSERT_EQ(ids.length(), 2u) << what;
+    const char* const names[] = {"x", "y"};
+    const double values[] = {want.x, want.y};
+    for (size_t i = 0; i < 2; ++i) {
+        bool same = false;
+        ASSERT_TRUE(JS_StringEqualsAscii(cx, ids[i].toString(), names[i], &same));
+        EXPECT_TRUE(same) << what << ": field " << i;
+        JS::Rooted<mozilla::Maybe<JS::PropertyDescriptor>> field(cx);
+        ASSERT_TRUE(JS_GetOwnPropertyDescriptor(cx, object, names[i], &field));
+        ASSERT_TRUE(field.isSome() && field->isDataDescriptor()) << what;
+        EXPECT_TRUE(field->writable() && field->enumerable() && !field->configurable())
+            << what << "." << names[i];
+        ASSERT_TRUE(field->value().isNumber()) << what;
+        const double got = field->value().toNumber();
+        EXPECT_TRUE(std::memcmp(&got, &values[i], sizeof got) == 0 ||
+                    (std::isnan(got) && std::isnan(values[i])))
+            << what << "." << names[i] << ": " << got << ", want " << values[i];
+    }
+    cpVect read{};
+    ASSERT_TRUE(jsval_to_CGPoint(cx, point, &read)) << what;
+    if (!std::isnan(want.x) && !std::isnan(want.y)) {
+        EXPECT_TRUE(std::memcmp(&read, &want, sizeof read) == 0) << what;
+    }
+}
+
+// Points made while an incremental collection marks, kept through a compacting one, in a world
+// made again, and in another realm of the world (whose own object prototype they get).
+TEST_F(WorldLifecycle, MadePointsKeepTheirFormInEveryWorld) {
+    // A NaN whose bits are those of undefined must still come out as a number.
+    const double undefinedBits = std::bit_cast<double>(JS::UndefinedValue().asRawBits());
+    const cpVect values[] = {cpv(1.5, -2.5), cpv(-0.0, 1e308), cpv(NAN, -INFINITY), cpv(0.25, undefinedBits)};
+    constexpr size_t count = std::size(values);
+    for (int world = 0; world < 2; ++world) {
+        if (world) host()->createGlobalContext();
+        ASSERT_NE(cx(), nullptr);
+        JS::RootedValueArray<count> points(cx());
+        JS::PrepareForFullGC(cx());
+        JS::StartIncrementalGC(cx(), JS::GCOptions::Normal, JS::GCReason::API,
+                               js::SliceBudget(js::WorkBudget(1)));
+        for (size_t i = 0; i < count; ++i) points[i].set(CGPoint_to_jsval(cx(), values[i]));
+        if (JS::IsIncrementalGCInProgress(cx())) JS::FinishIncrementalGC(cx(), JS::GCReason::API);
+        for (int collection = 0; collection < 2; ++collection) {
+            for (size_t i = 0; i < count; ++i) expectMadePoint(cx(), points[i], values[i], "kept");
+            JS::PrepareForFullGC(cx());
+            JS::NonIncrementalGC(cx(), JS::GCOptions::Shrink, JS::GCReason::API);
+        }
+        JS::RootedValue fresh(cx(), CGPoint_to_jsval(cx(), values[0]));
+        expectMadePoint(cx(), fresh, values[0], "made after the collections");
+
+        JS::RootedObject other(cx(), createGlobalObject(cx(), false));
+        ASSERT_NE(other, nullptr);
+        JSAutoRealm realm(cx(), other);
+        JS::RootedValue foreign(cx(), CGPoint_to_jsval(cx(), values[1]));
+        expectMadePoint(cx(), foreign, values[1], "another realm");
     }
 }
 

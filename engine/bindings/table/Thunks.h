@@ -41,7 +41,9 @@ Cls* thisNative(JSContext* cx, const JS::CallArgs& args) {
     } else {
         // A handle of another class is never taken for this one.
         jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object);
-        if (!record || !handleObjectIsA(JS::GetClass(object), ClassSlot<M, Cls>::descriptor)) return nullptr;
+        const JSClass* objectClass = JS::GetClass(object);
+        const ClassDescriptor& cls = ClassSlot<M, Cls>::descriptor;
+        if (!record || (objectClass != &cls.jsclass && !handleObjectIsA(objectClass, cls))) return nullptr;
         // A module may refuse handles it no longer holds live.
         if constexpr (requires { M::acceptsThis(record->handle); })
             if (!M::acceptsThis(record->handle)) return nullptr;
