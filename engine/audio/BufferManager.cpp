@@ -9,9 +9,13 @@ SXBufferManager::SXBufferManager(SXSoundEngine* engine) : _soundEngine(engine) {
 }
 
 int SXBufferManager::bufferForFile(const std::string& path, bool create) {
-    auto found = _loadedBuffers.find(path);
-    if (found != _loadedBuffers.end()) return found->second;
-    if (!create) return -1;
+    if (!create) {
+        auto found = _loadedBuffers.find(path);
+        return found != _loadedBuffers.end() ? found->second : -1;
+    }
+    // One look-up: a file met first gets its entry at once, which goes again if the load fails.
+    auto [entry, made] = _loadedBuffers.try_emplace(path, -1);
+    if (!made) return entry->second;
     int id;
     if (!_freedBuffers.empty()) {
         id = _freedBuffers.back();
@@ -20,9 +24,10 @@ int SXBufferManager::bufferForFile(const std::string& path, bool create) {
         id = _nextBufferId++;
     }
     if (_soundEngine->loadBuffer(id, path)) {
-        _loadedBuffers.emplace(path, id);
+        entry->second = id;
         return id;
     }
+    _loadedBuffers.erase(entry);
     _freedBuffers.push_back(id);
     return -1;
 }
