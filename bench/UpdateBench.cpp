@@ -108,8 +108,12 @@ constexpr int kBatchPauseMicroseconds = 200;
 double downloaderBatch(BatchFixture& fixture) {
     auto downloader = std::make_shared<Downloader>();
     bool done = false;
-    downloader->setSuccessCallback([&done](const std::string&, const std::string&, const std::string& id) {
-        if (id == "batch") done = true;
+    int arrived = 0;
+    downloader->setSuccessCallback([&](const std::string&, const std::string&, const std::string& id) {
+        if (id == "batch")
+            done = true;
+        else
+            ++arrived;
     });
     Downloader::DownloadUnits units;
     for (const kite::bench::BatchFile& file : batchFiles(fixture, "batch")) {
@@ -126,7 +130,8 @@ double downloaderBatch(BatchFixture& fixture) {
         if (done || secondsSince(start) > 60) break;
         std::this_thread::sleep_for(std::chrono::microseconds(kBatchPauseMicroseconds));
     }
-    return done ? secondsSince(start) : -1;
+    // Every file must have arrived, verified, or the batch did less than the floor.
+    return done && arrived == kBatchFiles ? secondsSince(start) : -1;
 }
 
 // The downloader must run the transfers off the main thread, write each file through its
