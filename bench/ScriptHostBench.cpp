@@ -376,8 +376,9 @@ double timedCollections(bool minor) {
 }
 
 void collectionsAgainstRoots(benchmark::State& state, bool minor, bool boundClass) {
+    // The nursery's own cost, for the minor figures.
     std::vector<double> empty;
-    for (int i = 0; i < 15; ++i) empty.push_back(timedCollections(minor));
+    for (int i = 0; minor && i < 15; ++i) empty.push_back(timedCollections(minor));
     HeldObjects objects(boundClass);
     const auto collected = [&objects, minor] {
         const double seconds = timedCollections(minor);
@@ -393,7 +394,7 @@ void collectionsAgainstRoots(benchmark::State& state, bool minor, bool boundClas
             return collected();
         });
     rounds.run(state, 1);
-    state.counters["nothing_held_ns"] = kite::bench::median(empty) * 1e9;
+    if (minor) state.counters["nothing_held_ns"] = kite::bench::median(empty) * 1e9;
 }
 #define SCRIPT_HOST_GC(name, minor, boundClass, unit)                                                        \
     BENCHMARK_CAPTURE(collectionsAgainstRoots, name, minor, boundClass)                                      \
