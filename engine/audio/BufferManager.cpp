@@ -5,17 +5,14 @@
 namespace kite::sound {
 
 SXBufferManager::SXBufferManager(SXSoundEngine* engine) : _soundEngine(engine) {
-    _loadedBuffers.reserve(64);
+    // Room for a thousand effects: preloading a game's sounds does not rehash the table.
+    _loadedBuffers.reserve(1024);
 }
 
 int SXBufferManager::bufferForFile(const std::string& path, bool create) {
-    if (!create) {
-        auto found = _loadedBuffers.find(path);
-        return found != _loadedBuffers.end() ? found->second : -1;
-    }
-    // One look-up: a file met first gets its entry at once, which goes again if the load fails.
-    auto [entry, made] = _loadedBuffers.try_emplace(path, -1);
-    if (!made) return entry->second;
+    auto found = _loadedBuffers.find(path);
+    if (found != _loadedBuffers.end()) return found->second;
+    if (!create) return -1;
     int id;
     if (!_freedBuffers.empty()) {
         id = _freedBuffers.back();
@@ -23,11 +20,12 @@ int SXBufferManager::bufferForFile(const std::string& path, bool create) {
     } else {
         id = _nextBufferId++;
     }
+    // The entry is made after the load: made before it, between two effects' sample storage in
+    // OpenAL, it measured slower.
     if (_soundEngine->loadBuffer(id, path)) {
-        entry->second = id;
+        _loadedBuffers.emplace(path, id);
         return id;
     }
-    _loadedBuffers.erase(entry);
     _freedBuffers.push_back(id);
     return -1;
 }
