@@ -156,11 +156,11 @@ void BM_DownloaderBatch200x4KiBVsBareCurlMulti(benchmark::State& state) {
 }
 BENCHMARK(BM_DownloaderBatch200x4KiBVsBareCurlMulti)
     ->UseManualTime()
-    ->Iterations(9)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond);
 
 const bool kBatchTarget = kite::bench::addRatioTarget(
-    {"BM_DownloaderBatch200x4KiBVsBareCurlMulti/iterations:9/manual_time", "", 1.2, 0, true});
+    {"BM_DownloaderBatch200x4KiBVsBareCurlMulti/iterations:15/manual_time", "", 1.2, 0, true});
 
 // ---- main-thread time per progress report ----
 
