@@ -1,5 +1,8 @@
 // The hot updater: a batch against curl multi by hand, the main thread's cost per progress report
 // at two update sizes, and a large zip against bare minizip, all on an in-process HTTP server.
+// The batch's floor was bare curl multi on the calling thread, which skips steps the downloader
+// must take (a thread of its own, .temp files, digests, reports between frames); it takes them by
+// hand now, and the bare figure is still printed without a target.
 #include "BatchFloors.h"
 #include "LocalHttpServer.h"
 #include "PairedRounds.h"
