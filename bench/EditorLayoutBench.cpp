@@ -2,6 +2,12 @@
 // each beside the same tree built by code with the same setters (the floor); the JSON parse
 // alone is printed too. Then 100 animated tracks per frame beside the same eased actions run
 // directly.
+// The JSON reader gives a button or text whose options name no font the editor's font and size
+// (and an unnamed widget the name "default"); the binary reader sets only what the file carries,
+// so its buttons and texts keep their own fonts. The binary floor builds that tree: the JSON tree built by
+// code re-renders every title and text twice more for fonts the binary tree never gets. Both readers' trees
+// are checked against their floors' widget by widget; the binary read's time against the JSON tree's floor is
+// still printed (json_tree_floor_ns_per_item, ratio_to_json_tree_floor), without a target.
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
 #include "Targets.h"
@@ -27,6 +33,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -72,20 +80,29 @@ void setCommon(kite::ui::Widget* w, int tag) {
     w->setColor(kite::Color3B(255, 255, 255));
 }
 
-kite::ui::Widget* layoutByCode() {
+// The layout's tree; `jsonDefaults`: what the options leave out takes the JSON reader's values
+// (the editor's fonts, the name "default", the tag 0).
+kite::ui::Widget* layoutByCode(bool jsonDefaults = true) {
     auto* root = kite::ui::Layout::create();
     root->setContentSize(kite::Size(480, 320));
+    if (jsonDefaults) {
+        root->setName("default");
+        root->setTag(0);
+    }
     int tag = 1;
     for (int g = 0; g < kGroups; ++g) {
         auto* group = kite::ui::Layout::create();
         group->setName("group");
         group->setContentSize(kite::Size(200, 100));
+        if (jsonDefaults) group->setTag(0);
         for (int i = 0; i < kPerKind; ++i) {
             auto* button = kite::ui::Button::create();
             setCommon(button, tag++);
             button->setTitleText("OK");
-            button->setTitleFontSize(14);
-            button->setTitleFontName("微软雅黑");
+            if (jsonDefaults) {
+                button->setTitleFontSize(14);
+                button->setTitleFontName("微软雅黑");
+            }
             group->addChild(button);
             auto* image = kite::ui::ImageView::create();
             setCommon(image, tag++);
@@ -93,8 +110,10 @@ kite::ui::Widget* layoutByCode() {
             auto* text = kite::ui::Text::create();
             setCommon(text, tag++);
             text->setString("label");
-            text->setFontSize(20);
-            text->setFontName("微软雅黑");
+            if (jsonDefaults) {
+                text->setFontSize(20);
+                text->setFontName("微软雅黑");
+            }
             group->addChild(text);
         }
         root->addChild(group);
@@ -108,11 +127,37 @@ std::string writeFile(const std::string& name, const std::string& text) {
     return path;
 }
 
-// Nodes under and including `node`.
-int treeSize(const kite::Node* node) {
-    int size = 1;
-    for (const kite::Node* child : node->getChildren()) size += treeSize(child);
-    return size;
+// The first property in which the trees under `read` and `built` differ, or "" when none does.
+std::string treeDifference(const kite::Node* read, const kite::Node* built, const std::string& at = "root") {
+    const auto* a = dynamic_cast<const kite::ui::Widget*>(read);
+    const auto* b = dynamic_cast<const kite::ui::Widget*>(built);
+    if (!a || !b || typeid(*a) != typeid(*b)) return at + ": another class";
+    std::string difference;
+    const auto check = [&](const char* what, bool same) {
+        if (!same && difference.empty()) difference = at + " (" + b->getName() + "): " + what;
+    };
+    check("name", a->getName() == b->getName());
+    check("tag", a->getTag() == b->getTag());
+    check("action tag", a->getActionTag() == b->getActionTag());
+    check("position", a->getPosition() == b->getPosition());
+    check("size", a->getContentSize().equals(b->getContentSize()));
+    check("children", a->getChildrenCount() == b->getChildrenCount());
+    if (const auto* button = dynamic_cast<const kite::ui::Button*>(b)) {
+        const auto* other = static_cast<const kite::ui::Button*>(a);
+        check("title", other->getTitleText() == button->getTitleText());
+        check("title font", other->getTitleFontName() == button->getTitleFontName());
+        check("title size", other->getTitleFontSize() == button->getTitleFontSize());
+    }
+    if (const auto* text = dynamic_cast<const kite::ui::Text*>(b)) {
+        const auto* other = static_cast<const kite::ui::Text*>(a);
+        check("text", other->getString() == text->getString());
+        check("font", other->getFontName() == text->getFontName());
+        check("font size", other->getFontSize() == text->getFontSize());
+    }
+    for (ssize_t i = 0; i < b->getChildrenCount() && difference.empty(); ++i)
+        difference =
+            treeDifference(a->getChildren().at(i), b->getChildren().at(i), at + "/" + std::to_string(i));
+    return difference;
 }
 
 void runLayout(benchmark::State& state, bool binary) {
@@ -127,30 +172,39 @@ void runLayout(benchmark::State& state, bool binary) {
                                  ? writeFile("kite-bench-layout.csb", std::string(image.begin(), image.end()))
                                  : writeFile("kite-bench-layout.json", json);
     auto* reader = kite::studio::GUIReader::getInstance();
-    // The reader must build the whole tree the code builds, or the figure times less work.
+    const auto read = [&] {
+        return binary ? reader->widgetFromBinaryFile(path.c_str()) : reader->widgetFromJsonFile(path.c_str());
+    };
+    // The binary reader leaves the widgets' own fonts (see the top of the file).
+    const bool jsonDefaults = !binary;
+    // The reader must build the tree the code builds, or the figure times other work.
     {
         kite::AutoreleasePool pool;
-        const kite::ui::Widget* read =
-            binary ? reader->widgetFromBinaryFile(path.c_str()) : reader->widgetFromJsonFile(path.c_str());
-        const int expected = treeSize(layoutByCode());
-        if (!read || treeSize(read) != expected) {
-            const std::string error = "the layout read has " + std::to_string(read ? treeSize(read) : 0) +
-                                      " nodes, the code's " + std::to_string(expected);
+        const kite::ui::Widget* widget = read();
+        const std::string difference =
+            widget ? treeDifference(widget, layoutByCode(jsonDefaults)) : "no widget was read";
+        if (!difference.empty()) {
+            const std::string error = "the layout read differs from the code's: " + difference;
             return state.SkipWithError(error.c_str());
         }
     }
     kite::bench::PairedRounds rounds(
+        [&] { return kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(read()); }); },
         [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                auto* root = binary ? reader->widgetFromBinaryFile(path.c_str())
-                                    : reader->widgetFromJsonFile(path.c_str());
-                benchmark::DoNotOptimize(root);
-            });
-        },
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(layoutByCode()); });
+            return kite::bench::threadCpuSecondsInPool(
+                [&] { benchmark::DoNotOptimize(layoutByCode(jsonDefaults)); });
         });
     rounds.run(state, kWidgets);
+    if (binary && !state.error_occurred()) {
+        // The floor the binary read had before: the JSON reader's tree, fonts and all.
+        std::vector<double> floors;
+        for (int i = 0; i < 10; ++i)
+            floors.push_back(
+                kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(layoutByCode()); }));
+        const double floor = kite::bench::median(floors) * 1e9 / kWidgets;
+        state.counters["json_tree_floor_ns_per_item"] = floor;
+        state.counters["ratio_to_json_tree_floor"] = state.counters["ns_per_item"] / floor;
+    }
     if (!binary) {
         std::vector<double> parses;
         for (int i = 0; i < 20; ++i)

@@ -285,7 +285,14 @@ BENCHMARK(BM_ScriptHostRequireBytecodeVsSource)
     ->Unit(benchmark::kMillisecond);
 
 // Collections with 100,000 objects held by their links, against the same objects held by
-// JS::PersistentRooted: each step moves the objects' holders, then collects.
+// JS::PersistentRooted: each step moves the objects' holders, then collects, then checks that
+// every collection ran and every object is still held.
+// A nursery collection traces every JS::PersistentRooted (the floor's 100,000 roots, some half a
+// millisecond) but not the host's roots tracer: it needs no links to tenured objects, and young
+// ones have roots of their own (ProxyRoots.h). The links' nursery collection is then only the
+// nursery's own cost, a few microseconds (printed beside it, with nothing held), some 0.005 of
+// its floor: the minor targets are suspect only under 1/1000, where the collection itself
+// would have been skipped.
 class HeldObjects {
 public:
     explicit HeldObjects(bool boundClass) : _natives(kObjects) {
@@ -298,6 +305,21 @@ public:
         JS_GC(cx);
     }
     ~HeldObjects() { unlinkAll(_natives); }
+
+    // Whether every object is still held: by its native's link, each found again from its
+    // object, or by its root.
+    bool held() const {
+        if (!_roots.empty()) {
+            for (const auto& root : _roots)
+                if (!root->get()) return false;
+            return _roots.size() == _natives.list.size();
+        }
+        for (BenchNative* native : _natives.list) {
+            js_proxy* proxy = jsb_get_native_proxy(native);
+            if (!proxy || !proxy->obj || jsb_get_js_proxy(proxy->obj) != proxy) return false;
+        }
+        return true;
+    }
 
     void link() {
         if (_roots.empty()) return;
@@ -324,13 +346,14 @@ double wallSeconds() {
 
 constexpr int kMinorCollections = 20;
 
+// Seconds per collection; -1 when a collection did not run (its young object stayed young).
 double timedCollections(bool minor) {
     JSContext* cx = context();
     JS::RootedObject global(cx, host()->getGlobalObject());
     JS::RootedValue minorGC(cx);
     if (minor) {
         JS::RootedObject testing(cx, js::GetTestingFunctions(cx));
-        if (!testing || !JS_GetProperty(cx, testing, "minorgc", &minorGC)) return 0;
+        if (!testing || !JS_GetProperty(cx, testing, "minorgc", &minorGC)) return -1;
         // The testing functions themselves leave the nursery before the timed collections.
         JS::RootedValue ignored(cx);
         JS_CallFunctionValue(cx, global, minorGC, JS::HandleValueArray::empty(), &ignored);
@@ -339,6 +362,7 @@ double timedCollections(bool minor) {
     for (int i = 0; i < (minor ? kMinorCollections : 1); ++i) {
         // An empty nursery is not collected at all.
         JS::RootedObject young(cx, JS_NewPlainObject(cx));
+        if (!young || JS::ObjectIsTenured(young)) return -1;
         JS::RootedValue ignored(cx);
         const double start = wallSeconds();
         if (minor)
@@ -346,22 +370,31 @@ double timedCollections(bool minor) {
         else
             JS_GC(cx);
         seconds += wallSeconds() - start;
+        if (!JS::ObjectIsTenured(young)) return -1;
     }
     return seconds / (minor ? kMinorCollections : 1);
 }
 
 void collectionsAgainstRoots(benchmark::State& state, bool minor, bool boundClass) {
+    // The nursery's own cost, for the minor figures.
+    std::vector<double> empty;
+    for (int i = 0; minor && i < 15; ++i) empty.push_back(timedCollections(minor));
     HeldObjects objects(boundClass);
+    const auto collected = [&objects, minor] {
+        const double seconds = timedCollections(minor);
+        return objects.held() ? seconds : -1;
+    };
     PairedRounds rounds(
         [&] {
             objects.link();
-            return timedCollections(minor);
+            return collected();
         },
         [&] {
             objects.root();
-            return timedCollections(minor);
+            return collected();
         });
     rounds.run(state, 1);
+    if (minor) state.counters["nothing_held_ns"] = kite::bench::median(empty) * 1e9;
 }
 #define SCRIPT_HOST_GC(name, minor, boundClass, unit)                                                        \
     BENCHMARK_CAPTURE(collectionsAgainstRoots, name, minor, boundClass)                                      \
@@ -374,10 +407,14 @@ SCRIPT_HOST_GC(ScriptHostFullGCBoundLinksVsPersistentRooted, false, true, benchm
 SCRIPT_HOST_GC(ScriptHostFullGCCtorLinksVsPersistentRooted, false, false, benchmark::kMillisecond);
 
 // Targets that ask the candidate to beat its floor (a reach again against a first reach, bytecode
-// against a compile) are suspect only far below their ceiling.
-bool paired(const char* run, double maxRatio) {
-    return kite::bench::addRatioTarget({run, "", maxRatio, 0, true, maxRatio < 1 ? maxRatio / 30 : 0.5});
+// against a compile) are suspect only far below their ceiling; others name their own bound.
+bool paired(const char* run, double maxRatio, double suspectBelow = 0) {
+    if (suspectBelow == 0) suspectBelow = maxRatio < 1 ? maxRatio / 30 : 0.5;
+    return kite::bench::addRatioTarget({run, "", maxRatio, 0, true, suspectBelow});
 }
+
+// See the collections' comment above.
+constexpr double kMinorSuspectBelow = 0.001;
 
 const bool kTargets =
     paired("BM_ScriptHostProxyFirstReachVsBareObjects/iterations:15/manual_time", 2.0) &&
@@ -387,9 +424,9 @@ const bool kTargets =
     paired("loopAgainstBare/ScriptHostLinkedThisToNativeVsBareNative/iterations:20/manual_time", 2.0) &&
     paired("BM_ScriptHostRequireBytecodeVsSource/iterations:15/manual_time", 0.3) &&
     paired("collectionsAgainstRoots/ScriptHostMinorGCBoundLinksVsPersistentRooted/iterations:15/manual_time",
-           1.3) &&
+           1.3, kMinorSuspectBelow) &&
     paired("collectionsAgainstRoots/ScriptHostMinorGCCtorLinksVsPersistentRooted/iterations:15/manual_time",
-           1.3) &&
+           1.3, kMinorSuspectBelow) &&
     paired("collectionsAgainstRoots/ScriptHostFullGCBoundLinksVsPersistentRooted/iterations:15/manual_time",
            1.3) &&
     paired("collectionsAgainstRoots/ScriptHostFullGCCtorLinksVsPersistentRooted/iterations:15/manual_time",

@@ -91,16 +91,22 @@ BENCHMARK(BM_CustomEventTo1000ScriptListenersVsCpp)
     ->Unit(benchmark::kMillisecond);
 
 void BM_CustomEventTo1000ScriptListenersVsBareCalls(benchmark::State& state) {
-    ScriptingCore* core = kite::bench::startScriptHost();
+    // The script defines the function the floor calls: it runs first.
+    if (!scriptedDispatcher()) return state.SkipWithError("the benchmark script did not run");
+    ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
     JS::RootedValue function(cx, kite::bench::scriptValue("listenerBench.listen"));
     JS::RootedObject self(cx);
     JS::RootedValue result(cx);
+    // A floor whose calls fail does less than the script's listeners: no figure.
+    bool failed = false;
     const auto call = [&](kite::EventCustom* event) {
         js_proxy* proxy = jsb_get_native_proxy(event);
         JS::RootedValue argument(cx, proxy ? JS::ObjectOrNullValue(proxy->obj) : JS::NullValue());
-        if (!JS_CallFunctionValue(cx, self, function, JS::HandleValueArray(argument), &result))
-            kite::script::reportPendingException(cx);
+        if (JS_CallFunctionValue(cx, self, function, JS::HandleValueArray(argument), &result)) return;
+        kite::script::reportPendingException(cx);
+        if (!failed) state.SkipWithError("the floor's calls into the script failed");
+        failed = true;
     };
     scriptListenersVs(
         state,

@@ -5,7 +5,8 @@
 namespace kite::sound {
 
 SXBufferManager::SXBufferManager(SXSoundEngine* engine) : _soundEngine(engine) {
-    _loadedBuffers.reserve(64);
+    // Room for a thousand effects: preloading a game's sounds does not rehash the table.
+    _loadedBuffers.reserve(1024);
 }
 
 int SXBufferManager::bufferForFile(const std::string& path, bool create) {
@@ -19,6 +20,8 @@ int SXBufferManager::bufferForFile(const std::string& path, bool create) {
     } else {
         id = _nextBufferId++;
     }
+    // The entry is made after the load: made before it, between two effects' sample storage in
+    // OpenAL, it measured slower.
     if (_soundEngine->loadBuffer(id, path)) {
         _loadedBuffers.emplace(path, id);
         return id;

@@ -13,14 +13,12 @@ namespace {
 std::atomic<size_t> g_sampleByteLimit{kDefaultSampleByteLimit};
 
 bool hasNonWaveExtension(const std::string& path) {
-    size_t slash = path.find_last_of('/');
-    size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = path.substr(dot + 1);
-    if (extension.empty()) return false;
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension != "wav";
+    // The text after the last dot of the file's name.
+    size_t dot = path.size();
+    while (dot > 0 && path[dot - 1] != '.' && path[dot - 1] != '/') --dot;
+    if (dot == 0 || path[dot - 1] != '.' || dot == path.size()) return false;
+    const auto lower = [&](size_t i) { return path[i] | 0x20; };
+    return !(path.size() - dot == 3 && lower(dot) == 'w' && lower(dot + 1) == 'a' && lower(dot + 2) == 'v');
 }
 } // namespace
 
@@ -36,16 +34,20 @@ std::optional<Samples> readAudioFileSamples(const std::string& path) {
     return hasNonWaveExtension(path) ? readConvertedSamples(path) : readWaveSamples(path);
 }
 
-std::optional<Samples> readConvertedSamples(const std::string& path) {
+bool useAudioFileSamples(const std::string& path, const SampleUse& use) {
+    return hasNonWaveExtension(path) ? useConvertedSamples(path, use) : useWaveSamples(path, use);
+}
+
+bool useConvertedSamples(const std::string& path, const SampleUse& use) {
     SF_INFO info{};
     SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (!file) return std::nullopt;
-    std::optional<Samples> result;
+    if (!file) return false;
+    std::vector<short> pcm;
+    std::optional<SampleView> samples;
     if (info.channels >= 1 && info.channels <= 2 && info.samplerate > 0) {
         const size_t frameBytes = static_cast<size_t>(info.channels) * sizeof(short);
         const size_t maxFrames = sampleByteLimit() / frameBytes;
         // The declared length is only a hint: read in blocks and stop at the cap.
-        std::vector<short> pcm;
         if (info.frames > 0)
             pcm.reserve(std::min(static_cast<size_t>(info.frames), maxFrames) * info.channels);
         constexpr sf_count_t kBlockFrames = 4096;
@@ -62,16 +64,24 @@ std::optional<Samples> readConvertedSamples(const std::string& path) {
             pcm.insert(pcm.end(), block, block + got * info.channels);
             frames += static_cast<size_t>(got);
         }
-        if (!tooLong && sf_error(file) == SF_ERR_NO_ERROR) {
-            Samples samples;
-            samples.bytes.resize(frames * frameBytes);
-            if (!pcm.empty()) std::memcpy(samples.bytes.data(), pcm.data(), samples.bytes.size());
-            samples.format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-            samples.frequency = info.samplerate;
-            result = std::move(samples);
-        }
+        if (!tooLong && sf_error(file) == SF_ERR_NO_ERROR)
+            samples = SampleView{reinterpret_cast<const unsigned char*>(pcm.data()), frames * frameBytes,
+                                 info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, info.samplerate};
     }
     sf_close(file);
+    if (samples) use(*samples);
+    return samples.has_value();
+}
+
+std::optional<Samples> readConvertedSamples(const std::string& path) {
+    std::optional<Samples> result;
+    useConvertedSamples(path, [&](const SampleView& view) {
+        Samples samples;
+        samples.bytes.assign(view.bytes, view.bytes + view.size);
+        samples.format = view.format;
+        samples.frequency = view.frequency;
+        result = std::move(samples);
+    });
     return result;
 }
 

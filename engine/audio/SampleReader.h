@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,22 @@ std::optional<Samples> readAudioFileSamples(const std::string& path);
 std::optional<Samples> readWaveSamples(const std::string& path);
 std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size, size_t byteLimit);
 std::optional<Samples> readConvertedSamples(const std::string& path);
+
+// Samples as a reader holds them for one use: valid only during the call they are handed to.
+struct SampleView {
+    const unsigned char* bytes = nullptr;
+    size_t size = 0;
+    ALenum format = 0;
+    ALsizei frequency = 0;
+};
+using SampleUse = std::function<void(const SampleView&)>;
+
+// readAudioFileSamples without the copy: the samples go to `use` straight from the reader's
+// storage (the file's bytes, or the decoder's output), which `use` must not read sound files
+// into itself (the storage is the thread's). False, and no call, when there are none.
+bool useAudioFileSamples(const std::string& path, const SampleUse& use);
+bool useWaveSamples(const std::string& path, const SampleUse& use);
+bool useConvertedSamples(const std::string& path, const SampleUse& use);
 
 // A sound file read whole for a buffer: its samples, or why there are none.
 struct SoundFile {

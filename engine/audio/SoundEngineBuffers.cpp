@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 namespace kite::sound {
 
@@ -28,7 +29,24 @@ SoundFile readSoundFile(const std::string& path) {
 }
 
 bool SXSoundEngine::loadBuffer(int soundId, const std::string& filePath) {
-    return loadBufferFromFile(soundId, readSoundFile(SXUtilities::fullPathFromRelativePath(filePath)));
+    std::string found;
+    const std::string& path = SXUtilities::fullPath(filePath, found);
+    if (path.empty()) return false;
+    // The samples go to OpenAL from where the reader holds them, not copied first; samples that
+    // cannot be read, or more than OpenAL takes, mark the buffer failed (as readSoundFile has it).
+    // The callback holds one reference, small enough to need no allocation.
+    struct Load {
+        SXSoundEngine* engine;
+        int soundId;
+        std::optional<bool> loaded;
+    } load{this, soundId, {}};
+    useAudioFileSamples(path, [&load](const SampleView& samples) {
+        if (samples.size <= static_cast<size_t>(std::numeric_limits<ALsizei>::max()))
+            load.loaded =
+                load.engine->loadBufferFromData(load.soundId, samples.bytes, samples.format,
+                                                static_cast<ALsizei>(samples.size), samples.frequency);
+    });
+    return load.loaded ? *load.loaded : loadBufferFromData(soundId, nullptr, 0, 0, 0);
 }
 
 bool SXSoundEngine::loadBufferFromFile(int soundId, const SoundFile& file) {

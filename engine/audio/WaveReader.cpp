@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,9 +63,8 @@ ALenum alFormatOf(const WaveFormat& format) {
     return format.bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
-} // namespace
-
-std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size, size_t byteLimit) {
+// The samples of a RIFF image where they lie in it, little-endian as stored.
+std::optional<SampleView> parseWaveView(const unsigned char* bytes, size_t size, size_t byteLimit) {
     if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0) {
         return std::nullopt;
     }
@@ -94,17 +94,29 @@ std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size,
     size_t frameBytes = format->channels * (format->bits / 8);
     dataSize -= dataSize % frameBytes;
     if (dataSize > byteLimit) return std::nullopt;
+    return SampleView{data, dataSize, alFormatOf(*format), static_cast<ALsizei>(format->rate)};
+}
 
+// A copy of stored samples in native byte order.
+Samples nativeSamples(const SampleView& view) {
     Samples samples;
-    samples.bytes.assign(data, data + dataSize);
+    samples.bytes.assign(view.bytes, view.bytes + view.size);
     if constexpr (std::endian::native == std::endian::big) {
-        if (format->bits == 16) {
-            for (size_t i = 0; i + 1 < dataSize; i += 2) std::swap(samples.bytes[i], samples.bytes[i + 1]);
+        if (view.format == AL_FORMAT_MONO16 || view.format == AL_FORMAT_STEREO16) {
+            for (size_t i = 0; i + 1 < view.size; i += 2) std::swap(samples.bytes[i], samples.bytes[i + 1]);
         }
     }
-    samples.format = alFormatOf(*format);
-    samples.frequency = static_cast<ALsizei>(format->rate);
+    samples.format = view.format;
+    samples.frequency = view.frequency;
     return samples;
+}
+
+} // namespace
+
+std::optional<Samples> parseWaveSamples(const unsigned char* bytes, size_t size, size_t byteLimit) {
+    std::optional<SampleView> view = parseWaveView(bytes, size, byteLimit);
+    if (!view) return std::nullopt;
+    return nativeSamples(*view);
 }
 
 namespace {
@@ -121,13 +133,11 @@ bool readWholeWaveFile(int fd, unsigned char* to, size_t size) {
     return true;
 }
 
-} // namespace
-
-std::optional<Samples> readWaveSamples(const std::string& path) {
+// Hands a regular file's bytes to `use` (no call when it cannot be read).
+void withFileBytes(const std::string& path, const std::function<void(const unsigned char*, size_t)>& use) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return;
     struct stat info {};
-    std::optional<Samples> samples;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
         const size_t size = static_cast<size_t>(info.st_size);
         if (size <= kReadLimit) {
@@ -135,19 +145,42 @@ std::optional<Samples> readWaveSamples(const std::string& path) {
             // cost an unmapping that stops every other thread of the process to flush its view.
             thread_local std::vector<unsigned char> buffer;
             if (buffer.size() < size) buffer.resize(size);
-            if (readWholeWaveFile(fd, buffer.data(), size))
-                samples = parseWaveSamples(buffer.data(), size, sampleByteLimit());
+            if (readWholeWaveFile(fd, buffer.data(), size)) use(buffer.data(), size);
         } else {
             void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
             if (mapped != MAP_FAILED) {
-                samples =
-                    parseWaveSamples(static_cast<const unsigned char*>(mapped), size, sampleByteLimit());
+                use(static_cast<const unsigned char*>(mapped), size);
                 ::munmap(mapped, size);
             }
         }
     }
     ::close(fd);
+}
+
+} // namespace
+
+std::optional<Samples> readWaveSamples(const std::string& path) {
+    std::optional<Samples> samples;
+    withFileBytes(path, [&](const unsigned char* bytes, size_t size) {
+        samples = parseWaveSamples(bytes, size, sampleByteLimit());
+    });
     return samples;
+}
+
+bool useWaveSamples(const std::string& path, const SampleUse& use) {
+    bool used = false;
+    withFileBytes(path, [&](const unsigned char* bytes, size_t size) {
+        std::optional<SampleView> view = parseWaveView(bytes, size, sampleByteLimit());
+        if (!view) return;
+        used = true;
+        if constexpr (std::endian::native == std::endian::big) {
+            const Samples samples = nativeSamples(*view);
+            use(SampleView{samples.bytes.data(), samples.bytes.size(), samples.format, samples.frequency});
+        } else {
+            use(*view);
+        }
+    });
+    return used;
 }
 
 } // namespace kite::sound

@@ -2,6 +2,8 @@
 
 #include "bindings/ScriptingCore.h"
 
+#include <optional>
+
 namespace {
 
 constexpr const char* kRootName = "JSFunctionWrapper";
@@ -21,7 +23,9 @@ bool JSFunctionWrapper::invoke(const JS::HandleValueArray& args, JS::MutableHand
     ScriptingCore* core = ScriptingCore::getInstance();
     JSObject* global = core->getGlobalObject();
     if (!global || core->getGlobalContext() != _cx) return false;
-    JSAutoRealm realm(_cx, global);
+    // Engine callbacks run in the host global's realm already: entered only when they do not.
+    std::optional<JSAutoRealm> realm;
+    if (JS::GetCurrentRealmOrNull(_cx) != JS::GetObjectRealmOrNull(global)) realm.emplace(_cx, global);
     JS::RootedValue function(_cx, _values.get());
     JS::RootedObject thisObject(_cx, getThisObject());
     ScriptingCore::ScriptEntry entry(core);

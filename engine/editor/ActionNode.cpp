@@ -138,7 +138,7 @@ void ActionNode::initWithBinary(const StudioBinaryLoader* loader, const stExpStu
         int green = 255;
         int blue = 255;
         forEachBinaryEntry(loader, entry.node, [&](const BinaryEntry& e) {
-            const std::string& key = e.key;
+            const std::string_view key = e.key;
             if (key == "frameid") {
                 index = binaryInt(e.value.c_str());
             } else if (key == "tweenType") {

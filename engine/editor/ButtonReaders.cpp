@@ -49,7 +49,7 @@ void ButtonReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
     int r = 255, g = 255, b = 255;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
         if (readCommonAndColor(widget, loader, e) || readCapInsetEntry(e, insets)) return;
-        const std::string& key = e.key;
+        const std::string_view key = e.key;
         if (key == "scale9Enable") {
             button->setScale9Enabled(stringToBool(e.value));
         } else if (key == "normalData") {
@@ -173,7 +173,7 @@ void SliderReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
     bool hasLength = false;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
         if (readCommonAndColor(widget, loader, e)) return;
-        const std::string& key = e.key;
+        const std::string_view key = e.key;
         if (key == "scale9Enable") {
             slider->setScale9Enabled(stringToBool(e.value));
         } else if (key == "percent") {

@@ -24,13 +24,42 @@ std::string checkedDocumentPath(const std::string& name) {
     return "";
 }
 
+namespace {
+
+// Most numbers of a layout are whole: text of an optional "-" and one to nine digits, nothing
+// else, whose value both C conversions give exactly. False for any other text.
+bool wholeNumber(const char* text, int* value, bool* negative) {
+    *negative = *text == '-';
+    const char* digit = text + (*negative ? 1 : 0);
+    int number = 0;
+    int count = 0;
+    for (; *digit >= '0' && *digit <= '9'; ++digit, ++count) {
+        if (count == 9) return false;
+        number = number * 10 + (*digit - '0');
+    }
+    if (count == 0 || *digit != '\0') return false;
+    *value = number;
+    return true;
+}
+
+} // namespace
+
 int binaryInt(const char* text) {
-    return text ? std::atoi(text) : 0;
+    if (!text) return 0;
+    int value = 0;
+    bool negative = false;
+    if (wholeNumber(text, &value, &negative)) return negative ? -value : value;
+    return std::atoi(text);
 }
 bool binaryBool(const char* text) {
     return binaryInt(text) == 1;
 }
 float binaryFloat(const char* text) {
+    int value = 0;
+    bool negative = false;
+    // As a double first, so that "-0" stays a negative zero.
+    if (text && wholeNumber(text, &value, &negative))
+        return static_cast<float>(negative ? -double(value) : double(value));
     return static_cast<float>(utils::atof(text));
 }
 

@@ -60,7 +60,7 @@ void LayoutReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoa
     int layoutType = 0;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
         if (readCommonAndColor(widget, loader, e) || readCapInsetEntry(e, insets)) return;
-        const std::string& key = e.key;
+        const std::string_view key = e.key;
         auto asInt = [&] { return stringToInt(e.value); };
         if (key == "adaptScreen") {
             _isAdaptScreen = stringToBool(e.value);

@@ -54,7 +54,7 @@ void TextReader::setPropertiesFromBinary(Widget* widget, const StudioBinaryLoade
     saveBasicProperties(widget);
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
         if (readCommonAndColor(widget, loader, e)) return;
-        const std::string& key = e.key;
+        const std::string_view key = e.key;
         if (key == "touchScaleEnable") {
             text->setTouchScaleChangeEnabled(stringToBool(e.value));
         } else if (key == "text") {
@@ -105,7 +105,7 @@ void TextFieldReader::setPropertiesFromBinary(Widget* widget, const StudioBinary
     saveBasicProperties(widget);
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
         if (readCommonAndColor(widget, loader, e)) return;
-        const std::string& key = e.key;
+        const std::string_view key = e.key;
         if (key == "placeHolder") {
             field->setPlaceHolder(e.value);
         } else if (key == "text") {
@@ -158,7 +158,7 @@ void TextAtlasReader::setPropertiesFromBinary(Widget* widget, const StudioBinary
     int resourceType = -1;
     forEachBinaryEntry(loader, node, [&](const BinaryEntry& e) {
         if (readCommonAndColor(widget, loader, e)) return;
-        const std::string& key = e.key;
+        const std::string_view key = e.key;
         if (key == "stringValue") {
             value = e.value;
         } else if (key == "charMapFileData") {

@@ -192,7 +192,7 @@ void WidgetReader::applyBasicProperties(Widget* widget) {
 }
 
 bool WidgetReader::readCommonEntry(Widget* widget, const StudioBinaryLoader* loader, const BinaryEntry& e) {
-    const std::string& key = e.key;
+    const std::string_view key = e.key;
     const std::string& value = e.value;
     if (key == "ignoreSize") {
         widget->ignoreContentAdaptWithSize(stringToBool(value));
@@ -245,7 +245,7 @@ bool WidgetReader::readCommonEntry(Widget* widget, const StudioBinaryLoader* loa
 }
 
 bool WidgetReader::readColorEntry(Widget* widget, const BinaryEntry& e) {
-    const std::string& key = e.key;
+    const std::string_view key = e.key;
     if (key == "opacity") {
         _opacity = stringToInt(e.value);
     } else if (key == "colorR") {

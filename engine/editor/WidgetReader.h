@@ -9,13 +9,15 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kite::studio {
 
-// One entry of a binary options node: its node, key and value text.
+// One entry of a binary options node: its node, key (the loader's text, valid during the visit)
+// and value text.
 struct BinaryEntry {
     const stExpStudioNode* node;
-    std::string key;
+    std::string_view key;
     std::string value;
 };
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,8 @@ struct BatchFile {
     curl_off_t downloaded = 0;
     bool firstWrite = true;
     CURLcode result = CURLE_FAILED_INIT;
+    // The unit's digest of a file written from its first byte, taken as it is written.
+    std::unique_ptr<WrittenDigest> written;
 };
 
 curl_off_t fileSize(const std::string& path) {
@@ -44,8 +47,13 @@ size_t writeBatchFile(char* bytes, size_t size, size_t count, void* user) {
             if (ftruncate(fileno(entry->file), 0) != 0) return 0;
             entry->offset = 0;
         }
+        const Downloader::DownloadUnit& unit = entry->unit;
+        if (entry->offset == 0 && !(unit.md5.empty() && unit.sha256.empty()))
+            entry->written = std::make_unique<WrittenDigest>(unit.md5, unit.sha256);
     }
-    return std::fwrite(bytes, size, count, entry->file) * size;
+    const size_t written = std::fwrite(bytes, size, count, entry->file) * size;
+    if (entry->written) entry->written->add(bytes, written);
+    return written;
 }
 
 int reportBatchProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
@@ -207,7 +215,10 @@ private:
         }
         if (unit.md5.empty() && unit.sha256.empty())
             log("Downloader: %s arrived unverified (no digest)", unit.customId.c_str());
-        if (!digestMatches(entry.temporary, unit.md5, unit.sha256)) {
+        // A resumed file's digest covers the bytes it had before: it is read again.
+        const bool verified =
+            entry.written ? entry.written->matches() : digestMatches(entry.temporary, unit.md5, unit.sha256);
+        if (!verified) {
             std::remove(entry.temporary.c_str());
             _reporter.error(Downloader::ErrorCode::NETWORK, "Digest mismatch", unit.customId);
             return;

@@ -49,6 +49,20 @@ bool isHex(const std::string& text, size_t length) {
     return true;
 }
 
+// The hex digest a context has taken, or "" when it fails.
+std::string finalHex(EVP_MD_CTX* context) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_DigestFinal_ex(context, digest, &length) != 1) return "";
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        hex += digits[digest[i] >> 4];
+        hex += digits[digest[i] & 15];
+    }
+    return hex;
+}
+
 // Hex digest of a file, or "" when it cannot be read.
 std::string fileDigest(const std::string& path, const EVP_MD* kind) {
     std::ifstream file(path, std::ios::binary);
@@ -61,16 +75,7 @@ std::string fileDigest(const std::string& path, const EVP_MD* kind) {
         if (file.gcount() > 0)
             EVP_DigestUpdate(context.get(), block.data(), static_cast<size_t>(file.gcount()));
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_DigestFinal_ex(context.get(), digest, &length) != 1) return "";
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
+    return finalHex(context.get());
 }
 
 } // namespace
@@ -79,6 +84,29 @@ bool digestMatches(const std::string& path, const std::string& md5, const std::s
     if (!sha256.empty()) return isHex(sha256, 64) && fileDigest(path, EVP_sha256()) == lowerCase(sha256);
     if (!md5.empty()) return isHex(md5, 32) && fileDigest(path, EVP_md5()) == lowerCase(md5);
     return true;
+}
+
+WrittenDigest::WrittenDigest(const std::string& md5, const std::string& sha256)
+    : _context(nullptr, EVP_MD_CTX_free) {
+    const bool sha = !sha256.empty();
+    const std::string& given = sha ? sha256 : md5;
+    if (given.empty()) return;
+    _expected = lowerCase(given);
+    if (!isHex(given, sha ? 64 : 32)) {
+        _failed = true;
+        return;
+    }
+    _context.reset(EVP_MD_CTX_new());
+    _failed = !_context || EVP_DigestInit_ex(_context.get(), sha ? EVP_sha256() : EVP_md5(), nullptr) != 1;
+}
+
+void WrittenDigest::add(const void* bytes, size_t size) {
+    if (_context && !_failed && size > 0) _failed = EVP_DigestUpdate(_context.get(), bytes, size) != 1;
+}
+
+bool WrittenDigest::matches() {
+    if (_expected.empty()) return true;
+    return !_failed && _context && finalHex(_context.get()) == _expected;
 }
 
 } // namespace kite::extension

@@ -3,6 +3,7 @@
 #include "update/Downloader.h"
 
 #include <curl/curl.h>
+#include <openssl/evp.h>
 
 #include <cstdio>
 #include <memory>
@@ -47,5 +48,21 @@ bool splitStoragePath(const std::string& storagePath, std::string* folder, std::
 
 // Whether a file's digest matches: sha256 when given, else md5; both empty is a match.
 bool digestMatches(const std::string& path, const std::string& md5, const std::string& sha256);
+
+// digestMatches of the bytes a transfer writes, taken as they are written.
+class WrittenDigest {
+public:
+    WrittenDigest(const std::string& md5, const std::string& sha256);
+    WrittenDigest(const WrittenDigest&) = delete;
+    WrittenDigest& operator=(const WrittenDigest&) = delete;
+    void add(const void* bytes, size_t size);
+    // Whether the bytes added match; call it once.
+    bool matches();
+
+private:
+    std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> _context;
+    std::string _expected; // lower case; empty when nothing is checked
+    bool _failed = false;
+};
 
 } // namespace kite::extension

@@ -148,6 +148,16 @@ TEST_F(AsynchLoadTest, FilesLoadInOrderOnTheMainThreadAndAdvanceTheProgress) {
     EXPECT_EQ(engine->bufferTotal(), 80);
     EXPECT_EQ(engine->bufferInfo(70)->format, AL_FORMAT_STEREO16);
     EXPECT_EQ(engine->bufferFrequencyInHertz(70), 22050);
+    // The same files loaded at once fill their buffers alike.
+    for (const auto& [id, file] : {std::pair{0, "a.wav"}, std::pair{70, stereo.c_str()}}) {
+        ASSERT_TRUE(engine->loadBuffer(id + 1, file)) << file;
+        const SXBufferInfo* read = engine->bufferInfo(id);
+        const SXBufferInfo* loaded = engine->bufferInfo(id + 1);
+        EXPECT_EQ(loaded->loadState, BUFFER_LOADED) << file;
+        EXPECT_EQ(loaded->format, read->format) << file;
+        EXPECT_EQ(loaded->byteSize, read->byteSize) << file;
+        EXPECT_EQ(loaded->frequency, read->frequency) << file;
+    }
     for (int id : {0, 70}) {
         ALuint source = engine->playSound(id, 0, 1, 0, 1, false);
         EXPECT_NE(source, SOUND_MUTED) << id;

@@ -48,6 +48,14 @@ TEST_F(FacadeTest, UnreadableFilesGiveTheMutedMarkerAndNoCacheEntry) {
     EXPECT_EQ(cache()->loadedCount(), 0u);
     // The failed ids wait for reuse.
     EXPECT_EQ(cache()->freedBuffers().size(), 1u);
+    // Tried again, a failed file still leaves no entry; a good one takes the waiting id.
+    EXPECT_EQ(audio->playEffect("text.wav"), kSoundMuted);
+    EXPECT_EQ(cache()->loadedCount(), 0u);
+    const std::string good = toneFile("good.wav", 0.1);
+    EXPECT_NE(audio->playEffect(good.c_str()), kSoundMuted);
+    EXPECT_EQ(cache()->loadedCount(), 1u);
+    EXPECT_EQ(cache()->bufferForFile(good, false), 0);
+    EXPECT_TRUE(cache()->freedBuffers().empty());
 }
 
 TEST_F(FacadeTest, NamesResolveThroughTheSearchPaths) {

@@ -4,6 +4,8 @@
 
 #include <sndfile.h>
 
+#include <optional>
+
 namespace kite::sound::test {
 namespace {
 
@@ -22,7 +24,19 @@ TEST_P(SampleFormatsTest, ReadsEachFormatAs16BitAtItsOwnRate) {
     ASSERT_TRUE(writeTone(file, c.format, {48000, c.channels, 0.2, 441.0, 0.5}));
     auto samples = readAudioFileSamples(file);
     ASSERT_EQ(samples.has_value(), c.expected != 0);
+    // The same samples handed over where the reader holds them.
+    std::optional<Samples> used;
+    EXPECT_EQ(useAudioFileSamples(
+                  file,
+                  [&](const SampleView& view) {
+                      used = Samples{{view.bytes, view.bytes + view.size}, view.format, view.frequency};
+                  }),
+              samples.has_value());
+    ASSERT_EQ(used.has_value(), samples.has_value());
     if (!samples) return;
+    EXPECT_EQ(used->bytes, samples->bytes);
+    EXPECT_EQ(used->format, samples->format);
+    EXPECT_EQ(used->frequency, samples->frequency);
     EXPECT_EQ(samples->format, c.expected);
     EXPECT_EQ(samples->frequency, 48000);
     size_t frameBytes = c.expected == AL_FORMAT_STEREO16 ? 4 : c.expected == AL_FORMAT_MONO8 ? 1 : 2;
@@ -35,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
     Files, SampleFormatsTest,
     ::testing::Values(FormatCase{"a.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, AL_FORMAT_STEREO16},
                       FormatCase{"b.WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_U8, 1, AL_FORMAT_MONO8},
+                      FormatCase{"m.wAv", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, AL_FORMAT_MONO16},
+                      FormatCase{"n.wav.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, AL_FORMAT_MONO16},
                       FormatCase{"noextension", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, AL_FORMAT_MONO16},
                       FormatCase{"c.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, AL_FORMAT_STEREO16},
                       FormatCase{"d.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, AL_FORMAT_MONO16},

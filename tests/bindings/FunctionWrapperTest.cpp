@@ -2,6 +2,7 @@
 
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSFunctionWrapper.h"
+#include "bindings/ScriptingCore.h"
 
 #include "support/TouchInjector.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kite::test {
 namespace {
@@ -116,6 +118,28 @@ TEST_F(FunctionWrapper, ANullThisCallsOnTheGlobal) {
     JS::RootedValue result(cx());
     ASSERT_TRUE(wrapper->invoke(0, nullptr, &result));
     EXPECT_TRUE(result.isTrue());
+}
+
+// From the host's realm, or from another global's, a call runs the function and leaves the caller
+// in its own realm.
+TEST_F(FunctionWrapper, CallsFromAnyRealmLeaveTheCallersRealm) {
+    auto wrapper = wrap("(function (n) { return n + globalThis.hostMark; })", "null");
+    JS::RootedValue ignored(cx());
+    ASSERT_TRUE(harness->evaluate("globalThis.hostMark = 40", &ignored));
+    JS::RootedObject other(cx(), createGlobalObject(cx(), false));
+    ASSERT_NE(other, nullptr);
+    for (bool fromOther : {false, true}) {
+        SCOPED_TRACE(fromOther ? "from another realm" : "from the host's realm");
+        std::optional<JSAutoRealm> entered;
+        if (fromOther) entered.emplace(cx(), other);
+        JS::Realm* caller = JS::GetCurrentRealmOrNull(cx());
+        JS::RootedValueArray<1> args(cx());
+        args[0].setInt32(2);
+        JS::RootedValue result(cx());
+        ASSERT_TRUE(wrapper->invoke(args, &result));
+        EXPECT_TRUE(result.isInt32() && result.toInt32() == 42);
+        EXPECT_EQ(JS::GetCurrentRealmOrNull(cx()), caller);
+    }
 }
 
 TEST_F(FunctionWrapper, AfterARestartTheOldClosureReturnsFalseAndTouchesNothing) {

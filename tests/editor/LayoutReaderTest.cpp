@@ -2,7 +2,9 @@
 
 #include "2d/SpriteFrameCache.h"
 #include "base/ObjectFactory.h"
+#include "editor/DocumentPath.h"
 #include "editor/WidgetPropertiesReader.h"
+#include "math/DecimalText.h"
 #include "support/LogCapture.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
@@ -10,6 +12,9 @@
 #include "ui/LayoutParameter.h"
 #include "ui/Text.h"
 #include "ui/UIHelper.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace kite::test {
 namespace {
@@ -171,6 +176,31 @@ TEST_F(EditorTest, BinaryTextConversions) {
     EXPECT_TRUE(ui::Helper::seekWidgetByTag(root, 1)->isTouchEnabled());
     EXPECT_FALSE(ui::Helper::seekWidgetByTag(root, 2)->isTouchEnabled());
     EXPECT_EQ(ui::Helper::seekWidgetByTag(root, 1)->getScaleX(), 0.1234567f);
+}
+
+// The binary form's numbers convert as the C library converts them, whole ones too.
+TEST(BinaryNumbers, ConvertAsTheCLibraryDoes) {
+    for (const char* text : {"0",          "-0",
+                             "5",          "-5",
+                             "007",        "123456789",
+                             "-999999999", "1234567890",
+                             "2147483648", "99999999999",
+                             "+5",         " 5",
+                             "5 ",         "5x",
+                             "-",          "",
+                             "--5",        "12.5",
+                             "-0.25",      "1e3",
+                             "0x10",       "3.14159265358979",
+                             "null"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(studio::binaryInt(text), std::atoi(text));
+        const float expected = static_cast<float>(utils::atof(text));
+        EXPECT_EQ(studio::binaryFloat(text), expected);
+        EXPECT_EQ(std::signbit(studio::binaryFloat(text)), std::signbit(expected));
+        EXPECT_EQ(studio::binaryBool(text), std::atoi(text) == 1);
+    }
+    EXPECT_EQ(studio::binaryInt(nullptr), 0);
+    EXPECT_EQ(studio::binaryFloat(nullptr), 0.0f);
 }
 
 TEST_F(EditorTest, BinaryStagedValuesStartFromEachWidget) {

@@ -315,6 +315,50 @@ TEST_F(DownloaderTest, InterruptedFilesResume) {
     EXPECT_NE(server()->record().find("[\"Range\", \"bytes=10000-\"]"), std::string::npos);
 }
 
+// A resumed file is verified whole, the part it kept included; a restarted one without the
+// bytes it dropped, by its sha256 when it has one.
+TEST_F(DownloaderTest, ResumedAndRestartedFilesAreVerifiedWhole) {
+    const std::string body = fileBody(20000);
+    const std::string md5 = hexDigest(body, EVP_md5());
+    const struct Case {
+        const char* id;
+        const char* mode;
+        const char* port;
+        std::string kept;
+        std::string md5;
+        std::string sha256;
+        bool arrives;
+    } cases[] = {
+        {"resumed", "", "plain", body.substr(0, 7000), md5, "", true},
+        {"newpart", "", "plain", body.substr(0, 7000), hexDigest(body.substr(7000), EVP_md5()), "", false},
+        {"damaged", "", "plain", std::string(7000, 'x'), md5, "", false},
+        {"restarted", "norange", "good", "garbage that is not the file", md5, "", true},
+        {"restartedsha", "norange", "good", "garbage", std::string(32, '0'), hexDigest(body, EVP_sha256()),
+         true},
+        {"restartedbad", "norange", "good", "garbage", "", hexDigest("garbage" + body, EVP_sha256()), false},
+    };
+    Downloader::DownloadUnits units;
+    for (const Case& c : cases) {
+        writeFile(folder + c.id + ".temp", c.kept);
+        units[c.id] =
+            makeUnit(fileUrl(20000, c.mode, c.port, c.id), folder + c.id, c.id, true, c.md5, c.sha256);
+    }
+    downloader->batchDownloadAsync(units, "verified");
+    ASSERT_TRUE(waitFor(
+        [&] { return !reports->successes.empty() && reports->successes.back() == "||verified"; }, 20));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(std::filesystem::exists(folder + c.id), c.arrives);
+        if (c.arrives) {
+            EXPECT_EQ(readFile(folder + c.id), body);
+        }
+        std::string message;
+        for (const Downloader::Error& e : reports->errors)
+            if (e.customId == c.id) message = e.message;
+        EXPECT_EQ(message, c.arrives ? "" : "Digest mismatch");
+    }
+}
+
 TEST_F(DownloaderTest, ReportsOfAGoneDownloaderDoNothing) {
     downloader->downloadAsync(server()->url("plain", "/delay/200"), folder + "late.bin", "late");
     downloader->batchDownloadAsync({{"x", makeUnit(fileUrl(100), folder + "x", "x")}}, "late-batch");
