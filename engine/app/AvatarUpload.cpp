@@ -4,6 +4,7 @@
 #include "app/GameLogic.h"
 #include "app/Global.h"
 #include "base/Log.h"
+#include "base/StringUtils.h"
 #include "network/HttpClient.h"
 #include "platform/linux/DeviceProfile.h"
 
@@ -32,13 +33,7 @@ std::string AvatarPicker::md5(const std::string& text) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return "";
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 15];
-    }
-    return out;
+    return StringUtils::lowerHex(digest, length);
 }
 
 std::string avatarUploadBody(const std::string& uid, const std::string& sign, const std::string& file) {

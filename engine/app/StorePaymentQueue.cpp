@@ -51,8 +51,10 @@ std::string fromBase64(const std::string& text) {
 
 std::string statesText(const std::vector<StoreTransactionState>& states) {
     std::string text;
-    for (StoreTransactionState state : states)
-        text += (text.empty() ? "" : ",") + std::string(storeStateName(state));
+    for (StoreTransactionState state : states) {
+        if (!text.empty()) text += ',';
+        text += storeStateName(state);
+    }
     return text;
 }
 

@@ -22,7 +22,10 @@ double readReal(const std::string& text) {
 }
 
 std::string byteCountText(const std::string& secret) {
-    return "<" + std::to_string(secret.size()) + " bytes>";
+    std::string text = "<";
+    text += std::to_string(secret.size());
+    text += " bytes>";
+    return text;
 }
 
 } // namespace kite::app

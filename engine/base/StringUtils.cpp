@@ -222,6 +222,16 @@ int getIndexOfLastNotChar16(const std::vector<char16_t>& str, char16_t ch) {
     return -1;
 }
 
+std::string lowerHex(const unsigned char* bytes, size_t length) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex(length * 2, '0');
+    for (size_t i = 0; i < length; ++i) {
+        hex[2 * i] = digits[bytes[i] >> 4];
+        hex[2 * i + 1] = digits[bytes[i] & 15];
+    }
+    return hex;
+}
+
 bool isAscii(const void* bytes, size_t length) {
     const auto* chars = static_cast<const unsigned char*>(bytes);
     size_t i = 0;

@@ -33,6 +33,9 @@ size_t wholeUTF8Length(const char* text, size_t length);
 // No byte of [bytes, bytes + length) has its high bit set (the text is ASCII, its own Latin-1).
 bool isAscii(const void* bytes, size_t length);
 
+// Two lower-case hex digits per byte of [bytes, bytes + length), as digests are written.
+std::string lowerHex(const unsigned char* bytes, size_t length);
+
 // Unicode White_Space.
 bool isUnicodeSpace(char16_t ch);
 // The CJK blocks that the line breaker keeps apart.

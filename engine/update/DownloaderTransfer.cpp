@@ -1,5 +1,7 @@
 #include "update/DownloaderTransfer.h"
 
+#include "base/StringUtils.h"
+
 #include <openssl/evp.h>
 
 #include <cctype>
@@ -54,13 +56,7 @@ std::string finalHex(EVP_MD_CTX* context) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     if (EVP_DigestFinal_ex(context, digest, &length) != 1) return "";
-    static const char* digits = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 15];
-    }
-    return hex;
+    return StringUtils::lowerHex(digest, length);
 }
 
 // Hex digest of a file, or "" when it cannot be read.

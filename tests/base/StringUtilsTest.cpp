@@ -206,5 +206,11 @@ TEST(StringUtilsTest, IsAsciiFindsAHighByteAnywhere) {
     EXPECT_TRUE(StringUtils::isAscii("a\0b", 3)) << "a zero byte is ASCII";
 }
 
+TEST(StringUtilsTest, LowerHexWritesTwoDigitsPerByte) {
+    const unsigned char bytes[] = {0x00, 0x0f, 0xa0, 0xff, 0x5c};
+    EXPECT_EQ(StringUtils::lowerHex(bytes, sizeof bytes), "000fa0ff5c");
+    EXPECT_EQ(StringUtils::lowerHex(bytes, 0), "");
+}
+
 } // namespace
 } // namespace kite
