@@ -1,7 +1,10 @@
 // A 500-widget layout (nested layouts, buttons, images, texts) read from JSON and from binary,
 // each beside the same tree built by code with the same setters (the floor); the JSON parse
-// alone is printed too. Then 100 animated tracks per frame beside the same eased actions run
-// directly.
+// alone is printed too. Then 100 animated tracks per frame beside the same eased moves run as
+// actions of their own (the floor); each side's frames are timed with the other side's widgets
+// paused, the pause itself left out. Timed in, as it once was (the WithPauses figure, no target),
+// it charged the candidate the pause of the 500-widget code-built tree and the floor that of the
+// 100-widget animated one.
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
 #include "Targets.h"
@@ -188,55 +191,106 @@ std::string animatedJson() {
     return json + "]}]}}";
 }
 
-void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
-    static kite::bench::HeadlessTarget target{480, 320};
-    if (!target.use()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    kite::AutoreleasePool pool;
-    const std::string path = writeFile("kite-bench-animated.json", animatedJson());
-    kite::ui::Widget* animated = kite::studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
-    kite::ui::Widget* direct = layoutByCode();
-    animated->retain();
-    direct->retain();
-    animated->onEnter();
-    direct->onEnter();
-    kite::studio::ActionManagerEx::getInstance()->playActionByName("kite-bench-animated.json", "all");
-    int count = 0;
-    for (kite::Node* child : direct->getChildren()) {
-        for (kite::Node* widget : child->getChildren()) {
-            if (count++ >= kTracks) break;
-            widget->runAction(kite::EaseSineOut::create(kite::MoveTo::create(60.0f, kite::Vec2(300, 200))));
+// The animated layout playing its animation beside the code-built tree whose first kTracks widgets
+// run the same eased moves as actions of their own. Each side's frames run with the other side's
+// widgets paused.
+struct AnimatedTracks {
+    AnimatedTracks() {
+        const std::string path = writeFile("kite-bench-animated.json", animatedJson());
+        animated = kite::studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+        direct = layoutByCode();
+        animated->retain();
+        direct->retain();
+        animated->onEnter();
+        direct->onEnter();
+        kite::studio::ActionManagerEx::getInstance()->playActionByName("kite-bench-animated.json", "all");
+        int count = 0;
+        for (kite::Node* child : direct->getChildren()) {
+            for (kite::Node* widget : child->getChildren()) {
+                if (count++ >= kTracks) break;
+                widget->runAction(
+                    kite::EaseSineOut::create(kite::MoveTo::create(60.0f, kite::Vec2(300, 200))));
+            }
         }
     }
+    ~AnimatedTracks() {
+        kite::studio::ActionManagerEx::destroyInstance();
+        animated->onExit();
+        direct->onExit();
+        animated->release();
+        direct->release();
+    }
+    AnimatedTracks(const AnimatedTracks&) = delete;
+    AnimatedTracks& operator=(const AnimatedTracks&) = delete;
+
+    // The scheduler's frames: the action pass and the animation's own per-frame check.
+    void animationFrames() const {
+        for (int i = 0; i < 10; ++i) scheduler->update(1.0f / 60.0f);
+    }
+    // The action pass alone.
+    void directFrames() const {
+        for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
+    }
+
+    kite::ui::Widget* animated = nullptr;
+    kite::ui::Widget* direct = nullptr;
     kite::Scheduler* scheduler = kite::Director::getInstance()->getScheduler();
     kite::ActionManager* actions = kite::Director::getInstance()->getActionManager();
-    // Both sides share the scheduler's action pass; the candidate's frame adds the animation's
-    // own per-frame check, the floor pauses the animated widgets' actions instead.
-    kite::bench::PairedRounds rounds(
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                direct->onExit();
-                for (int i = 0; i < 10; ++i) scheduler->update(1.0f / 60.0f);
-                direct->onEnter();
-            });
-        },
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                animated->onExit();
-                for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
-                animated->onEnter();
-            });
-        });
+};
+
+// Seconds of `frames` with `paused` paused; the pause and resume are left out of the time.
+template <typename Frames>
+double framesWithPaused(kite::ui::Widget* paused, Frames&& frames) {
+    paused->onExit();
+    const double seconds = kite::bench::threadCpuSecondsInPool(frames);
+    paused->onEnter();
+    return seconds;
+}
+
+// Paired rounds of the two steps, each given the tracks.
+template <typename Candidate, typename Floor>
+void runTracks(benchmark::State& state, Candidate candidate, Floor floor) {
+    static kite::bench::HeadlessTarget target{480, 320};
+    if (!target.use()) return state.SkipWithError("no GL context");
+    kite::AutoreleasePool pool;
+    AnimatedTracks tracks;
+    kite::bench::PairedRounds rounds([&] { return candidate(tracks); }, [&] { return floor(tracks); });
     rounds.run(state, kTracks * 10);
-    kite::studio::ActionManagerEx::destroyInstance();
-    animated->onExit();
-    direct->onExit();
-    animated->release();
-    direct->release();
+}
+
+void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
+    runTracks(
+        state,
+        [](const AnimatedTracks& t) { return framesWithPaused(t.direct, [&] { t.animationFrames(); }); },
+        [](const AnimatedTracks& t) { return framesWithPaused(t.animated, [&] { t.directFrames(); }); });
 }
 BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The former figure, without a target: each side's time also held the pause and resume of the
+// other side's tree, which charged the candidate the 500 widgets of the code-built tree and the
+// floor only the 100 of the animated one.
+void BM_EditorAnimationTracksPerFrameWithPauses(benchmark::State& state) {
+    runTracks(
+        state,
+        [](const AnimatedTracks& t) {
+            return kite::bench::threadCpuSecondsInPool([&] {
+                t.direct->onExit();
+                t.animationFrames();
+                t.direct->onEnter();
+            });
+        },
+        [](const AnimatedTracks& t) {
+            return kite::bench::threadCpuSecondsInPool([&] {
+                t.animated->onExit();
+                t.directFrames();
+                t.animated->onEnter();
+            });
+        });
+}
+BENCHMARK(BM_EditorAnimationTracksPerFrameWithPauses)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 const bool kTargets =
     kite::bench::addRatioTarget({"BM_EditorLayoutFromJson/iterations:10/manual_time", "", 1.3, 0, true}) &&
