@@ -215,6 +215,9 @@ struct AnimatedTracks {
     }
     ~AnimatedTracks() {
         kite::studio::ActionManagerEx::destroyInstance();
+        // The moves would keep their widgets (and the action pass's entries) alive past the run.
+        for (kite::Node* child : direct->getChildren())
+            for (kite::Node* widget : child->getChildren()) widget->stopAllActions();
         animated->onExit();
         direct->onExit();
         animated->release();
