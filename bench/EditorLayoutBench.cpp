@@ -234,6 +234,12 @@ struct AnimatedTracks {
     void directFrames() const {
         for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
     }
+    // The first widget of each side has left its start on the way to x = 300.
+    bool bothMoved() const {
+        const kite::Node* first = animated->getChildren().at(0);
+        const kite::Node* moved = direct->getChildren().at(0)->getChildren().at(0);
+        return first->getPosition().x > 1 && moved->getPosition().x > 6;
+    }
 
     kite::ui::Widget* animated = nullptr;
     kite::ui::Widget* direct = nullptr;
@@ -259,6 +265,7 @@ void runTracks(benchmark::State& state, Candidate candidate, Floor floor) {
     AnimatedTracks tracks;
     kite::bench::PairedRounds rounds([&] { return candidate(tracks); }, [&] { return floor(tracks); });
     rounds.run(state, kTracks * 10);
+    if (!state.error_occurred() && !tracks.bothMoved()) state.SkipWithError("a side's widgets did not move");
 }
 
 void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
