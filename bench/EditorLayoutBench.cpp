@@ -1,10 +1,10 @@
 // A 500-widget layout (nested layouts, buttons, images, texts) read from JSON and from binary,
 // each beside the same tree built by code with the same setters (the floor); the JSON parse
 // alone is printed too. Then 100 animated tracks per frame beside the same eased moves run as
-// actions of their own (the floor); each side's frames are timed with the other side's widgets
-// paused, the pause itself left out. Timed in, as it once was (the WithPauses figure, no target),
-// it charged the candidate the pause of the 500-widget code-built tree and the floor that of the
-// 100-widget animated one.
+// actions of their own (the floor); each side's frames are timed with the other side's 100 moving
+// widgets paused, the pause left out of the time. The former figure (WithPauses, no target) timed
+// in the pause and resume of the other side's whole tree: 500 widgets for the candidate, 100 for
+// the floor.
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
 #include "Targets.h"
@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -192,8 +193,7 @@ std::string animatedJson() {
 }
 
 // The animated layout playing its animation beside the code-built tree whose first kTracks widgets
-// run the same eased moves as actions of their own. Each side's frames run with the other side's
-// widgets paused.
+// run the same eased moves as actions of their own.
 struct AnimatedTracks {
     AnimatedTracks() {
         const std::string path = writeFile("kite-bench-animated.json", animatedJson());
@@ -204,20 +204,20 @@ struct AnimatedTracks {
         animated->onEnter();
         direct->onEnter();
         kite::studio::ActionManagerEx::getInstance()->playActionByName("kite-bench-animated.json", "all");
-        int count = 0;
+        for (kite::Node* widget : animated->getChildren()) animatedWidgets.push_back(widget);
         for (kite::Node* child : direct->getChildren()) {
             for (kite::Node* widget : child->getChildren()) {
-                if (count++ >= kTracks) break;
+                if (movedWidgets.size() == kTracks) break;
                 widget->runAction(
                     kite::EaseSineOut::create(kite::MoveTo::create(60.0f, kite::Vec2(300, 200))));
+                movedWidgets.push_back(widget);
             }
         }
     }
     ~AnimatedTracks() {
         kite::studio::ActionManagerEx::destroyInstance();
         // The moves would keep their widgets (and the action pass's entries) alive past the run.
-        for (kite::Node* child : direct->getChildren())
-            for (kite::Node* widget : child->getChildren()) widget->stopAllActions();
+        for (kite::Node* widget : movedWidgets) widget->stopAllActions();
         animated->onExit();
         direct->onExit();
         animated->release();
@@ -236,23 +236,25 @@ struct AnimatedTracks {
     }
     // The first widget of each side has left its start on the way to x = 300.
     bool bothMoved() const {
-        const kite::Node* first = animated->getChildren().at(0);
-        const kite::Node* moved = direct->getChildren().at(0)->getChildren().at(0);
-        return first->getPosition().x > 1 && moved->getPosition().x > 6;
+        return animatedWidgets.front()->getPosition().x > 1 && movedWidgets.front()->getPosition().x > 6;
     }
 
     kite::ui::Widget* animated = nullptr;
     kite::ui::Widget* direct = nullptr;
+    std::vector<kite::Node*> animatedWidgets; // the animation's tracks' widgets
+    std::vector<kite::Node*> movedWidgets;    // the code-built widgets with moves of their own
     kite::Scheduler* scheduler = kite::Director::getInstance()->getScheduler();
     kite::ActionManager* actions = kite::Director::getInstance()->getActionManager();
 };
 
-// Seconds of `frames` with `paused` paused; the pause and resume are left out of the time.
+// Seconds of `frames` with the actions of `paused` paused; the pause and resume are left out of
+// the time, and each side pauses as many widgets as the other.
 template <typename Frames>
-double framesWithPaused(kite::ui::Widget* paused, Frames&& frames) {
-    paused->onExit();
+double framesWithPaused(const AnimatedTracks& tracks, const std::vector<kite::Node*>& paused,
+                        Frames&& frames) {
+    for (kite::Node* widget : paused) tracks.actions->pauseTarget(widget);
     const double seconds = kite::bench::threadCpuSecondsInPool(frames);
-    paused->onEnter();
+    for (kite::Node* widget : paused) tracks.actions->resumeTarget(widget);
     return seconds;
 }
 
@@ -271,8 +273,12 @@ void runTracks(benchmark::State& state, Candidate candidate, Floor floor) {
 void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
     runTracks(
         state,
-        [](const AnimatedTracks& t) { return framesWithPaused(t.direct, [&] { t.animationFrames(); }); },
-        [](const AnimatedTracks& t) { return framesWithPaused(t.animated, [&] { t.directFrames(); }); });
+        [](const AnimatedTracks& t) {
+            return framesWithPaused(t, t.movedWidgets, [&] { t.animationFrames(); });
+        },
+        [](const AnimatedTracks& t) {
+            return framesWithPaused(t, t.animatedWidgets, [&] { t.directFrames(); });
+        });
 }
 BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
