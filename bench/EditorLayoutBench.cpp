@@ -177,6 +177,11 @@ BENCHMARK(BM_EditorLayoutFromJson)->Iterations(10)->UseManualTime()->Unit(benchm
 BENCHMARK(BM_EditorLayoutFromBinary)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kTracks = 100;
+// Frames a step: long enough that a burst of load on the machine lands in few rounds. Each side's
+// widgets move only in its own steps: 20 s of the 60 s moves over the 20 rounds.
+constexpr int kFramesPerStep = 30;
+// The former figure's frames a step.
+constexpr int kFramesPerStepWithPauses = 10;
 
 std::string animatedJson() {
     std::string json =
@@ -227,12 +232,12 @@ struct AnimatedTracks {
     AnimatedTracks& operator=(const AnimatedTracks&) = delete;
 
     // The scheduler's frames: the action pass and the animation's own per-frame check.
-    void animationFrames() const {
-        for (int i = 0; i < 10; ++i) scheduler->update(1.0f / 60.0f);
+    void animationFrames(int frames) const {
+        for (int i = 0; i < frames; ++i) scheduler->update(1.0f / 60.0f);
     }
     // The action pass alone.
-    void directFrames() const {
-        for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
+    void directFrames(int frames) const {
+        for (int i = 0; i < frames; ++i) actions->update(1.0f / 60.0f);
     }
     // The first widget of each side has left its start on the way to x = 300.
     bool bothMoved() const {
@@ -260,24 +265,24 @@ double framesWithPaused(const AnimatedTracks& tracks, const std::vector<kite::No
 
 // Paired rounds of the two steps, each given the tracks.
 template <typename Candidate, typename Floor>
-void runTracks(benchmark::State& state, Candidate candidate, Floor floor) {
+void runTracks(benchmark::State& state, int frames, Candidate candidate, Floor floor) {
     static kite::bench::HeadlessTarget target{480, 320};
     if (!target.use()) return state.SkipWithError("no GL context");
     kite::AutoreleasePool pool;
     AnimatedTracks tracks;
     kite::bench::PairedRounds rounds([&] { return candidate(tracks); }, [&] { return floor(tracks); });
-    rounds.run(state, kTracks * 10);
+    rounds.run(state, kTracks * frames);
     if (!state.error_occurred() && !tracks.bothMoved()) state.SkipWithError("a side's widgets did not move");
 }
 
 void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
     runTracks(
-        state,
+        state, kFramesPerStep,
         [](const AnimatedTracks& t) {
-            return framesWithPaused(t, t.movedWidgets, [&] { t.animationFrames(); });
+            return framesWithPaused(t, t.movedWidgets, [&] { t.animationFrames(kFramesPerStep); });
         },
         [](const AnimatedTracks& t) {
-            return framesWithPaused(t, t.animatedWidgets, [&] { t.directFrames(); });
+            return framesWithPaused(t, t.animatedWidgets, [&] { t.directFrames(kFramesPerStep); });
         });
 }
 BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -287,18 +292,18 @@ BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Un
 // floor only the 100 of the animated one.
 void BM_EditorAnimationTracksPerFrameWithPauses(benchmark::State& state) {
     runTracks(
-        state,
+        state, kFramesPerStepWithPauses,
         [](const AnimatedTracks& t) {
             return kite::bench::threadCpuSecondsInPool([&] {
                 t.direct->onExit();
-                t.animationFrames();
+                t.animationFrames(kFramesPerStepWithPauses);
                 t.direct->onEnter();
             });
         },
         [](const AnimatedTracks& t) {
             return kite::bench::threadCpuSecondsInPool([&] {
                 t.animated->onExit();
-                t.directFrames();
+                t.directFrames(kFramesPerStepWithPauses);
                 t.animated->onEnter();
             });
         });
