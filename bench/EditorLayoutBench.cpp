@@ -1,7 +1,10 @@
 // A 500-widget layout (nested layouts, buttons, images, texts) read from JSON and from binary,
 // each beside the same tree built by code with the same setters (the floor); the JSON parse
-// alone is printed too. Then 100 animated tracks per frame beside the same eased actions run
-// directly.
+// alone is printed too. Then 100 animated tracks per frame beside the same eased moves run as
+// actions of their own (the floor); each side's frames are timed with the other side's 100 moving
+// widgets paused, the pause left out of the time. The former figure (WithPauses, no target) timed
+// in the pause and resume of the other side's whole tree: 500 widgets for the candidate, 100 for
+// the floor.
 // The JSON reader gives a button or text whose options name no font the editor's font and size
 // (and an unnamed widget the name "default"); the binary reader sets only what the file carries,
 // so its buttons and texts keep their own fonts. The binary floor builds that tree: the JSON tree built by
@@ -227,6 +230,11 @@ BENCHMARK(BM_EditorLayoutFromJson)->Iterations(10)->UseManualTime()->Unit(benchm
 BENCHMARK(BM_EditorLayoutFromBinary)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 constexpr int kTracks = 100;
+// Frames a step: long enough that a burst of load on the machine lands in few rounds. Each side's
+// widgets move only in its own steps: 20 s of the 60 s moves over the 20 rounds.
+constexpr int kFramesPerStep = 30;
+// The former figure's frames a step.
+constexpr int kFramesPerStepWithPauses = 10;
 
 std::string animatedJson() {
     std::string json =
@@ -242,55 +250,121 @@ std::string animatedJson() {
     return json + "]}]}}";
 }
 
-void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
-    static kite::bench::HeadlessTarget target{480, 320};
-    if (!target.use()) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    kite::AutoreleasePool pool;
-    const std::string path = writeFile("kite-bench-animated.json", animatedJson());
-    kite::ui::Widget* animated = kite::studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
-    kite::ui::Widget* direct = layoutByCode();
-    animated->retain();
-    direct->retain();
-    animated->onEnter();
-    direct->onEnter();
-    kite::studio::ActionManagerEx::getInstance()->playActionByName("kite-bench-animated.json", "all");
-    int count = 0;
-    for (kite::Node* child : direct->getChildren()) {
-        for (kite::Node* widget : child->getChildren()) {
-            if (count++ >= kTracks) break;
-            widget->runAction(kite::EaseSineOut::create(kite::MoveTo::create(60.0f, kite::Vec2(300, 200))));
+// The animated layout playing its animation beside the code-built tree whose first kTracks widgets
+// run the same eased moves as actions of their own.
+struct AnimatedTracks {
+    AnimatedTracks() {
+        const std::string path = writeFile("kite-bench-animated.json", animatedJson());
+        animated = kite::studio::GUIReader::getInstance()->widgetFromJsonFile(path.c_str());
+        direct = layoutByCode();
+        animated->retain();
+        direct->retain();
+        animated->onEnter();
+        direct->onEnter();
+        kite::studio::ActionManagerEx::getInstance()->playActionByName("kite-bench-animated.json", "all");
+        for (kite::Node* widget : animated->getChildren()) animatedWidgets.push_back(widget);
+        for (kite::Node* child : direct->getChildren()) {
+            for (kite::Node* widget : child->getChildren()) {
+                if (movedWidgets.size() == kTracks) break;
+                widget->runAction(
+                    kite::EaseSineOut::create(kite::MoveTo::create(60.0f, kite::Vec2(300, 200))));
+                movedWidgets.push_back(widget);
+            }
         }
     }
+    ~AnimatedTracks() {
+        kite::studio::ActionManagerEx::destroyInstance();
+        // The moves would keep their widgets (and the action pass's entries) alive past the run.
+        for (kite::Node* widget : movedWidgets) widget->stopAllActions();
+        animated->onExit();
+        direct->onExit();
+        animated->release();
+        direct->release();
+    }
+    AnimatedTracks(const AnimatedTracks&) = delete;
+    AnimatedTracks& operator=(const AnimatedTracks&) = delete;
+
+    // The scheduler's frames: the action pass and the animation's own per-frame check.
+    void animationFrames(int frames) const {
+        for (int i = 0; i < frames; ++i) scheduler->update(1.0f / 60.0f);
+    }
+    // The action pass alone.
+    void directFrames(int frames) const {
+        for (int i = 0; i < frames; ++i) actions->update(1.0f / 60.0f);
+    }
+    // The first widget of each side has left its start on the way to x = 300.
+    bool bothMoved() const {
+        return animatedWidgets.front()->getPosition().x > 1 && movedWidgets.front()->getPosition().x > 6;
+    }
+
+    kite::ui::Widget* animated = nullptr;
+    kite::ui::Widget* direct = nullptr;
+    std::vector<kite::Node*> animatedWidgets; // the animation's tracks' widgets
+    std::vector<kite::Node*> movedWidgets;    // the code-built widgets with moves of their own
     kite::Scheduler* scheduler = kite::Director::getInstance()->getScheduler();
     kite::ActionManager* actions = kite::Director::getInstance()->getActionManager();
-    // Both sides share the scheduler's action pass; the candidate's frame adds the animation's
-    // own per-frame check, the floor pauses the animated widgets' actions instead.
-    kite::bench::PairedRounds rounds(
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                direct->onExit();
-                for (int i = 0; i < 10; ++i) scheduler->update(1.0f / 60.0f);
-                direct->onEnter();
-            });
+};
+
+// Seconds of `frames` with the actions of `paused` paused; the pause and resume are left out of
+// the time, and each side pauses as many widgets as the other.
+template <typename Frames>
+double framesWithPaused(const AnimatedTracks& tracks, const std::vector<kite::Node*>& paused,
+                        Frames&& frames) {
+    for (kite::Node* widget : paused) tracks.actions->pauseTarget(widget);
+    const double seconds = kite::bench::threadCpuSecondsInPool(frames);
+    for (kite::Node* widget : paused) tracks.actions->resumeTarget(widget);
+    return seconds;
+}
+
+// Paired rounds of the two steps, each given the tracks.
+template <typename Candidate, typename Floor>
+void runTracks(benchmark::State& state, int frames, Candidate candidate, Floor floor) {
+    static kite::bench::HeadlessTarget target{480, 320};
+    if (!target.use()) return state.SkipWithError("no GL context");
+    kite::AutoreleasePool pool;
+    AnimatedTracks tracks;
+    kite::bench::PairedRounds rounds([&] { return candidate(tracks); }, [&] { return floor(tracks); });
+    rounds.run(state, kTracks * frames);
+    if (!state.error_occurred() && !tracks.bothMoved()) state.SkipWithError("a side's widgets did not move");
+}
+
+void BM_EditorAnimationTracksPerFrame(benchmark::State& state) {
+    runTracks(
+        state, kFramesPerStep,
+        [](const AnimatedTracks& t) {
+            return framesWithPaused(t, t.movedWidgets, [&] { t.animationFrames(kFramesPerStep); });
         },
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                animated->onExit();
-                for (int i = 0; i < 10; ++i) actions->update(1.0f / 60.0f);
-                animated->onEnter();
-            });
+        [](const AnimatedTracks& t) {
+            return framesWithPaused(t, t.animatedWidgets, [&] { t.directFrames(kFramesPerStep); });
         });
-    rounds.run(state, kTracks * 10);
-    kite::studio::ActionManagerEx::destroyInstance();
-    animated->onExit();
-    direct->onExit();
-    animated->release();
-    direct->release();
 }
 BENCHMARK(BM_EditorAnimationTracksPerFrame)->Iterations(20)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The former figure, without a target: each side's time also held the pause and resume of the
+// other side's tree, which charged the candidate the 500 widgets of the code-built tree and the
+// floor only the 100 of the animated one.
+void BM_EditorAnimationTracksPerFrameWithPauses(benchmark::State& state) {
+    runTracks(
+        state, kFramesPerStepWithPauses,
+        [](const AnimatedTracks& t) {
+            return kite::bench::threadCpuSecondsInPool([&] {
+                t.direct->onExit();
+                t.animationFrames(kFramesPerStepWithPauses);
+                t.direct->onEnter();
+            });
+        },
+        [](const AnimatedTracks& t) {
+            return kite::bench::threadCpuSecondsInPool([&] {
+                t.animated->onExit();
+                t.directFrames(kFramesPerStepWithPauses);
+                t.animated->onEnter();
+            });
+        });
+}
+BENCHMARK(BM_EditorAnimationTracksPerFrameWithPauses)
+    ->Iterations(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 const bool kTargets =
     kite::bench::addRatioTarget({"BM_EditorLayoutFromJson/iterations:10/manual_time", "", 1.3, 0, true}) &&

@@ -1,5 +1,6 @@
 #include "editor/ActionNode.h"
 
+#include "actions/RetainedSlot.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
 #include "core/Node.h"
@@ -36,10 +37,9 @@ ActionNode::~ActionNode() {
 }
 
 void ActionNode::dropActions() {
-    if (_sequence != nullptr) _sequence->release();
-    if (_spawn != nullptr) _spawn->release();
-    _sequence = nullptr;
-    _spawn = nullptr;
+    assignRetained(_played, static_cast<FiniteTimeAction*>(nullptr));
+    assignRetained(_timeline, static_cast<FiniteTimeAction*>(nullptr));
+    assignRetained(_spawn, static_cast<Spawn*>(nullptr));
 }
 
 void ActionNode::addFrame(ActionFrame* frame) {
@@ -208,32 +208,33 @@ Spawn* ActionNode::rebuildAction() {
     }
     dropActions();
     if (sequences.empty()) return nullptr;
-    _spawn = Spawn::create(sequences);
-    if (_spawn != nullptr) _spawn->retain();
+    assignRetained(_spawn, Spawn::create(sequences));
+    // A lone kind's sequence runs alone: the spawn would only pair it with an empty action.
+    assignRetained(_timeline, sequences.size() == 1 ? sequences.at(0) : _spawn);
     return _spawn;
 }
 
 void ActionNode::play() {
-    if (getTargetNode() == nullptr || _spawn == nullptr) return;
-    if (_sequence != nullptr) _sequence->release();
-    _sequence = Sequence::create(Vector<FiniteTimeAction*>{_spawn});
-    if (_sequence != nullptr) _sequence->retain();
+    if (getTargetNode() == nullptr || _timeline == nullptr) return;
+    // Run as it is, at once: the kinds' sequences start their steps at their first update, not
+    // when they start, so nothing moves before the first frame.
+    assignRetained(_played, _timeline);
     runOnTarget();
 }
 
 void ActionNode::runOnTarget() {
     Node* node = getTargetNode();
-    if (node != nullptr && _sequence != nullptr) node->runAction(_sequence);
+    if (node != nullptr && _played != nullptr) node->runAction(_played);
 }
 
 void ActionNode::stop() {
     Node* node = getTargetNode();
-    if (node != nullptr && _sequence != nullptr) node->stopAction(_sequence);
+    if (node != nullptr && _played != nullptr) node->stopAction(_played);
 }
 
 bool ActionNode::isDone() const {
-    if (_sequence == nullptr || getTargetNode() == nullptr) return true;
-    return _sequence->isDone();
+    if (_played == nullptr || getTargetNode() == nullptr) return true;
+    return _played->isDone();
 }
 
 bool ActionNode::updateToFrameByTime(float time) {

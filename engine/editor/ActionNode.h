@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace kite {
-class Action;
+class FiniteTimeAction;
 class Node;
 class Spawn;
 } // namespace kite
@@ -54,8 +54,9 @@ private:
 
     float _unitTime = 0.1f;
     int _actionTag = 0;
-    Spawn* _spawn = nullptr;
-    Action* _sequence = nullptr;
+    Spawn* _spawn = nullptr;               // every kind's steps side by side
+    FiniteTimeAction* _timeline = nullptr; // what play runs: the spawn, or a lone kind's steps
+    FiniteTimeAction* _played = nullptr;   // the timeline as last played
     WeakRef<Node> _target;
     std::array<std::vector<ActionFrame*>, static_cast<size_t>(ActionFrameType::Count)> _frames;
 };

@@ -44,6 +44,8 @@ protected:
     Widget* createCloneInstance() override { return create(); }
     void copySpecialProperties(Widget* model) override;
 
+    // Read by every visit: first, beside the widget's own.
+    bool _imageRendererDirty = true;
     bool _scale9Enabled = false;
     bool _prevIgnoreSize = true;
     Rect _capInsets;
@@ -51,7 +53,6 @@ protected:
     std::string _textureFile;
     TextureResType _imageTexType = TextureResType::LOCAL;
     Size _imageTextureSize;
-    bool _imageRendererDirty = true;
 };
 
 } // namespace kite::ui

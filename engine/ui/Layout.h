@@ -96,7 +96,6 @@ public:
     void setPassFocusToChild(bool pass) { _passFocusToChild = pass; }
     bool isPassFocusToChild() const { return _passFocusToChild; }
     Widget* findNextFocusedWidget(FocusDirection direction, Widget* current) override;
-    std::function<int(FocusDirection, Widget*)> onPassFocusToChild;
 
     using Widget::addChild;
     void addChild(Node* child) override;
@@ -158,7 +157,10 @@ protected:
     Widget* focusWidget(Widget* current, Widget* next, FocusDirection direction);
     Widget* wrapAround(FocusDirection direction, Widget* current, bool forward);
 
+    // Read by every visit: first, beside the widget's own.
     bool _clippingEnabled = false;
+    bool _doLayoutDirty = true;
+    ClippingType _clippingType = ClippingType::STENCIL;
     bool _backGroundScale9Enabled = false;
     Node* _backGroundImage = nullptr;
     std::string _backGroundImageFileName;
@@ -174,13 +176,11 @@ protected:
     GLubyte _cOpacity = 255;
     Size _backGroundImageTextureSize;
     Type _layoutType = Type::ABSOLUTE;
-    ClippingType _clippingType = ClippingType::STENCIL;
     DrawNode* _clippingStencil = nullptr;
     Rect _clippingRect;
     AffineTransform _clippingTransform;
     Rect _clippingOldParentRect;
     bool _hadClippingParent = false;
-    bool _doLayoutDirty = true;
     bool _clippingRectDirty = true;
 
     StencilClip _stencilClip;
@@ -204,6 +204,10 @@ protected:
     bool _loopFocus = false;
     bool _passFocusToChild = true;
     bool _isFocusPassing = false;
+
+public:
+    // Declared after the members, so that the visit flags above stay beside the widget's own.
+    std::function<int(FocusDirection, Widget*)> onPassFocusToChild;
 };
 
 } // namespace kite::ui

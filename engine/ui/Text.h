@@ -69,6 +69,8 @@ protected:
     // Re-reads the natural size and marks the label for fitting.
     void labelChanged();
 
+    // Read by every visit: first, beside the widget's own.
+    bool _labelRendererDirty = true;
     bool _touchScaleChangeEnabled = false;
     float _normalScaleValueX = 1.0f;
     float _normalScaleValueY = 1.0f;
@@ -76,7 +78,6 @@ protected:
     int _fontSize = 10;
     float _onSelectedScaleOffset = 0.5f;
     Label* _labelRenderer = nullptr;
-    bool _labelRendererDirty = true;
     int _type = 0;
 };
 

@@ -210,7 +210,6 @@ protected:
     Node* sizingParent() const;
     void cleanupWidget();
 
-    bool _initialised = false;
     bool _enabled = true;
     bool _bright = true;
     bool _touchEnabled = false;
@@ -238,6 +237,8 @@ protected:
     WeakRef<Ref> _touchEventListener;
     SEL_TouchEvent _touchEventSelector = nullptr;
     ccWidgetTouchCallback _touchEventCallback;
+    // Read by every visit: last, beside the visit flags that each kind of widget keeps first.
+    bool _initialised = false;
 
     static Widget* _focusedWidget;
     static FocusNavigationController* _focusNavigationController;
