@@ -236,13 +236,14 @@ void BM_AssetsManagerProgress5000VsProgress500(benchmark::State& state) {
                                      [&] { return progressCost(fixture, 500); });
     rounds.run(state, 1);
 }
+// Nine rounds: a report costs a few microseconds, and a burst of load moves a round of three.
 BENCHMARK(BM_AssetsManagerProgress5000VsProgress500)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(9)
     ->Unit(benchmark::kMicrosecond);
 
 const bool kProgressTarget = kite::bench::addRatioTarget(
-    {"BM_AssetsManagerProgress5000VsProgress500/iterations:3/manual_time", "", 1.2, 0, true});
+    {"BM_AssetsManagerProgress5000VsProgress500/iterations:9/manual_time", "", 1.2, 0, true});
 
 // ---- a 100 MB zip ----
 

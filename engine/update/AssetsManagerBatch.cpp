@@ -101,6 +101,8 @@ void AssetsManager::startUpdate() {
 
 void AssetsManager::startBatch(const char* message) {
     _totalToDownload = _totalWaiting = static_cast<int>(_downloadUnits.size());
+    // Every unit reports its size once: no report rehashes the table.
+    _downloadedSizes.reserve(_downloadUnits.size());
     _downloader->batchDownloadAsync(_downloadUnits, kBatchId);
     char text[160];
     std::snprintf(text, sizeof text, message, _totalToDownload);
