@@ -4,6 +4,9 @@
 // matrices in a flat loop, the same quads drawn through one atlas. And the JSON reader: a 1 MB
 // armature file parsed into records beside RapidJSON building its node tree of the same text,
 // and 20 such files loaded on the loader thread with the longest main-thread frame printed.
+// The bare parse builds no records; how much of the reader's 1.5 times it any reader spends on
+// them is printed beside it (no target): the file's key frames and tracks made and released by
+// hand, from one arena as a load makes them, with no text read.
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "document/Json.h"
@@ -15,6 +18,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "armature/ArmatureTransform.h"
 #include "armature/DataReaderHelper.h"
+#include "armature/RecordArena.h"
 #include "base/AutoreleasePool.h"
 #include "base/Scheduler.h"
 #include "core/Director.h"
@@ -379,6 +383,58 @@ void BM_ArmatureJsonReaderVsBareParser(benchmark::State& state) {
     rounds.run(state, 1);
 }
 BENCHMARK(BM_ArmatureJsonReaderVsBareParser)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The records of bigJson() by hand: 60 movements of 50 tracks of 6 key frames, filed by name.
+double recordsByHand() {
+    const double start = kite::bench::threadCpuSeconds();
+    {
+        kite::studio::RecordArena arena;
+        auto* animation = new kite::studio::AnimationData();
+        animation->name = "big";
+        for (int m = 0; m < 60; ++m) {
+            auto* movement = new kite::studio::MovementData();
+            movement->name = "m" + std::to_string(m);
+            movement->duration = 60;
+            movement->movementBoneDataDic.reserve(kBones);
+            for (int b = 0; b < kBones; ++b) {
+                auto* track = new kite::studio::MovementBoneData();
+                track->name = "b" + std::to_string(b);
+                track->frameList.reserve(6);
+                for (int f = 0; f < 6; ++f) {
+                    auto* frame = new kite::studio::FrameData();
+                    frame->frameIndex = f * 10;
+                    frame->x = float(f) * 1.5f;
+                    frame->skewX = 0.25f;
+                    frame->scaleX = 1.1f;
+                    frame->tweenEasing = 1;
+                    track->addFrameData(frame);
+                    frame->release();
+                }
+                movement->addMovementBoneData(track);
+                track->release();
+            }
+            animation->addMovement(movement);
+            movement->release();
+        }
+        animation->release();
+    }
+    return kite::bench::threadCpuSeconds() - start;
+}
+
+void BM_ArmatureJsonRecordsByHandVsBareParser(benchmark::State& state) {
+    const std::string& text = bigJson();
+    kite::bench::PairedRounds rounds(recordsByHand, [&] {
+        const double start = kite::bench::threadCpuSeconds();
+        rapidjson::Document document;
+        benchmark::DoNotOptimize(kite::studio::parseJson(document, text));
+        return kite::bench::threadCpuSeconds() - start;
+    });
+    rounds.run(state, 1);
+}
+BENCHMARK(BM_ArmatureJsonRecordsByHandVsBareParser)
+    ->Iterations(6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 const bool kTargets =
     kite::bench::addRatioTarget({"BM_ArmaturesPlayingVsFloor/iterations:8/manual_time", "", 2.0, 0, true}) &&
