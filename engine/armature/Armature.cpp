@@ -188,6 +188,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
     else
         _topBoneList.pushBack(bone);
     bone->setArmature(this);
+    _bonesChanged = true;
     if (Bone* old = _boneDic.at(bone->getName()); old && old != bone) removeBone(old, false);
     _boneDic.insert(bone->getName(), bone);
     addChild(bone);
@@ -196,6 +197,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
 void Armature::removeBone(Bone* bone, bool recursion) {
     if (!bone) return;
     bone->retain();
+    _bonesChanged = true;
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     if (_topBoneList.contains(bone)) _topBoneList.eraseObject(bone);
@@ -220,6 +222,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
                 return;
             }
     }
+    _bonesChanged = true;
     if (Bone* old = bone->getParentBone()) {
         bone->retain();
         old->getChildren().eraseObject(bone);
@@ -236,13 +239,17 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 
 void Armature::setParentBone(Bone* parentBone) {
     _parentBone = parentBone;
+    _bonesChanged = true;
     for (const auto& entry : _boneDic) entry.second->setArmature(this);
 }
 
 void Armature::update(float dt) {
     retain();
     if (_animation) _animation->update(dt);
-    for (size_t i = 0; i < _topBoneList.size(); ++i) _topBoneList.at(i)->update(dt);
+    if (_bonesChanged || _stepsEveryUpdate || _armatureTransformDirty || _parentBone) {
+        _bonesChanged = _stepsEveryUpdate = false;
+        for (size_t i = 0; i < _topBoneList.size(); ++i) _topBoneList.at(i)->update(dt);
+    }
     _armatureTransformDirty = false;
     release();
 }
