@@ -8,17 +8,25 @@
 #include "armature/Tween.h"
 #include "base/CreateAutoreleased.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "math/AffineTransform.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace kite::studio {
 namespace {
 
 const char* const kNewArmature = "new_armature";
+
+// A child that is a bone; bones are of one class, so the type is compared first.
+Bone* asBone(kite::Node* child) {
+    if (typeid(*child) == typeid(Bone)) return static_cast<Bone*>(child);
+    return dynamic_cast<Bone*>(child);
+}
 
 } // namespace
 
@@ -260,21 +268,24 @@ const kite::Mat4& Armature::getNodeToParentTransform() const {
 }
 
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
+    // Visits of other children restore the matrix they change.
+    const kite::Mat4 modelView = kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW);
     for (size_t i = 0; i < _children.size(); ++i) {
         Node* child = _children.at(i);
-        auto* bone = dynamic_cast<Bone*>(child);
+        Bone* bone = asBone(child);
         if (!bone) {
             child->visit(renderer, transform, flags);
             continue;
         }
-        Node* node = bone->getDisplayRenderNode();
+        const DisplayManager* displays = bone->getDisplayManager();
+        Node* node = displays->getDisplayRenderNode();
         if (!node) continue;
-        switch (bone->getDisplayRenderNodeType()) {
+        switch (displays->getDisplayRenderNodeType()) {
         case CS_DISPLAY_SPRITE: {
             auto* skin = static_cast<Skin*>(node);
             skin->updateTransform();
             skin->setBlendFunc(bone->getBlendFunc() == _blendFunc ? _blendFunc : bone->getBlendFunc());
-            skin->draw(renderer, transform, flags);
+            skin->drawUnder(renderer, modelView);
             break;
         }
         case CS_DISPLAY_ARMATURE:
