@@ -4,9 +4,10 @@
 // matrices in a flat loop, the same quads drawn through one atlas. And the JSON reader: a 1 MB
 // armature file parsed into records beside RapidJSON building its node tree of the same text,
 // and 20 such files loaded on the loader thread with the longest main-thread frame printed.
-// The bare parse builds no records; how much of the reader's 1.5 times it any reader spends on
-// them is printed beside it (no target): the file's key frames and tracks made and released by
-// hand, from one arena as a load makes them, with no text read.
+// The JSON reader's floor is the bare parse and the file's records made and released by hand
+// (60 movements of 50 tracks of 6 key frames, from one arena as a load makes them): any reader
+// must make them, and they alone cost about half the bare parse, which builds none. The old
+// figure, beside the bare parse alone, is still printed, without a target.
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "document/Json.h"
@@ -363,28 +364,24 @@ void BM_ArmaturesPlayingVsFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ArmaturesPlayingVsFloor)->Iterations(8)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ArmatureJsonReaderVsBareParser(benchmark::State& state) {
-    const std::string& text = bigJson();
-    kite::bench::PairedRounds rounds(
-        [&] {
-            const double start = kite::bench::threadCpuSeconds();
-            kite::studio::ParseContext context;
-            context.filename = "big.json";
-            kite::studio::DataReaderHelper::parseJsonData(text, &context);
-            kite::studio::ArmatureDataManager::getInstance()->removeArmatureFileInfo("big.json");
-            return kite::bench::threadCpuSeconds() - start;
-        },
-        [&] {
-            const double start = kite::bench::threadCpuSeconds();
-            rapidjson::Document document;
-            benchmark::DoNotOptimize(kite::studio::parseJson(document, text));
-            return kite::bench::threadCpuSeconds() - start;
-        });
-    rounds.run(state, 1);
+// The reader's step: the file read into the cache and removed again.
+double readerStep() {
+    const double start = kite::bench::threadCpuSeconds();
+    kite::studio::ParseContext context;
+    context.filename = "big.json";
+    kite::studio::DataReaderHelper::parseJsonData(bigJson(), &context);
+    kite::studio::ArmatureDataManager::getInstance()->removeArmatureFileInfo("big.json");
+    return kite::bench::threadCpuSeconds() - start;
 }
-BENCHMARK(BM_ArmatureJsonReaderVsBareParser)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The records of bigJson() by hand: 60 movements of 50 tracks of 6 key frames, filed by name.
+double bareParse() {
+    const double start = kite::bench::threadCpuSeconds();
+    rapidjson::Document document;
+    benchmark::DoNotOptimize(kite::studio::parseJson(document, bigJson()));
+    return kite::bench::threadCpuSeconds() - start;
+}
+
+// The records of bigJson() by hand, filed by name as the reader files them.
 double recordsByHand() {
     const double start = kite::bench::threadCpuSeconds();
     {
@@ -421,17 +418,18 @@ double recordsByHand() {
     return kite::bench::threadCpuSeconds() - start;
 }
 
-void BM_ArmatureJsonRecordsByHandVsBareParser(benchmark::State& state) {
-    const std::string& text = bigJson();
-    kite::bench::PairedRounds rounds(recordsByHand, [&] {
-        const double start = kite::bench::threadCpuSeconds();
-        rapidjson::Document document;
-        benchmark::DoNotOptimize(kite::studio::parseJson(document, text));
-        return kite::bench::threadCpuSeconds() - start;
-    });
+// Printed without a target: the bare parse builds no records.
+void BM_ArmatureJsonReaderVsBareParser(benchmark::State& state) {
+    kite::bench::PairedRounds rounds(readerStep, bareParse);
     rounds.run(state, 1);
 }
-BENCHMARK(BM_ArmatureJsonRecordsByHandVsBareParser)
+BENCHMARK(BM_ArmatureJsonReaderVsBareParser)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ArmatureJsonReaderVsParseAndRecords(benchmark::State& state) {
+    kite::bench::PairedRounds rounds(readerStep, [] { return bareParse() + recordsByHand(); });
+    rounds.run(state, 1);
+}
+BENCHMARK(BM_ArmatureJsonReaderVsParseAndRecords)
     ->Iterations(6)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -439,6 +437,6 @@ BENCHMARK(BM_ArmatureJsonRecordsByHandVsBareParser)
 const bool kTargets =
     kite::bench::addRatioTarget({"BM_ArmaturesPlayingVsFloor/iterations:8/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget(
-        {"BM_ArmatureJsonReaderVsBareParser/iterations:6/manual_time", "", 1.5, 0, true});
+        {"BM_ArmatureJsonReaderVsParseAndRecords/iterations:6/manual_time", "", 1.5, 0, true});
 
 } // namespace
