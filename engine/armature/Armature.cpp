@@ -8,17 +8,25 @@
 #include "armature/Tween.h"
 #include "base/CreateAutoreleased.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "math/AffineTransform.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace kite::studio {
 namespace {
 
 const char* const kNewArmature = "new_armature";
+
+// A child that is a bone; bones are of one class, so the type is compared first.
+Bone* asBone(kite::Node* child) {
+    if (typeid(*child) == typeid(Bone)) return static_cast<Bone*>(child);
+    return dynamic_cast<Bone*>(child);
+}
 
 } // namespace
 
@@ -188,6 +196,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
     else
         _topBoneList.pushBack(bone);
     bone->setArmature(this);
+    _bonesChanged = true;
     if (Bone* old = _boneDic.at(bone->getName()); old && old != bone) removeBone(old, false);
     _boneDic.insert(bone->getName(), bone);
     addChild(bone);
@@ -196,6 +205,7 @@ void Armature::addBone(Bone* bone, const std::string& parentName) {
 void Armature::removeBone(Bone* bone, bool recursion) {
     if (!bone) return;
     bone->retain();
+    _bonesChanged = true;
     bone->setArmature(nullptr);
     bone->removeFromParent(recursion);
     if (_topBoneList.contains(bone)) _topBoneList.eraseObject(bone);
@@ -220,6 +230,7 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
                 return;
             }
     }
+    _bonesChanged = true;
     if (Bone* old = bone->getParentBone()) {
         bone->retain();
         old->getChildren().eraseObject(bone);
@@ -236,13 +247,17 @@ void Armature::changeBoneParent(Bone* bone, const std::string& parentName) {
 
 void Armature::setParentBone(Bone* parentBone) {
     _parentBone = parentBone;
+    _bonesChanged = true;
     for (const auto& entry : _boneDic) entry.second->setArmature(this);
 }
 
 void Armature::update(float dt) {
     retain();
     if (_animation) _animation->update(dt);
-    for (size_t i = 0; i < _topBoneList.size(); ++i) _topBoneList.at(i)->update(dt);
+    if (_bonesChanged || _stepsEveryUpdate || _armatureTransformDirty || _parentBone) {
+        _bonesChanged = _stepsEveryUpdate = false;
+        for (size_t i = 0; i < _topBoneList.size(); ++i) _topBoneList.at(i)->update(dt);
+    }
     _armatureTransformDirty = false;
     release();
 }
@@ -253,21 +268,24 @@ const kite::Mat4& Armature::getNodeToParentTransform() const {
 }
 
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
+    // Visits of other children restore the matrix they change.
+    const kite::Mat4 modelView = kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW);
     for (size_t i = 0; i < _children.size(); ++i) {
         Node* child = _children.at(i);
-        auto* bone = dynamic_cast<Bone*>(child);
+        Bone* bone = asBone(child);
         if (!bone) {
             child->visit(renderer, transform, flags);
             continue;
         }
-        Node* node = bone->getDisplayRenderNode();
+        const DisplayManager* displays = bone->getDisplayManager();
+        Node* node = displays->getDisplayRenderNode();
         if (!node) continue;
-        switch (bone->getDisplayRenderNodeType()) {
+        switch (displays->getDisplayRenderNodeType()) {
         case CS_DISPLAY_SPRITE: {
             auto* skin = static_cast<Skin*>(node);
             skin->updateTransform();
             skin->setBlendFunc(bone->getBlendFunc() == _blendFunc ? _blendFunc : bone->getBlendFunc());
-            skin->draw(renderer, transform, flags);
+            skin->drawUnder(renderer, modelView);
             break;
         }
         case CS_DISPLAY_ARMATURE:

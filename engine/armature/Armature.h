@@ -66,6 +66,13 @@ public:
     virtual BatchNode* getBatchNode() const { return _batchNode.get(); }
 
     const kite::Map<std::string, Bone*>& getBoneDic() const { return _boneDic; }
+
+    // Told by the bones: one changed (its transform, display or children), so that the next update
+    // walks the bones; one shows a display the walk steps every update (not a sprite). An update
+    // with neither since the last walk, under an armature that did not move and no parent bone,
+    // leaves the bones as they are.
+    void boneChanged() { _bonesChanged = true; }
+    void boneStepsEveryUpdate() { _stepsEveryUpdate = true; }
     Bone* getBoneAtPoint(float x, float y) const;
     const kite::Vec2& getOffsetPoint() const { return _offsetPoint; }
 
@@ -79,6 +86,8 @@ private:
     kite::WeakRef<Bone> _parentBone;
     float _version = 0;
     mutable bool _armatureTransformDirty = true;
+    bool _bonesChanged = true;
+    bool _stepsEveryUpdate = false;
     kite::Map<std::string, Bone*> _boneDic;
     kite::Vector<Bone*> _topBoneList;
     kite::BlendFunc _blendFunc = kite::BlendFunc::ALPHA_NON_PREMULTIPLIED;

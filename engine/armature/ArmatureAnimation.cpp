@@ -154,6 +154,7 @@ void ArmatureAnimation::gotoAndPlay(int frameIndex) {
         kite::log("armature: frame %d is outside the movement", frameIndex);
         return;
     }
+    noteStart();
     const bool ignoreFrameEvent = _ignoreFrameEvent;
     _ignoreFrameEvent = true;
     _isPlaying = true;
@@ -246,7 +247,18 @@ void ArmatureAnimation::update(float dt) {
     // A listener may rebuild the armature, which lets go of this animation.
     retain();
     ProcessBase::update(dt);
-    for (size_t i = 0; i < _tweenList.size(); ++i) _tweenList.at(i)->update(dt);
+    // Tweens that had all stopped or paused stay so until a time line starts again.
+    if (!_tweensStopped || _startsSeen != startCount()) {
+        const uint64_t starts = startCount();
+        bool stepping = false;
+        for (size_t i = 0; i < _tweenList.size(); ++i) {
+            Tween* tween = _tweenList.at(i);
+            tween->update(dt);
+            stepping = stepping || tween->isStepping();
+        }
+        _tweensStopped = !stepping;
+        _startsSeen = starts;
+    }
 
     if ((!_frameEventQueue.empty() || !_movementEventQueue.empty()) && _armature) {
         _armature->retain();

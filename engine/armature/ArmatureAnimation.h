@@ -94,6 +94,9 @@ protected:
     kite::WeakRef<Armature> _armature;
     std::string _movementID;
     kite::Vector<Tween*> _tweenList;
+    // All tweens of the list stopped or paused at the last step, at this start count.
+    bool _tweensStopped = false;
+    uint64_t _startsSeen = 0;
     bool _ignoreFrameEvent = false;
     std::deque<std::unique_ptr<FrameEvent>> _frameEventQueue;
     std::deque<std::unique_ptr<MovementEvent>> _movementEventQueue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "armature/RecordArena.h"
 #include "base/Map.h"
 #include "base/Ref.h"
 #include "base/Vector.h"
@@ -104,7 +105,8 @@ public:
     float dataVersion = 0.1f;
 };
 
-class FrameData : public BaseData {
+// Made by the thousand in a load: from its arena (RecordArena.h).
+class FrameData : public BaseData, public ArenaAllocated {
 public:
     static FrameData* create();
     FrameData() = default;
@@ -127,7 +129,7 @@ public:
     std::string soundEffectName;
 };
 
-class MovementBoneData : public kite::Ref {
+class MovementBoneData : public kite::Ref, public ArenaAllocated {
 public:
     static MovementBoneData* create();
     virtual bool init() { return true; }

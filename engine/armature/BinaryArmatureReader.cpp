@@ -1,6 +1,7 @@
 // Armature binary: the JSON form's keys as a node tree of value texts, some records read by the
 // position of their children (each position checked against the child count).
 #include "armature/DataReaderHelper.h"
+#include "armature/RecordArena.h"
 #include "document/StudioBinaryLoader.h"
 #include "math/DecimalText.h"
 
@@ -279,6 +280,7 @@ private:
 } // namespace
 
 void DataReaderHelper::parseBinaryData(const std::string& bytes, ParseContext* context) {
+    RecordArena arena;
     StudioBinaryLoader loader;
     if (!loader.loadBinaryBuffer(bytes.data(), bytes.size()) || !loader.getRootNode()) {
         context->failed = true;

@@ -101,6 +101,12 @@ void Bone::setArmature(Armature* armature) {
     }
 }
 
+void Bone::setTransformDirty(bool dirty) {
+    _boneTransformDirty = dirty;
+    if (!dirty) return;
+    if (Armature* armature = _armature.get()) armature->boneChanged();
+}
+
 void Bone::setChildArmature(Armature* childArmature) {
     if (childArmature == _childArmature) return;
     if (!childArmature && _childArmature) _childArmature->setParentBone(nullptr);
@@ -121,6 +127,7 @@ void Bone::addChildBone(Bone* child) {
     if (_children.contains(child)) return;
     _children.pushBack(child);
     child->setParentBone(this);
+    if (Armature* armature = _armature.get()) armature->boneChanged();
 }
 
 void Bone::removeChildBone(Bone* bone, bool recursion) {
@@ -133,6 +140,7 @@ void Bone::removeChildBone(Bone* bone, bool recursion) {
     bone->setParentBone(nullptr);
     bone->getDisplayManager()->setCurrentDecorativeDisplay(nullptr);
     _children.eraseObject(bone);
+    if (Armature* armature = _armature.get()) armature->boneChanged();
 }
 
 void Bone::removeFromParent(bool recursion) {
@@ -178,8 +186,12 @@ void Bone::update(float dt) {
             _worldTransform = kite::TransformConcat(_worldTransform, _armature->getNodeToParentTransform());
     }
 
-    DisplayFactory::updateDisplay(
-        this, dt, _boneTransformDirty || (_armature && _armature->getArmatureTransformDirty()));
+    Armature* armature = _armature.get();
+    DisplayFactory::updateDisplay(this, dt,
+                                  _boneTransformDirty || (armature && armature->getArmatureTransformDirty()));
+    if (armature && _displayManager->getDisplayRenderNode() &&
+        _displayManager->getDisplayRenderNodeType() != CS_DISPLAY_SPRITE)
+        armature->boneStepsEveryUpdate();
     for (size_t i = 0; i < _children.size(); ++i)
         if (auto* child = dynamic_cast<Bone*>(_children.at(i))) child->update(dt);
     _boneTransformDirty = false;

@@ -35,7 +35,8 @@ public:
     void updateColor() override;
 
     virtual bool init(const std::string& name);
-    virtual void setTransformDirty(bool dirty) { _boneTransformDirty = dirty; }
+    // A dirty bone tells its armature, whose next update then walks the bones.
+    virtual void setTransformDirty(bool dirty);
     virtual bool isTransformDirty() const { return _boneTransformDirty; }
     virtual kite::Mat4 getNodeToArmatureTransform() const { return _worldTransform; }
     virtual ColliderDetector* getColliderDetector() const;

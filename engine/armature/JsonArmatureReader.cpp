@@ -1,7 +1,9 @@
 // Armature JSON: rest transforms, skins and colours, radians, rules by the armature's version.
+// This reader walks the parsed document; the event reader (JsonEventReader.h) reads the usual
+// layout without one.
 #include "document/Json.h"
 
-#include "armature/DataReaderHelper.h"
+#include "armature/JsonArmatureReaders.h"
 #include "document/DictionaryHelper.h"
 
 #include <GLES2/gl2.h>
@@ -257,17 +259,22 @@ private:
 
 } // namespace
 
+void readJsonDocument(const char* text, size_t length, ParseContext* context) {
+    rapidjson::Document document;
+    if (!parseJson(document, text, length) || !document.IsObject()) {
+        context->failed = true;
+        return;
+    }
+    JsonReader(context).read(document);
+}
+
 void DataReaderHelper::parseJsonData(const std::string& text, ParseContext* context) {
     size_t start = 0;
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
         static_cast<unsigned char>(text[1]) == 0xBB && static_cast<unsigned char>(text[2]) == 0xBF)
         start = 3;
-    rapidjson::Document document;
-    if (!parseJson(document, text.c_str() + start, text.size() - start) || !document.IsObject()) {
-        context->failed = true;
-        return;
-    }
-    JsonReader(context).read(document);
+    if (!readJsonEvents(text.data() + start, text.size() - start, context))
+        readJsonDocument(text.data() + start, text.size() - start, context);
 }
 
 } // namespace kite::studio

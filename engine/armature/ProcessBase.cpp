@@ -5,6 +5,7 @@
 namespace kite::studio {
 
 void ProcessBase::play(int durationTo, int, int, int tweenEasing) {
+    noteStart();
     _isComplete = false;
     _isPause = false;
     _isPlaying = true;
@@ -19,6 +20,7 @@ void ProcessBase::pause() {
 }
 
 void ProcessBase::resume() {
+    noteStart();
     _isPause = false;
     _isPlaying = true;
 }

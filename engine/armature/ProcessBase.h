@@ -2,6 +2,8 @@
 
 #include "base/Ref.h"
 
+#include <cstdint>
+
 namespace kite::studio {
 
 enum AnimationType {
@@ -29,16 +31,28 @@ public:
     virtual int getCurrentFrameIndex();
     virtual void setProcessScale(float processScale) { _processScale = processScale; }
     virtual float getProcessScale() const { return _processScale; }
-    virtual void setIsPause(bool pause) { _isPause = pause; }
+    virtual void setIsPause(bool pause) {
+        _isPause = pause;
+        noteStart();
+    }
     virtual bool isPause() const { return _isPause; }
-    virtual void setIsComplete(bool complete) { _isComplete = complete; }
+    virtual void setIsComplete(bool complete) {
+        _isComplete = complete;
+        noteStart();
+    }
     virtual bool isComplete() const { return _isComplete; }
     virtual void setIsPlaying(bool playing) { _isPlaying = playing; }
     virtual bool isPlaying() const { return _isPlaying; }
     virtual float getCurrentPercent() const { return _currentPercent; }
     virtual int getRawDuration() const { return _rawDuration; }
+    // Whether update steps it: neither complete nor paused.
+    bool isStepping() const { return !_isComplete && !_isPause; }
+    // Moves each time any time line may start to step (played, resumed, its flags set): a time line
+    // whose tweens had all stopped need not step them until it moves. Main thread only.
+    static uint64_t startCount() { return s_starts; }
 
 protected:
+    static void noteStart() { ++s_starts; }
     virtual void seekFrame(int frameIndex);
     virtual void handleProgress(float) {}
     // frameIndex / (duration − 1), 0 for a duration of 1 or less.
@@ -57,6 +71,9 @@ protected:
     float _currentFrame = 0;
     int _curFrameIndex = 0;
     int _nextFrameIndex = 0;
+
+private:
+    static inline uint64_t s_starts = 0;
 };
 
 } // namespace kite::studio

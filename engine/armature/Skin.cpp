@@ -84,7 +84,10 @@ void Skin::updateTransform() {
 }
 
 void Skin::draw(kite::Renderer* renderer, const kite::Mat4&, uint32_t) {
-    const kite::Mat4 modelView = kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW);
+    drawUnder(renderer, kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW));
+}
+
+void Skin::drawUnder(kite::Renderer* renderer, const kite::Mat4& modelView) {
     _skinQuadCommand.init(_globalZOrder, _texture ? _texture->getName() : 0, getGLProgramState(), _blendFunc,
                           &_quad, 1, modelView);
     renderer->addCommand(&_skinQuadCommand);

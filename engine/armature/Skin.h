@@ -21,7 +21,10 @@ public:
     static Skin* createWithSpriteFrameName(const std::string& spriteFrameName);
 
     using kite::Sprite::draw;
+    // Under the director's model-view matrix.
     void draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) override;
+    // Under the model-view matrix given: an armature fetches it once for all its skins.
+    void drawUnder(kite::Renderer* renderer, const kite::Mat4& modelView);
     void updateTransform() override;
     kite::Mat4 getNodeToWorldTransform() const override;
     bool initWithSpriteFrameName(const std::string& spriteFrameName) override;

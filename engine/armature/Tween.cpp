@@ -96,6 +96,7 @@ void Tween::play(MovementBoneData* movementBoneData, int durationTo, int duratio
 }
 
 void Tween::gotoAndPlay(int frameIndex) {
+    noteStart();
     ProcessBase::seekFrame(frameIndex);
     _totalDuration = 0;
     _betweenDuration = 0;

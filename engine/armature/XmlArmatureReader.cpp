@@ -3,6 +3,7 @@
 #include "armature/ArmatureDataManager.h"
 #include "armature/ArmatureTransform.h"
 #include "armature/DataReaderHelper.h"
+#include "armature/RecordArena.h"
 
 #include <GLES2/gl2.h>
 #include <tinyxml2.h>
@@ -291,6 +292,7 @@ private:
 } // namespace
 
 void DataReaderHelper::parseXmlData(const std::string& text, ParseContext* context) {
+    RecordArena arena;
     tinyxml2::XMLDocument document;
     if (document.Parse(text.c_str(), text.size()) != tinyxml2::XML_SUCCESS || !document.RootElement()) {
         context->failed = true;

@@ -77,6 +77,19 @@ TEST_F(PoseTest, StepsMoveTheBonesAndTheLastKeyFrameShowsAtOnce) {
     EXPECT_TRUE(armature->getAnimation()->isComplete());
 }
 
+TEST_F(PoseTest, TheArmaturesPositionMovesItsDrawing) {
+    Armature* armature = loadDuo("duo.xml", duoXml());
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("walk");
+    armature->getAnimation()->gotoAndPause(0);
+    expectPoseAt(armature, 16, "at the origin");
+    armature->setPosition(20, 0);
+    expectPoseAt(armature, 36, "moved 20 to the right");
+    armature->setPositionX(10);
+    armature->update(1.0f / 60);
+    expectPoseAt(armature, 26, "moved back 10, then stepped");
+}
+
 TEST_F(PoseTest, NodeRotationTurnsTheBoneAsItTurnsASprite) {
     Armature* armature = loadDuo("duo.xml", duoXml());
     ASSERT_NE(armature, nullptr);

@@ -1,5 +1,8 @@
 // An armature built and played by script draws as the same armature built and played from C++,
-// at frames 1, 6 and 11 of the walk, its bones moving.
+// at frames 1, 6 and 11 of the walk, its bones moving. Then its position, set by script, moves
+// what it draws: paused at the walk's start, the body (red) and the arm (green, 20 above it) at
+// x 16 draw 20 further right after setPositionX(20), back after setPosition(0, 0) and 10 higher
+// after setPositionY(10). (The view is 64 x 64: an armature at x 100 draws outside it.)
 var t = __t, m = __n, sb = __sb;
 var dir = cc.FileUtils.getInstance().getWritablePath() + "studio/";
 __files.write(dir + "duo.xml", '<skeleton version="1.0">' +
@@ -58,6 +61,35 @@ t.after(2, function () {
       byCpp.forEach(function (shot, i) {
         if (shot.join(" ") !== byScript[i].join(" ")) t.fail("shot " + i + ": the script's armature draws otherwise than the C++ one");
       });
+      moveAround();
     });
   });
 });
+
+function colour(x, y) { return m.pixel(x, y).slice(0, 3).join(","); }
+// The body and the arm drawn with the armature at (dx, dy).
+function expectAt(dx, dy, label) {
+  t.ok(colour(16 + dx, 24 + dy) === "255,0,0", label + ": the body at " + (16 + dx) + ", " + (24 + dy));
+  t.ok(colour(16 + dx, 44 + dy) === "0,255,0", label + ": the arm above it");
+}
+function moveAround() {
+  var armature = ccs.Armature.create("duo");
+  armature.getAnimation().play("walk");
+  armature.getAnimation().gotoAndPause(0);
+  scene.addChild(armature);
+  var steps = [
+    function () { expectAt(0, 0, "at the origin"); armature.setPositionX(20); },
+    function () {
+      expectAt(20, 0, "setPositionX(20)");
+      t.ok(colour(16, 24) !== "255,0,0", "setPositionX(20): nothing left at the origin");
+      armature.setPosition(0, 0);
+    },
+    function () { expectAt(0, 0, "setPosition(0, 0)"); armature.setPositionY(10); },
+    function () {
+      expectAt(0, 10, "setPositionY(10)");
+      var at = armature.getPosition();
+      t.ok(at.x === 0 && at.y === 10, "the position reads back");
+    }
+  ];
+  steps.forEach(function (step, i) { t.after(2 + 2 * i, step); });
+}
