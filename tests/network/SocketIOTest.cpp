@@ -3,7 +3,9 @@
 #include "support/LogCapture.h"
 #include "support/NetworkFixture.h"
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 using kite::network::SIOClient;
@@ -43,6 +45,16 @@ struct RecordingSIODelegate : SocketIO::SIODelegate {
 
 class SocketIOTest : public NetworkFixture {
 protected:
+    // A case may end just after a disconnect whose close frame the connection thread met first:
+    // its close notice, posted a moment later, runs before the Director goes and frees the
+    // connection.
+    void TearDown() override {
+        for (int i = 0; i < 5; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            stepper.step();
+        }
+        NetworkFixture::TearDown();
+    }
     std::string uri(const std::string& port, const std::string& path = "/",
                     const std::string& scheme = "") const {
         return server()->url(port, path, scheme);
