@@ -27,6 +27,9 @@ struct PointLayoutSet {
     JSContext* cx;
     JS::PersistentRootedId x, y;
     JS::PersistentRootedObject literal, made;
+    // Where the made layout lives, and its slot count, read once.
+    JS::Realm* madeRealm = nullptr;
+    uint32_t madeFixedSlots = 0;
 };
 
 PointLayoutSet* g_pointLayouts = nullptr;
@@ -94,6 +97,10 @@ JSObject* literalLayoutPoint(JSContext* cx) {
     // A layout that does not keep x and y in its first two slots is never matched.
     if (layouts->made && !pointSlotsAreXY(layouts->made)) layouts->made = nullptr;
     if (layouts->literal && !pointSlotsAreXY(layouts->literal)) layouts->literal = nullptr;
+    if (layouts->made) {
+        layouts->madeRealm = js::GetNonCCWObjectRealm(layouts->made);
+        layouts->madeFixedSlots = shadowObjectOf(layouts->made)->numFixedSlots();
+    }
     g_pointLayouts = layouts.release();
     return g_pointLayouts;
 }
@@ -130,9 +137,8 @@ bool readKnownPoint(JSContext* cx, const JS::Value& value, double* x, double* y)
 JSObject* copyMadeLayout(JSContext* cx, PointLayoutSet* layouts, double x, double y) {
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
     if (!object) return nullptr;
-    JSObject* made = layouts->made;
-    if (!made || js::GetNonCCWObjectRealm(made) != js::GetContextRealm(cx) ||
-        shadowObjectOf(made)->numFixedSlots() != shadowObjectOf(object)->numFixedSlots())
+    if (!layouts->made || layouts->madeRealm != js::GetContextRealm(cx) ||
+        layouts->madeFixedSlots != shadowObjectOf(object)->numFixedSlots())
         return definePointFields(cx, object, layouts->x, layouts->y, x, y);
     if (!JS_InitializePropertiesFromCompatibleNativeObject(cx, object, layouts->made)) return nullptr;
     const JS::shadow::Object* point = shadowObjectOf(object);
