@@ -254,5 +254,24 @@ TEST_F(WorldLifecycle, MadePointsKeepTheirFormInEveryWorld) {
     }
 }
 
+// A Space object collected just before its world goes leaves a drain of the freeing queue posted to
+// a scheduler that goes too; the next world's collected spaces must still be emptied and freed.
+TEST_F(WorldLifecycle, SpacesCollectedAfterARestartAreStillFreed) {
+    {
+        JS::RootedValue ignored(cx());
+        ASSERT_TRUE(harness->evaluate("(function () { new cp.Space(); })(); __t.gc(); 0", &ignored));
+    }
+    harness.reset();
+    harness = std::make_unique<ScriptHarness>();
+    JS::RootedValue rogue(cx());
+    ASSERT_TRUE(harness->evaluate("var kept = cp.bodyNew(1, 1);"
+                                  "(function () { cp.spaceAddBody(new cp.Space().getHandle(), kept); })();"
+                                  "__t.gc(); cp.bodyIsRogue(kept)",
+                                  &rogue));
+    EXPECT_EQ(rogue.toInt32(), 0) << "in the space until its object's collection is over";
+    for (int frame = 0; frame < 2; ++frame) harness->stepFrame();
+    EXPECT_EQ(text("cp.bodyIsRogue(kept)"), "1");
+}
+
 } // namespace
 } // namespace kite::test

@@ -336,6 +336,8 @@ ArbiterScope::~ArbiterScope() {
 
 void freeAll() {
     g_queue.clear();
+    // A drain posted to a scheduler that goes with the world never runs: the next world posts its own.
+    g_drainPosted = false;
     std::vector<void*> all;
     for (auto& [handle, entry] : g_entries) all.push_back(const_cast<void*>(handle));
     std::stable_sort(all.begin(), all.end(),
