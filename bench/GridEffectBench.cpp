@@ -3,7 +3,11 @@
 // and the frame with the grid (process CPU time) beside the same scene without one and beside the
 // same GL work done by hand, each pair measured in interleaved rounds (PairedRounds.h). On the
 // software rasteriser most of a grid frame is the draw through the window-sized texture, which
-// the scene without a grid does not make.
+// the scene without a grid does not make. The frame's target therefore stands against the same GL
+// work by hand (at most 1.3×): the scene without a grid does none of the effect's own passes (the
+// texture cleared and drawn into, then the window drawn from it through the mesh), and the effect
+// by hand costs what ours does. The figure beside the plain scene is still printed, without a
+// target.
 #include "2d/NodeGrid.h"
 #include "2d/Sprite.h"
 #include "HeadlessTarget.h"
@@ -347,9 +351,6 @@ bool addTargets() {
     for (const std::string size : {"/21/12", "/64/36"}) {
         for (const char* name : {"BM_Waves3DUpdateVsBare", "BM_TurnOffTilesUpdateVsBare"}) {
             kite::bench::addRatioTarget({name + size + "/iterations:400/manual_time", "", 1.5, 0, true});
-        }
-        for (const char* name : {"BM_Waves3DFrameVsPlain", "BM_TurnOffTilesFrameVsPlain"}) {
-            kite::bench::addRatioTarget({name + size + "/iterations:100/manual_time", "", 2.0, 0, true});
         }
         for (const char* name : {"BM_Waves3DFrameVsHand", "BM_TurnOffTilesFrameVsHand"}) {
             kite::bench::addRatioTarget({name + size + "/iterations:100/manual_time", "", 1.3, 0, true});

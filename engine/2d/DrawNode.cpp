@@ -71,8 +71,10 @@ bool DrawNode::init() {
     }
     if (!_vbo) glGenBuffers(1, &_vbo);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferCapacity) * kStride, _buffer,
+    // Filled by the first draw.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferCapacity) * kStride, nullptr,
                  GL_STREAM_DRAW);
+    _vboCapacity = _bufferCapacity;
     if (supportsVAO()) {
         glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_POSITION);
         glEnableVertexAttribArray(GLProgram::VERTEX_ATTRIB_COLOR);
@@ -115,6 +117,19 @@ DrawNode::Vertex* DrawNode::reserve(int count) {
     return out;
 }
 
+void DrawNode::uploadBuffer() {
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    // The store is respecified only when the vertex array outgrew it; otherwise the vertices in
+    // use are written over the start of the store the GL already holds.
+    if (_vboCapacity != _bufferCapacity) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferCapacity) * kStride, nullptr,
+                     GL_STREAM_DRAW);
+        _vboCapacity = _bufferCapacity;
+    }
+    if (_bufferCount > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(_bufferCount) * kStride, _buffer);
+}
+
 void DrawNode::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     _customCommand.init(_globalZOrder);
     _customCommand.func = [this, renderer, transform, flags]() {
@@ -133,9 +148,7 @@ void DrawNode::onDraw(const Mat4& transform, uint32_t /*flags*/) {
     GL::blendFunc(_blendFunc.src, _blendFunc.dst);
 
     if (_dirty) {
-        glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_bufferCapacity) * kStride, _buffer,
-                     GL_STREAM_DRAW);
+        uploadBuffer();
         _dirty = false;
     }
     if (supportsVAO() && _vao) {

@@ -69,6 +69,8 @@ protected:
     GLuint _vbo = 0;
     int _bufferCapacity = 0;
     int _bufferCount = 0;
+    // Vertices the GL store of _vbo holds room for.
+    int _vboCapacity = 0;
     Vertex* _buffer = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     CustomCommand _customCommand;
@@ -78,6 +80,7 @@ private:
     // The next free vertex after making room for count; null when the buffer cannot grow.
     Vertex* reserve(int count);
     void setAttribPointers();
+    void uploadBuffer();
 };
 
 static_assert(sizeof(DrawNode::Vertex) == 20);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -124,6 +125,83 @@ TEST_F(DrawNodeTest, TrianglesAndSegmentsReachTheFrame) {
     const auto again = frame();
     EXPECT_EQ(at(again, 5, 5), kClearPixel);
     EXPECT_EQ(at(again, 40, 40), kRedPixel);
+}
+
+// Segments of one frame: count of them, each 10 long, spread over the frame from row `row`.
+void drawSegments(DrawNode* node, int count, int row, const Color4F& colour) {
+    for (int i = 0; i < count; ++i) {
+        const float x = static_cast<float>((i * 13) % 50) + 2;
+        const float y = static_cast<float>(row + (i * 7) % 40);
+        node->drawSegment(Vec2(x, y), Vec2(x + 10, y + 3), 1.5f, colour);
+    }
+}
+
+// The GL store outlives clear: each frame writes just its vertices over it, so a frame with fewer
+// segments than the one before must not show the old ones, and one that outgrows the store must
+// show all of its own. Each frame is compared with the same segments drawn by a fresh node.
+TEST_F(DrawNodeTest, RedrawnAfterClearDrawsExactlyTheNewSegments) {
+    struct Frame {
+        int count;
+        int row;
+        Color4F colour;
+    };
+    // 40 segments are 720 vertices: past the first 512 of the store.
+    const Frame frames[] = {{6, 2, kRed},   {1, 30, Color4F(0, 0, 1, 1)},
+                            {40, 10, kRed}, {3, 40, Color4F(0, 1, 0, 1)},
+                            {0, 0, kRed},   {40, 4, Color4F(0, 0, 1, 1)}};
+    for (const bool vao : {true, false}) {
+        CapabilityOverride vaoSupport{GLCapability::VAO, vao};
+        DrawNode* reused = node();
+        int index = 0;
+        for (const Frame& f : frames) {
+            SCOPED_TRACE(testing::Message()
+                         << (vao ? "with" : "without") << " vertex arrays, frame " << index++);
+            reused->clear();
+            drawSegments(reused, f.count, f.row, f.colour);
+            render(reused);
+            const auto drawn = frame();
+
+            DrawNode* fresh = node();
+            drawSegments(fresh, f.count, f.row, f.colour);
+            render(fresh);
+            const auto expected = frame();
+            EXPECT_TRUE(drawn == expected);
+            const bool empty = std::all_of(drawn.begin(), drawn.end(), [](uint8_t v) { return v == 0; });
+            EXPECT_EQ(empty, f.count == 0);
+        }
+    }
+}
+
+// The store is specified again only when the vertices outgrow it; otherwise a frame writes the
+// vertices it holds, from the start, and nothing when it holds none.
+TEST_F(DrawNodeTest, UploadWritesTheVerticesInUseIntoTheKeptStore) {
+    constexpr long long kStride = sizeof(DrawNode::Vertex);
+    DrawNode* shapes = node();
+    render(shapes);
+    struct Case {
+        int segments;
+        int bufferData;    // calls respecifying the store, each of capacity x stride bytes
+        long long written; // bytes written by glBufferSubData at offset 0, -1 for no call
+    };
+    const Case cases[] = {
+        {2, 0, 36 * kStride}, {1, 0, 18 * kStride}, {0, 0, -1}, {40, 1, 720 * kStride}, {3, 0, 54 * kStride}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.segments << " segments");
+        shapes->clear();
+        drawSegments(shapes, c.segments, 2, kRed);
+        GLCallRecorder gl;
+        render(shapes);
+        ASSERT_EQ(gl.count("glBufferData"), c.bufferData) << gl.format();
+        if (c.bufferData) {
+            EXPECT_EQ(gl.last("glBufferData")->args[1], shapes->getBufferCapacity() * kStride);
+            EXPECT_EQ(gl.last("glBufferData")->args[2], 0);
+        }
+        ASSERT_EQ(gl.count("glBufferSubData"), c.written < 0 ? 0 : 1) << gl.format();
+        if (c.written >= 0) {
+            EXPECT_EQ(gl.last("glBufferSubData")->args[1], 0);
+            EXPECT_EQ(gl.last("glBufferSubData")->args[2], c.written);
+        }
+    }
 }
 
 // Each init used to make a new buffer and vertex array, leaking the ones before.

@@ -5,6 +5,7 @@
 #include "base/Log.h"
 #include "platform/linux/EGLWindow.h"
 #include "platform/linux/EngineHooks.h"
+#include "platform/linux/FrameHeap.h"
 #include "platform/linux/GLContextIdentity.h"
 #include "platform/linux/PlatformViewClient.h"
 
@@ -94,6 +95,7 @@ EGLView::~EGLView() {
 }
 
 bool EGLView::init(const Rect& frame, float contentScaleFactor) {
+    keepFrameAllocationsInHeap();
     _frame = frame;
     _contentScaleFactor = contentScaleFactor;
     _width = getWidth();
@@ -107,6 +109,7 @@ bool EGLView::init(const Rect& frame, float contentScaleFactor) {
 }
 
 bool EGLView::initWindowed(const Rect& frame, float contentScaleFactor, const std::string& title) {
+    keepFrameAllocationsInHeap();
     _frame = frame;
     _contentScaleFactor = contentScaleFactor;
     _width = getWidth();
