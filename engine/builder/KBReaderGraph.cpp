@@ -20,16 +20,25 @@ constexpr size_t kMinSequenceBytes = 6;
 constexpr size_t kMinKeyframeBytes = 2;
 constexpr size_t kMinAnimatedPropertyBytes = 3;
 
-// Whether nodes of a class are load listeners; asked once per class, as the cross-cast is dear.
-bool isListenerType(Node* node) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
+// What the reader asks of a node's class; asked once per class, as the casts are dear.
+struct NodeClass {
+    const std::type_info* type;
+    bool listener;
+    bool placeholder;
+};
+
+const NodeClass& classOf(Node* node) {
+    static std::vector<NodeClass> known;
     const std::type_info& type = typeid(*node);
-    for (const auto& [seen, listener] : known) {
-        if (*seen == type) return listener;
+    for (const NodeClass& seen : known) {
+        if (seen.type == &type) return seen;
     }
-    bool listener = dynamic_cast<NodeLoaderListener*>(node) != nullptr;
-    known.emplace_back(&type, listener);
-    return listener;
+    for (const NodeClass& seen : known) {
+        if (*seen.type == type) return seen;
+    }
+    known.push_back(
+        {&type, dynamic_cast<NodeLoaderListener*>(node) != nullptr, dynamic_cast<KBFile*>(node) != nullptr});
+    return known.back();
 }
 
 template <class T>
@@ -223,7 +232,10 @@ Node* KBReader::readNodeRecord(Node* parent) {
     }
 
     bool embedded = false;
-    if (auto* placeholder = dynamic_cast<KBFile*>(node); placeholder && placeholder->getKBFileNode()) {
+    // A copy: the table may grow while the children are read.
+    const NodeClass nodeClass = classOf(node);
+    auto* placeholder = nodeClass.placeholder ? static_cast<KBFile*>(node) : nullptr;
+    if (placeholder && placeholder->getKBFileNode()) {
         Node* embeddedRoot = placeholder->getKBFileNode();
         embeddedRoot->setPosition(placeholder->getPosition());
         embeddedRoot->setRotation(placeholder->getRotation());
@@ -268,7 +280,7 @@ Node* KBReader::readNodeRecord(Node* parent) {
     }
 
     if (!embedded) {
-        if (isListenerType(node)) {
+        if (nodeClass.listener) {
             dynamic_cast<NodeLoaderListener*>(node)->onNodeLoaded(node, loader);
         } else if (NodeLoaderListener* listener = getNodeLoaderListener()) {
             listener->onNodeLoaded(node, loader);
