@@ -21,7 +21,7 @@ void KBCursor::fail(const char* reason) {
     if (!_reason) _reason = reason;
 }
 
-bool KBCursor::checkCount(int64_t count, size_t minBytes) {
+bool KBCursor::checkCountSlow(int64_t count, size_t minBytes) {
     if (failed()) return false;
     if (count < 0 || static_cast<uint64_t>(count) > remaining() / (minBytes ? minBytes : 1)) {
         fail("a count larger than the data left");

@@ -35,10 +35,6 @@ public:
                 ++_currentByte;
                 return gamma::decoded(gamma::kByteValues[_bytes[at]], sign);
             }
-            if (at < _size && _size - at >= 8) {
-                uint64_t value = wordValue(at, 0);
-                if (value != 0) return gamma::decoded(value, sign);
-            }
         }
         return readIntSlow(sign);
     }
@@ -64,7 +60,13 @@ public:
     std::string readUTF8();
 
     // Fails unless at least `count` items of `minBytes` bytes each can still follow.
-    bool checkCount(int64_t count, size_t minBytes = 1);
+    bool checkCount(int64_t count, size_t minBytes = 1) {
+        size_t left = remaining();
+        if (_reason == nullptr && count >= 0 && static_cast<uint64_t>(count) <= left &&
+            static_cast<uint64_t>(count) * (minBytes ? minBytes : 1) <= left)
+            return true;
+        return checkCountSlow(count, minBytes);
+    }
     // Records the first failure; later ones are ignored.
     void fail(const char* reason);
 
@@ -88,6 +90,7 @@ private:
     // Ends a value on a byte boundary.
     void alignToByte();
     int readIntSlow(bool sign);
+    bool checkCountSlow(int64_t count, size_t minBytes);
     // The coded value of a gamma integer that starts at bit `bit` of byte `at` and fits in the
     // eight bytes from there, the cursor moved past it; 0, nothing moved, when it does not.
     uint64_t wordValue(size_t at, int bit) {

@@ -25,11 +25,22 @@ constexpr std::array<uint8_t, 256> byteValues() {
 }
 inline constexpr std::array<uint8_t, 256> kByteValues = byteValues();
 
+// Each byte with its bits in reverse order.
+constexpr std::array<uint8_t, 256> reversedBytes() {
+    std::array<uint8_t, 256> reversed{};
+    for (unsigned byte = 0; byte < 256; ++byte) {
+        unsigned r = 0;
+        for (int i = 0; i < 8; ++i) r |= ((byte >> i) & 1u) << (7 - i);
+        reversed[byte] = static_cast<uint8_t>(r);
+    }
+    return reversed;
+}
+inline constexpr std::array<uint8_t, 256> kReversedBytes = reversedBytes();
+
 inline uint32_t reverseBits(uint32_t v) {
-    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
-    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
-    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
-    return __builtin_bswap32(v);
+    return static_cast<uint32_t>(kReversedBytes[v & 0xFF]) << 24 |
+           static_cast<uint32_t>(kReversedBytes[(v >> 8) & 0xFF]) << 16 |
+           static_cast<uint32_t>(kReversedBytes[(v >> 16) & 0xFF]) << 8 | kReversedBytes[v >> 24];
 }
 
 // Eight bytes, least significant bit first, as a little-endian word.
@@ -48,7 +59,15 @@ inline int codeInWord(uint64_t word, int room, uint64_t& value) {
     int used = 2 * zeros + 1;
     if (used > room) return 0;
     uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
-    uint32_t low = zeros ? reverseBits(bits) >> (32 - zeros) : 0;
+    uint32_t low = 0;
+    if (zeros > 16) {
+        low = reverseBits(bits) >> (32 - zeros);
+    } else if (zeros > 0) {
+        // Two bytes hold the bits of the common values.
+        uint32_t reversed =
+            static_cast<uint32_t>(kReversedBytes[bits & 0xFF]) << 8 | kReversedBytes[bits >> 8];
+        low = reversed >> (16 - zeros);
+    }
     value = (uint64_t{1} << zeros) | low;
     return used;
 }

@@ -279,7 +279,7 @@ const std::string& KBReader::readCachedStringRef() {
     return index < 0 ? kEmpty : _stringCache[static_cast<size_t>(index)];
 }
 
-NodeLoader* KBReader::loaderForClass(int stringIndex) {
+NodeLoader* KBReader::findLoaderForClass(int stringIndex) {
     if (_nodeLoaderLibrary == nullptr) return nullptr;
     if (_loaderByString.size() != _stringCache.size()) _loaderByString.assign(_stringCache.size(), nullptr);
     NodeLoader*& loader = _loaderByString[static_cast<size_t>(stringIndex)];

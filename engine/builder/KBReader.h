@@ -186,7 +186,13 @@ private:
     void logFailureOnce();
     // Fails the load for an index outside the table (unless it failed already); -1.
     int refuseStringIndex(int index);
-    NodeLoader* loaderForClass(int stringIndex);
+    NodeLoader* loaderForClass(int stringIndex) {
+        size_t index = static_cast<size_t>(stringIndex);
+        if (_loaderByString.size() == _stringCache.size() && _loaderByString[index])
+            return _loaderByString[index];
+        return findLoaderForClass(stringIndex);
+    }
+    NodeLoader* findLoaderForClass(int stringIndex);
 
     std::shared_ptr<Data> _data;
     KBCursor _cursor;

@@ -158,9 +158,11 @@ KBKeyframe* KBReader::readKeyframe(int propertyType) {
 }
 
 void KBReader::readAnimatedProperties(Node* node) {
-    KBNodeSequenceTable sequences;
     int sequenceCount = _cursor.readInt(false);
+    // Most nodes have none.
+    if (sequenceCount == 0 && !_cursor.failed()) return;
     if (!_cursor.checkCount(static_cast<uint32_t>(sequenceCount), 2)) return;
+    KBNodeSequenceTable sequences;
     for (int i = 0; i < sequenceCount && !hasFailed(); ++i) {
         int sequenceId = _cursor.readInt(false);
         int propertyCount = _cursor.readInt(false);
@@ -222,7 +224,7 @@ Node* KBReader::readNodeRecord(Node* parent) {
         _animationManager->setDocumentControllerName(jsControllerName);
     }
 
-    _animatedPropertiesOfNode.clear();
+    if (!_animatedPropertiesOfNode.empty()) _animatedPropertiesOfNode.clear();
     _animatedProperties = &_animatedPropertiesOfNode;
     readAnimatedProperties(node);
     if (!hasFailed()) loader->parseProperties(node, parent, this);

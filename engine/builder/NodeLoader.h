@@ -168,9 +168,9 @@ protected:
 private:
     // One property record; false once the load has failed.
     bool parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra);
-    // Reads and applies the next property record, a regular one, as the parse and handle
-    // operations would; false, with nothing read, for a record it leaves to them.
-    bool applyDirect(Node* node, Node* parent, KBReader* reader);
+    // Reads and applies up to `count` regular property records as the parse and handle
+    // operations would; stops before the first it leaves to them. The records it applied.
+    uint64_t applyDirect(Node* node, Node* parent, KBReader* reader, uint64_t count);
 
     KBDirectProperties _direct = KBDirectProperties::UNKNOWN;
 };

@@ -13,135 +13,161 @@ namespace kite::builder {
 
 namespace {
 
-// The base value of an animated property; made only for those.
-template <class MakeValue>
-void setBaseValue(KBReader* reader, Node* node, const std::string& name, MakeValue&& makeValue) {
-    std::set<std::string>* animated = reader->getAnimatedProperties();
-    if (animated && !animated->empty() && animated->count(name) != 0) {
-        reader->getAnimationManager()->setBaseValue(makeValue(), node, name);
+// Room for the longest record read here: a header and three values of 9 bytes at most, and the
+// 9 bytes the last read may look at.
+constexpr size_t kRecordBytes = 64;
+
+// The property type each name is applied with.
+constexpr PropertyType kTypes[] = {
+    PropertyType::POSITION,   PropertyType::POSITION, PropertyType::SIZE,    PropertyType::POINT,
+    PropertyType::SCALE_LOCK, PropertyType::DEGREES,  PropertyType::INTEGER, PropertyType::CHECK,
+    PropertyType::COLOR3,     PropertyType::BYTE,
+};
+
+// What stays the same through the records of one node.
+struct Records {
+    Node* node;
+    Node* parent;
+    KBReader* reader;
+    const std::vector<std::string>& strings;
+    // Null unless the node has animated properties.
+    const std::set<std::string>* animated;
+    bool coloured;
+
+    // The base value of an animated property; made only for those.
+    template <class MakeValue>
+    void setBaseValue(const std::string& name, MakeValue&& makeValue) const {
+        if (animated && animated->count(name) != 0)
+            reader->getAnimationManager()->setBaseValue(makeValue(), node, name);
     }
-}
+    Size containerSize() const { return reader->getAnimationManager()->getContainerSize(parent); }
 
-// Whether the property with this name takes this type.
-bool takesType(KBNodeProperty property, int type) {
-    static constexpr PropertyType kTypes[] = {
-        PropertyType::POSITION,   PropertyType::POSITION, PropertyType::SIZE,    PropertyType::POINT,
-        PropertyType::SCALE_LOCK, PropertyType::DEGREES,  PropertyType::INTEGER, PropertyType::CHECK,
-        PropertyType::COLOR3,     PropertyType::BYTE,
-    };
-    return static_cast<int>(kTypes[static_cast<size_t>(property)]) == type;
-}
+    // Reads and applies one record; false, `in` where it was left, for one left to the parse
+    // and handle operations. Every value is read before any is applied.
+    bool apply(KBUncheckedReads& in) const;
+};
 
-} // namespace
-
-bool NodeLoader::applyDirect(Node* node, Node* parent, KBReader* reader) {
-    if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
-    if (_direct == KBDirectProperties::NONE) return false;
-    KBCursor& cursor = reader->getCursor();
-    // Room for the longest record read here: a header and three values of 9 bytes at most,
-    // and the 9 bytes the last read may look at.
-    constexpr size_t kRecordBytes = 64;
-    if (reader->hasFailed() || cursor.currentBit() != 0 || cursor.remaining() < kRecordBytes) return false;
-    KBUncheckedReads in(cursor.position());
+bool Records::apply(KBUncheckedReads& in) const {
     int type = 0;
     int nameIndex = 0;
     if (!in.readInt(false, type) || !in.readInt(false, nameIndex)) return false;
     unsigned char platform = in.readByte();
-    if (platform > 1 || nameIndex < 0 || static_cast<size_t>(nameIndex) >= reader->getStringCache().size())
-        return false;
+    if (platform > 1 || nameIndex < 0 || static_cast<size_t>(nameIndex) >= strings.size()) return false;
     KBNodeProperty property = reader->nodePropertyAt(nameIndex);
-    if (property == KBNodeProperty::NONE || !takesType(property, type)) return false;
-    if ((property == KBNodeProperty::COLOR || property == KBNodeProperty::OPACITY) &&
-        _direct != KBDirectProperties::COLOURED) {
+    if (property == KBNodeProperty::NONE || static_cast<int>(kTypes[static_cast<size_t>(property)]) != type)
         return false;
-    }
-    const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
-    // Every value is read before the record is taken from the cursor and applied.
-    auto take = [&] { cursor.skip(static_cast<size_t>(in.at() - cursor.position())); };
+    const std::string& name = strings[static_cast<size_t>(nameIndex)];
     switch (property) {
     case KBNodeProperty::POSITION: {
         float x = 0, y = 0;
         int positionType = 0;
         if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, positionType)) return false;
-        take();
-        Size container = reader->getAnimationManager()->getContainerSize(parent);
-        node->setPosition(getAbsolutePosition(Vec2(x, y), positionType, container, name));
-        setBaseValue(reader, node, name, [&] {
-            return Value(ValueVector{Value(x), Value(y), Value(positionType)});
-        });
-        break;
+        // The bottom-left corner is the common case, without the container.
+        node->setPosition(positionType == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT)
+                              ? Vec2(x, y)
+                              : getAbsolutePosition(Vec2(x, y), positionType, containerSize(), name));
+        setBaseValue(name, [&] { return Value(ValueVector{Value(x), Value(y), Value(positionType)}); });
+        return true;
     }
     case KBNodeProperty::CONTENT_SIZE: {
         float width = 0, height = 0;
         int sizeType = 0;
         if (!in.readFloat(width) || !in.readFloat(height) || !in.readInt(false, sizeType)) return false;
-        take();
-        Size container = reader->getAnimationManager()->getContainerSize(parent);
-        node->setContentSize(getAbsoluteSize(Size(width, height), sizeType, container));
-        break;
+        node->setContentSize(sizeType == static_cast<int>(SizeType::ABSOLUTE)
+                                 ? Size(width, height)
+                                 : getAbsoluteSize(Size(width, height), sizeType, containerSize()));
+        return true;
     }
     case KBNodeProperty::ANCHOR_POINT: {
         float x = 0, y = 0;
         if (!in.readFloat(x) || !in.readFloat(y)) return false;
-        take();
         node->setAnchorPoint(Vec2(x, y));
-        break;
+        return true;
     }
     case KBNodeProperty::SCALE: {
         float x = 0, y = 0;
         int scaleType = 0;
         if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, scaleType)) return false;
-        take();
-        setRelativeScale(node, x, y, scaleType, name);
-        setBaseValue(reader, node, name, [&] {
-            return Value(ValueVector{Value(x), Value(y), Value(scaleType)});
-        });
-        break;
+        if (scaleType == static_cast<int>(ScaleType::MULTIPLY_RESOLUTION)) {
+            setRelativeScale(node, x, y, scaleType, name);
+        } else {
+            node->setScaleX(x);
+            node->setScaleY(y);
+        }
+        setBaseValue(name, [&] { return Value(ValueVector{Value(x), Value(y), Value(scaleType)}); });
+        return true;
     }
     case KBNodeProperty::ROTATION: {
         float degrees = 0;
         if (!in.readFloat(degrees)) return false;
-        take();
-        setBaseValue(reader, node, name, [&] { return Value(degrees); });
+        setBaseValue(name, [&] { return Value(degrees); });
         node->setRotation(degrees);
-        break;
+        return true;
     }
     case KBNodeProperty::TAG: {
         int tag = 0;
         if (!in.readInt(true, tag)) return false;
-        take();
         node->setTag(tag);
-        break;
+        return true;
     }
     case KBNodeProperty::VISIBLE: {
         bool visible = in.readByte() != 0;
-        take();
-        setBaseValue(reader, node, name, [&] { return Value(visible); });
+        setBaseValue(name, [&] { return Value(visible); });
         node->setVisible(visible);
-        break;
+        return true;
     }
     case KBNodeProperty::COLOR: {
+        if (!coloured) return false;
         unsigned char r = in.readByte();
         unsigned char g = in.readByte();
         unsigned char b = in.readByte();
-        take();
-        setBaseValue(reader, node, name, [&] {
+        setBaseValue(name, [&] {
             return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
         });
         node->setColor(Color3B(r, g, b));
-        break;
+        return true;
     }
     case KBNodeProperty::OPACITY: {
+        if (!coloured) return false;
         unsigned char opacity = in.readByte();
-        take();
-        setBaseValue(reader, node, name, [&] { return Value(opacity); });
+        setBaseValue(name, [&] { return Value(opacity); });
         node->setOpacity(opacity);
-        break;
+        return true;
     }
     case KBNodeProperty::NONE:
-        return false;
+        break;
     }
-    return true;
+    return false;
+}
+
+} // namespace
+
+uint64_t NodeLoader::applyDirect(Node* node, Node* parent, KBReader* reader, uint64_t count) {
+    if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
+    if (_direct == KBDirectProperties::NONE) return 0;
+    KBCursor& cursor = reader->getCursor();
+    if (reader->hasFailed() || cursor.currentBit() != 0 || cursor.remaining() < kRecordBytes) return 0;
+    const std::set<std::string>* animated = reader->getAnimatedProperties();
+    const Records records{node,
+                          parent,
+                          reader,
+                          reader->getStringCache(),
+                          animated && !animated->empty() ? animated : nullptr,
+                          _direct == KBDirectProperties::COLOURED};
+    const unsigned char* start = cursor.position();
+    // The last byte a record read here may start at.
+    const unsigned char* last = start + (cursor.remaining() - kRecordBytes);
+    KBUncheckedReads in(start);
+    uint64_t applied = 0;
+    for (; applied < count && in.at() <= last; ++applied) {
+        const unsigned char* record = in.at();
+        if (!records.apply(in)) {
+            in = KBUncheckedReads(record);
+            break;
+        }
+    }
+    cursor.skip(static_cast<size_t>(in.at() - start));
+    return applied;
 }
 
 } // namespace kite::builder

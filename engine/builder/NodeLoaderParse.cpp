@@ -63,9 +63,11 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;
     for (uint64_t i = 0; i < total; ++i) {
-        bool extra = i >= regular;
-        if (!extra && applyDirect(node, parent, reader)) continue;
-        if (!parseProperty(node, parent, reader, extra)) return;
+        if (i < regular) {
+            i += applyDirect(node, parent, reader, regular - i);
+            if (i == total) return;
+        }
+        if (!parseProperty(node, parent, reader, i >= regular)) return;
     }
 }
 
