@@ -1,9 +1,16 @@
 // A .kbi document of 5,000 nodes, 50 of them embedded documents of 100 nodes each, read through
-// the shared default loaders beside the same nodes made directly with the same setters (the floor).
+// the shared default loaders beside the same tree built by a by-hand walk of the same bytes (the
+// floor, KbiHandWalk.h): header, string table and each record's integers and floats decoded with
+// only the bounds checks the format needs, the values fed to the same setters. The floor used to
+// call the setters with values it already held and never read the file, which any reader of it
+// must do; that figure is still printed (VsHeldValues), without a target. Both sides take the
+// bytes of an embedded document from the same source; the floor's tree is checked against the
+// reader's once before the rounds.
 #include "2d/Layer.h"
 #include "2d/Sprite.h"
 #include "AllocationCounter.h"
 #include "HeadlessTarget.h"
+#include "KbiHandWalk.h"
 #include "PairedRounds.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
@@ -15,8 +22,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <map>
 #include <string>
+#include <typeinfo>
 
 namespace {
 
@@ -116,48 +125,110 @@ kite::Node* byCode() {
     return root;
 }
 
-void BM_KbiReaderEmbeddedDocuments(benchmark::State& state) {
+// The same values by node class, place and child count, down the two trees.
+bool sameTree(kite::Node* a, kite::Node* b) {
+    auto same = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * (1 + std::fabs(x)); };
+    if (typeid(*a) != typeid(*b) || a->getChildrenCount() != b->getChildrenCount()) return false;
+    if (!same(a->getPositionX(), b->getPositionX()) || !same(a->getPositionY(), b->getPositionY()) ||
+        a->getContentSize().width != b->getContentSize().width ||
+        a->getContentSize().height != b->getContentSize().height ||
+        a->getAnchorPoint().x != b->getAnchorPoint().x || a->getAnchorPoint().y != b->getAnchorPoint().y ||
+        !same(a->getScaleX(), b->getScaleX()) || !same(a->getScaleY(), b->getScaleY()) ||
+        !same(a->getRotation(), b->getRotation()) || a->getTag() != b->getTag() ||
+        a->isVisible() != b->isVisible() || a->getColor() != b->getColor() ||
+        a->getOpacity() != b->getOpacity())
+        return false;
+    for (ssize_t i = 0; i < a->getChildrenCount(); ++i) {
+        if (!sameTree(a->getChildren().at(i), b->getChildren().at(i))) return false;
+    }
+    return true;
+}
+
+// The documents, and their bytes for the reader and the floor alike.
+struct Documents {
+    std::map<std::string, std::shared_ptr<kite::Data>> embedded;
+    std::shared_ptr<kite::Data> data = top().data();
+    kite::bench::KbiDocumentBytes bytesOf = [this](const std::string& name) { return embedded.at(name); };
+
+    Documents() {
+        for (int d = 0; d < kDocuments; ++d)
+            embedded["sub" + std::to_string(d) + ".kbi"] = ::embedded(d).data();
+    }
+};
+
+const Documents& documents() {
+    static const Documents documents;
+    return documents;
+}
+
+// Through the shared default loaders.
+kite::Node* read() {
+    const Documents& in = documents();
+    auto* reader = new kite::builder::KBReader(kite::builder::NodeLoaderLibrary::getInstance());
+    reader->setDocumentSource([&in](const std::string& name) {
+        return kite::builder::KBDocument{name, in.bytesOf(name)};
+    });
+    kite::Node* root = reader->readNodeGraphFromData(in.data, nullptr, kite::Size(480, 320));
+    reader->release();
+    return root;
+}
+
+kite::Node* walked() {
+    return kite::bench::kbiTreeByHand(*documents().data, documents().bytesOf);
+}
+
+// Thread CPU seconds of one tree made; its nodes go into a pool of their own.
+double timed(kite::Node* (*make)()) {
+    return kite::bench::threadCpuSecondsInPool([&] {
+        kite::Node* root = make();
+        if (!root || root->getChildrenCount() != kDocuments) std::abort();
+        benchmark::DoNotOptimize(root);
+    });
+}
+
+// The read beside `floor` in paired rounds, then the allocations per node of one tree of each.
+void readBeside(benchmark::State& state, kite::Node* (*floor)()) {
     static kite::bench::HeadlessTarget target{480, 320};
     if (!target.use()) {
         state.SkipWithError("no GL context");
         return;
     }
-    std::map<std::string, std::shared_ptr<kite::Data>> documents;
-    for (int d = 0; d < kDocuments; ++d) documents["sub" + std::to_string(d) + ".kbi"] = embedded(d).data();
-    std::shared_ptr<kite::Data> data = top().data();
-    kite::builder::NodeLoaderLibrary* library = kite::builder::NodeLoaderLibrary::getInstance();
-    kite::bench::PairedRounds rounds(
-        [&] {
-            return kite::bench::threadCpuSecondsInPool([&] {
-                auto* reader = new kite::builder::KBReader(library);
-                reader->setDocumentSource([&](const std::string& name) {
-                    return kite::builder::KBDocument{name, documents.at(name)};
-                });
-                kite::Node* root = reader->readNodeGraphFromData(data, nullptr, kite::Size(480, 320));
-                if (!root || root->getChildrenCount() != kDocuments) std::abort();
-                benchmark::DoNotOptimize(root);
-                reader->release();
-            });
-        },
-        [&] { return kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(byCode()); }); });
-    rounds.run(state, kNodes);
-    // Allocations per node of one read and of the floor.
-    uint64_t before = kite::bench::allocationCount();
-    kite::bench::threadCpuSecondsInPool([&] {
-        auto* reader = new kite::builder::KBReader(library);
-        reader->setDocumentSource([&](const std::string& name) {
-            return kite::builder::KBDocument{name, documents.at(name)};
+    if (floor == walked) {
+        bool same = false;
+        kite::bench::threadCpuSecondsInPool([&] {
+            kite::Node* fromReader = read();
+            kite::Node* fromFloor = walked();
+            same = fromReader && fromFloor && sameTree(fromReader, fromFloor);
         });
-        benchmark::DoNotOptimize(reader->readNodeGraphFromData(data, nullptr, kite::Size(480, 320)));
-        reader->release();
-    });
+        if (!same) {
+            state.SkipWithError("the floor's tree is not the reader's");
+            return;
+        }
+    }
+    kite::bench::PairedRounds rounds([] { return timed(read); }, [&] { return timed(floor); });
+    rounds.run(state, kNodes);
+    uint64_t before = kite::bench::allocationCount();
+    kite::bench::threadCpuSecondsInPool([] { benchmark::DoNotOptimize(read()); });
     uint64_t middle = kite::bench::allocationCount();
-    kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(byCode()); });
+    kite::bench::threadCpuSecondsInPool([&] { benchmark::DoNotOptimize(floor()); });
     uint64_t after = kite::bench::allocationCount();
     state.counters["allocs_per_item"] = double(middle - before) / kNodes;
     state.counters["floor_allocs_per_item"] = double(after - middle) / kNodes;
 }
+
+void BM_KbiReaderEmbeddedDocuments(benchmark::State& state) {
+    readBeside(state, walked);
+}
 BENCHMARK(BM_KbiReaderEmbeddedDocuments)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The former figure, without a target: the floor sets values it holds and reads no bytes.
+void BM_KbiReaderEmbeddedDocumentsVsHeldValues(benchmark::State& state) {
+    readBeside(state, byCode);
+}
+BENCHMARK(BM_KbiReaderEmbeddedDocumentsVsHeldValues)
+    ->Iterations(10)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 const bool kTargets = kite::bench::addRatioTarget(
     {"BM_KbiReaderEmbeddedDocuments/iterations:10/manual_time", "", 1.3, 0, true});

@@ -1,21 +1,12 @@
 #include "builder/KBCursor.h"
 
-#include <bit>
 #include <cmath>
-#include <cstring>
 
 namespace kite::builder {
 
 namespace {
 // A gamma prefix longer than this cannot code a 32-bit value.
 constexpr int kMaxGammaZeros = 32;
-
-uint32_t reverseBits(uint32_t v) {
-    v = ((v >> 1) & 0x55555555u) | ((v & 0x55555555u) << 1);
-    v = ((v >> 2) & 0x33333333u) | ((v & 0x33333333u) << 2);
-    v = ((v >> 4) & 0x0F0F0F0Fu) | ((v & 0x0F0F0F0Fu) << 4);
-    return __builtin_bswap32(v);
-}
 } // namespace
 
 void KBCursor::reset(const unsigned char* bytes, size_t size) {
@@ -30,7 +21,7 @@ void KBCursor::fail(const char* reason) {
     if (!_reason) _reason = reason;
 }
 
-bool KBCursor::checkCount(int64_t count, size_t minBytes) {
+bool KBCursor::checkCountSlow(int64_t count, size_t minBytes) {
     if (failed()) return false;
     if (count < 0 || static_cast<uint64_t>(count) > remaining() / (minBytes ? minBytes : 1)) {
         fail("a count larger than the data left");
@@ -71,29 +62,10 @@ unsigned char KBCursor::readByteSlow() {
 
 int KBCursor::readIntSlow(bool sign) {
     if (failed()) return 0;
-    uint64_t value = 0;
-    if (remaining() >= 8) {
-        // Eight bytes, least significant bit first, are a little-endian word.
-        uint64_t word;
-        std::memcpy(&word, _bytes + _currentByte, sizeof word);
-        if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
-        word >>= _currentBit;
-        if (word != 0) {
-            int zeros = __builtin_ctzll(word);
-            int used = _currentBit + 2 * zeros + 1;
-            if (used <= 64) {
-                // The z bits after the one, most significant first.
-                uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
-                uint32_t r = zeros ? reverseBits(bits) >> (32 - zeros) : 0;
-                value = (uint64_t{1} << zeros) | r;
-                _currentByte += (used + 7) / 8;
-                _currentBit = 0;
-            }
-        }
-    }
+    uint64_t value = remaining() >= 8 ? wordValue(static_cast<size_t>(_currentByte), _currentBit) : 0;
     if (value == 0) value = readGammaBits();
     if (failed()) return 0;
-    return decoded(value, sign);
+    return gamma::decoded(value, sign);
 }
 
 uint64_t KBCursor::readGammaBits() {
@@ -112,7 +84,7 @@ uint64_t KBCursor::readGammaBits() {
     return value;
 }
 
-float KBCursor::readFloat() {
+float KBCursor::readFloatSlow() {
     unsigned char type = readByte();
     if (failed()) return 0;
     switch (type) {

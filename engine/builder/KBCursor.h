@@ -1,5 +1,7 @@
 #pragma once
 
+#include "builder/KBGamma.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,29 +27,46 @@ public:
     bool readBool() { return readByte() != 0; }
     // Gamma-coded; ends on a byte boundary.
     int readInt(bool sign) {
-        // One byte holds values coded in at most seven bits (three zeros): most counts,
-        // indexes and type ids.
-        if (_reason == nullptr && _currentBit == 0 && remaining() >= 1) {
-            unsigned char byte = _bytes[_currentByte];
-            if (byte & 0x0F) {
-                int zeros = __builtin_ctz(byte);
-                unsigned value = 1;
-                for (int i = 1; i <= zeros; ++i) value = (value << 1) | ((byte >> (zeros + i)) & 1);
+        if (_reason == nullptr && _currentBit == 0) {
+            size_t at = static_cast<size_t>(_currentByte);
+            // One byte holds values coded in at most seven bits (three zeros): most counts,
+            // indexes and type ids.
+            if (at < _size && (_bytes[at] & 0x0F) != 0) {
                 ++_currentByte;
-                return decoded(value, sign);
+                return gamma::decoded(gamma::kByteValues[_bytes[at]], sign);
             }
         }
         return readIntSlow(sign);
     }
     // A type byte, then the value by type; NaN and infinities are a failure.
-    float readFloat();
+    float readFloat() {
+        // The types without a word: the four constants and the gamma-coded integer.
+        if (_reason == nullptr && remaining() >= 1) {
+            unsigned char type = _bytes[_currentByte];
+            if (type < 4) {
+                ++_currentByte;
+                return kSmallFloats[type];
+            }
+            if (type == 4) {
+                ++_currentByte;
+                return static_cast<float>(readInt(true));
+            }
+        }
+        return readFloatSlow();
+    }
     // Four bytes, little-endian.
     uint32_t readWord32();
     // A string-table entry: a big-endian 16-bit length, then that many bytes.
     std::string readUTF8();
 
     // Fails unless at least `count` items of `minBytes` bytes each can still follow.
-    bool checkCount(int64_t count, size_t minBytes = 1);
+    bool checkCount(int64_t count, size_t minBytes = 1) {
+        size_t left = remaining();
+        if (_reason == nullptr && count >= 0 && static_cast<uint64_t>(count) <= left &&
+            static_cast<uint64_t>(count) * (minBytes ? minBytes : 1) <= left)
+            return true;
+        return checkCountSlow(count, minBytes);
+    }
     // Records the first failure; later ones are ignored.
     void fail(const char* reason);
 
@@ -57,25 +76,37 @@ public:
     int currentByte() const { return _currentByte; }
     int currentBit() const { return _currentBit; }
     size_t remaining() const {
-        return _currentByte < 0 || static_cast<size_t>(_currentByte) >= _size
-                   ? 0
-                   : _size - static_cast<size_t>(_currentByte);
+        // Before the first reset the cursor, -1, is past any size.
+        size_t at = static_cast<size_t>(_currentByte);
+        return at >= _size ? 0 : _size - at;
     }
+    // The bytes from the cursor on; for reads that check their own bounds, on a byte boundary.
+    const unsigned char* position() const { return _bytes + _currentByte; }
+    // Moves past `count` bytes read from position(), within remaining().
+    void skip(size_t count) { _currentByte += static_cast<int>(count); }
     bool hasBytes() const { return _bytes != nullptr && _size > 0; }
 
 private:
     // Ends a value on a byte boundary.
     void alignToByte();
     int readIntSlow(bool sign);
-    static int decoded(uint64_t value, bool sign) {
-        if (!sign) return static_cast<int>(static_cast<uint32_t>(value - 1));
-        uint64_t half = value / 2;
-        int64_t result = (value & 1) ? static_cast<int64_t>(half) : -static_cast<int64_t>(half);
-        return static_cast<int>(static_cast<uint32_t>(static_cast<uint64_t>(result)));
+    bool checkCountSlow(int64_t count, size_t minBytes);
+    // The coded value of a gamma integer that starts at bit `bit` of byte `at` and fits in the
+    // eight bytes from there, the cursor moved past it; 0, nothing moved, when it does not.
+    uint64_t wordValue(size_t at, int bit) {
+        uint64_t value = 0;
+        int used = gamma::codeInWord(gamma::loadWord(_bytes + at) >> bit, 64 - bit, value);
+        if (used == 0) return 0;
+        _currentByte += (bit + used + 7) / 8;
+        _currentBit = 0;
+        return value;
     }
     // The coded value v of a gamma integer, bit by bit; 0 after a failure.
     uint64_t readGammaBits();
     unsigned char readByteSlow();
+    float readFloatSlow();
+
+    static constexpr float kSmallFloats[4] = {0.0f, 1.0f, -1.0f, 0.5f};
 
     const unsigned char* _bytes = nullptr;
     size_t _size = 0;

@@ -4,6 +4,8 @@
 #include "builder/KBFile.h"
 #include "builder/LoaderPropertyNames.h"
 
+#include <typeinfo>
+
 namespace kite::builder {
 
 KBFileLoader* KBFileLoader::create() {
@@ -12,6 +14,10 @@ KBFileLoader* KBFileLoader::create() {
 
 Node* KBFileLoader::createNode(Node*, KBReader*) {
     return KBFile::create();
+}
+
+KBDirectProperties KBFileLoader::directProperties() const {
+    return typeid(*this) == typeid(KBFileLoader) ? KBDirectProperties::NODE : KBDirectProperties::NONE;
 }
 
 void KBFileLoader::onHandlePropTypeKBFile(Node* node, Node* parent, const char* propertyName,

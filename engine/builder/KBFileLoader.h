@@ -15,6 +15,7 @@ protected:
     // properties' embedded root among them, the name is unexpected.
     void onHandlePropTypeKBFile(Node* node, Node* parent, const char* propertyName, Node* kbFileNode,
                                 KBReader* reader) override;
+    KBDirectProperties directProperties() const override;
 };
 
 } // namespace kite::builder

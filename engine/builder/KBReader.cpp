@@ -69,6 +69,7 @@ KBReader::~KBReader() {
     _ownerOutletNames.clear();
     _ownerCallbackNames.clear();
     _stringCache.clear();
+    _nodeProperties.clear();
     setAnimationManager(nullptr);
 }
 
@@ -257,21 +258,19 @@ bool KBReader::readStringCache() {
     // Each entry has at least its two length bytes.
     if (!_cursor.checkCount(static_cast<uint32_t>(count), 2)) return false;
     _stringCache.reserve(_stringCache.size() + static_cast<uint32_t>(count));
+    _nodeProperties.reserve(_stringCache.capacity());
     for (uint32_t i = 0; i < static_cast<uint32_t>(count) && !_cursor.failed(); ++i) {
         _stringCache.push_back(_cursor.readUTF8());
+        _nodeProperties.push_back(nodePropertyNamed(_stringCache.back()));
     }
     return !_cursor.failed();
 }
 
-int KBReader::readStringIndex() {
-    int index = _cursor.readInt(false);
+int KBReader::refuseStringIndex(int index) {
     if (hasFailed()) return -1;
-    if (index < 0 || static_cast<size_t>(index) >= _stringCache.size()) {
-        fail("KBReader: string index " + std::to_string(static_cast<uint32_t>(index)) +
-             " outside the string table of " + std::to_string(_stringCache.size()));
-        return -1;
-    }
-    return index;
+    fail("KBReader: string index " + std::to_string(static_cast<uint32_t>(index)) +
+         " outside the string table of " + std::to_string(_stringCache.size()));
+    return -1;
 }
 
 const std::string& KBReader::readCachedStringRef() {
@@ -280,7 +279,7 @@ const std::string& KBReader::readCachedStringRef() {
     return index < 0 ? kEmpty : _stringCache[static_cast<size_t>(index)];
 }
 
-NodeLoader* KBReader::loaderForClass(int stringIndex) {
+NodeLoader* KBReader::findLoaderForClass(int stringIndex) {
     if (_nodeLoaderLibrary == nullptr) return nullptr;
     if (_loaderByString.size() != _stringCache.size()) _loaderByString.assign(_stringCache.size(), nullptr);
     NodeLoader*& loader = _loaderByString[static_cast<size_t>(stringIndex)];

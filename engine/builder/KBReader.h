@@ -8,6 +8,7 @@
 #include "base/WeakRef.h"
 #include "builder/KBAnimationManager.h"
 #include "builder/KBCursor.h"
+#include "builder/KBNodeProperty.h"
 #include "builder/KBOwnerProtocols.h"
 #include "math/Geometry.h"
 
@@ -95,6 +96,14 @@ public:
     std::string readCachedString() { return readCachedStringRef(); }
     // The same without the copy: valid while the reader lives; empty after a failure.
     const std::string& readCachedStringRef();
+    // A string-table index, -1 (after the failure) when outside the table.
+    int readStringIndex() {
+        int index = _cursor.readInt(false);
+        if (!hasFailed() && index >= 0 && static_cast<size_t>(index) < _stringCache.size()) return index;
+        return refuseStringIndex(index);
+    }
+    // The node property a string-table entry names, for an index readStringIndex gave.
+    KBNodeProperty nodePropertyAt(int index) const { return _nodeProperties[static_cast<size_t>(index)]; }
     bool getBit() { return _cursor.getBit(); }
 
     // Failure: the first reason is kept and logged once when the document's read ends; every
@@ -175,13 +184,21 @@ private:
     void assignMemberVariable(Node* node, int assignmentType, const std::string& name);
     KBDocument loadDocument(const std::string& fileName) const;
     void logFailureOnce();
-    // A string-table index, -1 (after the failure) when outside the table.
-    int readStringIndex();
-    NodeLoader* loaderForClass(int stringIndex);
+    // Fails the load for an index outside the table (unless it failed already); -1.
+    int refuseStringIndex(int index);
+    NodeLoader* loaderForClass(int stringIndex) {
+        size_t index = static_cast<size_t>(stringIndex);
+        if (_loaderByString.size() == _stringCache.size() && _loaderByString[index])
+            return _loaderByString[index];
+        return findLoaderForClass(stringIndex);
+    }
+    NodeLoader* findLoaderForClass(int stringIndex);
 
     std::shared_ptr<Data> _data;
     KBCursor _cursor;
     std::vector<std::string> _stringCache;
+    // The node property each string-table entry names.
+    std::vector<KBNodeProperty> _nodeProperties;
     // The loader of each class name in the string table, looked up on first use.
     std::vector<NodeLoader*> _loaderByString;
     std::set<std::string> _loadedSpriteSheets;

@@ -20,16 +20,25 @@ constexpr size_t kMinSequenceBytes = 6;
 constexpr size_t kMinKeyframeBytes = 2;
 constexpr size_t kMinAnimatedPropertyBytes = 3;
 
-// Whether nodes of a class are load listeners; asked once per class, as the cross-cast is dear.
-bool isListenerType(Node* node) {
-    static std::vector<std::pair<const std::type_info*, bool>> known;
+// What the reader asks of a node's class; asked once per class, as the casts are dear.
+struct NodeClass {
+    const std::type_info* type;
+    bool listener;
+    bool placeholder;
+};
+
+const NodeClass& classOf(Node* node) {
+    static std::vector<NodeClass> known;
     const std::type_info& type = typeid(*node);
-    for (const auto& [seen, listener] : known) {
-        if (*seen == type) return listener;
+    for (const NodeClass& seen : known) {
+        if (seen.type == &type) return seen;
     }
-    bool listener = dynamic_cast<NodeLoaderListener*>(node) != nullptr;
-    known.emplace_back(&type, listener);
-    return listener;
+    for (const NodeClass& seen : known) {
+        if (*seen.type == type) return seen;
+    }
+    known.push_back(
+        {&type, dynamic_cast<NodeLoaderListener*>(node) != nullptr, dynamic_cast<KBFile*>(node) != nullptr});
+    return known.back();
 }
 
 template <class T>
@@ -149,9 +158,11 @@ KBKeyframe* KBReader::readKeyframe(int propertyType) {
 }
 
 void KBReader::readAnimatedProperties(Node* node) {
-    KBNodeSequenceTable sequences;
     int sequenceCount = _cursor.readInt(false);
+    // Most nodes have none.
+    if (sequenceCount == 0 && !_cursor.failed()) return;
     if (!_cursor.checkCount(static_cast<uint32_t>(sequenceCount), 2)) return;
+    KBNodeSequenceTable sequences;
     for (int i = 0; i < sequenceCount && !hasFailed(); ++i) {
         int sequenceId = _cursor.readInt(false);
         int propertyCount = _cursor.readInt(false);
@@ -213,7 +224,7 @@ Node* KBReader::readNodeRecord(Node* parent) {
         _animationManager->setDocumentControllerName(jsControllerName);
     }
 
-    _animatedPropertiesOfNode.clear();
+    if (!_animatedPropertiesOfNode.empty()) _animatedPropertiesOfNode.clear();
     _animatedProperties = &_animatedPropertiesOfNode;
     readAnimatedProperties(node);
     if (!hasFailed()) loader->parseProperties(node, parent, this);
@@ -223,7 +234,10 @@ Node* KBReader::readNodeRecord(Node* parent) {
     }
 
     bool embedded = false;
-    if (auto* placeholder = dynamic_cast<KBFile*>(node); placeholder && placeholder->getKBFileNode()) {
+    // A copy: the table may grow while the children are read.
+    const NodeClass nodeClass = classOf(node);
+    auto* placeholder = nodeClass.placeholder ? static_cast<KBFile*>(node) : nullptr;
+    if (placeholder && placeholder->getKBFileNode()) {
         Node* embeddedRoot = placeholder->getKBFileNode();
         embeddedRoot->setPosition(placeholder->getPosition());
         embeddedRoot->setRotation(placeholder->getRotation());
@@ -268,7 +282,7 @@ Node* KBReader::readNodeRecord(Node* parent) {
     }
 
     if (!embedded) {
-        if (isListenerType(node)) {
+        if (nodeClass.listener) {
             dynamic_cast<NodeLoaderListener*>(node)->onNodeLoaded(node, loader);
         } else if (NodeLoaderListener* listener = getNodeLoaderListener()) {
             listener->onNodeLoaded(node, loader);

@@ -4,6 +4,8 @@
 #include "base/CreateAutoreleased.h"
 #include "builder/LoaderPropertyNames.h"
 
+#include <typeinfo>
+
 namespace kite::builder {
 
 LayerLoader* LayerLoader::create() {
@@ -12,6 +14,10 @@ LayerLoader* LayerLoader::create() {
 
 Node* LayerLoader::createNode(Node*, KBReader*) {
     return Layer::create();
+}
+
+KBDirectProperties LayerLoader::directProperties() const {
+    return typeid(*this) == typeid(LayerLoader) ? KBDirectProperties::NODE : KBDirectProperties::NONE;
 }
 
 void LayerLoader::onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName, bool check,
@@ -35,6 +41,11 @@ LayerColorLoader* LayerColorLoader::create() {
 
 Node* LayerColorLoader::createNode(Node*, KBReader*) {
     return LayerColor::create();
+}
+
+KBDirectProperties LayerColorLoader::directProperties() const {
+    return typeid(*this) == typeid(LayerColorLoader) ? KBDirectProperties::COLOURED
+                                                     : KBDirectProperties::NONE;
 }
 
 LayerGradientLoader* LayerGradientLoader::create() {

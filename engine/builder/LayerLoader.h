@@ -15,6 +15,7 @@ protected:
     Node* createNode(Node* parent, KBReader* reader) override;
     void onHandlePropTypeCheck(Node* node, Node* parent, const char* propertyName, bool check,
                                KBReader* reader) override;
+    KBDirectProperties directProperties() const override;
 };
 
 // "CCLayerColor": colour, opacity and blend function.
@@ -24,6 +25,7 @@ public:
 
 protected:
     Node* createNode(Node* parent, KBReader* reader) override;
+    KBDirectProperties directProperties() const override;
 };
 
 // "CCLayerGradient": start and end colours and opacities, blend function and vector.

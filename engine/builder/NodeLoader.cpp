@@ -4,6 +4,7 @@
 #include "core/Node.h"
 
 #include <string_view>
+#include <typeinfo>
 
 namespace kite::builder {
 
@@ -25,6 +26,10 @@ ValueMap& NodeLoader::getCustomProperties() {
 
 Node* NodeLoader::createNode(Node*, KBReader*) {
     return Node::create();
+}
+
+KBDirectProperties NodeLoader::directProperties() const {
+    return typeid(*this) == typeid(NodeLoader) ? KBDirectProperties::NODE : KBDirectProperties::NONE;
 }
 
 void NodeLoader::logUnexpectedProperty(const char* propertyName) {

@@ -2,6 +2,7 @@
 
 #include "base/Ref.h"
 #include "base/Value.h"
+#include "builder/KBNodeProperty.h"
 #include "builder/KBOwnerProtocols.h"
 #include "extension/Control.h"
 #include "math/Color.h"
@@ -157,11 +158,21 @@ protected:
     // The base handlers' message for a name nobody claims.
     static void logUnexpectedProperty(const char* propertyName);
 
+    // The node properties that loaders of exactly this class apply straight from the stream,
+    // past the parse and handle operations; a subclass may handle them otherwise, so gets NONE
+    // unless it says so for itself.
+    virtual KBDirectProperties directProperties() const;
+
     ValueMap _customProperties;
 
 private:
     // One property record; false once the load has failed.
     bool parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra);
+    // Reads and applies up to `count` regular property records as the parse and handle
+    // operations would; stops before the first it leaves to them. The records it applied.
+    uint64_t applyDirect(Node* node, Node* parent, KBReader* reader, uint64_t count);
+
+    KBDirectProperties _direct = KBDirectProperties::UNKNOWN;
 };
 
 } // namespace kite::builder

@@ -63,16 +63,21 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;
     for (uint64_t i = 0; i < total; ++i) {
+        if (i < regular) {
+            i += applyDirect(node, parent, reader, regular - i);
+            if (i == total) return;
+        }
         if (!parseProperty(node, parent, reader, i >= regular)) return;
     }
 }
 
 bool NodeLoader::parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra) {
     int type = reader->readInt(false);
-    const std::string& name = reader->readCachedStringRef();
+    int nameIndex = reader->readStringIndex();
     unsigned char platform = reader->readByte();
     if (reader->hasFailed()) return false;
     bool apply = platform == 0 || platform == 1;
+    const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
 
     if (extra) {
         auto* placeholder = dynamic_cast<KBFile*>(node);

@@ -4,6 +4,8 @@
 #include "base/CreateAutoreleased.h"
 #include "builder/LoaderPropertyNames.h"
 
+#include <typeinfo>
+
 namespace kite::builder {
 
 SpriteLoader* SpriteLoader::create() {
@@ -12,6 +14,10 @@ SpriteLoader* SpriteLoader::create() {
 
 Node* SpriteLoader::createNode(Node*, KBReader*) {
     return Sprite::create();
+}
+
+KBDirectProperties SpriteLoader::directProperties() const {
+    return typeid(*this) == typeid(SpriteLoader) ? KBDirectProperties::COLOURED : KBDirectProperties::NONE;
 }
 
 void SpriteLoader::onHandlePropTypeSpriteFrame(Node* node, Node* parent, const char* propertyName,

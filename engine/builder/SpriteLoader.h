@@ -16,6 +16,7 @@ protected:
                                      SpriteFrame* spriteFrame, KBReader* reader) override;
     void onHandlePropTypeFlip(Node* node, Node* parent, const char* propertyName, const bool* flip,
                               KBReader* reader) override;
+    KBDirectProperties directProperties() const override;
 };
 
 } // namespace kite::builder

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "builder/KBGamma.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace kite::builder {
+
+// The codings of KBCursor read from a stretch of bytes known to hold the values, without a
+// bounds check per read: one read takes at most 9 bytes and looks at most 9 bytes ahead. A read
+// gives false for any coding it leaves to the checked reads (and their failures).
+class KBUncheckedReads {
+public:
+    explicit KBUncheckedReads(const unsigned char* at) : _at(at) {}
+
+    bool readInt(bool sign, int& value) {
+        unsigned char byte = *_at;
+        if ((byte & 0x0F) != 0) {
+            ++_at;
+            value = gamma::decoded(gamma::kByteValues[byte], sign);
+            return true;
+        }
+        uint64_t coded = 0;
+        int used = gamma::codeInWord(gamma::loadWord(_at), 64, coded);
+        if (used == 0) return false;
+        _at += (used + 7) / 8;
+        value = gamma::decoded(coded, sign);
+        return true;
+    }
+    bool readFloat(float& value) {
+        static constexpr float kSmall[4] = {0.0f, 1.0f, -1.0f, 0.5f};
+        unsigned char type = *_at;
+        if (type < 4) {
+            ++_at;
+            value = kSmall[type];
+            return true;
+        }
+        if (type == 4) {
+            int integer = 0;
+            ++_at;
+            if (!readInt(true, integer)) return false;
+            value = static_cast<float>(integer);
+            return true;
+        }
+        uint32_t word = static_cast<uint32_t>(_at[1]) | static_cast<uint32_t>(_at[2]) << 8 |
+                        static_cast<uint32_t>(_at[3]) << 16 | static_cast<uint32_t>(_at[4]) << 24;
+        std::memcpy(&value, &word, sizeof value);
+        if (!std::isfinite(value)) return false;
+        _at += 5;
+        return true;
+    }
+    unsigned char readByte() { return *_at++; }
+
+    const unsigned char* at() const { return _at; }
+
+private:
+    const unsigned char* _at;
+};
+
+} // namespace kite::builder
