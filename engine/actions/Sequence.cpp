@@ -53,12 +53,28 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+namespace {
+
+// The time of the action at `found` for the sequence's time t, the first action's share being
+// `split`.
+float timeWithin(int found, float t, float split) {
+    if (found == 0) return split != 0.0f ? t / split : 1.0f;
+    return split != 1.0f ? (t - split) / (1.0f - split) : 1.0f;
+}
+
+} // namespace
+
 void Sequence::update(float t) {
     if (!_actions[0]) return;
+    // Most frames stay in the action of the last frame: nothing to finish or start.
+    if ((t < _split ? 0 : 1) == _last) {
+        FiniteTimeAction* action = _actions[_last];
+        if (!action->isDone()) action->update(timeWithin(_last, t, _split));
+        return;
+    }
+    // Another action than the last frame's: the one before ends, the one found starts.
     int found = 0;
-    float innerTime = 1.0f;
     if (t < _split) {
-        if (_split != 0.0f) innerTime = t / _split;
         if (_last == 1) {
             // Time ran back into the first action.
             _actions[1]->update(0.0f);
@@ -66,7 +82,6 @@ void Sequence::update(float t) {
         }
     } else {
         found = 1;
-        if (_split != 1.0f) innerTime = (t - _split) / (1.0f - _split);
         if (_last == -1) {
             // The first action was jumped over: run it to its end.
             _actions[0]->startWithTarget(_target);
@@ -77,9 +92,8 @@ void Sequence::update(float t) {
             _actions[0]->stop();
         }
     }
-    if (found == _last && _actions[found]->isDone()) return;
-    if (found != _last) _actions[found]->startWithTarget(_target);
-    _actions[found]->update(innerTime);
+    _actions[found]->startWithTarget(_target);
+    _actions[found]->update(timeWithin(found, t, _split));
     _last = found;
 }
 
