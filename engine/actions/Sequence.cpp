@@ -66,31 +66,28 @@ float timeWithin(int found, float t, float split) {
 
 void Sequence::update(float t) {
     if (!_actions[0]) return;
+    const int found = t < _split ? 0 : 1;
+    if (found != _last) return handOver(found, t);
     // Most frames stay in the action of the last frame: nothing to finish or start.
-    if ((t < _split ? 0 : 1) == _last) {
-        FiniteTimeAction* action = _actions[_last];
-        if (!action->isDone()) action->update(timeWithin(_last, t, _split));
-        return;
-    }
-    // Another action than the last frame's: the one before ends, the one found starts.
-    int found = 0;
-    if (t < _split) {
+    FiniteTimeAction* action = _actions[found];
+    if (!action->isDone()) action->update(timeWithin(found, t, _split));
+}
+
+void Sequence::handOver(int found, float t) {
+    if (found == 0) {
         if (_last == 1) {
             // Time ran back into the first action.
             _actions[1]->update(0.0f);
             _actions[1]->stop();
         }
-    } else {
-        found = 1;
-        if (_last == -1) {
-            // The first action was jumped over: run it to its end.
-            _actions[0]->startWithTarget(_target);
-            _actions[0]->update(1.0f);
-            _actions[0]->stop();
-        } else if (_last == 0) {
-            _actions[0]->update(1.0f);
-            _actions[0]->stop();
-        }
+    } else if (_last == -1) {
+        // The first action was jumped over: run it to its end.
+        _actions[0]->startWithTarget(_target);
+        _actions[0]->update(1.0f);
+        _actions[0]->stop();
+    } else if (_last == 0) {
+        _actions[0]->update(1.0f);
+        _actions[0]->stop();
     }
     _actions[found]->startWithTarget(_target);
     _actions[found]->update(timeWithin(found, t, _split));
