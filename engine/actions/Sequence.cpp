@@ -70,6 +70,7 @@ void Sequence::update(float t) {
     if (found != _last) return handOver(found, t);
     // Most frames stay in the action of the last frame: nothing to finish or start.
     FiniteTimeAction* action = _actions[found];
+    action->prefetch();
     if (!action->isDone()) action->update(timeWithin(found, t, _split));
 }
 

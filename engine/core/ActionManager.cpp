@@ -272,10 +272,23 @@ void ActionManager::finishAction(ActionHashElement* element, Action* action) {
     if (index != -1) removeActionAt(index, element);
 }
 
+// Entries are scattered over the heap: the ones a few turns ahead, then their first actions,
+// are fetched into the cache while this one steps.
+inline void ActionManager::fetchAhead(size_t i) const {
+    constexpr size_t kEntryAhead = 4;
+    constexpr size_t kActionAhead = 2;
+    if (i + kEntryAhead < _order.size()) __builtin_prefetch(_order[i + kEntryAhead]);
+    if (i + kActionAhead < _order.size()) {
+        const ActionHashElement* ahead = _order[i + kActionAhead];
+        if (ahead != nullptr && ahead->count > 0) ahead->actions[0]->prefetch();
+    }
+}
+
 void ActionManager::update(float dt) {
     ++_walks;
     // The size is read again after every entry: entries added during the walk are stepped too.
     for (size_t i = 0; i < _order.size(); ++i) {
+        fetchAhead(i);
         ActionHashElement* element = _order[i];
         if (element == nullptr) continue; // deleted
         _currentTarget = element;
