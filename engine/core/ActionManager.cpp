@@ -88,7 +88,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
             static_cast<void*>(action), action->getTag(), static_cast<void*>(target));
         return;
     }
-    ActionHashElement* element = findEntry(target);
+    // An action that adds to its own node while it steps finds the entry being stepped.
+    ActionHashElement* element =
+        _currentTarget != nullptr && _currentTarget->target == target ? _currentTarget : findEntry(target);
     if (element == nullptr) {
         element = new ActionHashElement{};
         element->actions = element->local;
@@ -141,6 +143,8 @@ void ActionManager::deleteEntry(ActionHashElement* element) {
     takeOutAll(element);
     if (element->actions != element->local) std::free(element->actions);
     HASH_DEL(_targets, element);
+    // Found by no lookup from here on, and by no shortcut either.
+    if (_currentTarget == element) _currentTarget = nullptr;
     _order[element->place] = nullptr;
     ++_holes;
     if (_walks == 0 && _holes > _order.size() / 2) closeHoles();
