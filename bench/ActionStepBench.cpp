@@ -152,30 +152,26 @@ void BM_ByHandEasedLegs(benchmark::State& state) {
 }
 BENCHMARK(BM_ByHandEasedLegs)->Unit(benchmark::kMicrosecond);
 
-// The legs by hand, each walk ending in a call that makes a fresh walk and drops the old one.
+// The legs by hand, each walk ending in a call that makes a fresh walk to take its place.
 struct CalledWalk {
     kite::bench::EasedLegs legs;
-    std::function<void(kite::Node*)> then;
+    std::function<std::unique_ptr<CalledWalk>(kite::Node*)> then;
 };
+
+std::unique_ptr<CalledWalk> freshWalk(kite::Node* node) {
+    auto fresh = std::make_unique<CalledWalk>();
+    fresh->then = freshWalk;
+    fresh->legs.start(node);
+    return fresh;
+}
 
 void BM_ByHandEasedLegsReplacedByACall(benchmark::State& state) {
     Nodes set;
     std::vector<std::unique_ptr<CalledWalk>> walks(kNodes);
-    for (int i = 0; i < kNodes; ++i) {
-        walks[i] = std::make_unique<CalledWalk>();
-        walks[i]->then = [slot = &walks[i]](kite::Node* node) {
-            auto fresh = std::make_unique<CalledWalk>(**slot);
-            fresh->legs.leg = 0;
-            fresh->legs.elapsed = 0;
-            fresh->legs.start(node);
-            *slot = std::move(fresh);
-        };
-        walks[i]->legs.start(set.nodes[i]);
-    }
+    for (int i = 0; i < kNodes; ++i) walks[i] = freshWalk(set.nodes[i]);
     measure(state, [&] {
         for (int i = 0; i < kNodes; ++i) {
-            CalledWalk& walk = *walks[i];
-            if (walk.legs.step(set.nodes[i], kFrame, false)) walk.then(set.nodes[i]);
+            if (walks[i]->legs.step(set.nodes[i], kFrame, false)) walks[i] = walks[i]->then(set.nodes[i]);
         }
     });
 }
