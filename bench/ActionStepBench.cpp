@@ -1,7 +1,9 @@
 // 10,000 nodes, each repeating a sequence of three moves under sine, back and exponential
-// eases: one action-manager update, per node, beside a bare loop that computes the same eased
-// positions and sets them on the same nodes; and again with each sequence ending in a call
-// that runs a fresh copy of it in its place. Allocations per frame are counted.
+// eases: one action-manager update, per node, beside the same relative legs run by hand
+// (EasedLegs.h); and again with each sequence ending in a call that runs a fresh copy of it in
+// its place, beside the legs by hand ending in a call that puts a fresh walk in the old one's
+// place. Allocations per frame are counted. The bare loop that only sets the eased positions,
+// without reading the node or setting the legs' ends, is printed too.
 #include "Targets.h"
 #include "actions/CallFunc.h"
 #include "actions/Eases.h"
@@ -14,11 +16,14 @@
 #include "core/Node.h"
 
 #include "AllocationCounter.h"
+#include "EasedLegs.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -111,7 +116,7 @@ void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
 }
 BENCHMARK(BM_ActionManagerSequencesReplacedByACall)->Unit(benchmark::kMicrosecond);
 
-// The same eased positions, computed and set without actions.
+// The eased positions set without actions, the node never read (printed, no target).
 void BM_BareEasedPositions(benchmark::State& state) {
     Nodes set;
     struct Walk {
@@ -136,8 +141,45 @@ void BM_BareEasedPositions(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEasedPositions)->Unit(benchmark::kMicrosecond);
 
+// The legs by hand: the node's position read and the leg's change added, the legs' ends set.
+void BM_ByHandEasedLegs(benchmark::State& state) {
+    Nodes set;
+    std::vector<kite::bench::EasedLegs> walks(kNodes);
+    for (int i = 0; i < kNodes; ++i) walks[i].start(set.nodes[i]);
+    measure(state, [&] {
+        for (int i = 0; i < kNodes; ++i) walks[i].step(set.nodes[i], kFrame, true);
+    });
+}
+BENCHMARK(BM_ByHandEasedLegs)->Unit(benchmark::kMicrosecond);
+
+// The legs by hand, each walk ending in a call that makes a fresh walk to take its place.
+struct CalledWalk {
+    kite::bench::EasedLegs legs;
+    std::function<std::unique_ptr<CalledWalk>(kite::Node*)> then;
+};
+
+std::unique_ptr<CalledWalk> freshWalk(kite::Node* node) {
+    auto fresh = std::make_unique<CalledWalk>();
+    fresh->then = freshWalk;
+    fresh->legs.start(node);
+    return fresh;
+}
+
+void BM_ByHandEasedLegsReplacedByACall(benchmark::State& state) {
+    Nodes set;
+    std::vector<std::unique_ptr<CalledWalk>> walks(kNodes);
+    for (int i = 0; i < kNodes; ++i) walks[i] = freshWalk(set.nodes[i]);
+    measure(state, [&] {
+        for (int i = 0; i < kNodes; ++i) {
+            if (walks[i]->legs.step(set.nodes[i], kFrame, false)) walks[i] = walks[i]->then(set.nodes[i]);
+        }
+    });
+}
+BENCHMARK(BM_ByHandEasedLegsReplacedByACall)->Unit(benchmark::kMicrosecond);
+
 const bool kTargets =
-    kite::bench::addRatioTarget({"BM_ActionManagerEasedSequences", "BM_BareEasedPositions", 2.0}) &&
-    kite::bench::addRatioTarget({"BM_ActionManagerSequencesReplacedByACall", "BM_BareEasedPositions", 2.0});
+    kite::bench::addRatioTarget({"BM_ActionManagerEasedSequences", "BM_ByHandEasedLegs", 2.0}) &&
+    kite::bench::addRatioTarget(
+        {"BM_ActionManagerSequencesReplacedByACall", "BM_ByHandEasedLegsReplacedByACall", 2.0});
 
 } // namespace

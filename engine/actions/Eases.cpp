@@ -20,7 +20,9 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
         return createEase<Name>(action);                                                                     \
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
-        if (_inner) _inner->update(easing::curve(t));                                                        \
+        if (!_inner) return;                                                                                 \
+        _inner->prefetch(); /* fetched while the curve is computed */                                        \
+        _inner->update(easing::curve(t));                                                                    \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
         return _inner ? create(_inner->clone()) : nullptr;                                                   \
@@ -34,7 +36,9 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
         return createEase<Name>(action, rate);                                                               \
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
-        if (_inner) _inner->update(easing::curve(t, _rate));                                                 \
+        if (!_inner) return;                                                                                 \
+        _inner->prefetch();                                                                                  \
+        _inner->update(easing::curve(t, _rate));                                                             \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
         return _inner ? create(_inner->clone(), _rate) : nullptr;                                            \
@@ -51,7 +55,9 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
         return createEase<Name>(action, period);                                                             \
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
-        if (_inner) _inner->update(easing::curve(t, _period));                                               \
+        if (!_inner) return;                                                                                 \
+        _inner->prefetch();                                                                                  \
+        _inner->update(easing::curve(t, _period));                                                           \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
         return _inner ? create(_inner->clone(), _period) : nullptr;                                          \

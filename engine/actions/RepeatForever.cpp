@@ -35,6 +35,7 @@ void RepeatForever::startWithTarget(Node* target) {
 
 void RepeatForever::step(float dt) {
     if (!_innerAction) return;
+    _innerAction->prefetch();
     _innerAction->step(dt);
     if (!_innerAction->isDone()) return;
     const float duration = _innerAction->getDuration();

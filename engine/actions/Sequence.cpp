@@ -53,33 +53,45 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
+namespace {
+
+// The time of the action at `found` for the sequence's time t, the first action's share being
+// `split`.
+float timeWithin(int found, float t, float split) {
+    if (found == 0) return split != 0.0f ? t / split : 1.0f;
+    return split != 1.0f ? (t - split) / (1.0f - split) : 1.0f;
+}
+
+} // namespace
+
 void Sequence::update(float t) {
     if (!_actions[0]) return;
-    int found = 0;
-    float innerTime = 1.0f;
-    if (t < _split) {
-        if (_split != 0.0f) innerTime = t / _split;
+    const int found = t < _split ? 0 : 1;
+    if (found != _last) return handOver(found, t);
+    // Most frames stay in the action of the last frame: nothing to finish or start.
+    FiniteTimeAction* action = _actions[found];
+    action->prefetch();
+    if (!action->isDone()) action->update(timeWithin(found, t, _split));
+}
+
+void Sequence::handOver(int found, float t) {
+    if (found == 0) {
         if (_last == 1) {
             // Time ran back into the first action.
             _actions[1]->update(0.0f);
             _actions[1]->stop();
         }
-    } else {
-        found = 1;
-        if (_split != 1.0f) innerTime = (t - _split) / (1.0f - _split);
-        if (_last == -1) {
-            // The first action was jumped over: run it to its end.
-            _actions[0]->startWithTarget(_target);
-            _actions[0]->update(1.0f);
-            _actions[0]->stop();
-        } else if (_last == 0) {
-            _actions[0]->update(1.0f);
-            _actions[0]->stop();
-        }
+    } else if (_last == -1) {
+        // The first action was jumped over: run it to its end.
+        _actions[0]->startWithTarget(_target);
+        _actions[0]->update(1.0f);
+        _actions[0]->stop();
+    } else if (_last == 0) {
+        _actions[0]->update(1.0f);
+        _actions[0]->stop();
     }
-    if (found == _last && _actions[found]->isDone()) return;
-    if (found != _last) _actions[found]->startWithTarget(_target);
-    _actions[found]->update(innerTime);
+    _actions[found]->startWithTarget(_target);
+    _actions[found]->update(timeWithin(found, t, _split));
     _last = found;
 }
 

@@ -31,6 +31,9 @@ public:
     FiniteTimeAction* getAction(int index) const { return _actions[index]; }
 
 protected:
+    // Ends the action of the last update and starts the one found for time t.
+    void handOver(int found, float t);
+
     FiniteTimeAction* _actions[2] = {nullptr, nullptr}; // retained
     float _split = 0.0f;                                // the first action's share of the duration
     int _last = -1;                                     // the inner action last updated

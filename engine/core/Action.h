@@ -42,6 +42,13 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
+    // Starts bringing the action into the cache: its first line, with the virtual table
+    // pointer, and the line of its running state, so that the two are not waited for in turn.
+    void prefetch() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&_tag);
+    }
+
 protected:
     Node* _originalTarget = nullptr; // the node last started on
     Node* _target = nullptr;         // the node being changed; null while not running

@@ -5,6 +5,9 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <vector>
+
 namespace kite {
 
 class Action;
@@ -56,8 +59,16 @@ protected:
     void deleteEntry(ActionHashElement* element);
     void growActionArray(ActionHashElement* element);
     void stepEntry(ActionHashElement* element, float dt);
+    void fetchAhead(size_t index) const;
+    // Stops an action that reports done and removes it, unless its stop removed it.
+    void finishAction(ActionHashElement* element, Action* action);
+    // Drops the places of deleted entries from `_order`; only while no walk over it runs.
+    void closeHoles();
 
-    ActionHashElement* _targets = nullptr;       // entries keyed by node pointer, in order of creation
+    ActionHashElement* _targets = nullptr;       // entries keyed by node pointer
+    std::vector<ActionHashElement*> _order;      // the entries in order of creation; null where one went
+    size_t _holes = 0;                           // the nulls in `_order`
+    int _walks = 0;                              // walks over `_order` under way
     ActionHashElement* _currentTarget = nullptr; // the entry update is stepping
     bool _currentTargetPending = false;          // it lost its last action during its turn
 };
