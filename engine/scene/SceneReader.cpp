@@ -12,9 +12,9 @@
 #include "scene/ComRegistration.h"
 #include "scene/ComRender.h"
 #include "scene/ComponentSerialData.h"
+#include "scene/JsonFirstMembers.h"
 #include "scene/TriggerMng.h"
 
-#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -30,15 +30,10 @@ const std::string kComController = "ComController";
 const std::string kComAttribute = "ComAttribute";
 const std::string kScene = "Scene";
 
-bool named(const rapidjson::Value& name, const char* key, size_t length) {
-    return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
-}
-
 } // namespace
 
-// One pass over the members instead of a lookup per key; as with a lookup, the first member of
-// a name counts.
-struct SceneReader::JsonMembers {
+// The members of a game object that the reader uses, in one pass.
+struct SceneReader::JsonMembers : JsonFirstMembers<11> {
     enum Key {
         kClassName,
         kComponents,
@@ -50,38 +45,12 @@ struct SceneReader::JsonMembers {
         kZOrder,
         kScaleX,
         kScaleY,
-        kRotation,
-        kKeys
+        kRotation
     };
-    const rapidjson::Value* values[kKeys] = {};
-
-    explicit JsonMembers(const rapidjson::Value& object) {
-        static constexpr struct {
-            const char* name;
-            size_t length;
-        } names[kKeys] = {{"classname", 9}, {"components", 10}, {"gameobjects", 11}, {"x", 1},
-                          {"y", 1},         {"visible", 7},     {"objecttag", 9},    {"zorder", 6},
-                          {"scalex", 6},    {"scaley", 6},      {"rotation", 8}};
-        if (!object.IsObject()) return;
-        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-            for (int key = 0; key < kKeys; ++key) {
-                if (values[key] == nullptr && named(it->name, names[key].name, names[key].length)) {
-                    values[key] = &it->value;
-                    break;
-                }
-            }
-        }
-    }
-
-    const rapidjson::Value* get(Key key) const { return values[key]; }
-    float number(Key key, float def) const {
-        float result = def;
-        return values[key] && DictionaryHelper::numberAsFloat(*values[key], result) ? result : def;
-    }
-    int integer(Key key, int def) const {
-        int result = def;
-        return values[key] && DictionaryHelper::numberAsInt(*values[key], result) ? result : def;
-    }
+    static constexpr std::string_view kNames[] = {"classname", "components", "gameobjects", "x",
+                                                  "y",         "visible",    "objecttag",   "zorder",
+                                                  "scalex",    "scaley",     "rotation"};
+    explicit JsonMembers(const rapidjson::Value& object) : JsonFirstMembers<11>(object, kNames) {}
 };
 
 SceneReader* SceneReader::getInstance() {

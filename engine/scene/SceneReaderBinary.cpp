@@ -7,12 +7,11 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "document/StudioBinaryLoader.h"
-#include "math/DecimalText.h"
+#include "editor/DocumentPath.h"
 #include "scene/ComRender.h"
 #include "scene/ComponentSerialData.h"
 #include "scene/TriggerMng.h"
 
-#include <cstdlib>
 #include <cstring>
 
 namespace kite::studio {
@@ -117,29 +116,28 @@ void SceneReader::applyNodePropertiesFromBinary(const StudioBinaryLoader* loader
         // By the first letter, then the whole name: most children are none of these.
         switch (key[0]) {
         case 'x':
-            if (key[1] == '\0') node->setPositionX(static_cast<float>(utils::atof(child.getValue(loader))));
+            if (key[1] == '\0') node->setPositionX(binaryFloat(child.getValue(loader)));
             break;
         case 'y':
-            if (key[1] == '\0') node->setPositionY(static_cast<float>(utils::atof(child.getValue(loader))));
+            if (key[1] == '\0') node->setPositionY(binaryFloat(child.getValue(loader)));
             break;
         case 's':
             if (std::strcmp(key, "scalex") == 0)
-                node->setScaleX(static_cast<float>(utils::atof(child.getValue(loader))));
+                node->setScaleX(binaryFloat(child.getValue(loader)));
             else if (std::strcmp(key, "scaley") == 0)
-                node->setScaleY(static_cast<float>(std::atof(child.getValue(loader))));
+                node->setScaleY(static_cast<float>(binaryDouble(child.getValue(loader))));
             break;
         case 'r':
-            if (std::strcmp(key, "rotation") == 0)
-                node->setRotation(static_cast<float>(utils::atof(child.getValue(loader))));
+            if (std::strcmp(key, "rotation") == 0) node->setRotation(binaryFloat(child.getValue(loader)));
             break;
         case 'v':
-            if (std::strcmp(key, "visible") == 0) node->setVisible(std::atoi(child.getValue(loader)) != 0);
+            if (std::strcmp(key, "visible") == 0) node->setVisible(binaryInt(child.getValue(loader)) != 0);
             break;
         case 'o':
-            if (std::strcmp(key, "objecttag") == 0) node->setTag(std::atoi(child.getValue(loader)));
+            if (std::strcmp(key, "objecttag") == 0) node->setTag(binaryInt(child.getValue(loader)));
             break;
         case 'z':
-            if (std::strcmp(key, "zorder") == 0) node->setLocalZOrder(std::atoi(child.getValue(loader)));
+            if (std::strcmp(key, "zorder") == 0) node->setLocalZOrder(binaryInt(child.getValue(loader)));
             break;
         default:
             break;

@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -390,6 +391,51 @@ TEST_F(SceneReaderTest, BinaryNumbersScaleYThroughTheStandardAtofOthersCutAfterS
     EXPECT_EQ(object->getScaleX(), 0.0f);
     EXPECT_EQ(object->getScaleY(), 0.00000009f);
     EXPECT_EQ(object->getRotation(), 1.0f);
+}
+
+TEST_F(SceneReaderTest, BinaryWholeAndOtherNumberTextsReadAsTheCConversionsGive) {
+    struct Case {
+        const char* text;
+        float number;
+        int integer;
+    } cases[] = {
+        {"12", 12, 12},
+        {"-7", -7, -7},
+        {"0042", 42, 42},
+        {"123456789", 123456789.0f, 123456789},
+        {"1234567890", 1234567890.0f, 1234567890},
+        {" 5", 5, 5},
+        {"+3", 3, 3},
+        {"2.5", 2.5f, 2},
+        {"6abc", 6, 6},
+        {"", 0, 0},
+        {"-", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string value = std::string("\"") + c.text + "\"";
+        const std::string scene =
+            text::root("", text::object("\"x\": " + value + ", \"y\": " + value + ", \"scalex\": " + value +
+                                        ", \"scaley\": " + value + ", \"rotation\": " + value +
+                                        ", \"zorder\": " + value + ", \"visible\": " + value +
+                                        ", \"objecttag\": " + value));
+        Node* root = load(true, scene);
+        ASSERT_NE(root, nullptr) << c.text;
+        ASSERT_EQ(root->getChildrenCount(), 1) << c.text;
+        Node* object = root->getChildren().at(0);
+        EXPECT_EQ(object->getPositionX(), c.number) << c.text;
+        EXPECT_EQ(object->getPositionY(), c.number) << c.text;
+        EXPECT_EQ(object->getScaleX(), c.number) << c.text;
+        EXPECT_EQ(object->getScaleY(), c.number) << c.text;
+        EXPECT_EQ(object->getRotation(), c.number) << c.text;
+        EXPECT_EQ(object->getLocalZOrder(), c.integer) << c.text;
+        EXPECT_EQ(object->isVisible(), c.integer != 0) << c.text;
+        EXPECT_EQ(object->getTag(), c.integer) << c.text;
+    }
+    // "-0" keeps its sign where the value is a float.
+    ASSERT_NE(load(true, text::root("", text::object(R"("objecttag": 3, "scaley": "-0", "x": "-0")"))),
+              nullptr);
+    EXPECT_TRUE(std::signbit(reader()->getNodeByTag(3)->getScaleY()));
+    EXPECT_TRUE(std::signbit(reader()->getNodeByTag(3)->getPositionX()));
 }
 
 TEST_F(SceneReaderTest, BinaryPositionalChildrenAreCheckedAgainstTheCount) {
