@@ -1,7 +1,6 @@
 #include "scene/SceneReader.h"
 
 #include "audio/SimpleAudioEngine.h"
-#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/ObjectFactory.h"
 #include "core/Component.h"
@@ -11,11 +10,8 @@
 #include "scene/ComEntry.h"
 #include "scene/ComRegistration.h"
 #include "scene/ComRender.h"
-#include "scene/ComponentSerialData.h"
-#include "scene/JsonFirstMembers.h"
 #include "scene/TriggerMng.h"
 
-#include <string_view>
 #include <unordered_map>
 
 namespace kite::studio {
@@ -31,27 +27,6 @@ const std::string kComAttribute = "ComAttribute";
 const std::string kScene = "Scene";
 
 } // namespace
-
-// The members of a game object that the reader uses, in one pass.
-struct SceneReader::JsonMembers : JsonFirstMembers<11> {
-    enum Key {
-        kClassName,
-        kComponents,
-        kGameObjects,
-        kX,
-        kY,
-        kVisible,
-        kTag,
-        kZOrder,
-        kScaleX,
-        kScaleY,
-        kRotation
-    };
-    static constexpr std::string_view kNames[] = {"classname", "components", "gameobjects", "x",
-                                                  "y",         "visible",    "objecttag",   "zorder",
-                                                  "scalex",    "scaley",     "rotation"};
-    explicit JsonMembers(const rapidjson::Value& object) : JsonFirstMembers<11>(object, kNames) {}
-};
 
 SceneReader* SceneReader::getInstance() {
     if (s_reader == nullptr) s_reader = new SceneReader();
@@ -113,18 +88,6 @@ Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachCo
     return nullptr;
 }
 
-Node* SceneReader::readJsonFile(const std::string& fileName, AttachComponentType attachType) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
-    // Parsed in place: the document's strings point into the text.
-    rapidjson::Document document;
-    document.ParseInsitu<kJsonParseFlags>(text.data());
-    if (document.HasParseError()) return nullptr;
-    Node* root = createObject(document, nullptr, attachType, 0);
-    TriggerMng::getInstance()->parse(document);
-    return root;
-}
-
 Component* SceneReader::createComponentByClassName(const std::string& name) {
     // Only the component classes are made ("Scene", which the map also names, is none).
     if (name != kComRender && name != kComAudio && name != kComController && name != kComAttribute)
@@ -169,57 +132,6 @@ bool SceneReader::tooDeep(int depth) {
             _fileName.c_str(), kMaxDepth);
     _depthLogged = true;
     return true;
-}
-
-Node* SceneReader::createObject(const rapidjson::Value& object, Node* parent, AttachComponentType attachType,
-                                int depth) {
-    const JsonMembers members(object);
-    const rapidjson::Value* className = members.get(JsonMembers::kClassName);
-    if (className == nullptr || !className->IsString() ||
-        std::string_view(className->GetString()) != "CCNode" || tooDeep(depth))
-        return nullptr;
-
-    DictionaryHelper* dictionary = DictionaryHelper::getInstance();
-    Collected collected;
-    const rapidjson::Value* components = members.get(JsonMembers::kComponents);
-    if (components != nullptr && components->IsArray()) {
-        for (const rapidjson::Value& entry : components->GetArray()) {
-            if (entry.IsNull()) break;
-            const char* entryClass = dictionary->getStringValue(entry, "classname");
-            Component* component =
-                createComponentByClassName(mapComponentClassName(entryClass ? entryClass : ""));
-            bool serialized = false;
-            if (component != nullptr) {
-                ComponentSerialData data(&entry);
-                serialized = component->serialize(&data);
-            }
-            if (_notifier) _notifier(component, nullptr);
-            collect(component, serialized, collected);
-        }
-    }
-
-    Node* node = makeNode(collected, parent, attachType);
-    applyNodeProperties(members, node);
-    for (Component* component : collected.others) node->addComponent(component);
-
-    const rapidjson::Value* children = members.get(JsonMembers::kGameObjects);
-    if (children != nullptr && children->IsArray()) {
-        for (const rapidjson::Value& child : children->GetArray()) {
-            if (child.IsNull()) break;
-            createObject(child, node, attachType, depth + 1);
-        }
-    }
-    return node;
-}
-
-void SceneReader::applyNodeProperties(const JsonMembers& members, Node* node) {
-    node->setPosition(members.number(JsonMembers::kX, 0.0f), members.number(JsonMembers::kY, 0.0f));
-    node->setVisible(members.integer(JsonMembers::kVisible, 1) != 0);
-    node->setTag(members.integer(JsonMembers::kTag, -1));
-    node->setLocalZOrder(members.integer(JsonMembers::kZOrder, 0));
-    node->setScaleX(members.number(JsonMembers::kScaleX, 1.0f));
-    node->setScaleY(members.number(JsonMembers::kScaleY, 1.0f));
-    node->setRotation(members.number(JsonMembers::kRotation, 0.0f));
 }
 
 Node* SceneReader::getNodeByTag(int tag) {

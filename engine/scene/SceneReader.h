@@ -16,6 +16,7 @@ class Ref;
 namespace kite::studio {
 
 class ComRender;
+class SceneJsonRecords;
 class StudioBinaryLoader;
 struct stExpStudioNode;
 
@@ -72,12 +73,9 @@ private:
     Node* readJsonFile(const std::string& fileName, AttachComponentType attachType);
     Node* readBinaryFile(const std::string& fileName, AttachComponentType attachType);
 
-    // The members of a JSON game object that the reader uses.
-    struct JsonMembers;
-
-    Node* createObject(const rapidjson::Value& object, Node* parent, AttachComponentType attachType,
-                       int depth);
-    void applyNodeProperties(const JsonMembers& members, Node* node);
+    Node* createObject(const SceneJsonRecords& records, int index, Node* parent,
+                       AttachComponentType attachType, int depth);
+    void applyNodeProperties(const SceneJsonRecords& records, int index, Node* node);
 
     Node* createObjectFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
                                  Node* parent, AttachComponentType attachType, int depth);

@@ -16,6 +16,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -376,6 +377,95 @@ TEST_F(SceneReaderTest, JsonTriggersGoToTheScriptEngineOnce) {
     EXPECT_CALL(*engine, parseConfig(ConfigType::STUDIO, ::testing::StrEq(R"([{"id":1},{"id":2}])")));
     EXPECT_NE(load(false, text::root("", "", "", R"({"id": 1}, {"id": 2})")), nullptr);
     ScriptEngineManager::getInstance()->removeScriptEngine();
+}
+
+TEST_F(SceneReaderTest, JsonGameObjectsTakeTheFirstMemberOfEachName) {
+    struct Case {
+        const char* members;
+        int tag;
+        float x;
+        bool visible;
+    } cases[] = {
+        {R"("objecttag": 2, "objecttag": 3, "x": 5, "x": 7)", 2, 5, true},
+        {R"("objecttag": 2, "x": "5", "x": 7)", 2, 0, true},
+        {R"("objecttag": 2, "x": [5], "visible": false)", 2, 0, true},
+        {R"("objecttag": 2.9, "x": -1.5e1, "visible": 0)", 2, -15, false},
+        {R"("objecttag": 1e10, "x": 1)", 2147483647, 1, true},
+        {R"("objecttag": -4294967296, "x": 18446744073709551615)", -2147483647 - 1, 18446744073709551615.0f,
+         true},
+        {R"("objecttag": null, "x": {"x": 3})", -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        Node* root = load(false, text::root("", text::object(c.members)));
+        ASSERT_NE(root, nullptr) << c.members;
+        ASSERT_EQ(root->getChildrenCount(), 1) << c.members;
+        Node* object = root->getChildren().at(0);
+        EXPECT_EQ(object->getTag(), c.tag) << c.members;
+        EXPECT_EQ(object->getPositionX(), c.x) << c.members;
+        EXPECT_EQ(object->isVisible(), c.visible) << c.members;
+    }
+    // The first class name, components and game objects count; game objects are found only there.
+    const std::string child = text::object(R"("objecttag": 5)");
+    const std::vector<std::pair<std::string, std::vector<int>>> scenes = {
+        {R"({"classname": "CCNode", "classname": "CCLayer", "objecttag": 1, "gameobjects": [)" + child + "]}",
+         {1, 5}},
+        {R"({"classname": "CCLayer", "classname": "CCNode", "objecttag": 1})", {}},
+        {R"({"classname": "CCNode", "objecttag": 1, "gameobjects": {}, "gameobjects": [)" + child + "]}",
+         {1}},
+        {R"({"classname": "CCNode", "objecttag": 1, "gameobjects": [5, "x", [], )" + child + ", null, " +
+             text::object(R"("objecttag": 6)") + "]}",
+         {1, 5}},
+        {R"({"classname": "CCNode", "objecttag": 1, "f": {"gameobjects": [)" + child + R"(]}, "g": [)" +
+             child + "]}",
+         {1}},
+    };
+    for (const auto& [scene, tags] : scenes) {
+        Node* root = load(false, scene);
+        ASSERT_EQ(root != nullptr, !tags.empty()) << scene;
+        for (int tag : {1, 5, 6}) {
+            const bool expected = std::find(tags.begin(), tags.end(), tag) != tags.end();
+            EXPECT_EQ(reader()->getNodeByTag(tag) != nullptr, expected) << scene << " tag " << tag;
+        }
+    }
+}
+
+TEST_F(SceneReaderTest, JsonComponentEntriesOfEveryKindReachTheNotifier) {
+    std::vector<bool> heard;
+    reader()->setComponentNotifier([&](Ref* component, void*) { heard.push_back(component != nullptr); });
+    const std::string components = R"(5, "text", [1, {"classname": "CCComController"}], {"classname": 7}, )" +
+                                   text::controller() + ", null, " + text::controller();
+    std::string scene = text::root("", text::object(R"("objecttag": 2)", components));
+    scene.insert(scene.rfind('}'), R"(, "components": [)" + text::controller() + "]");
+    Node* root = load(false, scene);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_NE(reader()->getNodeByTag(2)->getComponent("CCComController"), nullptr);
+    reader()->setComponentNotifier(nullptr);
+}
+
+TEST_F(SceneReaderTest, JsonTriggersAreTheRootsFirstOnes) {
+    auto* engine = new ::testing::NiceMock<MockScriptEngine>();
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    EXPECT_CALL(*engine, parseConfig(ConfigType::STUDIO, ::testing::StrEq(R"([{"id":1,"s":"a\"b"}])")));
+    std::string object = text::object(R"("objecttag": 2, "Triggers": [{"id": 3}])");
+    std::string scene = text::root("", object, "", R"({"id": 1, "s": "a\u0022b"})");
+    scene.insert(scene.rfind('}'), R"(, "Triggers": [{"id": 4}])");
+    EXPECT_NE(load(false, scene), nullptr);
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+}
+
+TEST_F(SceneReaderTest, EveryTruncationOfAJsonSceneFailsCleanly) {
+    writeImage("a.png", 8, 4);
+    const std::string scene = text::root(
+        R"("objecttag": 1)", text::object(R"("objecttag": 2, "x": 1.5)", text::sprite("a.png", "look")), "",
+        R"({"id": 4, "events": [{"id": 5}]})");
+    ASSERT_NE(load(false, scene), nullptr);
+    EXPECT_FLOAT_EQ(reader()->getNodeByTag(2)->getPositionX(), 1.5f);
+    for (size_t size = 0; size < scene.size(); ++size) {
+        studio::TriggerMng::getInstance()->removeAllTriggers();
+        EXPECT_EQ(load(false, scene.substr(0, size)), nullptr) << size;
+        EXPECT_EQ(studio::TriggerMng::getInstance()->getTriggerCount(), 0u) << size;
+    }
 }
 
 // ---- Binary only
