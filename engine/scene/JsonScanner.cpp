@@ -5,6 +5,15 @@
 namespace kite::studio {
 namespace {
 
+// Characters that stand for themselves in a string: not a control character, quote or backslash.
+constexpr struct PlainTable {
+    bool plain[256] = {};
+    constexpr PlainTable() {
+        for (int c = 0x20; c < 256; ++c) plain[c] = c != '"' && c != '\\';
+    }
+    bool operator[](unsigned char c) const { return plain[c]; }
+} kPlain;
+
 // The escapes with a one-character meaning.
 char jsonEscape(char c) {
     switch (c) {
@@ -70,7 +79,7 @@ bool JsonScanner::literal(const char* rest) {
 bool JsonScanner::string(const char*& text, unsigned& length) {
     char* in = _p + 1;
     // Plain characters stay where they are until the first escape.
-    while (static_cast<unsigned char>(*in) >= 0x20 && *in != '"' && *in != '\\') ++in;
+    while (kPlain[static_cast<unsigned char>(*in)]) ++in;
     char* start = _p + 1;
     EscapeOutput out{in};
     for (;;) {

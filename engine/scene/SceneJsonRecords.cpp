@@ -10,19 +10,41 @@ namespace {
 
 enum class Member { ClassName, Components, GameObjects, Triggers, Property, Other };
 
-// The member kind of a name, with the property for kProperty.
+// The member kind of a name, with the property for Member::Property; by length first.
 Member memberOf(std::string_view name, int& property) {
-    static constexpr std::string_view kProperties[] = {"x",      "y",      "visible", "objecttag",
-                                                       "zorder", "scalex", "scaley",  "rotation"};
-    if (name == "classname") return Member::ClassName;
-    if (name == "components") return Member::Components;
-    if (name == "gameobjects") return Member::GameObjects;
-    if (name == "Triggers") return Member::Triggers;
-    for (int i = 0; i < SceneJsonRecords::kProperties; ++i) {
-        if (name == kProperties[i]) {
-            property = i;
+    auto is = [&](std::string_view other, int which) {
+        property = which;
+        return name == other;
+    };
+    using R = SceneJsonRecords;
+    switch (name.size()) {
+    case 1:
+        if (name[0] == 'x') return property = R::kX, Member::Property;
+        if (name[0] == 'y') return property = R::kY, Member::Property;
+        break;
+    case 6:
+        if (is("zorder", R::kZOrder) || is("scalex", R::kScaleX) || is("scaley", R::kScaleY))
             return Member::Property;
-        }
+        break;
+    case 7:
+        if (is("visible", R::kVisible)) return Member::Property;
+        break;
+    case 8:
+        if (is("rotation", R::kRotation)) return Member::Property;
+        if (name == "Triggers") return Member::Triggers;
+        break;
+    case 9:
+        if (is("objecttag", R::kTag)) return Member::Property;
+        if (name == "classname") return Member::ClassName;
+        break;
+    case 10:
+        if (name == "components") return Member::Components;
+        break;
+    case 11:
+        if (name == "gameobjects") return Member::GameObjects;
+        break;
+    default:
+        break;
     }
     return Member::Other;
 }
@@ -38,15 +60,9 @@ struct RecordNumber : JsonScanner::IgnoreValues {
     void Double(double v) { value.SetDouble(v); }
 };
 
-// One value built as a document would build it.
-struct PopulateValue {
-    JsonScanner& scanner;
-    bool operator()(rapidjson::Document& document) { return scanner.value(document); }
-};
-
 } // namespace
 
-SceneJsonRecords::SceneJsonRecords() : _triggers(&_arena) {}
+SceneJsonRecords::SceneJsonRecords() : _values(&_arena), _triggers(&_arena) {}
 
 bool SceneJsonRecords::read(char* text) {
     JsonScanner scanner(text);
@@ -65,9 +81,10 @@ bool SceneJsonRecords::read(char* text) {
         bool childrenEnded;
     };
     std::vector<Frame> frames;
-    rapidjson::Document sink(&_arena);
-    rapidjson::Document triggerValue(&_arena);
-    bool hasTriggers = false;
+    // The kept values go to one document, as the elements of its array.
+    rapidjson::Document* values = nullptr;
+    unsigned valueCount = 0;
+    int triggerValue = -1;
 
     auto open = [&](int parent) {
         const int index = static_cast<int>(_objects.size());
@@ -109,12 +126,9 @@ bool SceneJsonRecords::read(char* text) {
             if (scanner.peek() != '"') return scanner.skipValue();
             unsigned classLength;
             return scanner.string(object.className, classLength);
-        case Member::Triggers: {
-            PopulateValue populate{scanner};
-            triggerValue.Populate(populate);
-            hasTriggers = true;
-            return !scanner.failed();
-        }
+        case Member::Triggers:
+            triggerValue = static_cast<int>(valueCount++);
+            return scanner.value(*values);
         case Member::GameObjects:
             if (!scanner.consume('[')) return scanner.skipValue();
             frame.state = kChildren;
@@ -124,7 +138,7 @@ bool SceneJsonRecords::read(char* text) {
         }
         // The components.
         if (!scanner.consume('[')) return scanner.skipValue();
-        object.firstEntry = static_cast<unsigned>(_entries.size());
+        object.firstEntry = valueCount;
         if (scanner.consume(']')) return true;
         bool ended = false;
         do {
@@ -133,10 +147,8 @@ bool SceneJsonRecords::read(char* text) {
                 if (!scanner.skipValue()) return false;
                 continue;
             }
-            PopulateValue populate{scanner};
-            sink.Populate(populate);
-            if (scanner.failed()) return false;
-            _entries.emplace_back(std::move(static_cast<rapidjson::Value&>(sink)));
+            if (!scanner.value(*values)) return false;
+            ++valueCount;
             ++_objects[static_cast<size_t>(frames.back().object)].entryCount;
         } while (scanner.consume(','));
         return scanner.consume(']') || scanner.fail();
@@ -155,45 +167,53 @@ bool SceneJsonRecords::read(char* text) {
         return true;
     };
 
-    scanner.consume('{');
-    open(-1);
-    while (!frames.empty()) {
-        Frame& frame = frames.back();
-        bool ok = true;
-        switch (frame.state) {
-        case kMembers:
-            if (scanner.consume('}'))
-                frames.pop_back();
-            else
-                ok = member();
-            break;
-        case kNextMember:
-            if (scanner.consume(','))
-                ok = member();
-            else if (scanner.consume('}'))
-                frames.pop_back();
-            else
-                ok = scanner.fail();
-            break;
-        case kChildren:
-            if (scanner.consume(']'))
-                frame.state = kNextMember;
-            else
-                ok = child();
-            break;
-        case kNextChild:
-            if (scanner.consume(','))
-                ok = child();
-            else if (scanner.consume(']'))
-                frame.state = kNextMember;
-            else
-                ok = scanner.fail();
-            break;
+    auto walk = [&](rapidjson::Document& document) -> bool {
+        values = &document;
+        document.StartArray();
+        scanner.consume('{');
+        open(-1);
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            bool ok = true;
+            switch (frame.state) {
+            case kMembers:
+                if (scanner.consume('}'))
+                    frames.pop_back();
+                else
+                    ok = member();
+                break;
+            case kNextMember:
+                if (scanner.consume(','))
+                    ok = member();
+                else if (scanner.consume('}'))
+                    frames.pop_back();
+                else
+                    ok = scanner.fail();
+                break;
+            case kChildren:
+                if (scanner.consume(']'))
+                    frame.state = kNextMember;
+                else
+                    ok = child();
+                break;
+            case kNextChild:
+                if (scanner.consume(','))
+                    ok = child();
+                else if (scanner.consume(']'))
+                    frame.state = kNextMember;
+                else
+                    ok = scanner.fail();
+                break;
+            }
+            if (!ok) return false;
         }
-        if (!ok) return false;
-    }
-    if (hasTriggers)
-        _triggers.AddMember(rapidjson::StringRef("Triggers"), static_cast<rapidjson::Value&>(triggerValue),
+        document.EndArray(valueCount);
+        return true;
+    };
+    _values.Populate(walk);
+    if (scanner.failed() || !_values.IsArray()) return false;
+    if (triggerValue >= 0)
+        _triggers.AddMember(rapidjson::StringRef("Triggers"), _values[static_cast<unsigned>(triggerValue)],
                             _triggers.GetAllocator());
     return true;
 }

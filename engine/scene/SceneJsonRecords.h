@@ -35,14 +35,15 @@ public:
     // The root game object, or null when the text holds some other value.
     const Object* root() const { return _objects.empty() ? nullptr : &_objects.front(); }
     const Object& object(int index) const { return _objects[static_cast<size_t>(index)]; }
-    const rapidjson::Value& entry(unsigned index) const { return _entries[index]; }
+    const rapidjson::Value& entry(unsigned index) const { return _values[index]; }
     // An object whose "Triggers" member is the root's first one (none when the root had none).
     const rapidjson::Value& triggers() const { return _triggers; }
 
 private:
     rapidjson::MemoryPoolAllocator<> _arena;
     std::vector<Object> _objects;
-    std::vector<rapidjson::Value> _entries;
+    // The component entries and the triggers, as the elements of one array.
+    rapidjson::Document _values;
     rapidjson::Document _triggers;
 };
 
