@@ -12,41 +12,39 @@ enum class Member { ClassName, Components, GameObjects, Triggers, Property, Othe
 
 // The member kind of a name, with the property for Member::Property; by length first.
 Member memberOf(std::string_view name, int& property) {
-    auto is = [&](std::string_view other, int which) {
-        property = which;
-        return name == other;
-    };
     using R = SceneJsonRecords;
+    int found = -1;
     switch (name.size()) {
     case 1:
-        if (name[0] == 'x') return property = R::kX, Member::Property;
-        if (name[0] == 'y') return property = R::kY, Member::Property;
+        found = name[0] == 'x' ? R::kX : name[0] == 'y' ? R::kY : -1;
         break;
     case 6:
-        if (is("zorder", R::kZOrder) || is("scalex", R::kScaleX) || is("scaley", R::kScaleY))
-            return Member::Property;
+        found = name == "zorder"   ? R::kZOrder
+                : name == "scalex" ? R::kScaleX
+                : name == "scaley" ? R::kScaleY
+                                   : -1;
         break;
     case 7:
-        if (is("visible", R::kVisible)) return Member::Property;
+        found = name == "visible" ? R::kVisible : -1;
         break;
     case 8:
-        if (is("rotation", R::kRotation)) return Member::Property;
         if (name == "Triggers") return Member::Triggers;
+        found = name == "rotation" ? R::kRotation : -1;
         break;
     case 9:
-        if (is("objecttag", R::kTag)) return Member::Property;
         if (name == "classname") return Member::ClassName;
+        found = name == "objecttag" ? R::kTag : -1;
         break;
     case 10:
-        if (name == "components") return Member::Components;
-        break;
+        return name == "components" ? Member::Components : Member::Other;
     case 11:
-        if (name == "gameobjects") return Member::GameObjects;
-        break;
+        return name == "gameobjects" ? Member::GameObjects : Member::Other;
     default:
         break;
     }
-    return Member::Other;
+    if (found < 0) return Member::Other;
+    property = found;
+    return Member::Property;
 }
 
 // A number value as the document keeps it; anything else leaves the value null.
