@@ -23,11 +23,13 @@ const char* textOr(const char* text, const char* def) {
     return text ? text : def;
 }
 
-// A document name that is not refused; false (logged) when it is.
-bool acceptName(std::string& name) {
-    if (name.empty() || isRelativeDocumentName(name)) return true;
-    name = checkedDocumentPath(name);
-    return !name.empty();
+// A document name that is not refused; false (logged) when it is. A name that starts with no
+// separator and holds no ".." is relative without the part-by-part check.
+bool acceptName(std::string_view name) {
+    if (name.empty() || (name[0] != '/' && name[0] != '\\' && name.find("..") == std::string_view::npos))
+        return true;
+    const std::string text(name);
+    return isRelativeDocumentName(text) || !checkedDocumentPath(text).empty();
 }
 
 bool readJson(const rapidjson::Value& object, ComEntry& entry) {

@@ -117,12 +117,16 @@ Node* SceneReader::makeNode(Collected& collected, Node* parent, AttachComponentT
         node = collected.render->takeNode();
         collected.render = nullptr;
     } else {
+        // The render component stays in collected, to be added after the others.
         node = Node::create();
-        if (collected.render != nullptr) collected.others.push_back(collected.render);
-        collected.render = nullptr;
     }
     if (parent != nullptr) parent->addChild(node);
     return node;
+}
+
+void SceneReader::addCollected(const Collected& collected, Node* node) {
+    for (Component* component : collected.others) node->addComponent(component);
+    if (collected.render != nullptr) node->addComponent(collected.render);
 }
 
 bool SceneReader::tooDeep(int depth) {

@@ -65,7 +65,7 @@ Node* SceneReader::createObject(const SceneJsonRecords& records, int index, Node
 
     Node* node = makeNode(collected, parent, attachType);
     applyNodeProperties(records, index, node);
-    for (Component* component : collected.others) node->addComponent(component);
+    addCollected(collected, node);
 
     for (int child = object.firstChild; child >= 0; child = records.object(child).nextSibling)
         createObject(records, child, node, attachType, depth + 1);
