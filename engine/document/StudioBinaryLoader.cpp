@@ -72,7 +72,9 @@ bool StudioBinaryLoader::validate() {
     return true;
 }
 
-bool StudioBinaryLoader::validNode(const stExpStudioNode& node, std::vector<PendingRange>& pending) {
+// Inline into validate, its one caller: a call per record costs as much as its checks.
+[[gnu::always_inline]] inline bool StudioBinaryLoader::validNode(const stExpStudioNode& node,
+                                                                 std::vector<PendingRange>& pending) {
     int16_t o = node.objectIndex();
     int16_t a = node.attributeIndex();
     if (!validString(readU32(node.record + 8))) return fail("value text outside the string area");

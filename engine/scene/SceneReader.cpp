@@ -12,7 +12,8 @@
 #include "scene/ComRender.h"
 #include "scene/TriggerMng.h"
 
-#include <unordered_map>
+#include <string_view>
+#include <utility>
 
 namespace kite::studio {
 namespace {
@@ -57,7 +58,8 @@ SceneReader::SceneReader() {
 SceneReader::~SceneReader() = default;
 
 const std::string& SceneReader::mapComponentClassName(const std::string& name) {
-    static const std::unordered_map<std::string, const std::string*> classes = {
+    // Few names: compared in turn (by length first) rather than hashed.
+    static const std::pair<std::string_view, const std::string*> classes[] = {
         {"CCSprite", &kComRender},
         {"CCTMXTiledMap", &kComRender},
         {"CCParticleSystemQuad", &kComRender},
@@ -69,8 +71,10 @@ const std::string& SceneReader::mapComponentClassName(const std::string& name) {
         {"CCComAttribute", &kComAttribute},
         {"CCScene", &kScene},
     };
-    auto it = classes.find(name);
-    return it == classes.end() ? kNoClass : *it->second;
+    const std::string_view key(name);
+    for (const auto& [className, component] : classes)
+        if (className == key) return *component;
+    return kNoClass;
 }
 
 Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachComponentType attachType) {
