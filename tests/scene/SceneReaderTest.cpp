@@ -6,6 +6,7 @@
 #include "base/ScriptEngineManager.h"
 #include "core/Component.h"
 #include "core/Node.h"
+#include "document/StudioBinaryLoader.h"
 #include "scene/ComAttribute.h"
 #include "scene/ComController.h"
 #include "scene/ComRender.h"
@@ -299,6 +300,31 @@ TEST_P(SceneFormTest, UnknownAndFailingComponentsAreDropped) {
 
 // A "Scene" class of the factory is not a component: the scene reader never makes it.
 int s_scenesMade = 0;
+TEST(SceneReaderClassNames, EachSceneClassMapsToItsComponentClassAndNoOtherTextDoes) {
+    const struct {
+        const char* scene;
+        const char* component;
+    } cases[] = {
+        {"CCSprite", "ComRender"},
+        {"CCTMXTiledMap", "ComRender"},
+        {"CCParticleSystemQuad", "ComRender"},
+        {"CCArmature", "ComRender"},
+        {"GUIComponent", "ComRender"},
+        {"CCComAudio", "ComAudio"},
+        {"CCBackgroundAudio", "ComAudio"},
+        {"CCComController", "ComController"},
+        {"CCComAttribute", "ComAttribute"},
+        {"CCScene", "Scene"},
+        {"", ""},
+        {"CCSprit", ""},
+        {"CCSpriteX", ""},
+        {"ccsprite", ""},
+        {"ComRender", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SceneReader::mapComponentClassName(c.scene), c.component) << c.scene;
+}
+
 TEST_F(SceneReaderTest, ASceneClassNamedByAComponentEntryIsNeverConstructed) {
     if (!ObjectFactory::getInstance()->isRegistered("Scene"))
         ObjectFactory::TInfo("Scene", [] {
@@ -526,6 +552,77 @@ TEST_F(SceneReaderTest, BinaryWholeAndOtherNumberTextsReadAsTheCConversionsGive)
               nullptr);
     EXPECT_TRUE(std::signbit(reader()->getNodeByTag(3)->getScaleY()));
     EXPECT_TRUE(std::signbit(reader()->getNodeByTag(3)->getPositionX()));
+}
+
+TEST_F(SceneReaderTest, BinaryPropertyKeysMatchWholeNamesAndTextsStartingWithNPassThrough) {
+    // Keys one letter short or long of a property are none; so are class names near "CCNode".
+    const std::string nearMisses = R"("xx": 5, "y2": 6, "scale": 7, "scalexy": 8, "scaley2": 8, "rotatio": 9,
+        "visible_": 0, "objecttags": 9, "zorders": 4, "objecttag": 2)";
+    // A game object of class class as child 1.
+    auto ofClass = [](const std::string& className, int tag) {
+        std::string object = text::object("\"objecttag\": " + std::to_string(tag));
+        return object.replace(object.find("CCNode"), 6, className);
+    };
+    const std::string scene = text::root("", text::object(nearMisses) + "," + ofClass("CCNodeX", 3) + "," +
+                                                 ofClass("CCNod", 4) + "," + ofClass("CCNode", 6));
+    Node* root = load(true, scene);
+    ASSERT_NE(root, nullptr);
+    Node* object = reader()->getNodeByTag(2);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(object->getScaleX(), 1.0f);
+    EXPECT_EQ(object->getScaleY(), 1.0f);
+    EXPECT_EQ(object->getRotation(), 0.0f);
+    EXPECT_TRUE(object->isVisible());
+    EXPECT_EQ(object->getLocalZOrder(), 0);
+    EXPECT_EQ(root->getChildrenCount(), 2);
+    EXPECT_EQ(reader()->getNodeByTag(3), nullptr);
+    EXPECT_EQ(reader()->getNodeByTag(4), nullptr);
+    EXPECT_NE(reader()->getNodeByTag(6), nullptr);
+
+    // A string "null" reads as "", a null as its text "null"; other texts starting with n are
+    // converted as they stand ("nan" is not a number's default).
+    ASSERT_NE(load(true, text::root("", text::object(R"("objecttag": 5, "x": "null", "y": null,
+        "rotation": "nan", "zorder": "n7", "scalex": "2")"))),
+              nullptr);
+    object = reader()->getNodeByTag(5);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(std::isnan(object->getRotation()));
+    EXPECT_EQ(object->getLocalZOrder(), 0);
+    EXPECT_EQ(object->getScaleX(), 2.0f);
+}
+
+TEST_F(SceneReaderTest, EveryByteOfABinarySceneDamagedFailsCleanly) {
+    writeImage("a.png", 8, 4);
+    const std::string scene =
+        text::root(R"("objecttag": 1)",
+                   text::object(R"("objecttag": 2, "x": 3, "y": 4, "scalex": 2, "rotation": 30, "zorder": 5)",
+                                text::sprite("a.png", "look") + "," + text::controller(),
+                                text::object(R"("objecttag": 3, "visible": 0)")));
+    const std::vector<unsigned char> image = studioBinaryFromJson(scene);
+    // Undamaged, the values as built.
+    write("damaged.csb", image);
+    ASSERT_NE(reader()->createNodeWithSceneFile("damaged.csb"), nullptr);
+    Node* object = reader()->getNodeByTag(2);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(object->getScaleX(), 2.0f);
+    EXPECT_EQ(object->getRotation(), 30.0f);
+    EXPECT_EQ(object->getLocalZOrder(), 5);
+    ASSERT_NE(object->getComponent("look"), nullptr);
+    EXPECT_NE(object->getComponent("CCComController"), nullptr);
+    ASSERT_NE(reader()->getNodeByTag(3), nullptr);
+    EXPECT_FALSE(reader()->getNodeByTag(3)->isVisible());
+    // Each byte past the header flipped: a scene or null, never a read outside the image.
+    LogCapture capture;
+    for (size_t i = studio::StudioBinaryLoader::kHeaderSize; i < image.size(); ++i) {
+        std::vector<unsigned char> damaged = image;
+        damaged[i] ^= 0xff;
+        write("damaged.csb", damaged);
+        reader()->createNodeWithSceneFile("damaged.csb");
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 TEST_F(SceneReaderTest, BinaryPositionalChildrenAreCheckedAgainstTheCount) {
