@@ -171,7 +171,9 @@ unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, con
 std::string FileUtils::fullPathForFilename(const std::string& filename) {
     if (filename.empty()) return std::string();
     std::string found = searchFullPathForFilename(filename);
-    return found.empty() ? filename : found;
+    // Moved out, not copied.
+    if (found.empty()) return filename;
+    return found;
 }
 
 std::string FileUtils::searchFullPathForFilename(const std::string& filename) const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace kite::studio {
@@ -26,8 +27,12 @@ struct stExpStudioNode {
     // The first child; child i is getChildArray(loader) + i. Null without children.
     const stExpStudioNode* getChildArray(const StudioBinaryLoader* loader) const;
 
-    int16_t objectIndex() const;
-    int16_t attributeIndex() const;
+    int16_t objectIndex() const {
+        return static_cast<int16_t>(static_cast<uint16_t>(record[0] | record[1] << 8));
+    }
+    int16_t attributeIndex() const {
+        return static_cast<int16_t>(static_cast<uint16_t>(record[2] | record[3] << 8));
+    }
     bool isLooseValue() const { return objectIndex() < 0 && attributeIndex() >= 0; }
 };
 static_assert(sizeof(stExpStudioNode) == 16 && alignof(stExpStudioNode) == 1);
@@ -60,16 +65,41 @@ public:
     const char* getError() const { return _error; }
 
     // Area access for the nodes (offsets were checked at load).
-    const char* stringAt(uint32_t offset) const;
-    const unsigned char* objectDescriptor(int index) const;
-    const unsigned char* attributeDescriptor(int objectIndex, int attributeIndex) const;
-    const stExpStudioNode* nodeAt(uint32_t offset) const;
+    const char* stringAt(uint32_t offset) const {
+        return reinterpret_cast<const char*>(_body + _stringOffset + offset);
+    }
+    const unsigned char* objectDescriptor(int index) const {
+        return _body + static_cast<size_t>(index) * kObjectSize;
+    }
+    const unsigned char* attributeDescriptor(int objectIndex, int attributeIndex) const {
+        return _body + _attributeOffset + readU32(objectDescriptor(objectIndex) + 8) +
+               static_cast<size_t>(attributeIndex) * kAttributeSize;
+    }
+    const stExpStudioNode* nodeAt(uint32_t offset) const {
+        return reinterpret_cast<const stExpStudioNode*>(_body + _nodeOffset + offset);
+    }
+
+    // A little-endian 32-bit field.
+    static uint32_t readU32(const unsigned char* bytes) {
+        return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+               static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    }
 
 private:
+    static constexpr size_t kObjectSize = 12;
+    static constexpr size_t kAttributeSize = 8;
+    static constexpr size_t kNodeSize = 16;
+
+    // Children still to check: count records from first on, the last one next.
+    struct PendingRange {
+        uint32_t first;
+        uint32_t count;
+    };
+
     bool fail(const char* error);
     bool validate();
-    bool validString(uint32_t offset) const;
-    bool validNode(const stExpStudioNode& node, std::vector<uint32_t>& pending);
+    bool validString(uint32_t offset) const { return static_cast<int64_t>(offset) <= _lastStringEnd; }
+    bool validNode(const stExpStudioNode& node, std::vector<PendingRange>& pending);
 
     bool _attempted = false;
     bool _loaded = false;
@@ -85,5 +115,69 @@ private:
     int64_t _lastStringEnd = -1;
     const stExpStudioNode* _root = nullptr;
 };
+
+namespace binarytype {
+// 'N' + type number for the letters N to T; other letters read as null.
+inline int fromLetter(unsigned char letter) {
+    return letter >= 'N' && letter <= 'T' ? letter - 'N' : static_cast<int>(BinaryType::Null);
+}
+inline int fromByte(unsigned char byte) {
+    return byte <= static_cast<int>(BinaryType::Number) ? byte : static_cast<int>(BinaryType::Null);
+}
+inline bool hasChildren(int type) {
+    return type == static_cast<int>(BinaryType::Object) || type == static_cast<int>(BinaryType::Array);
+}
+} // namespace binarytype
+
+inline int stExpStudioNode::getType(const StudioBinaryLoader* loader) const {
+    int16_t o = objectIndex();
+    int16_t a = attributeIndex();
+    int type;
+    if (o >= 0 && a >= 0) {
+        type = binarytype::fromLetter(loader->attributeDescriptor(o, a)[0]);
+    } else if (o >= 0) {
+        return static_cast<int>(BinaryType::Object);
+    } else if (a < 0) {
+        return static_cast<int>(BinaryType::Array);
+    } else {
+        type = binarytype::fromByte(record[4]);
+    }
+    if (type == static_cast<int>(BinaryType::False) || type == static_cast<int>(BinaryType::True)) {
+        const char* value = loader->stringAt(StudioBinaryLoader::readU32(record + 8));
+        type = value[0] == '0' ? static_cast<int>(BinaryType::False) : static_cast<int>(BinaryType::True);
+    }
+    return type;
+}
+
+inline const char* stExpStudioNode::getName(const StudioBinaryLoader* loader) const {
+    int16_t o = objectIndex();
+    int16_t a = attributeIndex();
+    if (o >= 0 && a >= 0)
+        return loader->stringAt(StudioBinaryLoader::readU32(loader->attributeDescriptor(o, a) + 4));
+    if (o >= 0) {
+        const char* value = loader->stringAt(StudioBinaryLoader::readU32(record + 8));
+        return value[0] != '\0'
+                   ? value
+                   : loader->stringAt(StudioBinaryLoader::readU32(loader->objectDescriptor(o) + 4));
+    }
+    if (a < 0) return loader->stringAt(StudioBinaryLoader::readU32(record + 8));
+    return loader->stringAt(StudioBinaryLoader::readU32(record + 12));
+}
+
+inline const char* stExpStudioNode::getValue(const StudioBinaryLoader* loader) const {
+    const char* value = loader->stringAt(StudioBinaryLoader::readU32(record + 8));
+    if (std::strcmp(value, "null") == 0 && getType(loader) == static_cast<int>(BinaryType::String)) return "";
+    return value;
+}
+
+inline int stExpStudioNode::getChildNum(const StudioBinaryLoader* loader) const {
+    if (isLooseValue() || !binarytype::hasChildren(getType(loader))) return 0;
+    return record[4];
+}
+
+inline const stExpStudioNode* stExpStudioNode::getChildArray(const StudioBinaryLoader* loader) const {
+    if (getChildNum(loader) == 0) return nullptr;
+    return loader->nodeAt(StudioBinaryLoader::readU32(record + 12));
+}
 
 } // namespace kite::studio

@@ -9,11 +9,12 @@ namespace kite::studio {
 
 bool isRelativeDocumentName(const std::string& name) {
     if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
-    for (size_t start = 0; start <= name.size();) {
-        size_t end = name.find_first_of("/\\", start);
-        if (end == std::string::npos) end = name.size();
-        if (end - start == 2 && name.compare(start, 2, "..") == 0) return false;
-        start = end + 1;
+    // Each part between separators (and the ends) is checked for "..".
+    size_t start = 0;
+    for (size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\') continue;
+        if (i - start == 2 && name[start] == '.' && name[start + 1] == '.') return false;
+        start = i + 1;
     }
     return true;
 }
@@ -61,6 +62,12 @@ float binaryFloat(const char* text) {
     if (text && wholeNumber(text, &value, &negative))
         return static_cast<float>(negative ? -double(value) : double(value));
     return static_cast<float>(utils::atof(text));
+}
+double binaryDouble(const char* text) {
+    int value = 0;
+    bool negative = false;
+    if (text && wholeNumber(text, &value, &negative)) return negative ? -double(value) : double(value);
+    return std::atof(text);
 }
 
 } // namespace kite::studio

@@ -11,9 +11,10 @@ bool isRelativeDocumentName(const std::string& name);
 // part, else the name itself, to be resolved through the search paths.
 std::string checkedDocumentPath(const std::string& name);
 
-// Text conversions of the binary form: atoi; atoi == 1; kite::utils::atof narrowed.
+// Text conversions of the binary form: atoi; atoi == 1; kite::utils::atof narrowed; atof.
 int binaryInt(const char* text);
 bool binaryBool(const char* text);
 float binaryFloat(const char* text);
+double binaryDouble(const char* text);
 
 } // namespace kite::studio

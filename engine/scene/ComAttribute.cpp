@@ -78,9 +78,9 @@ bool ComAttribute::parse(const std::string& jsonFile) {
 bool ComAttribute::serialize(void* data) {
     ComEntry entry;
     if (!readComEntry(data, kAttributeFileDataChild, entry)) return false;
-    setName(entry.name);
+    setName(std::string(entry.name));
     if (entry.path.empty() || entry.resourceType != 0) return false;
-    return parse(FileUtils::getInstance()->fullPathForFilename(entry.path));
+    return parse(FileUtils::getInstance()->fullPathForFilename(std::string(entry.path)));
 }
 
 } // namespace kite::studio

@@ -31,12 +31,12 @@ void ComAudio::onExit() {
 bool ComAudio::serialize(void* data) {
     ComEntry entry;
     if (!readComEntry(data, kFileDataChild, entry)) return false;
-    setName(entry.name);
+    setName(std::string(entry.name));
     if (entry.resourceType != 0) return false;
     const bool loop = entry.loop;
     // Nothing to load: a binary entry still counts as read, a JSON one does not.
     if (entry.path.empty()) return entry.fromBinary;
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(entry.path);
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(std::string(entry.path));
     if (entry.className == kBackgroundClassName) {
         preloadBackgroundMusic(path.c_str());
         setLoop(loop);

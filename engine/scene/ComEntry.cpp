@@ -1,12 +1,11 @@
 #include "scene/ComEntry.h"
 
-#include "document/DictionaryHelper.h"
 #include "document/StudioBinaryLoader.h"
 #include "editor/DocumentPath.h"
 #include "scene/ComponentSerialData.h"
+#include "scene/JsonFirstMembers.h"
 
 #include <cctype>
-#include <cstdlib>
 
 namespace kite::studio {
 
@@ -24,26 +23,34 @@ const char* textOr(const char* text, const char* def) {
     return text ? text : def;
 }
 
-// A document name that is not refused; false (logged) when it is.
-bool acceptName(std::string& name) {
-    if (name.empty()) return true;
-    name = checkedDocumentPath(name);
-    return !name.empty();
+// A document name that is not refused; false (logged) when it is. A name that starts with no
+// separator and holds no ".." is relative without the part-by-part check.
+bool acceptName(std::string_view name) {
+    if (name.empty() || (name[0] != '/' && name[0] != '\\' && name.find("..") == std::string_view::npos))
+        return true;
+    const std::string text(name);
+    return isRelativeDocumentName(text) || !checkedDocumentPath(text).empty();
 }
 
 bool readJson(const rapidjson::Value& object, ComEntry& entry) {
-    DictionaryHelper* dict = DictionaryHelper::getInstance();
-    const char* className = dict->getStringValue(object, "classname");
+    enum { kClass, kFileData, kName, kLoop, kActionName };
+    static constexpr std::string_view kNames[] = {"classname", "fileData", "name", "loop",
+                                                  "selectedactionname"};
+    const JsonFirstMembers<5> members(object, kNames);
+    const char* className = members.string(kClass, nullptr);
     if (!className) return false;
     entry.className = className;
-    const rapidjson::Value& fileData = dict->getSubDictionary(object, "fileData");
-    if (!fileData.IsObject()) return false;
-    entry.name = textOr(dict->getStringValue(object, "name"), className);
-    entry.path = textOr(dict->getStringValue(fileData, "path"), "");
-    entry.plistFile = textOr(dict->getStringValue(fileData, "plistFile"), "");
-    entry.resourceType = dict->getIntValue(fileData, "resourceType", -1);
-    entry.loop = dict->getIntValue(object, "loop", 0) != 0;
-    entry.actionName = textOr(dict->getStringValue(object, "selectedactionname"), "");
+    const rapidjson::Value* fileData = members.get(kFileData);
+    if (!fileData || !fileData->IsObject()) return false;
+    enum { kPath, kPlist, kResourceType };
+    static constexpr std::string_view kFileNames[] = {"path", "plistFile", "resourceType"};
+    const JsonFirstMembers<3> file(*fileData, kFileNames);
+    entry.name = members.string(kName, className);
+    entry.path = file.string(kPath, "");
+    entry.plistFile = file.string(kPlist, "");
+    entry.resourceType = file.integer(kResourceType, -1);
+    entry.loop = members.integer(kLoop, 0) != 0;
+    entry.actionName = members.string(kActionName, "");
     return true;
 }
 
@@ -73,8 +80,8 @@ bool readBinary(const ComponentSerialData& data, int fileDataChild, ComEntry& en
     entry.path = valueOf(childAt(fileFirst, fileCount, kPathChild), loader);
     entry.plistFile = valueOf(childAt(fileFirst, fileCount, kPlistChild), loader);
     if (const stExpStudioNode* type = childAt(fileFirst, fileCount, kResourceTypeChild))
-        entry.resourceType = std::atoi(valueOf(type, loader));
-    entry.loop = std::atoi(valueOf(childAt(first, count, kLoopChild), loader)) != 0;
+        entry.resourceType = binaryInt(valueOf(type, loader));
+    entry.loop = binaryInt(valueOf(childAt(first, count, kLoopChild), loader)) != 0;
     entry.actionName = valueOf(childAt(first, count, kActionNameChild), loader);
     return true;
 }

@@ -79,7 +79,7 @@ std::string armatureNameFromBinary(const std::string& path) {
     return name;
 }
 
-Node* createArmature(const std::string& path, const std::string& actionName) {
+Node* createArmature(const std::string& path, std::string_view actionName) {
     const std::string extension = upperExtension(path);
     std::string name;
     if (isJsonExtension(extension))
@@ -91,7 +91,8 @@ Node* createArmature(const std::string& path, const std::string& actionName) {
     Armature* armature = Armature::create(name);
     if (!armature) return nullptr;
     if (!actionName.empty()) {
-        if (ArmatureAnimation* animation = armature->getAnimation()) animation->play(actionName, -1, -1);
+        if (ArmatureAnimation* animation = armature->getAnimation())
+            animation->play(std::string(actionName), -1, -1);
     }
     return armature;
 }
@@ -106,7 +107,7 @@ Node* createLayout(const std::string& path) {
 Node* createFromSheet(const ComEntry& entry) {
     if (entry.className != "CCSprite") return nullptr;
     FileUtils* files = FileUtils::getInstance();
-    const std::string plist = files->fullPathForFilename(entry.plistFile);
+    const std::string plist = files->fullPathForFilename(std::string(entry.plistFile));
     const size_t suffix = plist.find(".plist");
     if (entry.plistFile.empty() || suffix == std::string::npos) return nullptr;
     std::string texture = plist;
@@ -114,15 +115,15 @@ Node* createFromSheet(const ComEntry& entry) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile(plist, texture);
     // The frame under the resolved name, else under the name as written (frame names are keys).
-    std::string frameName = files->fullPathForFilename(entry.path);
+    std::string frameName = files->fullPathForFilename(std::string(entry.path));
     if (!cache->getSpriteFrameByName(frameName)) frameName = entry.path;
     return Sprite::createWithSpriteFrameName(frameName);
 }
 
 Node* createFromFile(const ComEntry& entry) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(entry.path);
+    const std::string path = FileUtils::getInstance()->fullPathForFilename(std::string(entry.path));
     if (entry.path.empty()) return nullptr;
-    const std::string& className = entry.className;
+    const std::string_view className = entry.className;
     if (className == "CCSprite") {
         if (contains(path, ".png") || contains(path, ".pvr.ccz")) return Sprite::create(path);
     } else if (className == "CCTMXTiledMap") {
@@ -203,7 +204,7 @@ Node* ComRender::takeNode() {
 bool ComRender::serialize(void* data) {
     ComEntry entry;
     if (!readComEntry(data, kFileDataChild, entry)) return false;
-    setName(entry.name);
+    _name.assign(entry.name);
     if (entry.path.empty() && entry.plistFile.empty()) return false;
     Node* node = nullptr;
     if (entry.resourceType == 1)

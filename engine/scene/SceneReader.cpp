@@ -1,7 +1,6 @@
 #include "scene/SceneReader.h"
 
 #include "audio/SimpleAudioEngine.h"
-#include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/ObjectFactory.h"
 #include "core/Component.h"
@@ -11,12 +10,10 @@
 #include "scene/ComEntry.h"
 #include "scene/ComRegistration.h"
 #include "scene/ComRender.h"
-#include "scene/ComponentSerialData.h"
 #include "scene/TriggerMng.h"
 
-#include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 
 namespace kite::studio {
 namespace {
@@ -30,59 +27,7 @@ const std::string kComController = "ComController";
 const std::string kComAttribute = "ComAttribute";
 const std::string kScene = "Scene";
 
-bool named(const rapidjson::Value& name, const char* key, size_t length) {
-    return name.GetStringLength() == length && std::memcmp(name.GetString(), key, length) == 0;
-}
-
 } // namespace
-
-// One pass over the members instead of a lookup per key; as with a lookup, the first member of
-// a name counts.
-struct SceneReader::JsonMembers {
-    enum Key {
-        kClassName,
-        kComponents,
-        kGameObjects,
-        kX,
-        kY,
-        kVisible,
-        kTag,
-        kZOrder,
-        kScaleX,
-        kScaleY,
-        kRotation,
-        kKeys
-    };
-    const rapidjson::Value* values[kKeys] = {};
-
-    explicit JsonMembers(const rapidjson::Value& object) {
-        static constexpr struct {
-            const char* name;
-            size_t length;
-        } names[kKeys] = {{"classname", 9}, {"components", 10}, {"gameobjects", 11}, {"x", 1},
-                          {"y", 1},         {"visible", 7},     {"objecttag", 9},    {"zorder", 6},
-                          {"scalex", 6},    {"scaley", 6},      {"rotation", 8}};
-        if (!object.IsObject()) return;
-        for (auto it = object.MemberBegin(); it != object.MemberEnd(); ++it) {
-            for (int key = 0; key < kKeys; ++key) {
-                if (values[key] == nullptr && named(it->name, names[key].name, names[key].length)) {
-                    values[key] = &it->value;
-                    break;
-                }
-            }
-        }
-    }
-
-    const rapidjson::Value* get(Key key) const { return values[key]; }
-    float number(Key key, float def) const {
-        float result = def;
-        return values[key] && DictionaryHelper::numberAsFloat(*values[key], result) ? result : def;
-    }
-    int integer(Key key, int def) const {
-        int result = def;
-        return values[key] && DictionaryHelper::numberAsInt(*values[key], result) ? result : def;
-    }
-};
 
 SceneReader* SceneReader::getInstance() {
     if (s_reader == nullptr) s_reader = new SceneReader();
@@ -113,7 +58,8 @@ SceneReader::SceneReader() {
 SceneReader::~SceneReader() = default;
 
 const std::string& SceneReader::mapComponentClassName(const std::string& name) {
-    static const std::unordered_map<std::string, const std::string*> classes = {
+    // Few names: compared in turn (by length first) rather than hashed.
+    static const std::pair<std::string_view, const std::string*> classes[] = {
         {"CCSprite", &kComRender},
         {"CCTMXTiledMap", &kComRender},
         {"CCParticleSystemQuad", &kComRender},
@@ -125,8 +71,10 @@ const std::string& SceneReader::mapComponentClassName(const std::string& name) {
         {"CCComAttribute", &kComAttribute},
         {"CCScene", &kScene},
     };
-    auto it = classes.find(name);
-    return it == classes.end() ? kNoClass : *it->second;
+    const std::string_view key(name);
+    for (const auto& [className, component] : classes)
+        if (className == key) return *component;
+    return kNoClass;
 }
 
 Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachComponentType attachType) {
@@ -142,18 +90,6 @@ Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachCo
     }
     log("read file [%s] error!\n", fileName.c_str());
     return nullptr;
-}
-
-Node* SceneReader::readJsonFile(const std::string& fileName, AttachComponentType attachType) {
-    FileUtils* files = FileUtils::getInstance();
-    std::string text = files->getStringFromFile(files->fullPathForFilename(fileName));
-    // Parsed in place: the document's strings point into the text.
-    rapidjson::Document document;
-    document.ParseInsitu<kJsonParseFlags>(text.data());
-    if (document.HasParseError()) return nullptr;
-    Node* root = createObject(document, nullptr, attachType, 0);
-    TriggerMng::getInstance()->parse(document);
-    return root;
 }
 
 Component* SceneReader::createComponentByClassName(const std::string& name) {
@@ -185,12 +121,16 @@ Node* SceneReader::makeNode(Collected& collected, Node* parent, AttachComponentT
         node = collected.render->takeNode();
         collected.render = nullptr;
     } else {
+        // The render component stays in collected, to be added after the others.
         node = Node::create();
-        if (collected.render != nullptr) collected.others.push_back(collected.render);
-        collected.render = nullptr;
     }
     if (parent != nullptr) parent->addChild(node);
     return node;
+}
+
+void SceneReader::addCollected(const Collected& collected, Node* node) {
+    for (Component* component : collected.others) node->addComponent(component);
+    if (collected.render != nullptr) node->addComponent(collected.render);
 }
 
 bool SceneReader::tooDeep(int depth) {
@@ -200,57 +140,6 @@ bool SceneReader::tooDeep(int depth) {
             _fileName.c_str(), kMaxDepth);
     _depthLogged = true;
     return true;
-}
-
-Node* SceneReader::createObject(const rapidjson::Value& object, Node* parent, AttachComponentType attachType,
-                                int depth) {
-    const JsonMembers members(object);
-    const rapidjson::Value* className = members.get(JsonMembers::kClassName);
-    if (className == nullptr || !className->IsString() ||
-        std::string_view(className->GetString()) != "CCNode" || tooDeep(depth))
-        return nullptr;
-
-    DictionaryHelper* dictionary = DictionaryHelper::getInstance();
-    Collected collected;
-    const rapidjson::Value* components = members.get(JsonMembers::kComponents);
-    if (components != nullptr && components->IsArray()) {
-        for (const rapidjson::Value& entry : components->GetArray()) {
-            if (entry.IsNull()) break;
-            const char* entryClass = dictionary->getStringValue(entry, "classname");
-            Component* component =
-                createComponentByClassName(mapComponentClassName(entryClass ? entryClass : ""));
-            bool serialized = false;
-            if (component != nullptr) {
-                ComponentSerialData data(&entry);
-                serialized = component->serialize(&data);
-            }
-            if (_notifier) _notifier(component, nullptr);
-            collect(component, serialized, collected);
-        }
-    }
-
-    Node* node = makeNode(collected, parent, attachType);
-    applyNodeProperties(members, node);
-    for (Component* component : collected.others) node->addComponent(component);
-
-    const rapidjson::Value* children = members.get(JsonMembers::kGameObjects);
-    if (children != nullptr && children->IsArray()) {
-        for (const rapidjson::Value& child : children->GetArray()) {
-            if (child.IsNull()) break;
-            createObject(child, node, attachType, depth + 1);
-        }
-    }
-    return node;
-}
-
-void SceneReader::applyNodeProperties(const JsonMembers& members, Node* node) {
-    node->setPosition(members.number(JsonMembers::kX, 0.0f), members.number(JsonMembers::kY, 0.0f));
-    node->setVisible(members.integer(JsonMembers::kVisible, 1) != 0);
-    node->setTag(members.integer(JsonMembers::kTag, -1));
-    node->setLocalZOrder(members.integer(JsonMembers::kZOrder, 0));
-    node->setScaleX(members.number(JsonMembers::kScaleX, 1.0f));
-    node->setScaleY(members.number(JsonMembers::kScaleY, 1.0f));
-    node->setRotation(members.number(JsonMembers::kRotation, 0.0f));
 }
 
 Node* SceneReader::getNodeByTag(int tag) {

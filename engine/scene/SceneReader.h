@@ -16,6 +16,7 @@ class Ref;
 namespace kite::studio {
 
 class ComRender;
+class SceneJsonRecords;
 class StudioBinaryLoader;
 struct stExpStudioNode;
 
@@ -72,12 +73,9 @@ private:
     Node* readJsonFile(const std::string& fileName, AttachComponentType attachType);
     Node* readBinaryFile(const std::string& fileName, AttachComponentType attachType);
 
-    // The members of a JSON game object that the reader uses.
-    struct JsonMembers;
-
-    Node* createObject(const rapidjson::Value& object, Node* parent, AttachComponentType attachType,
-                       int depth);
-    void applyNodeProperties(const JsonMembers& members, Node* node);
+    Node* createObject(const SceneJsonRecords& records, int index, Node* parent,
+                       AttachComponentType attachType, int depth);
+    void applyNodeProperties(const SceneJsonRecords& records, int index, Node* node);
 
     Node* createObjectFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
                                  Node* parent, AttachComponentType attachType, int depth);
@@ -91,8 +89,11 @@ private:
     // A serialized component joins collected (a render component replaces an earlier one).
     void collect(Component* component, bool serialized, Collected& collected);
     // The game object's node under parent (the scene root when parent is null), with its
-    // components queued; null for a root or render node that cannot be used.
+    // components queued; null for a root or render node that cannot be used. The render
+    // component left in collected is the node's, to be added after the others.
     Node* makeNode(Collected& collected, Node* parent, AttachComponentType attachType);
+    // The collected components added to node: the others in file order, then the render one.
+    static void addCollected(const Collected& collected, Node* node);
     bool tooDeep(int depth);
 
     Node* findNodeByTag(Node* parent, int tag);

@@ -7,13 +7,12 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "document/StudioBinaryLoader.h"
-#include "math/DecimalText.h"
+#include "editor/DocumentPath.h"
 #include "scene/ComRender.h"
 #include "scene/ComponentSerialData.h"
 #include "scene/TriggerMng.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <cstddef>
 
 namespace kite::studio {
 namespace {
@@ -32,8 +31,23 @@ const stExpStudioNode* childAt(const StudioBinaryLoader* loader, const stExpStud
     return node->getChildArray(loader) + index;
 }
 
-bool isNamed(const StudioBinaryLoader* loader, const stExpStudioNode* node, const char* name) {
-    return node != nullptr && std::strcmp(node->getName(loader), name) == 0;
+// The text getValue gives, which differs from the stored one only for a string's "null".
+const char* valueText(const StudioBinaryLoader* loader, const stExpStudioNode& node) {
+    const char* value = loader->stringAt(StudioBinaryLoader::readU32(node.record + 8));
+    return value[0] == 'n' ? node.getValue(loader) : value;
+}
+
+// Whether key is name, read up to the first difference.
+template <size_t N>
+bool keyIs(const char* key, const char (&name)[N]) {
+    for (size_t i = 0; i < N; ++i)
+        if (key[i] != name[i]) return false;
+    return true;
+}
+
+template <size_t N>
+bool isNamed(const StudioBinaryLoader* loader, const stExpStudioNode* node, const char (&name)[N]) {
+    return node != nullptr && keyIs(node->getName(loader), name);
 }
 
 } // namespace
@@ -55,7 +69,7 @@ Node* SceneReader::readBinaryFile(const std::string& fileName, AttachComponentTy
     // The root's own render component is never used.
     collected.render = nullptr;
     applyNodePropertiesFromBinary(&loader, root, sceneRoot);
-    for (Component* component : collected.others) sceneRoot->addComponent(component);
+    addCollected(collected, sceneRoot);
 
     if (const stExpStudioNode* objects = childAt(&loader, root, kRootGameObjects)) {
         const int count = objects->getChildNum(&loader);
@@ -77,7 +91,7 @@ void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const s
         ComponentSerialData data(entry->getChildArray(loader), entry->getChildNum(loader), loader);
         Component* component = nullptr;
         if (isNamed(loader, className, "classname"))
-            component = createComponentByClassName(mapComponentClassName(className->getValue(loader)));
+            component = createComponentByClassName(mapComponentClassName(valueText(loader, *className)));
         bool serialized = component != nullptr && component->serialize(&data);
         if (_notifier) _notifier(component, &data);
         collect(component, serialized, collected);
@@ -87,7 +101,7 @@ void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const s
 Node* SceneReader::createObjectFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
                                           Node* parent, AttachComponentType attachType, int depth) {
     const stExpStudioNode* className = childAt(loader, object, kClassName);
-    if (!isNamed(loader, className, "classname") || std::strcmp(className->getValue(loader), "CCNode") != 0 ||
+    if (!isNamed(loader, className, "classname") || !keyIs(valueText(loader, *className), "CCNode") ||
         tooDeep(depth))
         return nullptr;
 
@@ -96,7 +110,7 @@ Node* SceneReader::createObjectFromBinary(const StudioBinaryLoader* loader, cons
     if (isNamed(loader, components, "components")) readBinaryComponents(loader, components, collected);
     Node* node = makeNode(collected, parent, attachType);
     applyNodePropertiesFromBinary(loader, object, node);
-    for (Component* component : collected.others) node->addComponent(component);
+    addCollected(collected, node);
 
     if (const stExpStudioNode* children = childAt(loader, object, kGameObjects)) {
         const int count = children->getChildNum(loader);
@@ -117,29 +131,28 @@ void SceneReader::applyNodePropertiesFromBinary(const StudioBinaryLoader* loader
         // By the first letter, then the whole name: most children are none of these.
         switch (key[0]) {
         case 'x':
-            if (key[1] == '\0') node->setPositionX(static_cast<float>(utils::atof(child.getValue(loader))));
+            if (key[1] == '\0') node->setPositionX(binaryFloat(valueText(loader, child)));
             break;
         case 'y':
-            if (key[1] == '\0') node->setPositionY(static_cast<float>(utils::atof(child.getValue(loader))));
+            if (key[1] == '\0') node->setPositionY(binaryFloat(valueText(loader, child)));
             break;
         case 's':
-            if (std::strcmp(key, "scalex") == 0)
-                node->setScaleX(static_cast<float>(utils::atof(child.getValue(loader))));
-            else if (std::strcmp(key, "scaley") == 0)
-                node->setScaleY(static_cast<float>(std::atof(child.getValue(loader))));
+            if (keyIs(key, "scalex"))
+                node->setScaleX(binaryFloat(valueText(loader, child)));
+            else if (keyIs(key, "scaley"))
+                node->setScaleY(static_cast<float>(binaryDouble(valueText(loader, child))));
             break;
         case 'r':
-            if (std::strcmp(key, "rotation") == 0)
-                node->setRotation(static_cast<float>(utils::atof(child.getValue(loader))));
+            if (keyIs(key, "rotation")) node->setRotation(binaryFloat(valueText(loader, child)));
             break;
         case 'v':
-            if (std::strcmp(key, "visible") == 0) node->setVisible(std::atoi(child.getValue(loader)) != 0);
+            if (keyIs(key, "visible")) node->setVisible(binaryInt(valueText(loader, child)) != 0);
             break;
         case 'o':
-            if (std::strcmp(key, "objecttag") == 0) node->setTag(std::atoi(child.getValue(loader)));
+            if (keyIs(key, "objecttag")) node->setTag(binaryInt(valueText(loader, child)));
             break;
         case 'z':
-            if (std::strcmp(key, "zorder") == 0) node->setLocalZOrder(std::atoi(child.getValue(loader)));
+            if (keyIs(key, "zorder")) node->setLocalZOrder(binaryInt(valueText(loader, child)));
             break;
         default:
             break;

@@ -144,6 +144,36 @@ TEST(BinaryLoader, ChildRangesPointingBackAreCheckedOnce) {
     EXPECT_EQ(loader.getRootNode()->getChildArray(&loader)->getChildNum(&loader), 2);
 }
 
+TEST(BinaryLoader, OfTwoDamagedChildrenTheLastIsReported) {
+    struct Case {
+        const char* what;
+        bool first;
+        bool last;
+        const char* error;
+    } cases[] = {
+        {"first", true, false, "value text outside the string area"},
+        {"last", false, true, "object index outside the descriptors"},
+        {"both", true, true, "object index outside the descriptors"},
+        {"neither", false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> image =
+            studioBinaryFromJson(R"({"a": "x", "b": [1, 2], "c": "z"})", false);
+        const size_t nodes = 88 + getU32(image, 80);
+        const size_t children = nodes + getU32(image, nodes + 12);
+        if (c.first) putU32(image, children + 8, 0x7FFFFFFFu);
+        if (c.last) image[children + 2 * 16] = 0x7f;
+        StudioBinaryLoader loader;
+        EXPECT_EQ(loader.loadBinaryBuffer(image.data(), image.size()), c.error == nullptr) << c.what;
+        EXPECT_STREQ(loader.getError(), c.error ? c.error : "") << c.what;
+        if (!c.error) {
+            const stExpStudioNode* list = loader.getRootNode()->getChildArray(&loader) + 1;
+            ASSERT_EQ(list->getChildNum(&loader), 2) << c.what;
+            EXPECT_STREQ(list->getChildArray(&loader)[1].getValue(&loader), "2") << c.what;
+        }
+    }
+}
+
 // Damage done to a good image and the error it must give.
 struct Damage {
     const char* what;

@@ -189,6 +189,21 @@ TEST_P(BothFormsTest, NamesThatLeaveTheSearchPathsAreRefusedWithALogLine) {
     EXPECT_TRUE(audio.calls.empty());
 }
 
+TEST_P(BothFormsTest, NamesWithTwoDotsInsideAPartAreKept) {
+    for (const char* path : {"a..b.png", "..c.png", "d../e.png", "f/g...png"}) {
+        SCOPED_TRACE(path);
+        writeImage(path, 4, 2);
+        LogCapture capture;
+        auto* com = ComRender::create();
+        ASSERT_TRUE(serializeFrom(com, binary(), entry("CCSprite", path, "", 0)));
+        EXPECT_TRUE(capture.logLines().empty());
+        EXPECT_EQ(com->getName(), "com");
+        auto* sprite = dynamic_cast<Sprite*>(com->getNode());
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getContentSize(), Size(4, 2));
+    }
+}
+
 TEST_F(ComponentsTest, BinaryEntriesShortOfAPositionalChildReadItAsAbsent) {
     write("music.ogg", "");
     write("attrs.json", R"({"hp": 3})");

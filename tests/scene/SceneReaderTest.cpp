@@ -6,6 +6,7 @@
 #include "base/ScriptEngineManager.h"
 #include "core/Component.h"
 #include "core/Node.h"
+#include "document/StudioBinaryLoader.h"
 #include "scene/ComAttribute.h"
 #include "scene/ComController.h"
 #include "scene/ComRender.h"
@@ -16,6 +17,8 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -297,6 +300,31 @@ TEST_P(SceneFormTest, UnknownAndFailingComponentsAreDropped) {
 
 // A "Scene" class of the factory is not a component: the scene reader never makes it.
 int s_scenesMade = 0;
+TEST(SceneReaderClassNames, EachSceneClassMapsToItsComponentClassAndNoOtherTextDoes) {
+    const struct {
+        const char* scene;
+        const char* component;
+    } cases[] = {
+        {"CCSprite", "ComRender"},
+        {"CCTMXTiledMap", "ComRender"},
+        {"CCParticleSystemQuad", "ComRender"},
+        {"CCArmature", "ComRender"},
+        {"GUIComponent", "ComRender"},
+        {"CCComAudio", "ComAudio"},
+        {"CCBackgroundAudio", "ComAudio"},
+        {"CCComController", "ComController"},
+        {"CCComAttribute", "ComAttribute"},
+        {"CCScene", "Scene"},
+        {"", ""},
+        {"CCSprit", ""},
+        {"CCSpriteX", ""},
+        {"ccsprite", ""},
+        {"ComRender", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SceneReader::mapComponentClassName(c.scene), c.component) << c.scene;
+}
+
 TEST_F(SceneReaderTest, ASceneClassNamedByAComponentEntryIsNeverConstructed) {
     if (!ObjectFactory::getInstance()->isRegistered("Scene"))
         ObjectFactory::TInfo("Scene", [] {
@@ -377,6 +405,95 @@ TEST_F(SceneReaderTest, JsonTriggersGoToTheScriptEngineOnce) {
     ScriptEngineManager::getInstance()->removeScriptEngine();
 }
 
+TEST_F(SceneReaderTest, JsonGameObjectsTakeTheFirstMemberOfEachName) {
+    struct Case {
+        const char* members;
+        int tag;
+        float x;
+        bool visible;
+    } cases[] = {
+        {R"("objecttag": 2, "objecttag": 3, "x": 5, "x": 7)", 2, 5, true},
+        {R"("objecttag": 2, "x": "5", "x": 7)", 2, 0, true},
+        {R"("objecttag": 2, "x": [5], "visible": false)", 2, 0, true},
+        {R"("objecttag": 2.9, "x": -1.5e1, "visible": 0)", 2, -15, false},
+        {R"("objecttag": 1e10, "x": 1)", 2147483647, 1, true},
+        {R"("objecttag": -4294967296, "x": 18446744073709551615)", -2147483647 - 1, 18446744073709551615.0f,
+         true},
+        {R"("objecttag": null, "x": {"x": 3})", -1, 0, true},
+    };
+    for (const Case& c : cases) {
+        Node* root = load(false, text::root("", text::object(c.members)));
+        ASSERT_NE(root, nullptr) << c.members;
+        ASSERT_EQ(root->getChildrenCount(), 1) << c.members;
+        Node* object = root->getChildren().at(0);
+        EXPECT_EQ(object->getTag(), c.tag) << c.members;
+        EXPECT_EQ(object->getPositionX(), c.x) << c.members;
+        EXPECT_EQ(object->isVisible(), c.visible) << c.members;
+    }
+    // The first class name, components and game objects count; game objects are found only there.
+    const std::string child = text::object(R"("objecttag": 5)");
+    const std::vector<std::pair<std::string, std::vector<int>>> scenes = {
+        {R"({"classname": "CCNode", "classname": "CCLayer", "objecttag": 1, "gameobjects": [)" + child + "]}",
+         {1, 5}},
+        {R"({"classname": "CCLayer", "classname": "CCNode", "objecttag": 1})", {}},
+        {R"({"classname": "CCNode", "objecttag": 1, "gameobjects": {}, "gameobjects": [)" + child + "]}",
+         {1}},
+        {R"({"classname": "CCNode", "objecttag": 1, "gameobjects": [5, "x", [], )" + child + ", null, " +
+             text::object(R"("objecttag": 6)") + "]}",
+         {1, 5}},
+        {R"({"classname": "CCNode", "objecttag": 1, "f": {"gameobjects": [)" + child + R"(]}, "g": [)" +
+             child + "]}",
+         {1}},
+    };
+    for (const auto& [scene, tags] : scenes) {
+        Node* root = load(false, scene);
+        ASSERT_EQ(root != nullptr, !tags.empty()) << scene;
+        for (int tag : {1, 5, 6}) {
+            const bool expected = std::find(tags.begin(), tags.end(), tag) != tags.end();
+            EXPECT_EQ(reader()->getNodeByTag(tag) != nullptr, expected) << scene << " tag " << tag;
+        }
+    }
+}
+
+TEST_F(SceneReaderTest, JsonComponentEntriesOfEveryKindReachTheNotifier) {
+    std::vector<bool> heard;
+    reader()->setComponentNotifier([&](Ref* component, void*) { heard.push_back(component != nullptr); });
+    const std::string components = R"(5, "text", [1, {"classname": "CCComController"}], {"classname": 7}, )" +
+                                   text::controller() + ", null, " + text::controller();
+    std::string scene = text::root("", text::object(R"("objecttag": 2)", components));
+    scene.insert(scene.rfind('}'), R"(, "components": [)" + text::controller() + "]");
+    Node* root = load(false, scene);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_NE(reader()->getNodeByTag(2)->getComponent("CCComController"), nullptr);
+    reader()->setComponentNotifier(nullptr);
+}
+
+TEST_F(SceneReaderTest, JsonTriggersAreTheRootsFirstOnes) {
+    auto* engine = new ::testing::NiceMock<MockScriptEngine>();
+    ScriptEngineManager::getInstance()->setScriptEngine(engine);
+    EXPECT_CALL(*engine, parseConfig(ConfigType::STUDIO, ::testing::StrEq(R"([{"id":1,"s":"a\"b"}])")));
+    std::string object = text::object(R"("objecttag": 2, "Triggers": [{"id": 3}])");
+    std::string scene = text::root("", object, "", R"({"id": 1, "s": "a\u0022b"})");
+    scene.insert(scene.rfind('}'), R"(, "Triggers": [{"id": 4}])");
+    EXPECT_NE(load(false, scene), nullptr);
+    ScriptEngineManager::getInstance()->removeScriptEngine();
+}
+
+TEST_F(SceneReaderTest, EveryTruncationOfAJsonSceneFailsCleanly) {
+    writeImage("a.png", 8, 4);
+    const std::string scene = text::root(
+        R"("objecttag": 1)", text::object(R"("objecttag": 2, "x": 1.5)", text::sprite("a.png", "look")), "",
+        R"({"id": 4, "events": [{"id": 5}]})");
+    ASSERT_NE(load(false, scene), nullptr);
+    EXPECT_FLOAT_EQ(reader()->getNodeByTag(2)->getPositionX(), 1.5f);
+    for (size_t size = 0; size < scene.size(); ++size) {
+        studio::TriggerMng::getInstance()->removeAllTriggers();
+        EXPECT_EQ(load(false, scene.substr(0, size)), nullptr) << size;
+        EXPECT_EQ(studio::TriggerMng::getInstance()->getTriggerCount(), 0u) << size;
+    }
+}
+
 // ---- Binary only
 
 TEST_F(SceneReaderTest, BinaryNumbersScaleYThroughTheStandardAtofOthersCutAfterSevenDigits) {
@@ -390,6 +507,122 @@ TEST_F(SceneReaderTest, BinaryNumbersScaleYThroughTheStandardAtofOthersCutAfterS
     EXPECT_EQ(object->getScaleX(), 0.0f);
     EXPECT_EQ(object->getScaleY(), 0.00000009f);
     EXPECT_EQ(object->getRotation(), 1.0f);
+}
+
+TEST_F(SceneReaderTest, BinaryWholeAndOtherNumberTextsReadAsTheCConversionsGive) {
+    struct Case {
+        const char* text;
+        float number;
+        int integer;
+    } cases[] = {
+        {"12", 12, 12},
+        {"-7", -7, -7},
+        {"0042", 42, 42},
+        {"123456789", 123456789.0f, 123456789},
+        {"1234567890", 1234567890.0f, 1234567890},
+        {" 5", 5, 5},
+        {"+3", 3, 3},
+        {"2.5", 2.5f, 2},
+        {"6abc", 6, 6},
+        {"", 0, 0},
+        {"-", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::string value = std::string("\"") + c.text + "\"";
+        const std::string scene =
+            text::root("", text::object("\"x\": " + value + ", \"y\": " + value + ", \"scalex\": " + value +
+                                        ", \"scaley\": " + value + ", \"rotation\": " + value +
+                                        ", \"zorder\": " + value + ", \"visible\": " + value +
+                                        ", \"objecttag\": " + value));
+        Node* root = load(true, scene);
+        ASSERT_NE(root, nullptr) << c.text;
+        ASSERT_EQ(root->getChildrenCount(), 1) << c.text;
+        Node* object = root->getChildren().at(0);
+        EXPECT_EQ(object->getPositionX(), c.number) << c.text;
+        EXPECT_EQ(object->getPositionY(), c.number) << c.text;
+        EXPECT_EQ(object->getScaleX(), c.number) << c.text;
+        EXPECT_EQ(object->getScaleY(), c.number) << c.text;
+        EXPECT_EQ(object->getRotation(), c.number) << c.text;
+        EXPECT_EQ(object->getLocalZOrder(), c.integer) << c.text;
+        EXPECT_EQ(object->isVisible(), c.integer != 0) << c.text;
+        EXPECT_EQ(object->getTag(), c.integer) << c.text;
+    }
+    // "-0" keeps its sign where the value is a float.
+    ASSERT_NE(load(true, text::root("", text::object(R"("objecttag": 3, "scaley": "-0", "x": "-0")"))),
+              nullptr);
+    EXPECT_TRUE(std::signbit(reader()->getNodeByTag(3)->getScaleY()));
+    EXPECT_TRUE(std::signbit(reader()->getNodeByTag(3)->getPositionX()));
+}
+
+TEST_F(SceneReaderTest, BinaryPropertyKeysMatchWholeNamesAndTextsStartingWithNPassThrough) {
+    // Keys one letter short or long of a property are none; so are class names near "CCNode".
+    const std::string nearMisses = R"("xx": 5, "y2": 6, "scale": 7, "scalexy": 8, "scaley2": 8, "rotatio": 9,
+        "visible_": 0, "objecttags": 9, "zorders": 4, "objecttag": 2)";
+    // A game object of class class as child 1.
+    auto ofClass = [](const std::string& className, int tag) {
+        std::string object = text::object("\"objecttag\": " + std::to_string(tag));
+        return object.replace(object.find("CCNode"), 6, className);
+    };
+    const std::string scene = text::root("", text::object(nearMisses) + "," + ofClass("CCNodeX", 3) + "," +
+                                                 ofClass("CCNod", 4) + "," + ofClass("CCNode", 6));
+    Node* root = load(true, scene);
+    ASSERT_NE(root, nullptr);
+    Node* object = reader()->getNodeByTag(2);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(object->getScaleX(), 1.0f);
+    EXPECT_EQ(object->getScaleY(), 1.0f);
+    EXPECT_EQ(object->getRotation(), 0.0f);
+    EXPECT_TRUE(object->isVisible());
+    EXPECT_EQ(object->getLocalZOrder(), 0);
+    EXPECT_EQ(root->getChildrenCount(), 2);
+    EXPECT_EQ(reader()->getNodeByTag(3), nullptr);
+    EXPECT_EQ(reader()->getNodeByTag(4), nullptr);
+    EXPECT_NE(reader()->getNodeByTag(6), nullptr);
+
+    // A string "null" reads as "", a null as its text "null"; other texts starting with n are
+    // converted as they stand ("nan" is not a number's default).
+    ASSERT_NE(load(true, text::root("", text::object(R"("objecttag": 5, "x": "null", "y": null,
+        "rotation": "nan", "zorder": "n7", "scalex": "2")"))),
+              nullptr);
+    object = reader()->getNodeByTag(5);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getPosition(), Vec2(0, 0));
+    EXPECT_TRUE(std::isnan(object->getRotation()));
+    EXPECT_EQ(object->getLocalZOrder(), 0);
+    EXPECT_EQ(object->getScaleX(), 2.0f);
+}
+
+TEST_F(SceneReaderTest, EveryByteOfABinarySceneDamagedFailsCleanly) {
+    writeImage("a.png", 8, 4);
+    const std::string scene =
+        text::root(R"("objecttag": 1)",
+                   text::object(R"("objecttag": 2, "x": 3, "y": 4, "scalex": 2, "rotation": 30, "zorder": 5)",
+                                text::sprite("a.png", "look") + "," + text::controller(),
+                                text::object(R"("objecttag": 3, "visible": 0)")));
+    const std::vector<unsigned char> image = studioBinaryFromJson(scene);
+    // Undamaged, the values as built.
+    write("damaged.csb", image);
+    ASSERT_NE(reader()->createNodeWithSceneFile("damaged.csb"), nullptr);
+    Node* object = reader()->getNodeByTag(2);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->getPosition(), Vec2(3, 4));
+    EXPECT_EQ(object->getScaleX(), 2.0f);
+    EXPECT_EQ(object->getRotation(), 30.0f);
+    EXPECT_EQ(object->getLocalZOrder(), 5);
+    ASSERT_NE(object->getComponent("look"), nullptr);
+    EXPECT_NE(object->getComponent("CCComController"), nullptr);
+    ASSERT_NE(reader()->getNodeByTag(3), nullptr);
+    EXPECT_FALSE(reader()->getNodeByTag(3)->isVisible());
+    // Each byte past the header flipped: a scene or null, never a read outside the image.
+    LogCapture capture;
+    for (size_t i = studio::StudioBinaryLoader::kHeaderSize; i < image.size(); ++i) {
+        std::vector<unsigned char> damaged = image;
+        damaged[i] ^= 0xff;
+        write("damaged.csb", damaged);
+        reader()->createNodeWithSceneFile("damaged.csb");
+        PoolManager::getInstance()->getCurrentPool()->clear();
+    }
 }
 
 TEST_F(SceneReaderTest, BinaryPositionalChildrenAreCheckedAgainstTheCount) {
