@@ -31,11 +31,10 @@ std::string squareTileLayerXml(const std::string& layerName, int cells) {
     return xml;
 }
 
+// The build shares its compiler cache across checkouts, which makes __FILE__ relative: the
+// source folder comes from the build instead.
 std::string tileLayerTilesetDirectory() {
-    std::string here = __FILE__;
-    here.erase(here.rfind('/'));
-    here.erase(here.rfind('/') + 1);
-    return here + "tests/2d/data/tmx";
+    return std::string(KITE_BENCH_SOURCE_DIR) + "/tests/2d/data/tmx";
 }
 
 } // namespace kite::bench
