@@ -278,8 +278,10 @@ const bool kTargets =
         {"BM_TableSetPositionVsBareNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget(
         {"BM_TableSetPositionOnCtorObjectVsBareNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
+    // The table's points copy a made point's layout; the hand-written getter defines x and y, which
+    // costs more than twice as much. The loops' sums check that every call made its point.
     kite::bench::addRatioTarget(
-        {"BM_TableVec2GetterVsHandWritten/iterations:20/manual_time", "", 1.2, 0, true}) &&
+        {"BM_TableVec2GetterVsHandWritten/iterations:20/manual_time", "", 1.2, 0, true, 0.2}) &&
     kite::bench::addRatioTarget(
         {"BM_TableGetOrCreateFirstReachVsBareNative/iterations:10/manual_time", "", 1.2, 0, true}) &&
     kite::bench::addRatioTarget(
