@@ -58,6 +58,7 @@ bool StudioBinaryLoader::validate() {
     // overlap or point back at an ancestor; of the pending children the last comes first.
     std::vector<uint64_t> checked((_stringOffset - _nodeOffset + 63) / 64, 0);
     std::vector<PendingRange> pending{{0, 1}};
+    CheckedObject object;
     while (!pending.empty()) {
         PendingRange& top = pending.back();
         const uint32_t offset = top.first + --top.count * static_cast<uint32_t>(kNodeSize);
@@ -66,29 +67,40 @@ bool StudioBinaryLoader::validate() {
         const uint64_t bit = uint64_t{1} << (offset % 64);
         if (word & bit) continue;
         word |= bit;
-        if (!validNode(*nodeAt(offset), pending)) return false;
+        if (!validNode(*nodeAt(offset), object, pending)) return false;
     }
     _root = nodeAt(0);
     return true;
 }
 
+// The descriptor of a record's object index, checked once for a run of records sharing it.
+[[gnu::always_inline]] inline bool StudioBinaryLoader::validObject(int16_t index, CheckedObject& object) {
+    if (index == object.index) return true;
+    if ((static_cast<size_t>(index) + 1) * kObjectSize > _attributeOffset)
+        return fail("object index outside the descriptors");
+    const unsigned char* descriptor = objectDescriptor(index);
+    if (!validString(readU32(descriptor + 4))) return fail("object name outside the string area");
+    const uint64_t first = static_cast<uint64_t>(_attributeOffset) + readU32(descriptor + 8);
+    object.index = index;
+    object.attributeCount =
+        first > _nodeOffset ? 0 : static_cast<int64_t>((_nodeOffset - first) / kAttributeSize);
+    object.attributes = object.attributeCount > 0 ? _body + first : nullptr;
+    return true;
+}
+
 // Inline into validate, its one caller: a call per record costs as much as its checks.
 [[gnu::always_inline]] inline bool StudioBinaryLoader::validNode(const stExpStudioNode& node,
+                                                                 CheckedObject& object,
                                                                  std::vector<PendingRange>& pending) {
     int16_t o = node.objectIndex();
     int16_t a = node.attributeIndex();
     if (!validString(readU32(node.record + 8))) return fail("value text outside the string area");
     int type;
     if (o >= 0) {
-        if ((static_cast<size_t>(o) + 1) * kObjectSize > _attributeOffset)
-            return fail("object index outside the descriptors");
-        const unsigned char* descriptor = objectDescriptor(o);
-        if (!validString(readU32(descriptor + 4))) return fail("object name outside the string area");
+        if (!validObject(o, object)) return false;
         if (a >= 0) {
-            uint64_t end = static_cast<uint64_t>(_attributeOffset) + readU32(descriptor + 8) +
-                           (static_cast<uint64_t>(a) + 1) * kAttributeSize;
-            if (end > _nodeOffset) return fail("attribute index outside the attributes");
-            const unsigned char* attribute = attributeDescriptor(o, a);
+            if (a >= object.attributeCount) return fail("attribute index outside the attributes");
+            const unsigned char* attribute = object.attributes + static_cast<size_t>(a) * kAttributeSize;
             if (!validString(readU32(attribute + 4))) return fail("key name outside the string area");
             type = binarytype::fromLetter(attribute[0]);
         } else {
