@@ -88,31 +88,13 @@ public:
                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     }
 
-    static constexpr size_t kAttributeSize = 8;
-
-private:
     static constexpr size_t kObjectSize = 12;
+    static constexpr size_t kAttributeSize = 8;
     static constexpr size_t kNodeSize = 16;
 
-    // Children still to check: count records from first on, the last one next.
-    struct PendingRange {
-        uint32_t first;
-        uint32_t count;
-    };
-
-    // The object descriptor checked last: the members of an object share it.
-    struct CheckedObject {
-        int index = -1;
-        const unsigned char* attributes = nullptr;
-        // Attribute indices below this one lie inside the attribute area.
-        int64_t attributeCount = 0;
-    };
-
+private:
     bool fail(const char* error);
     bool validate();
-    bool validString(uint32_t offset) const { return static_cast<int64_t>(offset) <= _lastStringEnd; }
-    bool validObject(int16_t index, CheckedObject& object);
-    bool validNode(const stExpStudioNode& node, CheckedObject& object, std::vector<PendingRange>& pending);
 
     bool _attempted = false;
     bool _loaded = false;
