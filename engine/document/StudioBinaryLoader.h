@@ -71,9 +71,12 @@ public:
     const unsigned char* objectDescriptor(int index) const {
         return _body + static_cast<size_t>(index) * kObjectSize;
     }
+    // The first attribute descriptor of an object; attribute i is i x kAttributeSize further.
+    const unsigned char* attributesOf(int objectIndex) const {
+        return _body + _attributeOffset + readU32(objectDescriptor(objectIndex) + 8);
+    }
     const unsigned char* attributeDescriptor(int objectIndex, int attributeIndex) const {
-        return _body + _attributeOffset + readU32(objectDescriptor(objectIndex) + 8) +
-               static_cast<size_t>(attributeIndex) * kAttributeSize;
+        return attributesOf(objectIndex) + static_cast<size_t>(attributeIndex) * kAttributeSize;
     }
     const stExpStudioNode* nodeAt(uint32_t offset) const {
         return reinterpret_cast<const stExpStudioNode*>(_body + _nodeOffset + offset);
@@ -85,21 +88,13 @@ public:
                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
     }
 
-private:
     static constexpr size_t kObjectSize = 12;
     static constexpr size_t kAttributeSize = 8;
     static constexpr size_t kNodeSize = 16;
 
-    // Children still to check: count records from first on, the last one next.
-    struct PendingRange {
-        uint32_t first;
-        uint32_t count;
-    };
-
+private:
     bool fail(const char* error);
     bool validate();
-    bool validString(uint32_t offset) const { return static_cast<int64_t>(offset) <= _lastStringEnd; }
-    bool validNode(const stExpStudioNode& node, std::vector<PendingRange>& pending);
 
     bool _attempted = false;
     bool _loaded = false;
@@ -166,7 +161,9 @@ inline const char* stExpStudioNode::getName(const StudioBinaryLoader* loader) co
 
 inline const char* stExpStudioNode::getValue(const StudioBinaryLoader* loader) const {
     const char* value = loader->stringAt(StudioBinaryLoader::readU32(record + 8));
-    if (std::strcmp(value, "null") == 0 && getType(loader) == static_cast<int>(BinaryType::String)) return "";
+    if (value[0] == 'n' && std::strcmp(value, "null") == 0 &&
+        getType(loader) == static_cast<int>(BinaryType::String))
+        return "";
     return value;
 }
 

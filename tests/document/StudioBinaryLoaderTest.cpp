@@ -174,6 +174,46 @@ TEST(BinaryLoader, OfTwoDamagedChildrenTheLastIsReported) {
     }
 }
 
+// Records of the root's object and of a nested one, checked in the order c, b, x, a: the
+// descriptor checked for one object is not taken for the other's.
+TEST(BinaryLoader, EachRecordIsCheckedAgainstItsOwnObject) {
+    struct Case {
+        const char* what;
+        // Node record and descriptor numbers: 1 a, 2 b, 3 c, 4 x; object 1 holds attribute 3 (x).
+        void (*apply)(std::vector<unsigned char>& image, size_t nodes);
+        const char* error;
+        const char* firstName;
+    } cases[] = {
+        {"undamaged", [](auto&, size_t) {}, nullptr, "a"},
+        {"a as the nested object's second attribute",
+         [](auto& i, size_t nodes) {
+             i[nodes + 16] = 1;
+             i[nodes + 16 + 2] = 1;
+         },
+         "attribute index outside the attributes", nullptr},
+        {"a as the root object's fourth attribute", [](auto& i, size_t nodes) { i[nodes + 16 + 2] = 3; },
+         nullptr, "x"},
+        {"nested object's name past the strings",
+         [](auto& i, size_t) { putU32(i, 88 + 12 + 4, 0x7FFFFFFFu); }, "object name outside the string area",
+         nullptr},
+        {"a as the nested object's first attribute", [](auto& i, size_t nodes) { i[nodes + 16] = 1; },
+         nullptr, "x"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> image = studioBinaryFromJson(R"({"a": 1, "b": {"x": 2}, "c": 3})", false);
+        c.apply(image, 88 + getU32(image, 80));
+        StudioBinaryLoader loader;
+        EXPECT_EQ(loader.loadBinaryBuffer(image.data(), image.size()), c.error == nullptr) << c.what;
+        EXPECT_STREQ(loader.getError(), c.error ? c.error : "") << c.what;
+        if (c.error) continue;
+        const stExpStudioNode* members = loader.getRootNode()->getChildArray(&loader);
+        EXPECT_STREQ(members[0].getName(&loader), c.firstName) << c.what;
+        EXPECT_STREQ(members[0].getValue(&loader), "1") << c.what;
+        EXPECT_STREQ(members[1].getChildArray(&loader)->getValue(&loader), "2") << c.what;
+        EXPECT_STREQ(members[2].getValue(&loader), "3") << c.what;
+    }
+}
+
 // Damage done to a good image and the error it must give.
 struct Damage {
     const char* what;
