@@ -26,7 +26,7 @@ public:
     }
     bool readBool() { return readByte() != 0; }
     // Gamma-coded; ends on a byte boundary.
-    int readInt(bool sign) {
+    [[gnu::always_inline]] int readInt(bool sign) {
         if (_reason == nullptr && _currentBit == 0) {
             size_t at = static_cast<size_t>(_currentByte);
             // One byte holds values coded in at most seven bits (three zeros): most counts,

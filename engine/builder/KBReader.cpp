@@ -2,6 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "builder/KBPlainLoaders.h"
 #include "builder/KBUnits.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Director.h"
@@ -281,11 +282,14 @@ const std::string& KBReader::readCachedStringRef() {
 
 NodeLoader* KBReader::findLoaderForClass(int stringIndex) {
     if (_nodeLoaderLibrary == nullptr) return nullptr;
-    if (_loaderByString.size() != _stringCache.size()) _loaderByString.assign(_stringCache.size(), nullptr);
-    NodeLoader*& loader = _loaderByString[static_cast<size_t>(stringIndex)];
-    if (loader == nullptr)
-        loader = _nodeLoaderLibrary->getNodeLoader(_stringCache[static_cast<size_t>(stringIndex)].c_str());
-    return loader;
+    if (_loaderByString.size() != _stringCache.size()) _loaderByString.assign(_stringCache.size(), {});
+    ClassLoader& entry = _loaderByString[static_cast<size_t>(stringIndex)];
+    if (entry.loader == nullptr) {
+        entry.loader =
+            _nodeLoaderLibrary->getNodeLoader(_stringCache[static_cast<size_t>(stringIndex)].c_str());
+        entry.plain = entry.loader && isPlainLoader(*entry.loader);
+    }
+    return entry.loader;
 }
 
 // Script-controlled bookkeeping.

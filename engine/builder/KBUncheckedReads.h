@@ -16,18 +16,18 @@ class KBUncheckedReads {
 public:
     explicit KBUncheckedReads(const unsigned char* at) : _at(at) {}
 
-    bool readInt(bool sign, int& value) {
+    // Inline for the one-byte codes of most counts, indexes and types.
+    [[gnu::always_inline]] bool readInt(bool sign, int& value) {
         unsigned char byte = *_at;
-        if ((byte & 0x0F) != 0) {
+        if ((byte & 0x0F) != 0) [[likely]] {
             ++_at;
             value = gamma::decoded(gamma::kByteValues[byte], sign);
             return true;
         }
-        uint64_t coded = 0;
-        int used = gamma::codeInWord(gamma::loadWord(_at), 64, coded);
-        if (used == 0) return false;
-        _at += (used + 7) / 8;
-        value = gamma::decoded(coded, sign);
+        uint64_t code = longCode(_at);
+        if (code == 0) return false;
+        _at += code & 0xFF;
+        value = gamma::decoded(code >> 8, sign);
         return true;
     }
     bool readFloat(float& value) {
@@ -57,6 +57,14 @@ public:
     const unsigned char* at() const { return _at; }
 
 private:
+    // The coded value of a longer code at `at` shifted left by 8, or-ed with the bytes it takes;
+    // 0 for a code longer than eight bytes.
+    [[gnu::noinline]] static uint64_t longCode(const unsigned char* at) {
+        uint64_t coded = 0;
+        int used = gamma::codeInWord(gamma::loadWord(at), 64, coded);
+        return used == 0 ? 0 : coded << 8 | static_cast<uint64_t>((used + 7) / 8);
+    }
+
     const unsigned char* _at;
 };
 

@@ -55,6 +55,9 @@ public:
     virtual Node* loadNode(Node* parent, KBReader* reader);
     // Reads the record's regular and extra properties.
     virtual void parseProperties(Node* node, Node* parent, KBReader* reader);
+    // The records after the two counts, as parseProperties reads them; for the reader, which
+    // reads the counts with the rest of a record's header for the default loaders.
+    void parsePropertyRecords(Node* node, Node* parent, KBReader* reader, uint32_t regular, uint32_t extra);
     virtual ValueMap& getCustomProperties();
 
 protected:

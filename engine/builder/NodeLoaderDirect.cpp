@@ -34,11 +34,23 @@ struct Records {
     const std::set<std::string>* animated;
     bool coloured;
 
-    // The base value of an animated property; made only for those.
+    // The base value of an animated property; made only for those, out of the way of the rest.
     template <class MakeValue>
-    void setBaseValue(const std::string& name, MakeValue&& makeValue) const {
-        if (animated && animated->count(name) != 0)
-            reader->getAnimationManager()->setBaseValue(makeValue(), node, name);
+    void setBaseValue(const std::string& name, const MakeValue& makeValue) const {
+        if (animated) [[unlikely]]
+            setAnimatedBaseValue(name, makeValue);
+    }
+    template <class MakeValue>
+    [[gnu::noinline, gnu::cold]] void setAnimatedBaseValue(const std::string& name,
+                                                           const MakeValue& makeValue) const {
+        if (animated->count(name) != 0) reader->getAnimationManager()->setBaseValue(makeValue(), node, name);
+    }
+    // Values relative to the container.
+    [[gnu::noinline]] Vec2 position(float x, float y, int positionType, const std::string& name) const {
+        return getAbsolutePosition(Vec2(x, y), positionType, containerSize(), name);
+    }
+    [[gnu::noinline]] Size size(float width, float height, int sizeType) const {
+        return getAbsoluteSize(Size(width, height), sizeType, containerSize());
     }
     Size containerSize() const { return reader->getAnimationManager()->getContainerSize(parent); }
 
@@ -63,9 +75,10 @@ bool Records::apply(KBUncheckedReads& in) const {
         int positionType = 0;
         if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, positionType)) return false;
         // The bottom-left corner is the common case, without the container.
-        node->setPosition(positionType == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT)
-                              ? Vec2(x, y)
-                              : getAbsolutePosition(Vec2(x, y), positionType, containerSize(), name));
+        if (positionType == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT)) [[likely]]
+            node->setPosition(Vec2(x, y));
+        else
+            node->setPosition(position(x, y, positionType, name));
         setBaseValue(name, [&] { return Value(ValueVector{Value(x), Value(y), Value(positionType)}); });
         return true;
     }
@@ -73,9 +86,10 @@ bool Records::apply(KBUncheckedReads& in) const {
         float width = 0, height = 0;
         int sizeType = 0;
         if (!in.readFloat(width) || !in.readFloat(height) || !in.readInt(false, sizeType)) return false;
-        node->setContentSize(sizeType == static_cast<int>(SizeType::ABSOLUTE)
-                                 ? Size(width, height)
-                                 : getAbsoluteSize(Size(width, height), sizeType, containerSize()));
+        if (sizeType == static_cast<int>(SizeType::ABSOLUTE)) [[likely]]
+            node->setContentSize(Size(width, height));
+        else
+            node->setContentSize(size(width, height, sizeType));
         return true;
     }
     case KBNodeProperty::ANCHOR_POINT: {

@@ -59,6 +59,11 @@ void recordExposed(Node* node, const std::string& propertyName) {
 void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     uint32_t regular = static_cast<uint32_t>(reader->readInt(false));
     uint32_t extra = static_cast<uint32_t>(reader->readInt(false));
+    parsePropertyRecords(node, parent, reader, regular, extra);
+}
+
+void NodeLoader::parsePropertyRecords(Node* node, Node* parent, KBReader* reader, uint32_t regular,
+                                      uint32_t extra) {
     uint64_t total = static_cast<uint64_t>(regular) + extra;
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;

@@ -63,9 +63,10 @@ protected:
         KBReader* reader = nullptr;
         std::vector<std::string> lines;
     };
-    Read readWith(NodeLoaderLibrary* loaders, const std::vector<uint8_t>& bytes) {
+    Read readWith(NodeLoaderLibrary* loaders, const std::vector<uint8_t>& bytes,
+                  builder::NodeLoaderListener* listener = nullptr) {
         Read result;
-        result.reader = new KBReader(loaders);
+        result.reader = new KBReader(loaders, nullptr, nullptr, listener);
         result.reader->autorelease();
         result.reader->setDocumentSource([this](const std::string& name) {
             auto found = documents.find(name);
@@ -108,6 +109,26 @@ protected:
         ASSERT_EQ(a->getChildrenCount(), b->getChildrenCount());
         for (ssize_t i = 0; i < a->getChildrenCount(); ++i)
             expectSameTree(fast, a->getChildren().at(i), slow, b->getChildren().at(i));
+    }
+
+    // A damaged document and its one log line; null for a corrupt-document line.
+    struct Damaged {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* line;
+    };
+    void expectFailures(const std::vector<Damaged>& cases) {
+        for (const Damaged& c : cases) {
+            SCOPED_TRACE(c.what);
+            Read read = readWith(direct, c.bytes);
+            EXPECT_EQ(read.root, nullptr);
+            ASSERT_EQ(read.lines.size(), 1u);
+            if (c.line)
+                EXPECT_EQ(read.lines[0], c.line);
+            else
+                EXPECT_THAT(read.lines[0], ::testing::StartsWith("KBReader: corrupt document: "));
+            expectSameRead(c.bytes);
+        }
     }
 
     NodeLoaderLibrary* direct = nullptr;
@@ -206,11 +227,6 @@ TEST_F(DirectPropertiesTest, DamagedDocumentsFailAsThroughTheHandlers) {
     size_t tagAt = static_cast<size_t>(at - good.begin());
     ASSERT_GT(good.size() - tagAt, 200u);
 
-    struct Case {
-        const char* what;
-        std::vector<uint8_t> bytes;
-        const char* line;
-    };
     std::vector<uint8_t> badIndex = good;
     badIndex[tagAt + 1] = 0x78; // index 14
     auto withFirst = [&](KbiProperty property) {
@@ -220,7 +236,7 @@ TEST_F(DirectPropertiesTest, DamagedDocumentsFailAsThroughTheHandlers) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float infinity = std::numeric_limits<float>::infinity();
-    const Case cases[] = {
+    const std::vector<Damaged> cases = {
         {"a string index outside the table", badIndex,
          "KBReader: string index 14 outside the string table of 3"},
         {"a position that is not a number",
@@ -234,17 +250,7 @@ TEST_F(DirectPropertiesTest, DamagedDocumentsFailAsThroughTheHandlers) {
         {"a property type above 27", withFirst(KbiProperty{28, "position", 0, {F::f(1)}}),
          "Unexpected property type: '28'!"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Read read = readWith(direct, c.bytes);
-        EXPECT_EQ(read.root, nullptr);
-        ASSERT_EQ(read.lines.size(), 1u);
-        if (c.line)
-            EXPECT_EQ(read.lines[0], c.line);
-        else
-            EXPECT_THAT(read.lines[0], ::testing::StartsWith("KBReader: corrupt document: "));
-        expectSameRead(c.bytes);
-    }
+    expectFailures(cases);
 
     // Every cut of the good document past its header.
     for (size_t size = 6; size < good.size(); ++size) {
@@ -290,6 +296,119 @@ TEST_F(DirectPropertiesTest, ADamagedEmbeddedDocumentFailsAloneAndTheRestKeepsIt
     }
     for (int i = 0; i < 4; ++i) EXPECT_EQ(read.root->getChildren().at(2 * i + 1)->getScaleX(), 2.0f) << i;
     expectSameRead(document.bytes());
+}
+
+// The five header fields of a node record: class, assignment, sequences, regular and extra counts.
+std::vector<uint8_t> headerFields(uint32_t classIndex, uint32_t sequences, uint32_t regular, uint32_t extra) {
+    KbiBits bits;
+    bits.uint(classIndex);
+    bits.uint(0);
+    bits.uint(sequences);
+    bits.uint(regular);
+    bits.uint(extra);
+    return bits.bytes();
+}
+
+TEST_F(DirectPropertiesTest, DamagedRecordHeadersFailAsThroughTheHandlers) {
+    // Records long enough for the one-pass header: the first child's header fields damaged.
+    KbiDocument document;
+    document.root = kbiNode();
+    for (int i = 0; i < 20; ++i)
+        document.root.children.push_back(
+            kbiNode({kbi::integer("tag", i + 1), kbi::position("position", 3, 4)}));
+    std::vector<uint8_t> good = document.bytes();
+    // The first child: a plain node (string 0) with two records, the first a tag (string 1).
+    std::vector<uint8_t> first = headerFields(0, 0, 2, 0);
+    first.insert(first.end(), {0x1C, 0x02, 0x00});
+    auto at = std::search(good.begin(), good.end(), first.begin(), first.end());
+    ASSERT_NE(at, good.end());
+    const long header = at - good.begin();
+    auto damaged = [&](const std::vector<uint8_t>& fields) {
+        std::vector<uint8_t> bytes(good.begin(), good.begin() + header);
+        bytes.insert(bytes.end(), fields.begin(), fields.end());
+        bytes.insert(bytes.end(), good.begin() + header + 5, good.end());
+        return bytes;
+    };
+    ASSERT_EQ(damaged(headerFields(0, 0, 2, 0)), good);
+    const std::vector<Damaged> cases = {
+        {"a class index outside the table", damaged(headerFields(14, 0, 2, 0)),
+         "KBReader: string index 14 outside the string table of 3"},
+        {"a class index of 40 zeros", damaged({0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), nullptr},
+        {"more sequences than bytes", damaged(headerFields(0, 1000, 2, 0)), nullptr},
+        {"more records than bytes", damaged(headerFields(0, 0, 5000, 0)), nullptr},
+        {"more extra records than bytes", damaged(headerFields(0, 0, 2, 5000)), nullptr},
+    };
+    expectFailures(cases);
+}
+
+// Sets a user object on each node loaded and on its first child.
+class MarkingListener : public builder::NodeLoaderListener {
+public:
+    void onNodeLoaded(Node* node, builder::NodeLoader*) override {
+        node->setUserObject(marker);
+        if (node->getChildrenCount() > 0) node->getChildren().at(0)->setUserObject(marker);
+        ++calls;
+    }
+    Ref* marker = Node::create();
+    int calls = 0;
+};
+
+// Every node without a user object but the document roots, which hold their managers.
+void expectOnlyManagers(Node* node, int& roots) {
+    if (Ref* object = node->getUserObject()) {
+        EXPECT_NE(dynamic_cast<builder::KBAnimationManager*>(object), nullptr) << node->getTag();
+        ++roots;
+    }
+    for (Node* child : node->getChildren()) expectOnlyManagers(child, roots);
+}
+
+TEST_F(DirectPropertiesTest, UserObjectsSetDuringTheLoadAreCleared) {
+    KbiDocument sub;
+    sub.root = kbiNode({kbi::integer("tag", 50)});
+    sub.root.extraProperties.push_back(kbi::integer("exposed", 1));
+    for (int i = 0; i < 12; ++i)
+        sub.root.children.push_back(kbiNode({kbi::integer("tag", 60 + i), kbi::position("position", 1, 2)},
+                                            {}, i % 2 ? "CCSprite" : "CCLayerColor"));
+    documents["sub.kbi"] = sub.bytes();
+    KbiDocument document;
+    document.root = kbiNode({kbi::integer("tag", 1)});
+    for (int i = 0; i < 6; ++i) {
+        KbiNode holder =
+            kbiNode({kbi::kbFile("kbFile", "sub"), kbi::position("position", 7, 8)}, {}, "KBFile");
+        holder.extraProperties.push_back(kbi::integer("exposed", 2));
+        document.root.children.push_back(holder);
+        document.root.children.push_back(
+            kbiNode({kbi::integer("tag", 10 + i)}, {kbiNode({kbi::integer("tag", 20 + i)})}, "CCSprite"));
+    }
+    const std::vector<uint8_t> bytes = document.bytes();
+
+    // Without a listener: only the exposed names of the roots, cleared.
+    Read plain = readWith(direct, bytes);
+    ASSERT_NE(plain.root, nullptr);
+    int roots = 0;
+    expectOnlyManagers(plain.root, roots);
+    EXPECT_EQ(roots, 7);
+    EXPECT_EQ(plain.root->getUserObject(), plain.reader->getAnimationManager());
+
+    MarkingListener listener;
+    listener.marker->retain();
+    const unsigned int references = listener.marker->getReferenceCount();
+    for (NodeLoaderLibrary* loaders : {direct, viaHandlers}) {
+        listener.calls = 0;
+        Read read = readWith(loaders, bytes, &listener);
+        ASSERT_NE(read.root, nullptr);
+        // The root, its 12 non-placeholder children and theirs, and the nodes of six documents.
+        EXPECT_EQ(listener.calls, 1 + 12 + 6 * 13);
+        roots = 0;
+        expectOnlyManagers(read.root, roots);
+        EXPECT_EQ(roots, 7);
+        EXPECT_EQ(read.root->getChildren().at(1)->getTag(), 10);
+        EXPECT_EQ(read.root->getChildren().at(0)->getChildren().at(11)->getTag(), 71);
+        EXPECT_EQ(read.root->getChildren().at(0)->getPosition(), Vec2(7, 8));
+        EXPECT_EQ(listener.marker->getReferenceCount(), references);
+    }
+    listener.marker->release();
+    expectSameRead(bytes);
 }
 
 } // namespace
