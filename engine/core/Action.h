@@ -52,10 +52,12 @@ public:
     static uint32_t destroyedCount() { return _destroyed.load(std::memory_order_relaxed); }
 
     // Starts bringing the action into the cache: its first line, with the virtual table
-    // pointer, and the line of its running state, so that the two are not waited for in turn.
+    // pointer, and the lines of its running state past it, so that they are not waited for in
+    // turn. Reaches 96 bytes in, which covers the actions that run every frame.
     void prefetch() const {
         __builtin_prefetch(this);
         __builtin_prefetch(&_tag);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 96);
     }
 
 protected:
