@@ -3,6 +3,8 @@
 #include "base/Clonable.h"
 #include "base/Ref.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace kite {
@@ -18,7 +20,7 @@ public:
     static constexpr int INVALID_TAG = -1;
 
     Action() = default;
-    ~Action() override = default;
+    ~Action() override;
 
     // "<Action | Tag = N", without a closing bracket.
     virtual std::string getDescription() const;
@@ -33,6 +35,9 @@ public:
     virtual void stop();
     virtual void step(float dt);
     virtual void update(float time);
+    // The action the next step of this one steps or updates first, or null: for fetching the
+    // chain of running actions into the cache ahead of its turn. Changes nothing.
+    virtual Action* nextInChain() const { return nullptr; }
 
     // Neither target is retained.
     Node* getTarget() const { return _target; }
@@ -42,17 +47,26 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
+    // How many actions have been destroyed so far (wrapping): while it stays the same, every
+    // action pointer taken meanwhile still points at a live action.
+    static uint32_t destroyedCount() { return _destroyed.load(std::memory_order_relaxed); }
+
     // Starts bringing the action into the cache: its first line, with the virtual table
-    // pointer, and the line of its running state, so that the two are not waited for in turn.
+    // pointer, and the lines of its running state past it, so that they are not waited for in
+    // turn. Reaches 96 bytes in, which covers the actions that run every frame.
     void prefetch() const {
         __builtin_prefetch(this);
         __builtin_prefetch(&_tag);
+        __builtin_prefetch(reinterpret_cast<const char*>(this) + 96);
     }
 
 protected:
     Node* _originalTarget = nullptr; // the node last started on
     Node* _target = nullptr;         // the node being changed; null while not running
     int _tag = INVALID_TAG;
+
+private:
+    static std::atomic<uint32_t> _destroyed;
 };
 
 // An action with a duration in seconds; 0 for instant actions.

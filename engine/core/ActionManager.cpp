@@ -6,6 +6,7 @@
 
 #include <uthash.h>
 
+#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -250,6 +251,71 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
     for (Node* target : targetsToResume) resumeTarget(target);
 }
 
+// --- fetching ahead ----------------------------------------------------------------------------
+
+namespace {
+
+// Entries and their actions are scattered over the heap. Each entry, its node and the chain of
+// actions its first action steps are fetched into the cache ahead of its turn, one level every
+// `kStride` turns, so that each level has arrived by the time the next is fetched through it.
+// The actions of a chain are kept from turn to turn while no action is destroyed, and are
+// found again from the entry once one is.
+class ChainFetch {
+public:
+    static constexpr size_t kStride = 2;
+    static constexpr size_t kActions = 5; // the chain's length fetched
+
+    explicit ChainFetch(const std::vector<ActionHashElement*>& order)
+        : _order(order), _destroyed(Action::destroyedCount()) {}
+
+    // Before turn i.
+    void ahead(size_t i) {
+        const uint32_t destroyed = Action::destroyedCount();
+        if (destroyed != _destroyed) {
+            _destroyed = destroyed;
+            _keptFrom = i;
+        }
+        const bool kept = i >= _keptFrom + kStride;
+        const size_t size = _order.size();
+        for (size_t level = 1; level <= kActions; ++level) {
+            const size_t index = i + (kActions + 1 - level) * kStride;
+            const Action*& action = _chain[index % kRing];
+            const ActionHashElement* element = index < size ? _order[index] : nullptr;
+            if (element == nullptr || element->count == 0) {
+                action = nullptr;
+                continue;
+            }
+            if (level == 1) {
+                element->target->prefetchPosition();
+                action = element->actions[0];
+            } else if (kept) {
+                if (action != nullptr) action = action->nextInChain();
+            } else {
+                action = element->actions[0];
+                for (size_t down = 1; down < level && action != nullptr; ++down)
+                    action = action->nextInChain();
+            }
+            if (action != nullptr) action->prefetch();
+        }
+        const size_t entry = i + (kActions + 1) * kStride;
+        if (entry < size && _order[entry] != nullptr) {
+            __builtin_prefetch(_order[entry]);
+            __builtin_prefetch(&_order[entry]->local[kLocalActions - 1]);
+        }
+    }
+
+private:
+    static constexpr size_t kRing = 16; // more than the entries in flight
+    static_assert(kRing > (kActions - 1) * kStride);
+
+    const std::vector<ActionHashElement*>& _order;
+    std::array<const Action*, kRing> _chain{}; // the level last fetched of the entries in flight
+    uint32_t _destroyed;                       // the count when last looked at
+    size_t _keptFrom = 0;                      // the first turn since that count changed
+};
+
+} // namespace
+
 // --- stepping ----------------------------------------------------------------------------------
 
 inline void ActionManager::stepEntry(ActionHashElement* element, float dt) {
@@ -276,23 +342,12 @@ void ActionManager::finishAction(ActionHashElement* element, Action* action) {
     if (index != -1) removeActionAt(index, element);
 }
 
-// Entries are scattered over the heap: the ones a few turns ahead, then their first actions,
-// are fetched into the cache while this one steps.
-inline void ActionManager::fetchAhead(size_t i) const {
-    constexpr size_t kEntryAhead = 4;
-    constexpr size_t kActionAhead = 2;
-    if (i + kEntryAhead < _order.size()) __builtin_prefetch(_order[i + kEntryAhead]);
-    if (i + kActionAhead < _order.size()) {
-        const ActionHashElement* ahead = _order[i + kActionAhead];
-        if (ahead != nullptr && ahead->count > 0) ahead->actions[0]->prefetch();
-    }
-}
-
 void ActionManager::update(float dt) {
     ++_walks;
+    ChainFetch fetch(_order);
     // The size is read again after every entry: entries added during the walk are stepped too.
     for (size_t i = 0; i < _order.size(); ++i) {
-        fetchAhead(i);
+        fetch.ahead(i);
         ActionHashElement* element = _order[i];
         if (element == nullptr) continue; // deleted
         _currentTarget = element;

@@ -59,7 +59,6 @@ protected:
     void deleteEntry(ActionHashElement* element);
     void growActionArray(ActionHashElement* element);
     void stepEntry(ActionHashElement* element, float dt);
-    void fetchAhead(size_t index) const;
     // Stops an action that reports done and removes it, unless its stop removed it.
     void finishAction(ActionHashElement* element, Action* action);
     // Drops the places of deleted entries from `_order`; only while no walk over it runs.
