@@ -1,11 +1,15 @@
 // The "cp" bindings: 1,000 circles falling on a static floor for 600 steps with script begin and
 // pre-solve handlers (and without), against the same world built and stepped from C++ on bare
 // Chipmunk 7 with C handlers; and cp.vadd and body.getPos() against an empty native of the same
-// arguments. Paired rounds by thread CPU time (PairedRounds.h).
+// arguments. Paired rounds by thread CPU time (PairedRounds.h). Beside those, without a target:
+// the same two calls against hand-written natives that do the call's work the plain way (the
+// points' fields read by name, the result's fields defined by name), so that what the binding
+// adds to making the result point shows apart from the point itself.
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
 #include "Targets.h"
 
+#include "bindings/HandleTable.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
 
 #include <benchmark/benchmark.h>
@@ -54,6 +58,7 @@ function positions(body, n) {
   return p === undefined ? -i : p.x === 5 && p.y === 7 ? i : NaN;
 }
 var floors = { vadd: __cpBench.empty2, getPos: __cpBench.empty0 };
+var handFloors = { vadd: __cpBench.handVadd, getPos: __cpBench.handGetPos };
 var benchBody = null;
 )JS";
 
@@ -111,11 +116,50 @@ double bareCircles(bool withHandlers) {
     return seconds;
 }
 
+cpBody* g_benchBody = nullptr;
+
+bool readPoint(JSContext* cx, JS::HandleValue value, double* x, double* y) {
+    if (!value.isObject()) return false;
+    JS::RootedObject object(cx, &value.toObject());
+    JS::RootedValue field(cx);
+    return JS_GetProperty(cx, object, "x", &field) && JS::ToNumber(cx, field, x) &&
+           JS_GetProperty(cx, object, "y", &field) && JS::ToNumber(cx, field, y);
+}
+
+bool definePoint(JSContext* cx, double x, double y, JS::MutableHandleValue result) {
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) return false;
+    constexpr unsigned kFields = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS::RootedValue field(cx, JS::DoubleValue(x));
+    if (!JS_DefineProperty(cx, object, "x", field, kFields)) return false;
+    field.setDouble(y);
+    if (!JS_DefineProperty(cx, object, "y", field, kFields)) return false;
+    result.setObject(*object);
+    return true;
+}
+
+bool handVadd(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    double ax = 0, ay = 0, bx = 0, by = 0;
+    if (!readPoint(cx, args.get(0), &ax, &ay) || !readPoint(cx, args.get(1), &bx, &by)) {
+        JS_ReportErrorASCII(cx, "not a point");
+        return false;
+    }
+    return definePoint(cx, ax + bx, ay + by, args.rval());
+}
+
+bool handGetPos(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const cpVect position = cpBodyGetPosition(g_benchBody);
+    return definePoint(cx, position.x, position.y, args.rval());
+}
+
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
         ScriptingCore* instance = kite::bench::startScriptHost();
-        static const JSFunctionSpec natives[] = {JS_FN("empty0", kite::bench::emptyNative, 0, 0),
-                                                 JS_FN("empty2", kite::bench::emptyNative, 2, 0), JS_FS_END};
+        static const JSFunctionSpec natives[] = {
+            JS_FN("empty0", kite::bench::emptyNative, 0, 0), JS_FN("empty2", kite::bench::emptyNative, 2, 0),
+            JS_FN("handVadd", handVadd, 2, 0), JS_FN("handGetPos", handGetPos, 0, 0), JS_FS_END};
         kite::bench::defineNatives("__cpBench", natives);
         JSContext* cx = instance->getGlobalContext();
         JS::RootedObject global(cx, instance->getGlobalObject());
@@ -123,6 +167,9 @@ ScriptingCore* host() {
         register_all_chipmunk(cx, global);
         instance->executeString(kScript);
         instance->executeString("benchBody = new cp.Body(1, 1); benchBody.setPos({ x: 5, y: 7 });");
+        JS::RootedValue body(cx, kite::bench::scriptValue("benchBody"));
+        jsb_c_proxy_s* record = body.isObject() ? jsb_get_c_proxy_for_jsobject(&body.toObject()) : nullptr;
+        g_benchBody = record ? static_cast<cpBody*>(record->handle) : nullptr;
         return instance;
     }();
     return core;
@@ -172,6 +219,21 @@ void BM_CpBodyGetPosVsEmptyNative(benchmark::State& state) {
                                   kite::bench::returns(-kCalls));
 }
 BENCHMARK(BM_CpBodyGetPosVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpVaddVsHandWrittenNative(benchmark::State& state) {
+    host();
+    kite::bench::pairedScriptLoop(state, "vadds", "cp", "handFloors", kCalls, {},
+                                  kite::bench::returns(kCalls));
+}
+BENCHMARK(BM_CpVaddVsHandWrittenNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpBodyGetPosVsHandWrittenNative(benchmark::State& state) {
+    host();
+    if (!g_benchBody) return state.SkipWithError("the benchmark body was not made");
+    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "handFloors", kCalls, {},
+                                  kite::bench::returns(kCalls));
+}
+BENCHMARK(BM_CpBodyGetPosVsHandWrittenNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kTargets =
     kite::bench::addRatioTarget(
