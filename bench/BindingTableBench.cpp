@@ -89,20 +89,10 @@ bool bareSetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
-JS::PersistentRootedId* g_x = nullptr;
-JS::PersistentRootedId* g_y = nullptr;
-
 bool bareGetPosition(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const kite::Vec2 point = g_node->getPosition();
-    JS::RootedObject object(cx, JS_NewPlainObject(cx));
-    if (!object) return false;
-    JS::RootedValue x(cx, JS::DoubleValue(point.x)), y(cx, JS::DoubleValue(point.y));
-    if (!JS_DefinePropertyById(cx, object, *g_x, x, JSPROP_ENUMERATE) ||
-        !JS_DefinePropertyById(cx, object, *g_y, y, JSPROP_ENUMERATE))
-        return false;
-    args.rval().setObject(*object);
-    return true;
+    return kite::bench::handMadePoint(cx, point.x, point.y, args.rval());
 }
 
 bool bareAt(JSContext* cx, unsigned argc, JS::Value* vp) {
@@ -147,8 +137,6 @@ ScriptingCore* host() {
             JSAutoRealm realm(cx, global);
             registerBench(cx, global);
         }
-        g_x = new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "x")));
-        g_y = new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "y")));
         g_pool = new Pool();
         instance->executeString(kScript);
         return instance;

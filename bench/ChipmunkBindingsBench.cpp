@@ -3,7 +3,7 @@
 // Chipmunk 7 with C handlers; and cp.vadd and body.getPos() against an empty native of the same
 // arguments. Paired rounds by thread CPU time (PairedRounds.h). Beside those, without a target:
 // the same two calls against hand-written natives that do the call's work the plain way (the
-// points' fields read by name, the result's fields defined by name), so that what the binding
+// points' fields read by name, the result's fields defined one by one), so that what the binding
 // adds to making the result point shows apart from the point itself.
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
@@ -126,18 +126,6 @@ bool readPoint(JSContext* cx, JS::HandleValue value, double* x, double* y) {
            JS_GetProperty(cx, object, "y", &field) && JS::ToNumber(cx, field, y);
 }
 
-bool definePoint(JSContext* cx, double x, double y, JS::MutableHandleValue result) {
-    JS::RootedObject object(cx, JS_NewPlainObject(cx));
-    if (!object) return false;
-    constexpr unsigned kFields = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-    JS::RootedValue field(cx, JS::DoubleValue(x));
-    if (!JS_DefineProperty(cx, object, "x", field, kFields)) return false;
-    field.setDouble(y);
-    if (!JS_DefineProperty(cx, object, "y", field, kFields)) return false;
-    result.setObject(*object);
-    return true;
-}
-
 bool handVadd(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     double ax = 0, ay = 0, bx = 0, by = 0;
@@ -145,13 +133,13 @@ bool handVadd(JSContext* cx, unsigned argc, JS::Value* vp) {
         JS_ReportErrorASCII(cx, "not a point");
         return false;
     }
-    return definePoint(cx, ax + bx, ay + by, args.rval());
+    return kite::bench::handMadePoint(cx, ax + bx, ay + by, args.rval());
 }
 
 bool handGetPos(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     const cpVect position = cpBodyGetPosition(g_benchBody);
-    return definePoint(cx, position.x, position.y, args.rval());
+    return kite::bench::handMadePoint(cx, position.x, position.y, args.rval());
 }
 
 ScriptingCore* host() {

@@ -64,6 +64,23 @@ void defineNatives(const char* name, const JSFunctionSpec* functions) {
         JS_ClearPendingException(cx);
 }
 
+bool handMadePoint(JSContext* cx, double x, double y, JS::MutableHandleValue result) {
+    // The benchmarks' host world lives as long as the process.
+    static JS::PersistentRootedId* const xId =
+        new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "x")));
+    static JS::PersistentRootedId* const yId =
+        new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "y")));
+    JS::RootedObject object(cx, JS_NewPlainObject(cx));
+    if (!object) return false;
+    constexpr unsigned kFields = JSPROP_ENUMERATE | JSPROP_PERMANENT;
+    JS::RootedValue field(cx, JS::DoubleValue(x));
+    if (!JS_DefinePropertyById(cx, object, *xId, field, kFields)) return false;
+    field.setDouble(y);
+    if (!JS_DefinePropertyById(cx, object, *yId, field, kFields)) return false;
+    result.setObject(*object);
+    return true;
+}
+
 bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {
     JS::CallArgsFromVp(argc, vp).rval().setUndefined();
     return true;

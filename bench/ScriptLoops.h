@@ -23,6 +23,10 @@ void defineNatives(const char* name, const JSFunctionSpec* functions);
 // A native that takes any arguments and returns undefined: the floor of a binding call.
 bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp);
 
+// A point made the way a hand-written native makes it: a plain object, then x and y defined by
+// (pinned) id, enumerable and permanent. The floor of a binding call that returns a point.
+bool handMadePoint(JSContext* cx, double x, double y, JS::MutableHandleValue result);
+
 // The value of a script expression evaluated in the host's global object.
 JS::Value scriptValue(const char* expression);
 
