@@ -38,10 +38,14 @@ void ObjectFactory::registerType(const TInfo& t) {
 }
 
 Ref* ObjectFactory::createObject(const std::string& name) const {
+    const Instance creator = creatorOf(name);
+    return creator ? creator() : nullptr;
+}
+
+ObjectFactory::Instance ObjectFactory::creatorOf(const std::string& name) const {
     // A lookup, not an insertion: a miss must not block a later registration.
     auto it = _typeMap.find(name);
-    if (it == _typeMap.end() || it->second._fun == nullptr) return nullptr;
-    return it->second._fun();
+    return it == _typeMap.end() ? nullptr : it->second._fun;
 }
 
 } // namespace kite

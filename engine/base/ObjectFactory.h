@@ -31,6 +31,8 @@ public:
     void registerType(const TInfo& t);
     // The creator's result, or null for a name nobody registered.
     Ref* createObject(const std::string& name) const;
+    // The creator registered for the name, or null.
+    Instance creatorOf(const std::string& name) const;
     bool isRegistered(const std::string& name) const { return _typeMap.count(name) != 0; }
 
     virtual ~ObjectFactory();

@@ -59,7 +59,10 @@ void TextureCache::eraseTexture(std::unordered_map<std::string, Texture2D*>::ite
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(path);
+    return addImageAtFullPath(FileUtils::getInstance()->fullPathForFilename(path));
+}
+
+Texture2D* TextureCache::addImageAtFullPath(const std::string& fullPath) {
     if (fullPath.empty()) return nullptr;
     if (Texture2D* cached = findTexture(fullPath)) return cached;
 

@@ -29,6 +29,8 @@ public:
     // The cached texture for the file, or a new one; null when the file cannot be found, read or
     // uploaded. The caller retains what it keeps.
     Texture2D* addImage(const std::string& path);
+    // The same for a path that FileUtils::fullPathForFilename gave, used as the key as it is.
+    Texture2D* addImageAtFullPath(const std::string& fullPath);
     // The texture under the key (used as given); otherwise a new one made from the image.
     Texture2D* addImage(Image* image, const std::string& key);
 

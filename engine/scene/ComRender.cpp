@@ -10,10 +10,12 @@
 #include "base/CreateAutoreleased.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
+#include "core/Director.h"
 #include "core/Node.h"
 #include "document/DictionaryHelper.h"
 #include "document/StudioBinaryLoader.h"
 #include "editor/GUIReader.h"
+#include "renderer/TextureCache.h"
 #include "scene/ComEntry.h"
 #include "ui/Widget.h"
 
@@ -120,12 +122,22 @@ Node* createFromSheet(const ComEntry& entry) {
     return Sprite::createWithSpriteFrameName(frameName);
 }
 
+// A sprite of the image at path, which fullPathForFilename gave: an absolute one is the texture
+// cache's key as it stands, without a second lookup.
+Node* createSprite(FileUtils* files, const std::string& path) {
+    if (!files->isAbsolutePath(path)) return Sprite::create(path);
+    TextureCache* cache = Director::getInstance()->getTextureCache();
+    Texture2D* texture = cache ? cache->addImageAtFullPath(path) : nullptr;
+    return texture ? Sprite::createWithTexture(texture) : nullptr;
+}
+
 Node* createFromFile(const ComEntry& entry) {
-    const std::string path = FileUtils::getInstance()->fullPathForFilename(std::string(entry.path));
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(std::string(entry.path));
     if (entry.path.empty()) return nullptr;
     const std::string_view className = entry.className;
     if (className == "CCSprite") {
-        if (contains(path, ".png") || contains(path, ".pvr.ccz")) return Sprite::create(path);
+        if (contains(path, ".png") || contains(path, ".pvr.ccz")) return createSprite(files, path);
     } else if (className == "CCTMXTiledMap") {
         if (contains(path, ".tmx")) return TMXTiledMap::create(path);
     } else if (className == "CCParticleSystemQuad") {

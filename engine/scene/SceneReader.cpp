@@ -6,13 +6,16 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "document/DictionaryHelper.h"
+#include "scene/ComAttribute.h"
 #include "scene/ComAudio.h"
+#include "scene/ComController.h"
 #include "scene/ComEntry.h"
 #include "scene/ComRegistration.h"
 #include "scene/ComRender.h"
 #include "scene/TriggerMng.h"
 
 #include <string_view>
+#include <typeinfo>
 #include <utility>
 
 namespace kite::studio {
@@ -26,6 +29,14 @@ const std::string kComAudio = "ComAudio";
 const std::string kComController = "ComController";
 const std::string kComAttribute = "ComAttribute";
 const std::string kScene = "Scene";
+
+// The object as T's base: an object of T itself (what the factory's own creators make) without
+// the full cast.
+template <typename T, typename Base, typename From>
+Base* exactOrCast(From* object) {
+    if (object != nullptr && typeid(*object) == typeid(T)) return static_cast<T*>(object);
+    return dynamic_cast<Base*>(object);
+}
 
 } // namespace
 
@@ -83,6 +94,7 @@ Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachCo
         _sceneRoot.reset();
         _fileName = fileName;
         _depthLogged = false;
+        _creators.fill(nullptr);
         Node* root =
             extension == ".JSON" ? readJsonFile(fileName, attachType) : readBinaryFile(fileName, attachType);
         _sceneRoot.reset(root);
@@ -94,15 +106,27 @@ Node* SceneReader::createNodeWithSceneFile(const std::string& fileName, AttachCo
 
 Component* SceneReader::createComponentByClassName(const std::string& name) {
     // Only the component classes are made ("Scene", which the map also names, is none).
-    if (name != kComRender && name != kComAudio && name != kComController && name != kComAttribute)
-        return nullptr;
-    Ref* object = ObjectFactory::getInstance()->createObject(name);
-    return dynamic_cast<Component*>(object);
+    struct Class {
+        const std::string* name;
+        Component* (*cast)(Ref*);
+    };
+    static const std::array<Class, kComponentClasses> classes = {{
+        {&kComRender, &exactOrCast<ComRender, Component, Ref>},
+        {&kComAudio, &exactOrCast<ComAudio, Component, Ref>},
+        {&kComController, &exactOrCast<ComController, Component, Ref>},
+        {&kComAttribute, &exactOrCast<ComAttribute, Component, Ref>},
+    }};
+    for (size_t i = 0; i < classes.size(); ++i) {
+        if (name != *classes[i].name) continue;
+        if (_creators[i] == nullptr) _creators[i] = ObjectFactory::getInstance()->creatorOf(name);
+        return _creators[i] ? classes[i].cast(_creators[i]()) : nullptr;
+    }
+    return nullptr;
 }
 
 void SceneReader::collect(Component* component, bool serialized, Collected& collected) {
     if (component == nullptr || !serialized) return;
-    if (auto* render = dynamic_cast<ComRender*>(component))
+    if (auto* render = exactOrCast<ComRender, ComRender>(component))
         collected.render = render;
     else
         collected.others.push_back(component);

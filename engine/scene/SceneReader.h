@@ -3,6 +3,7 @@
 #include "base/WeakRef.h"
 #include "document/Json.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,8 +82,9 @@ private:
                                  Node* parent, AttachComponentType attachType, int depth);
     void readBinaryComponents(const StudioBinaryLoader* loader, const stExpStudioNode* list,
                               Collected& collected);
-    void applyNodePropertiesFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
-                                       Node* node);
+    // From the count members of a game object, the first at members.
+    void applyNodePropertiesFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* members,
+                                       int count, Node* node);
 
     // The component of that scene class name, made through the object factory, or null.
     Component* createComponentByClassName(const std::string& name);
@@ -103,6 +105,10 @@ private:
     ComponentNotifier _notifier;
     std::string _fileName;
     bool _depthLogged = false;
+    // The factory's creators of ComRender, ComAudio, ComController and ComAttribute, each looked
+    // up once per load: the factory keeps a name's first registration.
+    static constexpr size_t kComponentClasses = 4;
+    std::array<Ref* (*)(), kComponentClasses> _creators{};
 };
 
 } // namespace kite::studio

@@ -25,14 +25,25 @@ constexpr int kClassName = 1;
 constexpr int kGameObjects = 12;
 constexpr int kComponents = 13;
 
-// Child index of node, or null when it has no such child.
-const stExpStudioNode* childAt(const StudioBinaryLoader* loader, const stExpStudioNode* node, int index) {
-    if (node == nullptr || index < 0 || index >= node->getChildNum(loader)) return nullptr;
-    return node->getChildArray(loader) + index;
-}
+// A node's children, read once (none for a null node).
+struct Children {
+    const stExpStudioNode* first = nullptr;
+    int count = 0;
+
+    Children(const StudioBinaryLoader* loader, const stExpStudioNode* node) {
+        if (node == nullptr) return;
+        count = node->getChildNum(loader);
+        if (count > 0) first = loader->nodeAt(StudioBinaryLoader::readU32(node->record + 12));
+    }
+    // Child index, or null when there is no such child.
+    const stExpStudioNode* at(int index) const {
+        return index >= 0 && index < count ? first + index : nullptr;
+    }
+};
 
 // The text getValue gives, which differs from the stored one only for a string's "null".
-const char* valueText(const StudioBinaryLoader* loader, const stExpStudioNode& node) {
+[[gnu::always_inline]] inline const char* valueText(const StudioBinaryLoader* loader,
+                                                    const stExpStudioNode& node) {
     const char* value = loader->stringAt(StudioBinaryLoader::readU32(node.record + 8));
     return value[0] == 'n' ? node.getValue(loader) : value;
 }
@@ -61,34 +72,31 @@ Node* SceneReader::readBinaryFile(const std::string& fileName, AttachComponentTy
     const stExpStudioNode* root = loader.getRootNode();
     if (root->getType(&loader) != static_cast<int>(BinaryType::Object) || root->getChildNum(&loader) < 1)
         return nullptr;
+    const Children members(&loader, root);
 
     Node* sceneRoot = Node::create();
     Collected collected;
-    const stExpStudioNode* components = childAt(&loader, root, kRootComponents);
+    const stExpStudioNode* components = members.at(kRootComponents);
     if (isNamed(&loader, components, "components")) readBinaryComponents(&loader, components, collected);
     // The root's own render component is never used.
     collected.render = nullptr;
-    applyNodePropertiesFromBinary(&loader, root, sceneRoot);
+    applyNodePropertiesFromBinary(&loader, members.first, members.count, sceneRoot);
     addCollected(collected, sceneRoot);
 
-    if (const stExpStudioNode* objects = childAt(&loader, root, kRootGameObjects)) {
-        const int count = objects->getChildNum(&loader);
-        const stExpStudioNode* children = objects->getChildArray(&loader);
-        for (int i = 0; i < count; ++i)
-            createObjectFromBinary(&loader, children + i, sceneRoot, attachType, 1);
-    }
-    TriggerMng::getInstance()->parse(&loader, root->getChildArray(&loader), root->getChildNum(&loader));
+    const Children objects(&loader, members.at(kRootGameObjects));
+    for (int i = 0; i < objects.count; ++i)
+        createObjectFromBinary(&loader, objects.first + i, sceneRoot, attachType, 1);
+    TriggerMng::getInstance()->parse(&loader, members.first, members.count);
     return sceneRoot;
 }
 
 void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const stExpStudioNode* list,
                                        Collected& collected) {
-    const int count = list->getChildNum(loader);
-    const stExpStudioNode* entries = list->getChildArray(loader);
-    for (int i = 0; i < count; ++i) {
-        const stExpStudioNode* entry = entries + i;
-        const stExpStudioNode* className = childAt(loader, entry, kClassName);
-        ComponentSerialData data(entry->getChildArray(loader), entry->getChildNum(loader), loader);
+    const Children entries(loader, list);
+    for (int i = 0; i < entries.count; ++i) {
+        const Children fields(loader, entries.first + i);
+        const stExpStudioNode* className = fields.at(kClassName);
+        ComponentSerialData data(fields.first, fields.count, loader);
         Component* component = nullptr;
         if (isNamed(loader, className, "classname"))
             component = createComponentByClassName(mapComponentClassName(valueText(loader, *className)));
@@ -100,33 +108,29 @@ void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const s
 
 Node* SceneReader::createObjectFromBinary(const StudioBinaryLoader* loader, const stExpStudioNode* object,
                                           Node* parent, AttachComponentType attachType, int depth) {
-    const stExpStudioNode* className = childAt(loader, object, kClassName);
+    const Children members(loader, object);
+    const stExpStudioNode* className = members.at(kClassName);
     if (!isNamed(loader, className, "classname") || !keyIs(valueText(loader, *className), "CCNode") ||
         tooDeep(depth))
         return nullptr;
 
     Collected collected;
-    const stExpStudioNode* components = childAt(loader, object, kComponents);
+    const stExpStudioNode* components = members.at(kComponents);
     if (isNamed(loader, components, "components")) readBinaryComponents(loader, components, collected);
     Node* node = makeNode(collected, parent, attachType);
-    applyNodePropertiesFromBinary(loader, object, node);
+    applyNodePropertiesFromBinary(loader, members.first, members.count, node);
     addCollected(collected, node);
 
-    if (const stExpStudioNode* children = childAt(loader, object, kGameObjects)) {
-        const int count = children->getChildNum(loader);
-        const stExpStudioNode* first = children->getChildArray(loader);
-        for (int i = 0; i < count; ++i)
-            createObjectFromBinary(loader, first + i, node, attachType, depth + 1);
-    }
+    const Children objects(loader, members.at(kGameObjects));
+    for (int i = 0; i < objects.count; ++i)
+        createObjectFromBinary(loader, objects.first + i, node, attachType, depth + 1);
     return node;
 }
 
 void SceneReader::applyNodePropertiesFromBinary(const StudioBinaryLoader* loader,
-                                                const stExpStudioNode* object, Node* node) {
-    const int count = object->getChildNum(loader);
-    const stExpStudioNode* children = object->getChildArray(loader);
+                                                const stExpStudioNode* members, int count, Node* node) {
     for (int i = 0; i < count; ++i) {
-        const stExpStudioNode& child = children[i];
+        const stExpStudioNode& child = members[i];
         const char* key = child.getName(loader);
         // By the first letter, then the whole name: most children are none of these.
         switch (key[0]) {

@@ -47,5 +47,19 @@ TEST(ObjectFactory, EntryWithoutCreatorGivesNull) {
     EXPECT_EQ(ObjectFactory::getInstance()->createObject("NoCreator"), nullptr);
 }
 
+TEST(ObjectFactory, CreatorOfANameIsItsFirstRegistrationsOrNull) {
+    ObjectFactory::TInfo first("Asked", &createFirst);
+    ObjectFactory::TInfo second("Asked", &createSecond);
+    ObjectFactory::TInfo empty("AskedWithoutCreator", nullptr);
+    const struct {
+        const char* name;
+        ObjectFactory::Instance creator;
+    } cases[] = {{"Asked", &createFirst}, {"AskedWithoutCreator", nullptr}, {"NeverRegistered", nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ObjectFactory::getInstance()->creatorOf(c.name), c.creator) << c.name;
+    // Asking registers nothing.
+    EXPECT_FALSE(ObjectFactory::getInstance()->isRegistered("NeverRegistered"));
+}
+
 } // namespace
 } // namespace kite

@@ -40,6 +40,26 @@ TEST_F(TextureCacheTest, SynchronousLoadsShareOneTexturePerFullPath) {
     EXPECT_EQ(cache->getTextureForKey(full), nullptr);
 }
 
+TEST_F(TextureCacheTest, AFullPathIsTheKeyAsItStands) {
+    const std::string full = writeImage("b.png", 3, 1);
+    Texture2D* texture = cache->addImageAtFullPath(full);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 3);
+    EXPECT_EQ(cache->addImage("b.png"), texture);
+    EXPECT_EQ(cache->addImageAtFullPath(full), texture);
+    EXPECT_EQ(texture->getReferenceCount(), 1u) << "the cache's reference only";
+    // Nothing to find, nothing cached.
+    const struct {
+        const char* label;
+        std::string path;
+    } misses[] = {{"empty", ""}, {"missing", (folder / "missing.png").string()}};
+    for (const auto& miss : misses) {
+        SCOPED_TRACE(miss.label);
+        EXPECT_EQ(cache->addImageAtFullPath(miss.path), nullptr);
+    }
+    EXPECT_EQ(cache->getDescription(), "<TextureCache | Number of textures = 1>");
+}
+
 TEST_F(TextureCacheTest, ImageKeysAreLiteral) {
     auto* image = new Image();
     const std::vector<unsigned char> rgba(4, 9);

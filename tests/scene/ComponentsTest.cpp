@@ -432,6 +432,30 @@ TEST_P(BothFormsTest, SpritesFromFilesByTheTextInTheirName) {
     }
 }
 
+TEST_P(BothFormsTest, SpritesFromOneFileShareTheTextureCachedUnderItsFullPath) {
+    writeImage("hero.png", 4, 2);
+    TextureCache* cache = stepper.director()->getTextureCache();
+    auto* first = ComRender::create();
+    auto* second = ComRender::create();
+    ASSERT_TRUE(serializeFrom(first, binary(), entry("CCSprite", "hero.png", "", 0)));
+    ASSERT_TRUE(serializeFrom(second, binary(), entry("CCSprite", "hero.png", "", 0)));
+    Texture2D* texture = cache->getTextureForKey(full("hero.png"));
+    ASSERT_NE(texture, nullptr);
+    for (ComRender* com : {first, second}) {
+        auto* sprite = dynamic_cast<Sprite*>(com->getNode());
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getTexture(), texture);
+        EXPECT_EQ(sprite->getTextureRect(), Rect(0, 0, 4, 2));
+    }
+    EXPECT_EQ(Sprite::create("hero.png")->getTexture(), texture);
+    // A name found on no search path stays as written and makes nothing.
+    auto* missing = ComRender::create();
+    EXPECT_FALSE(serializeFrom(missing, binary(), entry("CCSprite", "ghost.png", "", 0)));
+    EXPECT_EQ(missing->getNode(), nullptr);
+    EXPECT_EQ(cache->getTextureForKey("ghost.png"), nullptr);
+    drainPool();
+}
+
 TEST_P(BothFormsTest, ASheetSpriteTakesItsTextureFromThePlistName) {
     const std::string plist = writeSheet("ui/sheet", {"star.png"});
     // The sheet's own texture name points elsewhere: the component's choice wins.

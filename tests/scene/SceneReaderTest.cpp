@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kite::test {
@@ -296,6 +298,49 @@ TEST_P(SceneFormTest, UnknownAndFailingComponentsAreDropped) {
     EXPECT_EQ(object->getComponent("s"), nullptr);
     EXPECT_EQ(object->getComponent("broken"), nullptr);
     EXPECT_NE(object->getComponent("CCComController"), nullptr);
+}
+
+// A render component of a class of its own, made by a creator registered under "ComRender".
+class DerivedRender : public ComRender {
+public:
+    static Ref* make() {
+        auto* render = new DerivedRender();
+        render->init();
+        render->autorelease();
+        return render;
+    }
+};
+
+// In a child process, since the factory is rebuilt without the other classes' registrations: the
+// creators come from the factory of each load, and what they make is cast as a whole.
+TEST_P(SceneFormTest, EachLoadTakesTheCreatorsOfTheFactoryItFinds) {
+    writeImage("a.png", 2, 2);
+    const std::string scene = text::root(
+        "", text::object(R"("objecttag": 2)", text::sprite("a.png", "look") + "," + text::controller()));
+    EXPECT_EXIT(
+        {
+            auto components = [&] {
+                Node* object = load(GetParam(), scene) ? reader()->getNodeByTag(2) : nullptr;
+                return std::make_pair(object ? object->getComponent("look") : nullptr,
+                                      object ? object->getComponent("CCComController") : nullptr);
+            };
+            const auto original = components();
+            const bool made = dynamic_cast<ComRender*>(original.first) != nullptr &&
+                              dynamic_cast<ComController*>(original.second) != nullptr;
+            ObjectFactory::destroyInstance();
+            const auto none = components();
+            // A subclass of the component class counts as one; an object of another class is none.
+            ObjectFactory::TInfo render("ComRender", &DerivedRender::make);
+            ObjectFactory::TInfo controller("ComController",
+                                            [] { return static_cast<Ref*>(Node::create()); });
+            const auto replaced = components();
+            auto* derived = dynamic_cast<DerivedRender*>(replaced.first);
+            const bool ok = made && none.first == nullptr && none.second == nullptr && derived != nullptr &&
+                            dynamic_cast<Sprite*>(derived->getNode()) != nullptr &&
+                            replaced.second == nullptr;
+            std::_Exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // A "Scene" class of the factory is not a component: the scene reader never makes it.
