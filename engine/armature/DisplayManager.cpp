@@ -195,6 +195,7 @@ void DisplayManager::changeDisplayWithName(const std::string& name, bool force) 
 }
 
 void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* display) {
+    if (Armature* armature = _bone ? _bone->getArmature() : nullptr) armature->skinQuadsChanged();
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(false);
     _currentDecoDisplay = display;
