@@ -14,6 +14,7 @@
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
@@ -270,11 +271,21 @@ const kite::Mat4& Armature::getNodeToParentTransform() const {
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
     // Visits of other children restore the matrix they change.
     const kite::Mat4 modelView = kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW);
+    if (_skinQuads.isCurrent() && sameChildrenAsCollected()) {
+        _skinQuads.submit(renderer, modelView);
+        return;
+    }
+    // The skins' quads are collected in draw order; any other display draws between them and
+    // is visited again next frame, so the collection is kept only when there is none.
+    bool keep = true;
+    _skinQuads.begin(_children.size());
     for (size_t i = 0; i < _children.size(); ++i) {
         Node* child = _children.at(i);
         Bone* bone = asBone(child);
         if (!bone) {
+            _skinQuads.flush(renderer, modelView);
             child->visit(renderer, transform, flags);
+            keep = false;
             continue;
         }
         const DisplayManager* displays = bone->getDisplayManager();
@@ -284,18 +295,34 @@ void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint3
         case CS_DISPLAY_SPRITE: {
             auto* skin = static_cast<Skin*>(node);
             skin->updateTransform();
-            skin->setBlendFunc(bone->getBlendFunc() == _blendFunc ? _blendFunc : bone->getBlendFunc());
-            skin->drawUnder(renderer, modelView);
+            const kite::BlendFunc& blend =
+                bone->getBlendFunc() == _blendFunc ? _blendFunc : bone->getBlendFunc();
+            if (skin->getBlendFunc() != blend) skin->setBlendFunc(blend);
+            // Only a skin whose changes reach this armature can stand for later frames.
+            keep = keep && skin->getBone() == bone && bone->getArmature() == this && !skin->getTextureAtlas();
+            _skinQuads.add(skin->getQuad(), skin->getTexture(), skin->getGLProgramState(), blend,
+                           skin->getGlobalZOrder());
             break;
         }
         case CS_DISPLAY_ARMATURE:
+            _skinQuads.flush(renderer, modelView);
             static_cast<Armature*>(node)->draw(renderer, transform, flags);
+            keep = false;
             break;
         default:
+            _skinQuads.flush(renderer, modelView);
             node->visit(renderer, transform, flags);
+            keep = false;
             break;
         }
     }
+    _skinQuads.end(renderer, modelView, keep);
+    _collectedChildren.assign(_children.begin(), _children.end());
+}
+
+bool Armature::sameChildrenAsCollected() const {
+    return _collectedChildren.size() == _children.size() &&
+           std::equal(_collectedChildren.begin(), _collectedChildren.end(), _children.begin());
 }
 
 void Armature::onEnter() {

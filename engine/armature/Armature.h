@@ -4,6 +4,7 @@
 #include "armature/ArmatureData.h"
 #include "armature/Bone.h"
 #include "armature/OnePassNode.h"
+#include "armature/SkinQuadRuns.h"
 #include "base/Map.h"
 #include "base/Vector.h"
 #include "base/WeakRef.h"
@@ -11,6 +12,7 @@
 #include "renderer/BlendFunc.h"
 
 #include <string>
+#include <vector>
 
 namespace kite::studio {
 
@@ -48,7 +50,10 @@ public:
     virtual Bone* getBone(const std::string& name) const;
     virtual void changeBoneParent(Bone* bone, const std::string& parentName);
     virtual void removeBone(Bone* bone, bool recursion);
-    virtual void setBlendFunc(const kite::BlendFunc& blendFunc) { _blendFunc = blendFunc; }
+    virtual void setBlendFunc(const kite::BlendFunc& blendFunc) {
+        _blendFunc = blendFunc;
+        _skinQuads.markStale();
+    }
     virtual const kite::BlendFunc& getBlendFunc() const { return _blendFunc; }
     virtual void updateOffsetPoint();
     virtual void setAnimation(ArmatureAnimation* animation);
@@ -73,12 +78,17 @@ public:
     // leaves the bones as they are.
     void boneChanged() { _bonesChanged = true; }
     void boneStepsEveryUpdate() { _stepsEveryUpdate = true; }
+    // Told by skins, bones and displays: what a skin draws changed, so that the next draw collects
+    // the skins' quads afresh instead of queueing the ones it kept.
+    void skinQuadsChanged() { _skinQuads.markStale(); }
+    const SkinQuadRuns& getSkinQuadRuns() const { return _skinQuads; }
     Bone* getBoneAtPoint(float x, float y) const;
     const kite::Vec2& getOffsetPoint() const { return _offsetPoint; }
 
 private:
     Bone* makeBone(const std::string& boneName, int depth = 0);
     void releaseAnimation();
+    bool sameChildrenAsCollected() const;
 
     ArmatureData* _armatureData = nullptr;
     // Held weakly: either may be destroyed first.
@@ -94,6 +104,9 @@ private:
     kite::Vec2 _offsetPoint;
     kite::Vec2 _realAnchorPointInPoints;
     ArmatureAnimation* _animation = nullptr;
+    SkinQuadRuns _skinQuads;
+    // The children in the order of the last collection: any change to the list collects afresh.
+    std::vector<kite::Node*> _collectedChildren;
 };
 
 } // namespace kite::studio

@@ -58,6 +58,8 @@ bool Bone::init() {
 
 bool Bone::init(const std::string& name) {
     Node::init();
+    // The display manager made afresh drops the current display.
+    if (Armature* armature = _armature.get()) armature->skinQuadsChanged();
     setName(name);
     if (_tweenData) _tweenData->release();
     _tweenData = new FrameData();
@@ -90,6 +92,8 @@ void Bone::setBoneData(BoneData* boneData) {
 }
 
 void Bone::setArmature(Armature* armature) {
+    if (Armature* old = _armature.get()) old->skinQuadsChanged();
+    if (armature) armature->skinQuadsChanged();
     _armature = armature;
     if (armature) {
         _tween->setAnimation(armature->getAnimation());
@@ -239,6 +243,7 @@ void Bone::setBlendFunc(const kite::BlendFunc& blendFunc) {
     if (_blendFunc != blendFunc) {
         _blendFunc = blendFunc;
         _blendDirty = true;
+        if (Armature* armature = _armature.get()) armature->skinQuadsChanged();
     }
 }
 

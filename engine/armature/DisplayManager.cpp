@@ -51,6 +51,9 @@ DisplayManager* DisplayManager::create(Bone* bone) {
 }
 
 DisplayManager::~DisplayManager() {
+    // The current display may have left the list (new bone data): it lets go of the bone too.
+    if (_currentDecoDisplay && !_decoDisplayList.contains(_currentDecoDisplay))
+        _decoDisplayList.pushBack(_currentDecoDisplay);
     for (DecorativeDisplay* display : _decoDisplayList) {
         if (auto* skin = dynamic_cast<Skin*>(display->getDisplay())) skin->forgetBone();
         if (ColliderDetector* detector = display->getColliderDetector()) detector->setBone(nullptr);
@@ -61,6 +64,7 @@ DisplayManager::~DisplayManager() {
             node->setParent(nullptr);
     }
     _decoDisplayList.clear();
+    if (_currentDecoDisplay) _currentDecoDisplay->release();
     if (_displayRenderNode) {
         _displayRenderNode->removeFromParentAndCleanup(true);
         // Only this manager's own reference.
@@ -195,9 +199,10 @@ void DisplayManager::changeDisplayWithName(const std::string& name, bool force) 
 }
 
 void DisplayManager::setCurrentDecorativeDisplay(DecorativeDisplay* display) {
+    if (Armature* armature = _bone ? _bone->getArmature() : nullptr) armature->skinQuadsChanged();
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(false);
-    _currentDecoDisplay = display;
+    swapRetained(_currentDecoDisplay, display);
     if (_currentDecoDisplay && _currentDecoDisplay->getColliderDetector())
         _currentDecoDisplay->getColliderDetector()->setActive(true);
 

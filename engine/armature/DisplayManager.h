@@ -84,6 +84,7 @@ private:
     kite::Vector<DecorativeDisplay*> _decoDisplayList;
     kite::Node* _displayRenderNode = nullptr;
     int _displayType = CS_DISPLAY_MAX;
+    // Retained: a list made afresh (new bone data) may let go of the current display.
     DecorativeDisplay* _currentDecoDisplay = nullptr;
     int _displayIndex = -1;
     bool _forceChangeDisplay = false;

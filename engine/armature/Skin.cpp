@@ -50,13 +50,22 @@ void Skin::setSkinData(const BaseData& data) {
 }
 
 void Skin::setBone(Bone* bone) {
+    // Both armatures, the one drawing it before and the one after, collect their skins afresh.
+    quadChanged();
     _bone = bone;
     if (bone && bone->getArmature()) _armature = bone->getArmature();
+    quadChanged();
+}
+
+void Skin::quadChanged() {
+    if (Bone* bone = _bone.get())
+        if (Armature* armature = bone->getArmature()) armature->skinQuadsChanged();
 }
 
 void Skin::updateArmatureTransform() {
     if (!_bone) return;
     _transform = kite::TransformConcat(_bone->getNodeToArmatureTransform(), _skinTransform);
+    quadChanged();
 }
 
 void Skin::updateTransform() {

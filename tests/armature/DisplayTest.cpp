@@ -228,5 +228,25 @@ TEST_F(DisplayTest, OwnersDyingFirst) {
     over->release();
 }
 
+// New bone data makes the display list afresh: the display current before stays drawn, its
+// collider with it, until another is chosen.
+TEST_F(DisplayTest, NewBoneDataLeavesTheCurrentDisplayDrawn) {
+    Armature* armature = make("pair");
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("m");
+    Bone* under = armature->getBone("under");
+    under->setBoneData(under->getBoneData());
+    drainPool();
+    under->setTransformDirty(true);
+    armature->update(1.0f / 60);
+    render(armature);
+    EXPECT_EQ(pixel(20, 20), kYellow);
+    EXPECT_NE(under->getColliderDetector(), nullptr);
+    under->changeDisplayWithIndex(1, true);
+    armature->update(1.0f / 60);
+    render(armature);
+    EXPECT_EQ(pixel(20, 20), kGreenPixel);
+}
+
 } // namespace
 } // namespace kite::studio::test
