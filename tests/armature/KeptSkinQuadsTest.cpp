@@ -223,6 +223,12 @@ TEST_F(KeptSkinQuadsTest, EveryChangeToAPausedArmatureIsDrawn) {
          44, 12, kBluePixel},
         {"skin moved itself", [&](Armature* a) { skin(a, "right")->setPosition(8, 8); }, 0, 44, 12,
          kClearPixel},
+        {"skin given an additional transform",
+         [&](Armature* a) {
+             kite::Node* node = skin(a, "right");
+             node->setAdditionalTransform(kite::AffineTransform{1, 0, 0, 1, 8, 8});
+         },
+         0, 44, 12, kClearPixel},
         {"skin flipped", [&](Armature* a) { skin(a, "right")->setFlippedX(true); }, 0, 44, 12, kGreenPixel},
         {"skin raised", [&](Armature* a) { skin(a, "right")->setGlobalZOrder(1); }, 0, 44, 12, kGreenPixel},
         {"skin given another program",
