@@ -143,6 +143,15 @@ protected:
         expectSameRead(good);
     }
 
+    // The same, each cut failing with the line the handlers give (the byte it names included).
+    void expectEveryCutFailsAsThroughTheHandlers(const std::vector<uint8_t>& good) {
+        for (size_t size = 6; size < good.size(); ++size) {
+            SCOPED_TRACE(size);
+            expectSameRead(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)));
+        }
+        expectEveryCutFails(good);
+    }
+
     NodeLoaderLibrary* direct = nullptr;
     NodeLoaderLibrary* viaHandlers = nullptr;
 };
@@ -346,6 +355,49 @@ TEST_F(DirectPropertiesTest, DamagedRecordHeadersFailAsThroughTheHandlers) {
     expectFailures(cases);
 }
 
+// Documents whose records all lie in their last bytes, fewer than a record read in place needs.
+TEST_F(DirectPropertiesTest, TheLastRecordsOfADocumentReadAsThroughTheHandlers) {
+    KbiNode last =
+        kbiNode({kbi::position("position", 12.5f, -300), kbi::size("contentSize", 40, 20),
+                 kbi::point("anchorPoint", 0.25f, 1), kbi::scaleLock("scale", 1.5f, 0.75f),
+                 kbi::degrees("rotation", 100000), kbi::integer("tag", -123456), kbi::check("visible", false),
+                 kbi::color3("color", 200, 100, 50), kbi::byteValue("opacity", 128)},
+                {}, "CCLayerColor");
+    KbiAnimatedSequence animated;
+    for (const char* name : kAnimated) animated.properties.push_back({name, 5, {{0, 1, 0, {F::f(1)}}}});
+    KbiNode animatedLast = last;
+    animatedLast.animated.push_back(animated);
+    struct Case {
+        const char* what;
+        KbiDocument document;
+    };
+    std::vector<Case> cases(3);
+    cases[0].what = "a root alone";
+    cases[0].document.root = last;
+    cases[1].what = "a root and a child";
+    cases[1].document.root = kbiNode({kbi::integer("tag", 1)}, {last});
+    cases[2].what = "an animated child";
+    cases[2].document.sequences.push_back({1, "s", 0, -1, {}, {}});
+    cases[2].document.root = kbiNode({kbi::integer("tag", 1)}, {animatedLast});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = c.document.bytes();
+        Read read = readWith(direct, bytes);
+        ASSERT_NE(read.root, nullptr);
+        Node* node = read.root->getChildrenCount() ? read.root->getChildren().at(0) : read.root;
+        EXPECT_EQ(node->getPosition(), Vec2(12.5f, -300));
+        EXPECT_EQ(node->getContentSize(), Size(40, 20));
+        EXPECT_EQ(node->getAnchorPoint(), Vec2(0.25f, 1));
+        EXPECT_EQ(node->getScaleY(), 0.75f);
+        EXPECT_EQ(node->getRotation(), 100000.0f);
+        EXPECT_EQ(node->getTag(), -123456);
+        EXPECT_FALSE(node->isVisible());
+        EXPECT_EQ(node->getColor(), Color3B(200, 100, 50));
+        EXPECT_EQ(node->getOpacity(), 128);
+        expectEveryCutFailsAsThroughTheHandlers(bytes);
+    }
+}
+
 // Whole numbers whose codes take every length the direct path decodes in line and past it.
 std::vector<int> wholeNumbersOfEveryCodeLength() {
     std::vector<int> values;
@@ -448,7 +500,7 @@ TEST_F(DirectPropertiesTest, DamagedWholeNumbersFailAsThroughTheHandlers) {
     expectFailures(cases);
 
     // Through each field of every length.
-    expectEveryCutFails(good);
+    expectEveryCutFailsAsThroughTheHandlers(good);
 }
 
 // Sets a user object on each node loaded and on its first child.
