@@ -51,6 +51,14 @@ inline uint64_t loadWord(const unsigned char* bytes) {
     return word;
 }
 
+// The coded value of a code of at most 16 zeros whose `zeros` bits after its one are `bits`, as
+// they lie (least significant first).
+inline uint64_t shortCodeValue(uint32_t bits, int zeros) {
+    // Two bytes hold the bits of the common values.
+    uint32_t reversed = static_cast<uint32_t>(kReversedBytes[bits & 0xFF]) << 8 | kReversedBytes[bits >> 8];
+    return (uint64_t{1} << zeros) | reversed >> (16 - zeros);
+}
+
 // The bits a code at the start of `word` takes, its value in `value`; 0 when the code does not
 // fit in the word's `room` bits.
 inline int codeInWord(uint64_t word, int room, uint64_t& value) {
@@ -59,16 +67,11 @@ inline int codeInWord(uint64_t word, int room, uint64_t& value) {
     int used = 2 * zeros + 1;
     if (used > room) return 0;
     uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
-    uint32_t low = 0;
     if (zeros > 16) {
-        low = reverseBits(bits) >> (32 - zeros);
-    } else if (zeros > 0) {
-        // Two bytes hold the bits of the common values.
-        uint32_t reversed =
-            static_cast<uint32_t>(kReversedBytes[bits & 0xFF]) << 8 | kReversedBytes[bits >> 8];
-        low = reversed >> (16 - zeros);
+        value = (uint64_t{1} << zeros) | reverseBits(bits) >> (32 - zeros);
+    } else {
+        value = shortCodeValue(bits, zeros);
     }
-    value = (uint64_t{1} << zeros) | low;
     return used;
 }
 

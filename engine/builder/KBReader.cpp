@@ -20,6 +20,18 @@ Ref* asRef(T* object) {
     return object ? dynamic_cast<Ref*>(object) : nullptr;
 }
 
+// Where the fields that the clean-up walk reads lie in a node; only their addresses are taken.
+struct WalkedFields : Node {
+    static constexpr auto kChildren = &WalkedFields::_children;
+    static constexpr auto kUserObject = &WalkedFields::_userObject;
+};
+
+void prefetchWalkedFields(const Node* node) {
+    __builtin_prefetch(node);
+    __builtin_prefetch(&(node->*WalkedFields::kChildren));
+    __builtin_prefetch(&(node->*WalkedFields::kUserObject));
+}
+
 Size windowSize() {
     Director* director = Director::getInstance();
     return director ? director->getWinSize() : Size();
@@ -209,8 +221,18 @@ Node* KBReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<KBAnimationMan
 }
 
 void KBReader::cleanUpNodeGraph(Node* node) {
+    // The tree has left the cache while it was built: each child is asked for a few siblings
+    // ahead of its turn.
+    constexpr std::ptrdiff_t kAhead = 8;
     node->setUserObject(nullptr);
-    for (Node* child : node->getChildren()) cleanUpNodeGraph(child);
+    const Vector<Node*>& children = node->getChildren();
+    const auto first = children.begin();
+    const std::ptrdiff_t count = children.end() - first;
+    for (std::ptrdiff_t i = 0; i < count && i < kAhead; ++i) prefetchWalkedFields(first[i]);
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetchWalkedFields(first[i + kAhead]);
+        cleanUpNodeGraph(first[i]);
+    }
 }
 
 // Failure.

@@ -2,6 +2,7 @@
 
 #include "builder/KBGamma.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,15 @@ public:
         if ((byte & 0x0F) != 0) [[likely]] {
             ++_at;
             value = gamma::decoded(gamma::kByteValues[byte], sign);
+            return true;
+        }
+        uint64_t word = gamma::loadWord(_at);
+        // Codes of four to sixteen zeros (five bytes at most): positions, sizes, angles and tags.
+        if ((word & kShortCodeBits) != 0) [[likely]] {
+            int zeros = std::countr_zero(word);
+            uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
+            _at += (2 * zeros + 8) / 8;
+            value = gamma::decoded(gamma::shortCodeValue(bits, zeros), sign);
             return true;
         }
         uint64_t code = longCode(_at);
@@ -57,6 +67,9 @@ public:
     const unsigned char* at() const { return _at; }
 
 private:
+    // A one among these bits starts a code of at most sixteen zeros.
+    static constexpr uint64_t kShortCodeBits = 0x1FFFF;
+
     // The coded value of a longer code at `at` shifted left by 8, or-ed with the bytes it takes;
     // 0 for a code longer than eight bytes.
     [[gnu::noinline]] static uint64_t longCode(const unsigned char* at) {

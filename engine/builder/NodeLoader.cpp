@@ -16,7 +16,8 @@ NodeLoader* NodeLoader::create() {
 
 Node* NodeLoader::loadNode(Node* parent, KBReader* reader) {
     Node* node = createNode(parent, reader);
-    _customProperties.clear();
+    // Clearing an empty map still wipes its buckets.
+    if (!_customProperties.empty()) _customProperties.clear();
     return node;
 }
 

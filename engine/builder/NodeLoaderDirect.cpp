@@ -9,12 +9,15 @@
 #include "builder/NodeLoader.h"
 #include "core/Node.h"
 
+#include <cstring>
+#include <utility>
+
 namespace kite::builder {
 
 namespace {
 
-// Room for the longest record read here: a header and three values of 9 bytes at most, and the
-// 9 bytes the last read may look at.
+// Room for the longest record read in place: a header and three values of 9 bytes at most, and
+// the 9 bytes the last read may look at.
 constexpr size_t kRecordBytes = 64;
 
 // The property type each name is applied with.
@@ -33,6 +36,8 @@ struct Records {
     // Null unless the node has animated properties.
     const std::set<std::string>* animated;
     bool coloured;
+    // The end of the bytes the records are read from.
+    const unsigned char* end;
 
     // The base value of an animated property; made only for those, out of the way of the rest.
     template <class MakeValue>
@@ -55,10 +60,17 @@ struct Records {
     Size containerSize() const { return reader->getAnimationManager()->getContainerSize(parent); }
 
     // Reads and applies one record; false, `in` where it was left, for one left to the parse
-    // and handle operations. Every value is read before any is applied.
+    // and handle operations. Every value is read before any is applied. Near the end of the
+    // bytes (`nearEnd`) a record whose values run past it is left to them too.
+    template <bool nearEnd>
     bool apply(KBUncheckedReads& in) const;
+    template <bool nearEnd>
+    bool fits(const KBUncheckedReads& in) const {
+        return !nearEnd || in.at() <= end;
+    }
 };
 
+template <bool nearEnd>
 bool Records::apply(KBUncheckedReads& in) const {
     int type = 0;
     int nameIndex = 0;
@@ -73,7 +85,8 @@ bool Records::apply(KBUncheckedReads& in) const {
     case KBNodeProperty::POSITION: {
         float x = 0, y = 0;
         int positionType = 0;
-        if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, positionType)) return false;
+        if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, positionType) || !fits<nearEnd>(in))
+            return false;
         // The bottom-left corner is the common case, without the container.
         if (positionType == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT)) [[likely]]
             node->setPosition(Vec2(x, y));
@@ -85,7 +98,9 @@ bool Records::apply(KBUncheckedReads& in) const {
     case KBNodeProperty::CONTENT_SIZE: {
         float width = 0, height = 0;
         int sizeType = 0;
-        if (!in.readFloat(width) || !in.readFloat(height) || !in.readInt(false, sizeType)) return false;
+        if (!in.readFloat(width) || !in.readFloat(height) || !in.readInt(false, sizeType) ||
+            !fits<nearEnd>(in))
+            return false;
         if (sizeType == static_cast<int>(SizeType::ABSOLUTE)) [[likely]]
             node->setContentSize(Size(width, height));
         else
@@ -94,14 +109,15 @@ bool Records::apply(KBUncheckedReads& in) const {
     }
     case KBNodeProperty::ANCHOR_POINT: {
         float x = 0, y = 0;
-        if (!in.readFloat(x) || !in.readFloat(y)) return false;
+        if (!in.readFloat(x) || !in.readFloat(y) || !fits<nearEnd>(in)) return false;
         node->setAnchorPoint(Vec2(x, y));
         return true;
     }
     case KBNodeProperty::SCALE: {
         float x = 0, y = 0;
         int scaleType = 0;
-        if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, scaleType)) return false;
+        if (!in.readFloat(x) || !in.readFloat(y) || !in.readInt(false, scaleType) || !fits<nearEnd>(in))
+            return false;
         if (scaleType == static_cast<int>(ScaleType::MULTIPLY_RESOLUTION)) {
             setRelativeScale(node, x, y, scaleType, name);
         } else {
@@ -113,19 +129,20 @@ bool Records::apply(KBUncheckedReads& in) const {
     }
     case KBNodeProperty::ROTATION: {
         float degrees = 0;
-        if (!in.readFloat(degrees)) return false;
+        if (!in.readFloat(degrees) || !fits<nearEnd>(in)) return false;
         setBaseValue(name, [&] { return Value(degrees); });
         node->setRotation(degrees);
         return true;
     }
     case KBNodeProperty::TAG: {
         int tag = 0;
-        if (!in.readInt(true, tag)) return false;
+        if (!in.readInt(true, tag) || !fits<nearEnd>(in)) return false;
         node->setTag(tag);
         return true;
     }
     case KBNodeProperty::VISIBLE: {
         bool visible = in.readByte() != 0;
+        if (!fits<nearEnd>(in)) return false;
         setBaseValue(name, [&] { return Value(visible); });
         node->setVisible(visible);
         return true;
@@ -135,6 +152,7 @@ bool Records::apply(KBUncheckedReads& in) const {
         unsigned char r = in.readByte();
         unsigned char g = in.readByte();
         unsigned char b = in.readByte();
+        if (!fits<nearEnd>(in)) return false;
         setBaseValue(name, [&] {
             return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
         });
@@ -144,6 +162,7 @@ bool Records::apply(KBUncheckedReads& in) const {
     case KBNodeProperty::OPACITY: {
         if (!coloured) return false;
         unsigned char opacity = in.readByte();
+        if (!fits<nearEnd>(in)) return false;
         setBaseValue(name, [&] { return Value(opacity); });
         node->setOpacity(opacity);
         return true;
@@ -154,32 +173,59 @@ bool Records::apply(KBUncheckedReads& in) const {
     return false;
 }
 
+// Up to `count` records from `in`, each starting before `stop`, until the first left to the
+// parse and handle operations; `in` is left after the last applied. The records applied.
+template <bool nearEnd>
+[[gnu::always_inline]] inline uint64_t applyRecords(const Records& records, KBUncheckedReads& in,
+                                                    const unsigned char* stop, uint64_t count) {
+    uint64_t applied = 0;
+    for (; applied < count && in.at() < stop; ++applied) {
+        const unsigned char* record = in.at();
+        if (!records.apply<nearEnd>(in)) {
+            in = KBUncheckedReads(record);
+            break;
+        }
+    }
+    return applied;
+}
+
+// The same from the last bytes of a document, fewer than the room a record read in place
+// needs: read from a copy with that room after them. The records applied, and the bytes.
+[[gnu::noinline]] std::pair<uint64_t, size_t> applyNearEnd(Records records, const unsigned char* bytes,
+                                                           size_t size, uint64_t count) {
+    unsigned char copy[2 * kRecordBytes] = {};
+    std::memcpy(copy, bytes, size);
+    records.end = copy + size;
+    KBUncheckedReads in(copy);
+    const uint64_t applied = applyRecords<true>(records, in, records.end, count);
+    return {applied, static_cast<size_t>(in.at() - copy)};
+}
+
 } // namespace
 
 uint64_t NodeLoader::applyDirect(Node* node, Node* parent, KBReader* reader, uint64_t count) {
     if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
     if (_direct == KBDirectProperties::NONE) return 0;
     KBCursor& cursor = reader->getCursor();
-    if (reader->hasFailed() || cursor.currentBit() != 0 || cursor.remaining() < kRecordBytes) return 0;
+    if (reader->hasFailed() || cursor.currentBit() != 0 || cursor.remaining() == 0) return 0;
     const std::set<std::string>* animated = reader->getAnimatedProperties();
     const Records records{node,
                           parent,
                           reader,
                           reader->getStringCache(),
                           animated && !animated->empty() ? animated : nullptr,
-                          _direct == KBDirectProperties::COLOURED};
-    const unsigned char* start = cursor.position();
-    // The last byte a record read here may start at.
-    const unsigned char* last = start + (cursor.remaining() - kRecordBytes);
-    KBUncheckedReads in(start);
-    uint64_t applied = 0;
-    for (; applied < count && in.at() <= last; ++applied) {
-        const unsigned char* record = in.at();
-        if (!records.apply(in)) {
-            in = KBUncheckedReads(record);
-            break;
-        }
+                          _direct == KBDirectProperties::COLOURED,
+                          nullptr};
+    if (cursor.remaining() < kRecordBytes) [[unlikely]] {
+        const auto [applied, bytes] = applyNearEnd(records, cursor.position(), cursor.remaining(), count);
+        cursor.skip(bytes);
+        return applied;
     }
+    const unsigned char* start = cursor.position();
+    KBUncheckedReads in(start);
+    // Each record read in place starts with the room after it.
+    const uint64_t applied =
+        applyRecords<false>(records, in, start + (cursor.remaining() - kRecordBytes) + 1, count);
     cursor.skip(static_cast<size_t>(in.at() - start));
     return applied;
 }

@@ -131,6 +131,27 @@ protected:
         }
     }
 
+    // Every cut of a good document past its header fails with one log line; the whole reads
+    // as through the handlers.
+    void expectEveryCutFails(const std::vector<uint8_t>& good) {
+        for (size_t size = 6; size < good.size(); ++size) {
+            Read read =
+                readWith(direct, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)));
+            EXPECT_EQ(read.root, nullptr) << size;
+            EXPECT_EQ(read.lines.size(), 1u) << size;
+        }
+        expectSameRead(good);
+    }
+
+    // The same, each cut failing with the line the handlers give (the byte it names included).
+    void expectEveryCutFailsAsThroughTheHandlers(const std::vector<uint8_t>& good) {
+        for (size_t size = 6; size < good.size(); ++size) {
+            SCOPED_TRACE(size);
+            expectSameRead(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)));
+        }
+        expectEveryCutFails(good);
+    }
+
     NodeLoaderLibrary* direct = nullptr;
     NodeLoaderLibrary* viaHandlers = nullptr;
 };
@@ -252,14 +273,7 @@ TEST_F(DirectPropertiesTest, DamagedDocumentsFailAsThroughTheHandlers) {
     };
     expectFailures(cases);
 
-    // Every cut of the good document past its header.
-    for (size_t size = 6; size < good.size(); ++size) {
-        Read read =
-            readWith(direct, std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)));
-        EXPECT_EQ(read.root, nullptr) << size;
-        EXPECT_EQ(read.lines.size(), 1u) << size;
-    }
-    expectSameRead(good);
+    expectEveryCutFails(good);
 }
 
 TEST_F(DirectPropertiesTest, ADamagedEmbeddedDocumentFailsAloneAndTheRestKeepsItsValues) {
@@ -339,6 +353,154 @@ TEST_F(DirectPropertiesTest, DamagedRecordHeadersFailAsThroughTheHandlers) {
         {"more extra records than bytes", damaged(headerFields(0, 0, 2, 5000)), nullptr},
     };
     expectFailures(cases);
+}
+
+// Documents whose records all lie in their last bytes, fewer than a record read in place needs.
+TEST_F(DirectPropertiesTest, TheLastRecordsOfADocumentReadAsThroughTheHandlers) {
+    KbiNode last =
+        kbiNode({kbi::position("position", 12.5f, -300), kbi::size("contentSize", 40, 20),
+                 kbi::point("anchorPoint", 0.25f, 1), kbi::scaleLock("scale", 1.5f, 0.75f),
+                 kbi::degrees("rotation", 100000), kbi::integer("tag", -123456), kbi::check("visible", false),
+                 kbi::color3("color", 200, 100, 50), kbi::byteValue("opacity", 128)},
+                {}, "CCLayerColor");
+    KbiAnimatedSequence animated;
+    for (const char* name : kAnimated) animated.properties.push_back({name, 5, {{0, 1, 0, {F::f(1)}}}});
+    KbiNode animatedLast = last;
+    animatedLast.animated.push_back(animated);
+    struct Case {
+        const char* what;
+        KbiDocument document;
+    };
+    std::vector<Case> cases(3);
+    cases[0].what = "a root alone";
+    cases[0].document.root = last;
+    cases[1].what = "a root and a child";
+    cases[1].document.root = kbiNode({kbi::integer("tag", 1)}, {last});
+    cases[2].what = "an animated child";
+    cases[2].document.sequences.push_back({1, "s", 0, -1, {}, {}});
+    cases[2].document.root = kbiNode({kbi::integer("tag", 1)}, {animatedLast});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes = c.document.bytes();
+        Read read = readWith(direct, bytes);
+        ASSERT_NE(read.root, nullptr);
+        Node* node = read.root->getChildrenCount() ? read.root->getChildren().at(0) : read.root;
+        EXPECT_EQ(node->getPosition(), Vec2(12.5f, -300));
+        EXPECT_EQ(node->getContentSize(), Size(40, 20));
+        EXPECT_EQ(node->getAnchorPoint(), Vec2(0.25f, 1));
+        EXPECT_EQ(node->getScaleY(), 0.75f);
+        EXPECT_EQ(node->getRotation(), 100000.0f);
+        EXPECT_EQ(node->getTag(), -123456);
+        EXPECT_FALSE(node->isVisible());
+        EXPECT_EQ(node->getColor(), Color3B(200, 100, 50));
+        EXPECT_EQ(node->getOpacity(), 128);
+        expectEveryCutFailsAsThroughTheHandlers(bytes);
+    }
+}
+
+// Whole numbers whose codes take every length the direct path decodes in line and past it.
+std::vector<int> wholeNumbersOfEveryCodeLength() {
+    std::vector<int> values;
+    for (int bits = 0; bits <= 30; ++bits) {
+        const int low = 1 << bits;
+        values.push_back(low);
+        values.push_back(-(low | (0x2AAAAAAA & (low - 1))));
+        values.push_back(low | (0x15555555 & (low - 1)));
+    }
+    values.push_back(2147483647);
+    values.push_back(-2147483647);
+    return values;
+}
+
+TEST_F(DirectPropertiesTest, WholeNumbersOfEveryCodeLengthReadAsThroughTheHandlers) {
+    const std::vector<int> values = wholeNumbersOfEveryCodeLength();
+    KbiDocument document;
+    document.root = kbiNode();
+    for (int value : values) {
+        // Floats below 1e9 go as whole numbers; the counts and types as the same codes.
+        const float whole =
+            std::fabs(static_cast<float>(value)) < 1e9f ? static_cast<float>(value) : 12345.0f;
+        document.root.children.push_back(
+            kbiNode({kbi::integer("tag", value), kbi::position("position", whole, -whole),
+                     kbi::size("contentSize", std::fabs(whole), 3), kbi::degrees("rotation", whole),
+                     kbi::scaleLock("scale", whole, 7)},
+                    {}, value % 2 ? "CCSprite" : "CCNode"));
+    }
+    const std::vector<uint8_t> bytes = document.bytes();
+    expectSameRead(bytes);
+
+    Read read = readWith(direct, bytes);
+    ASSERT_NE(read.root, nullptr);
+    ASSERT_EQ(read.root->getChildrenCount(), static_cast<ssize_t>(values.size()));
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(values[i]);
+        Node* child = read.root->getChildren().at(static_cast<ssize_t>(i));
+        const float whole =
+            std::fabs(static_cast<float>(values[i])) < 1e9f ? static_cast<float>(values[i]) : 12345.0f;
+        EXPECT_EQ(child->getTag(), values[i]);
+        EXPECT_EQ(child->getPosition(), Vec2(whole, -whole));
+        EXPECT_EQ(child->getContentSize(), Size(std::fabs(whole), 3));
+        EXPECT_EQ(child->getRotation(), whole);
+        EXPECT_EQ(child->getScaleX(), whole);
+        EXPECT_EQ(child->getScaleY(), 7.0f);
+    }
+}
+
+// A record's type, name index and platform.
+std::vector<uint8_t> recordHeader(uint32_t type, uint32_t nameIndex) {
+    KbiBits bits;
+    bits.uint(type);
+    bits.uint(nameIndex);
+    bits.byte(0);
+    return bits.bytes();
+}
+
+TEST_F(DirectPropertiesTest, DamagedWholeNumbersFailAsThroughTheHandlers) {
+    // Long codes in the fields of every child; enough children for the direct path. Strings:
+    // CCNode, CCSprite, tag, position, rotation.
+    KbiDocument document;
+    document.root = kbiNode();
+    for (int i = 0; i < 20; ++i)
+        document.root.children.push_back(
+            kbiNode({kbi::integer("tag", 100000 + i), kbi::position("position", 3000, -70000),
+                     kbi::degrees("rotation", 359)},
+                    {}, "CCSprite"));
+    const std::vector<uint8_t> good = document.bytes();
+    auto withFirst = [&](size_t record, KbiProperty property) {
+        KbiDocument damaged = document;
+        damaged.root.children[0].properties[record] = std::move(property);
+        return damaged.bytes();
+    };
+    // The first tag record's header with its `field` (0 type, 1 name index) coded as `code`.
+    auto withTagHeaderField = [&](int field, const std::vector<uint8_t>& code) {
+        const std::vector<uint8_t> header = recordHeader(6, 2);
+        std::vector<uint8_t> bytes = good;
+        auto at = std::search(bytes.begin(), bytes.end(), header.begin(), header.end());
+        EXPECT_NE(at, bytes.end());
+        if (at == bytes.end()) return bytes;
+        at = bytes.erase(at + field);
+        bytes.insert(at, code.begin(), code.end());
+        return bytes;
+    };
+    // 40 zeros: longer than any code of a 32-bit value.
+    const std::vector<uint8_t> tooLong = {0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    KbiBits farIndex;
+    farIndex.uint(5000);
+    const std::vector<Damaged> cases = {
+        {"a tag of 40 zeros", withFirst(0, KbiProperty{6, "tag", 0, {F::bytes(tooLong)}}), nullptr},
+        {"a whole-number position of 40 zeros",
+         withFirst(1, KbiProperty{0, "position", 0, {F::bytes({4}), F::bytes(tooLong), F::f(1), F::u(0)}}),
+         nullptr},
+        {"a whole-number angle of 40 zeros",
+         withFirst(2, KbiProperty{5, "rotation", 0, {F::bytes({4}), F::bytes(tooLong)}}), nullptr},
+        {"a property type of 40 zeros", withTagHeaderField(0, tooLong), nullptr},
+        {"a name index of 5000 in a long code", withTagHeaderField(1, farIndex.bytes()),
+         "KBReader: string index 5000 outside the string table of 5"},
+    };
+    expectFailures(cases);
+
+    // Through each field of every length.
+    expectEveryCutFailsAsThroughTheHandlers(good);
 }
 
 // Sets a user object on each node loaded and on its first child.
