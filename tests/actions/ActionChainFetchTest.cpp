@@ -1,6 +1,6 @@
 #include "ActionManagerFixture.h"
+#include "EasedLegActions.h"
 
-#include "actions/Eases.h"
 #include "actions/MoveActions.h"
 #include "actions/RepeatForever.h"
 #include "actions/Sequence.h"
@@ -14,12 +14,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kNodes = 40; // more than the manager fetches ahead
-
-ActionInterval* easedLegs() {
-    return Sequence::create(EaseSineInOut::create(MoveBy::create(0.25f, Vec2(40, 0))),
-                            EaseBackOut::create(MoveBy::create(0.25f, Vec2(0, 30))),
-                            EaseExponentialIn::create(MoveBy::create(0.25f, Vec2(-40, -30))), nullptr);
-}
 
 class ActionChainFetchTest : public ActionManagerTest {
 protected:
