@@ -21,7 +21,7 @@ protected:
     void makeNodes(std::vector<Node*>& into, const std::string& prefix) {
         for (int i = 0; i < kNodes; ++i) {
             into.push_back(node(prefix + std::to_string(i)));
-            manager->addAction(RepeatForever::create(easedLegs()), into.back(), false);
+            manager->addAction(RepeatForever::create(easedLegSequence()), into.back(), false);
         }
     }
 
@@ -98,7 +98,7 @@ TEST_F(ActionChainFetchTest, ChainsReplacedAheadDuringAFrameAreFetchedAfresh) {
             for (Node* n : {moved[i], twins[i]}) {
                 // The entry stays; its chain goes.
                 Action* old = manager->getActionByTag(Action::INVALID_TAG, n);
-                manager->addAction(RepeatForever::create(easedLegs()), n, false);
+                manager->addAction(RepeatForever::create(easedLegSequence()), n, false);
                 manager->removeAction(old);
             }
         }

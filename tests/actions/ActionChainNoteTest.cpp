@@ -29,7 +29,7 @@ protected:
         std::vector<Node*> made;
         for (int i = 0; i < kNotedNodes; ++i) {
             made.push_back(looseNode(prefix + std::to_string(i)));
-            manager->addAction(RepeatForever::create(easedLegs()), made.back(), false);
+            manager->addAction(RepeatForever::create(easedLegSequence()), made.back(), false);
             made.back()->release();
         }
         pool.clear();
@@ -68,14 +68,14 @@ TEST_F(ActionChainNoteTest, ChainsChangedAheadOfTheSteppedEntryAreSafe) {
         {"chain replaced, entry kept",
          [](ActionManager* m, Node* n) {
              Action* old = m->getActionByTag(Action::INVALID_TAG, n);
-             m->addAction(RepeatForever::create(easedLegs()), n, false);
+             m->addAction(RepeatForever::create(easedLegSequence()), n, false);
              m->removeAction(old);
          },
          true},
         {"entry emptied and made anew",
          [](ActionManager* m, Node* n) {
              m->removeAllActionsFromTarget(n);
-             m->addAction(RepeatForever::create(easedLegs()), n, false);
+             m->addAction(RepeatForever::create(easedLegSequence()), n, false);
          },
          true},
         {"entry emptied", [](ActionManager* m, Node* n) { m->removeAllActionsFromTarget(n); }, false},
@@ -116,12 +116,12 @@ TEST_F(ActionChainNoteTest, NodesDyingAheadOfTheSteppedEntryAreSkipped) {
     stepFirst();
     std::vector<Node*> dying = looseNodes("d");
     Node* last = node("last");
-    manager->addAction(RepeatForever::create(easedLegs()), last, false);
+    manager->addAction(RepeatForever::create(easedLegSequence()), last, false);
     Node* twin = node("twin");
     changes.emplace_back(5, [&] {
         // Their actions and, with the manager's reference, the nodes go; notes of them stay.
         for (Node* n : dying) manager->removeAllActionsFromTarget(n);
-        manager->addAction(RepeatForever::create(easedLegs()), twin, false);
+        manager->addAction(RepeatForever::create(easedLegSequence()), twin, false);
     });
     // The twin starts five frames late; both are compared at the same point of their legs.
     for (int f = 0; f < 30; ++f) frame();
@@ -138,7 +138,7 @@ TEST_F(ActionChainNoteTest, ChainsReplacedWhilePausedAreSafe) {
     for (Node* n : twins) n->retain();
     auto replace = [&](Node* n) {
         Action* old = manager->getActionByTag(Action::INVALID_TAG, n);
-        manager->addAction(RepeatForever::create(easedLegs()), n, false);
+        manager->addAction(RepeatForever::create(easedLegSequence()), n, false);
         manager->removeAction(old);
     };
     for (int f = 0; f < 6; ++f) frame();
@@ -158,7 +158,7 @@ TEST_F(ActionChainNoteTest, ChainsReplacedWhilePausedAreSafe) {
         // The twin's fresh legs start from the point where the paused node's did.
         twins[i]->setPosition(held[i / 2]);
         manager->removeAllActionsFromTarget(twins[i]);
-        manager->addAction(RepeatForever::create(easedLegs()), twins[i], false);
+        manager->addAction(RepeatForever::create(easedLegSequence()), twins[i], false);
     }
     for (int f = 0; f < 20; ++f) frame();
     for (int i = 0; i < kNotedNodes; ++i) EXPECT_EQ(paused[i]->getPosition(), twins[i]->getPosition()) << i;
@@ -189,7 +189,7 @@ Vec2 legsByHandAt(int frame) {
 
 TEST_F(ActionChainNoteTest, RepeatedEasedLegsReachTheirPointsAtChosenFrames) {
     Node* target = node("n");
-    manager->addAction(RepeatForever::create(easedLegs()), target, false);
+    manager->addAction(RepeatForever::create(easedLegSequence()), target, false);
     pool.clear();
     int done = 0;
     // Inside each leg, either side of the ends of legs and of the repeat, and many repeats on.

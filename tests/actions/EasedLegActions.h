@@ -10,7 +10,7 @@ namespace kite::test {
 inline constexpr float kEasedLeg = 0.25f;
 inline const Vec2 kEasedLegMoves[3] = {{40, 0}, {0, 30}, {-40, -30}};
 
-inline ActionInterval* easedLegs() {
+inline ActionInterval* easedLegSequence() {
     return Sequence::create(EaseSineInOut::create(MoveBy::create(kEasedLeg, kEasedLegMoves[0])),
                             EaseBackOut::create(MoveBy::create(kEasedLeg, kEasedLegMoves[1])),
                             EaseExponentialIn::create(MoveBy::create(kEasedLeg, kEasedLegMoves[2])), nullptr);
