@@ -291,9 +291,13 @@ constexpr size_t kAhead = 6;
     }
 }
 
+const Action* firstAction(const ActionHashElement* element) {
+    return element->count > 0 ? element->actions[0] : nullptr;
+}
+
 // Notes the actions the entry's first action steps through now.
 void noteChain(ActionHashElement* element) {
-    const Action* action = element->count > 0 ? element->actions[0] : nullptr;
+    const Action* action = firstAction(element);
     for (const void*& noted : element->chain) {
         noted = action;
         if (action != nullptr) action = action->nextInChain();
@@ -340,9 +344,9 @@ void ActionManager::update(float dt) {
         _currentTargetPending = false;
         if (!element->paused) {
             stepEntry(element, dt);
-            // A quarter of the entries each frame: a chain changes seldom, and a note a few
-            // frames old only fetches less.
-            if (((i + _frames) & 3) == 0) noteChain(element);
+            // A quarter of the entries each frame, and any whose first action is new: a chain
+            // changes seldom, and a note a few frames old only fetches less.
+            if (((i + _frames) & 3) == 0 || element->chain[0] != firstAction(element)) noteChain(element);
         }
         // Entries deleted by the actions are gone already; this one waited for its turn to end.
         if (_currentTargetPending && element->count == 0) deleteEntry(element);
