@@ -6,7 +6,6 @@
 
 #include <uthash.h>
 
-#include <array>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +15,7 @@ namespace kite {
 
 namespace {
 constexpr int32_t kLocalActions = 4;
+constexpr size_t kChain = 5;
 } // namespace
 
 // The actions of one node.
@@ -30,6 +30,9 @@ struct ActionHashElement {
     Action* currentAction;
     Action* local[kLocalActions];
     size_t place; // in the manager's order
+    // The actions the first action stepped through last, for fetching ahead only: never read
+    // through, as any of them may be gone since.
+    const void* chain[kChain];
     UT_hash_handle hh;
 };
 
@@ -255,64 +258,51 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
 
 namespace {
 
-// Entries and their actions are scattered over the heap. Each entry, its node and the chain of
-// actions its first action steps are fetched into the cache ahead of its turn, one level every
-// `kStride` turns, so that each level has arrived by the time the next is fetched through it.
-// The actions of a chain are kept from turn to turn while no action is destroyed, and are
-// found again from the entry once one is.
-class ChainFetch {
-public:
-    static constexpr size_t kStride = 2;
-    static constexpr size_t kActions = 5; // the chain's length fetched
+// Entries and their actions are scattered over the heap. Each entry is fetched into the cache
+// `2 * kAhead` turns ahead of its turn, and `kAhead` turns ahead its node and the actions its
+// last step went through, from the note it keeps of them. A note is only ever fetched, never
+// read through: its actions may be gone since.
+constexpr size_t kAhead = 6;
 
-    explicit ChainFetch(const std::vector<ActionHashElement*>& order)
-        : _order(order), _destroyed(Action::destroyedCount()) {}
+// Inlined: a function that only prefetches counts as free of effects, and calls to it would
+// be dropped.
+[[gnu::always_inline]] inline void fetchLines(const void* address) {
+    const char* at = static_cast<const char*>(address);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+    __builtin_prefetch(at + 104); // past the running state of the actions that run every frame
+}
 
-    // Before turn i.
-    void ahead(size_t i) {
-        const uint32_t destroyed = Action::destroyedCount();
-        if (destroyed != _destroyed) {
-            _destroyed = destroyed;
-            _keptFrom = i;
-        }
-        const bool kept = i >= _keptFrom + kStride;
-        const size_t size = _order.size();
-        for (size_t level = 1; level <= kActions; ++level) {
-            const size_t index = i + (kActions + 1 - level) * kStride;
-            const Action*& action = _chain[index % kRing];
-            const ActionHashElement* element = index < size ? _order[index] : nullptr;
-            if (element == nullptr || element->count == 0) {
-                action = nullptr;
-                continue;
-            }
-            if (level == 1) {
-                element->target->prefetchPosition();
-                action = element->actions[0];
-            } else if (kept) {
-                if (action != nullptr) action = action->nextInChain();
-            } else {
-                action = element->actions[0];
-                for (size_t down = 1; down < level && action != nullptr; ++down)
-                    action = action->nextInChain();
-            }
-            if (action != nullptr) action->prefetch();
-        }
-        const size_t entry = i + (kActions + 1) * kStride;
-        if (entry < size && _order[entry] != nullptr) {
-            __builtin_prefetch(_order[entry]);
-            __builtin_prefetch(&_order[entry]->local[kLocalActions - 1]);
+[[gnu::always_inline]] inline void fetchAhead(const std::vector<ActionHashElement*>& order, size_t i) {
+    const size_t size = order.size();
+    if (i + 2 * kAhead < size) {
+        if (const ActionHashElement* entry = order[i + 2 * kAhead]) {
+            __builtin_prefetch(entry);
+            __builtin_prefetch(reinterpret_cast<const char*>(entry) + 64);
         }
     }
+    if (i + kAhead >= size) return;
+    const ActionHashElement* entry = order[i + kAhead];
+    if (entry == nullptr) return;
+    entry->target->prefetchPosition();
+    for (const void* action : entry->chain) {
+        if (action == nullptr) break;
+        fetchLines(action);
+    }
+}
 
-private:
-    static constexpr size_t kRing = 16; // more than the entries in flight
-    static_assert(kRing > (kActions - 1) * kStride);
+const Action* firstAction(const ActionHashElement* element) {
+    return element->count > 0 ? element->actions[0] : nullptr;
+}
 
-    const std::vector<ActionHashElement*>& _order;
-    std::array<const Action*, kRing> _chain{}; // the level last fetched of the entries in flight
-    uint32_t _destroyed;                       // the count when last looked at
-    size_t _keptFrom = 0;                      // the first turn since that count changed
-};
+// Notes the actions the entry's first action steps through now.
+void noteChain(ActionHashElement* element) {
+    const Action* action = firstAction(element);
+    for (const void*& noted : element->chain) {
+        noted = action;
+        if (action != nullptr) action = action->nextInChain();
+    }
+}
 
 } // namespace
 
@@ -344,15 +334,20 @@ void ActionManager::finishAction(ActionHashElement* element, Action* action) {
 
 void ActionManager::update(float dt) {
     ++_walks;
-    ChainFetch fetch(_order);
+    ++_frames;
     // The size is read again after every entry: entries added during the walk are stepped too.
     for (size_t i = 0; i < _order.size(); ++i) {
-        fetch.ahead(i);
+        fetchAhead(_order, i);
         ActionHashElement* element = _order[i];
         if (element == nullptr) continue; // deleted
         _currentTarget = element;
         _currentTargetPending = false;
-        if (!element->paused) stepEntry(element, dt);
+        if (!element->paused) {
+            stepEntry(element, dt);
+            // A quarter of the entries each frame, and any whose first action is new: a chain
+            // changes seldom, and a note a few frames old only fetches less.
+            if (((i + _frames) & 3) == 0 || element->chain[0] != firstAction(element)) noteChain(element);
+        }
         // Entries deleted by the actions are gone already; this one waited for its turn to end.
         if (_currentTargetPending && element->count == 0) deleteEntry(element);
     }

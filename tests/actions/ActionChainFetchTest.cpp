@@ -1,6 +1,6 @@
 #include "ActionManagerFixture.h"
+#include "EasedLegActions.h"
 
-#include "actions/Eases.h"
 #include "actions/MoveActions.h"
 #include "actions/RepeatForever.h"
 #include "actions/Sequence.h"
@@ -15,19 +15,13 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kNodes = 40; // more than the manager fetches ahead
 
-ActionInterval* easedLegs() {
-    return Sequence::create(EaseSineInOut::create(MoveBy::create(0.25f, Vec2(40, 0))),
-                            EaseBackOut::create(MoveBy::create(0.25f, Vec2(0, 30))),
-                            EaseExponentialIn::create(MoveBy::create(0.25f, Vec2(-40, -30))), nullptr);
-}
-
 class ActionChainFetchTest : public ActionManagerTest {
 protected:
     // Nodes each repeating the eased legs, and twins of them that get the same actions.
     void makeNodes(std::vector<Node*>& into, const std::string& prefix) {
         for (int i = 0; i < kNodes; ++i) {
             into.push_back(node(prefix + std::to_string(i)));
-            manager->addAction(RepeatForever::create(easedLegs()), into.back(), false);
+            manager->addAction(RepeatForever::create(easedLegSequence()), into.back(), false);
         }
     }
 
@@ -104,7 +98,7 @@ TEST_F(ActionChainFetchTest, ChainsReplacedAheadDuringAFrameAreFetchedAfresh) {
             for (Node* n : {moved[i], twins[i]}) {
                 // The entry stays; its chain goes.
                 Action* old = manager->getActionByTag(Action::INVALID_TAG, n);
-                manager->addAction(RepeatForever::create(easedLegs()), n, false);
+                manager->addAction(RepeatForever::create(easedLegSequence()), n, false);
                 manager->removeAction(old);
             }
         }
