@@ -51,9 +51,15 @@ inline uint64_t loadWord(const unsigned char* bytes) {
     return word;
 }
 
-// The coded value of a code of at most 16 zeros whose `zeros` bits after its one are `bits`, as
-// they lie (least significant first).
-inline uint64_t shortCodeValue(uint32_t bits, int zeros) {
+// The `zeros` bits after the one of a code at the start of `word`, as they lie (least
+// significant first); `zeros` at most 31.
+inline uint32_t codeBits(uint64_t word, int zeros) {
+    return static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
+}
+
+// The coded value of a code of `zeros` zeros, at most 16, at the start of `word`.
+inline uint64_t shortCodeValue(uint64_t word, int zeros) {
+    uint32_t bits = codeBits(word, zeros);
     // Two bytes hold the bits of the common values.
     uint32_t reversed = static_cast<uint32_t>(kReversedBytes[bits & 0xFF]) << 8 | kReversedBytes[bits >> 8];
     return (uint64_t{1} << zeros) | reversed >> (16 - zeros);
@@ -66,11 +72,10 @@ inline int codeInWord(uint64_t word, int room, uint64_t& value) {
     int zeros = __builtin_ctzll(word);
     int used = 2 * zeros + 1;
     if (used > room) return 0;
-    uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
     if (zeros > 16) {
-        value = (uint64_t{1} << zeros) | reverseBits(bits) >> (32 - zeros);
+        value = (uint64_t{1} << zeros) | reverseBits(codeBits(word, zeros)) >> (32 - zeros);
     } else {
-        value = shortCodeValue(bits, zeros);
+        value = shortCodeValue(word, zeros);
     }
     return used;
 }

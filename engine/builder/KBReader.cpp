@@ -21,6 +21,7 @@ Ref* asRef(T* object) {
 }
 
 // Where the fields that the clean-up walk reads lie in a node; only their addresses are taken.
+// Not through getChildren(): a virtual call loads the very node the prefetch is for.
 struct WalkedFields : Node {
     static constexpr auto kChildren = &WalkedFields::_children;
     static constexpr auto kUserObject = &WalkedFields::_userObject;

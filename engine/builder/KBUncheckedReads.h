@@ -29,9 +29,8 @@ public:
         // Codes of four to sixteen zeros (five bytes at most): positions, sizes, angles and tags.
         if ((word & kShortCodeBits) != 0) [[likely]] {
             int zeros = std::countr_zero(word);
-            uint32_t bits = static_cast<uint32_t>(word >> (zeros + 1)) & ((1u << zeros) - 1);
+            value = gamma::decoded(gamma::shortCodeValue(word, zeros), sign);
             _at += (2 * zeros + 8) / 8;
-            value = gamma::decoded(gamma::shortCodeValue(bits, zeros), sign);
             return true;
         }
         uint64_t code = longCode(_at);
