@@ -7,7 +7,7 @@
 
 namespace kite::studio {
 
-bool isRelativeDocumentName(const std::string& name) {
+bool isRelativeDocumentName(std::string_view name) {
     if (!name.empty() && (name[0] == '/' || name[0] == '\\')) return false;
     // Each part between separators (and the ends) is checked for "..".
     size_t start = 0;

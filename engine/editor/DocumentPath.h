@@ -1,11 +1,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kite::studio {
 
 // True when a file name read from a document is neither absolute nor has a ".." part.
-bool isRelativeDocumentName(const std::string& name);
+bool isRelativeDocumentName(std::string_view name);
 
 // A file name read from a document: "" (with a log line) when it is absolute or has a ".."
 // part, else the name itself, to be resolved through the search paths.

@@ -23,13 +23,9 @@ const char* textOr(const char* text, const char* def) {
     return text ? text : def;
 }
 
-// A document name that is not refused; false (logged) when it is. A name that starts with no
-// separator and holds no ".." is relative without the part-by-part check.
+// A document name that is not refused; false (logged) when it is.
 bool acceptName(std::string_view name) {
-    if (name.empty() || (name[0] != '/' && name[0] != '\\' && name.find("..") == std::string_view::npos))
-        return true;
-    const std::string text(name);
-    return isRelativeDocumentName(text) || !checkedDocumentPath(text).empty();
+    return isRelativeDocumentName(name) || !checkedDocumentPath(std::string(name)).empty();
 }
 
 bool readJson(const rapidjson::Value& object, ComEntry& entry) {

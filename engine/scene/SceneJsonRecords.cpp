@@ -165,6 +165,15 @@ bool SceneJsonRecords::read(char* text) {
         return true;
     };
 
+    // Just inside a container (first) or after one of its elements: the next element, or the
+    // container's end.
+    auto step = [&](bool first, char end, auto&& element, auto&& ended) -> bool {
+        if (!first && scanner.consume(',')) return element();
+        if (!scanner.consume(end)) return first ? element() : scanner.fail();
+        ended();
+        return true;
+    };
+
     auto walk = [&](rapidjson::Document& document) -> bool {
         values = &document;
         document.StartArray();
@@ -172,37 +181,10 @@ bool SceneJsonRecords::read(char* text) {
         open(-1);
         while (!frames.empty()) {
             Frame& frame = frames.back();
-            bool ok = true;
-            switch (frame.state) {
-            case kMembers:
-                if (scanner.consume('}'))
-                    frames.pop_back();
-                else
-                    ok = member();
-                break;
-            case kNextMember:
-                if (scanner.consume(','))
-                    ok = member();
-                else if (scanner.consume('}'))
-                    frames.pop_back();
-                else
-                    ok = scanner.fail();
-                break;
-            case kChildren:
-                if (scanner.consume(']'))
-                    frame.state = kNextMember;
-                else
-                    ok = child();
-                break;
-            case kNextChild:
-                if (scanner.consume(','))
-                    ok = child();
-                else if (scanner.consume(']'))
-                    frame.state = kNextMember;
-                else
-                    ok = scanner.fail();
-                break;
-            }
+            const bool ok =
+                frame.state == kMembers || frame.state == kNextMember
+                    ? step(frame.state == kMembers, '}', member, [&] { frames.pop_back(); })
+                    : step(frame.state == kChildren, ']', child, [&] { frame.state = kNextMember; });
             if (!ok) return false;
         }
         document.EndArray(valueCount);

@@ -41,13 +41,6 @@ struct Children {
     }
 };
 
-// The text getValue gives, which differs from the stored one only for a string's "null".
-[[gnu::always_inline]] inline const char* valueText(const StudioBinaryLoader* loader,
-                                                    const stExpStudioNode& node) {
-    const char* value = loader->stringAt(StudioBinaryLoader::readU32(node.record + 8));
-    return value[0] == 'n' ? node.getValue(loader) : value;
-}
-
 // Whether key is name, read up to the first difference.
 template <size_t N>
 bool keyIs(const char* key, const char (&name)[N]) {
@@ -99,7 +92,7 @@ void SceneReader::readBinaryComponents(const StudioBinaryLoader* loader, const s
         ComponentSerialData data(fields.first, fields.count, loader);
         Component* component = nullptr;
         if (isNamed(loader, className, "classname"))
-            component = createComponentByClassName(mapComponentClassName(valueText(loader, *className)));
+            component = createComponentByClassName(mapComponentClassName(className->getValue(loader)));
         bool serialized = component != nullptr && component->serialize(&data);
         if (_notifier) _notifier(component, &data);
         collect(component, serialized, collected);
@@ -110,7 +103,7 @@ Node* SceneReader::createObjectFromBinary(const StudioBinaryLoader* loader, cons
                                           Node* parent, AttachComponentType attachType, int depth) {
     const Children members(loader, object);
     const stExpStudioNode* className = members.at(kClassName);
-    if (!isNamed(loader, className, "classname") || !keyIs(valueText(loader, *className), "CCNode") ||
+    if (!isNamed(loader, className, "classname") || !keyIs(className->getValue(loader), "CCNode") ||
         tooDeep(depth))
         return nullptr;
 
@@ -135,28 +128,28 @@ void SceneReader::applyNodePropertiesFromBinary(const StudioBinaryLoader* loader
         // By the first letter, then the whole name: most children are none of these.
         switch (key[0]) {
         case 'x':
-            if (key[1] == '\0') node->setPositionX(binaryFloat(valueText(loader, child)));
+            if (key[1] == '\0') node->setPositionX(binaryFloat(child.getValue(loader)));
             break;
         case 'y':
-            if (key[1] == '\0') node->setPositionY(binaryFloat(valueText(loader, child)));
+            if (key[1] == '\0') node->setPositionY(binaryFloat(child.getValue(loader)));
             break;
         case 's':
             if (keyIs(key, "scalex"))
-                node->setScaleX(binaryFloat(valueText(loader, child)));
+                node->setScaleX(binaryFloat(child.getValue(loader)));
             else if (keyIs(key, "scaley"))
-                node->setScaleY(static_cast<float>(binaryDouble(valueText(loader, child))));
+                node->setScaleY(static_cast<float>(binaryDouble(child.getValue(loader))));
             break;
         case 'r':
-            if (keyIs(key, "rotation")) node->setRotation(binaryFloat(valueText(loader, child)));
+            if (keyIs(key, "rotation")) node->setRotation(binaryFloat(child.getValue(loader)));
             break;
         case 'v':
-            if (keyIs(key, "visible")) node->setVisible(binaryInt(valueText(loader, child)) != 0);
+            if (keyIs(key, "visible")) node->setVisible(binaryInt(child.getValue(loader)) != 0);
             break;
         case 'o':
-            if (keyIs(key, "objecttag")) node->setTag(binaryInt(valueText(loader, child)));
+            if (keyIs(key, "objecttag")) node->setTag(binaryInt(child.getValue(loader)));
             break;
         case 'z':
-            if (keyIs(key, "zorder")) node->setLocalZOrder(binaryInt(valueText(loader, child)));
+            if (keyIs(key, "zorder")) node->setLocalZOrder(binaryInt(child.getValue(loader)));
             break;
         default:
             break;
