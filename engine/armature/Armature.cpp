@@ -317,7 +317,8 @@ void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint3
         }
     }
     _skinQuads.end(renderer, modelView, keep);
-    _collectedChildren.assign(_children.begin(), _children.end());
+    // Only a kept collection is compared with the children later.
+    if (keep) _collectedChildren.assign(_children.begin(), _children.end());
 }
 
 bool Armature::sameChildrenAsCollected() const {
