@@ -8,12 +8,6 @@ namespace kite {
 
 // --- Action ------------------------------------------------------------------------------------
 
-std::atomic<uint32_t> Action::_destroyed{0};
-
-Action::~Action() {
-    _destroyed.fetch_add(1, std::memory_order_relaxed);
-}
-
 std::string Action::getDescription() const {
     return StringUtils::format("<Action | Tag = %d", _tag);
 }

@@ -3,8 +3,6 @@
 #include "base/Clonable.h"
 #include "base/Ref.h"
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 namespace kite {
@@ -20,7 +18,7 @@ public:
     static constexpr int INVALID_TAG = -1;
 
     Action() = default;
-    ~Action() override;
+    ~Action() override = default;
 
     // "<Action | Tag = N", without a closing bracket.
     virtual std::string getDescription() const;
@@ -47,10 +45,6 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
-    // How many actions have been destroyed so far (wrapping): while it stays the same, every
-    // action pointer taken meanwhile still points at a live action.
-    static uint32_t destroyedCount() { return _destroyed.load(std::memory_order_relaxed); }
-
     // Starts bringing the action into the cache: its first line, with the virtual table
     // pointer, and the lines of its running state past it, so that they are not waited for in
     // turn. Reaches 96 bytes in, which covers the actions that run every frame.
@@ -64,9 +58,6 @@ protected:
     Node* _originalTarget = nullptr; // the node last started on
     Node* _target = nullptr;         // the node being changed; null while not running
     int _tag = INVALID_TAG;
-
-private:
-    static std::atomic<uint32_t> _destroyed;
 };
 
 // An action with a duration in seconds; 0 for instant actions.

@@ -417,7 +417,6 @@ AffineTransform Node::worldToNodeTransform() const {
 void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
     AffineTransformToGL(additionalTransform, _additionalTransform.m);
     _useAdditionalTransform = true;
-    ++s_additionalTransformsSet;
     markTransformDirty();
 }
 
@@ -428,7 +427,6 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform) {
         _additionalTransform = *additionalTransform;
         _useAdditionalTransform = true;
     }
-    ++s_additionalTransformsSet;
     markTransformDirty();
 }
 

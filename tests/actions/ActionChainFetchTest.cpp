@@ -73,16 +73,6 @@ TEST_F(ActionChainFetchTest, AskingForTheNextActionChangesNothing) {
     for (int i = 0; i < kNodes; ++i) EXPECT_EQ(asked[i]->getPosition(), twins[i]->getPosition()) << i;
 }
 
-TEST_F(ActionChainFetchTest, DestroyedActionsAreCounted) {
-    const uint32_t before = Action::destroyedCount();
-    auto* sequence = Sequence::createOfTwo(MoveBy::create(1, Vec2(1, 0)), MoveBy::create(1, Vec2(0, 1)));
-    sequence->retain();
-    pool.clear();
-    EXPECT_EQ(Action::destroyedCount(), before);
-    sequence->release();
-    EXPECT_EQ(Action::destroyedCount(), before + 3);
-}
-
 // Chains ahead of the entry stepping are destroyed and replaced in its step while their entries
 // stay: the entries fetched ahead find their chains again, and every node goes on as a twin given the same
 // actions.

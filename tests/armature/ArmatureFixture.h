@@ -11,6 +11,12 @@
 
 namespace kite::studio::test {
 
+using kite::test::kBluePixel;
+using kite::test::kClearPixel;
+using kite::test::kGreenPixel;
+using kite::test::kRedPixel;
+using kite::test::Pixel;
+
 // A folder of its own for the files a test writes: a sprite sheet (sheet.plist, sheet.png) of
 // three 8 x 8 frames, red.png, green.png and blue.png, and whatever data files the test adds.
 // The data cache, the reader and the frame cache are destroyed after each test.

@@ -11,11 +11,6 @@
 namespace kite::studio::test {
 namespace {
 
-using kite::test::kClearPixel;
-using kite::test::kGreenPixel;
-using kite::test::kRedPixel;
-using kite::test::Pixel;
-
 constexpr Pixel kYellow = {255, 255, 0, 255};
 
 // "pair": "under" (red) and "over" (green, drawn additively by its key frame) both at (20, 20);

@@ -19,12 +19,6 @@
 namespace kite::studio::test {
 namespace {
 
-using kite::test::kBluePixel;
-using kite::test::kClearPixel;
-using kite::test::kGreenPixel;
-using kite::test::kRedPixel;
-using kite::test::Pixel;
-
 // "kept": "left" (red, or blue as its second display) at (12, 12) sliding to x 22 over frames 0
 // to 10 ("sway"), "top" (blue) 24 above it; "right" (green) still at (44, 12), "cover" (blue) 6
 // to its left and drawn above it.

@@ -6,10 +6,6 @@
 namespace kite::studio::test {
 namespace {
 
-using kite::test::kClearPixel;
-using kite::test::kGreenPixel;
-using kite::test::kRedPixel;
-
 class PoseTest : public ArmatureTest {
 protected:
     Armature* loadDuo(const std::string& file, const std::string& content) {
