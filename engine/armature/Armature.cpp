@@ -271,7 +271,10 @@ const kite::Mat4& Armature::getNodeToParentTransform() const {
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
     // Visits of other children restore the matrix they change.
     const kite::Mat4 modelView = kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW);
-    if (_skinQuads.isCurrent() && sameChildrenAsCollected()) {
+    // A skin's additional transform is set without telling its armature: any set since the
+    // collection collects afresh.
+    if (_skinQuads.isCurrent() && sameChildrenAsCollected() &&
+        _additionalTransformsSeen == kite::Node::additionalTransformsSet()) {
         _skinQuads.submit(renderer, modelView);
         return;
     }
@@ -317,8 +320,11 @@ void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint3
         }
     }
     _skinQuads.end(renderer, modelView, keep);
-    // Only a kept collection is compared with the children later.
-    if (keep) _collectedChildren.assign(_children.begin(), _children.end());
+    // Only a kept collection is compared with the children and the count later.
+    if (keep) {
+        _collectedChildren.assign(_children.begin(), _children.end());
+        _additionalTransformsSeen = kite::Node::additionalTransformsSet();
+    }
 }
 
 bool Armature::sameChildrenAsCollected() const {

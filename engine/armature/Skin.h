@@ -80,12 +80,6 @@ public:
         Sprite::setNodeToParentTransform(transform), quadChanged();
     }
     void setVisible(bool visible) override { Sprite::setVisible(visible), quadChanged(); }
-    void setAdditionalTransform(const kite::AffineTransform& transform) override {
-        Sprite::setAdditionalTransform(transform), quadChanged();
-    }
-    void setAdditionalTransform(const kite::Mat4* transform) override {
-        Sprite::setAdditionalTransform(transform), quadChanged();
-    }
     using kite::Sprite::setTexture;
     void setTexture(kite::Texture2D* texture) override { Sprite::setTexture(texture), quadChanged(); }
     using kite::Sprite::setTextureRect;

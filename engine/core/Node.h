@@ -331,8 +331,11 @@ public:
 
     // Applied after the node's own transform; the affine form fills m[0], m[1], m[4], m[5],
     // m[12], m[13]; null stops using it.
-    virtual void setAdditionalTransform(const AffineTransform& additionalTransform);
-    virtual void setAdditionalTransform(const Mat4* additionalTransform);
+    void setAdditionalTransform(const AffineTransform& additionalTransform);
+    void setAdditionalTransform(const Mat4* additionalTransform);
+    // How many times an additional transform was set on any node: output kept between frames
+    // that cannot watch each node it drew compares this with the count it saw then.
+    static uint64_t additionalTransformsSet() { return s_additionalTransformsSet; }
 
     // The model-view transform of the last traversal that refreshed it.
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
@@ -390,6 +393,7 @@ protected:
     mutable bool _inverseDirty = true;
     Mat4 _additionalTransform;
     bool _useAdditionalTransform = false;
+    static inline uint64_t s_additionalTransformsSet = 0;
     bool _transformUpdated = true;
     int _localZOrder = 0;
     float _globalZOrder = 0;

@@ -417,6 +417,7 @@ AffineTransform Node::worldToNodeTransform() const {
 void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
     AffineTransformToGL(additionalTransform, _additionalTransform.m);
     _useAdditionalTransform = true;
+    ++s_additionalTransformsSet;
     markTransformDirty();
 }
 
@@ -427,6 +428,7 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform) {
         _additionalTransform = *additionalTransform;
         _useAdditionalTransform = true;
     }
+    ++s_additionalTransformsSet;
     markTransformDirty();
 }
 
