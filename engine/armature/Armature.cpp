@@ -271,10 +271,7 @@ const kite::Mat4& Armature::getNodeToParentTransform() const {
 void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint32_t flags) {
     // Visits of other children restore the matrix they change.
     const kite::Mat4 modelView = kite::Director::getInstance()->getMatrix(kite::MatrixStackType::MODELVIEW);
-    // A skin's additional transform is set without telling its armature: any set since the
-    // collection collects afresh.
-    if (_skinQuads.isCurrent() && sameChildrenAsCollected() &&
-        _additionalTransformsSeen == kite::Node::additionalTransformsSet()) {
+    if (_skinQuads.isCurrent() && sameChildrenAsCollected()) {
         _skinQuads.submit(renderer, modelView);
         return;
     }
@@ -320,11 +317,8 @@ void Armature::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint3
         }
     }
     _skinQuads.end(renderer, modelView, keep);
-    // Only a kept collection is compared with the children and the count later.
-    if (keep) {
-        _collectedChildren.assign(_children.begin(), _children.end());
-        _additionalTransformsSeen = kite::Node::additionalTransformsSet();
-    }
+    // Only a kept collection is compared with the children later.
+    if (keep) _collectedChildren.assign(_children.begin(), _children.end());
 }
 
 bool Armature::sameChildrenAsCollected() const {

@@ -107,7 +107,6 @@ private:
     SkinQuadRuns _skinQuads;
     // The children in the order of the last collection: any change to the list collects afresh.
     std::vector<kite::Node*> _collectedChildren;
-    uint64_t _additionalTransformsSeen = 0;
 };
 
 } // namespace kite::studio

@@ -12,6 +12,17 @@
 
 namespace kite::studio {
 
+Skin::Skin() {
+    // A node's additional transform is set without a virtual call: the hook tells a skin's
+    // armature, which keeps the skin's quad between frames.
+    static const bool hooked = (kite::Node::setAdditionalTransformHook(&noticeAdditionalTransform), true);
+    (void)hooked;
+}
+
+void Skin::noticeAdditionalTransform(kite::Node* node) {
+    if (auto* skin = dynamic_cast<Skin*>(node)) skin->quadChanged();
+}
+
 Skin* Skin::create() {
     return kite::createAutoreleased<Skin>([](Skin* skin) { return skin->init(); });
 }

@@ -16,6 +16,7 @@ class Bone;
 // skin transform; drawn by the armature in armature space.
 class Skin : public kite::Sprite {
 public:
+    Skin();
     static Skin* create();
     static Skin* create(const std::string& fileName);
     static Skin* createWithSpriteFrameName(const std::string& spriteFrameName);
@@ -106,6 +107,7 @@ public:
 
 private:
     void quadChanged();
+    static void noticeAdditionalTransform(kite::Node* node);
 
     BaseData _skinData;
     kite::WeakRef<Bone> _bone;

@@ -333,9 +333,10 @@ public:
     // m[12], m[13]; null stops using it.
     void setAdditionalTransform(const AffineTransform& additionalTransform);
     void setAdditionalTransform(const Mat4* additionalTransform);
-    // How many times an additional transform was set on any node: output kept between frames
-    // that cannot watch each node it drew compares this with the count it saw then.
-    static uint64_t additionalTransformsSet() { return s_additionalTransformsSet; }
+    // Called with the node after each additional transform set: a higher layer that keeps a
+    // node's output between frames registers it (one at most; null for none).
+    using AdditionalTransformHook = void (*)(Node* node);
+    static void setAdditionalTransformHook(AdditionalTransformHook hook) { s_additionalTransformHook = hook; }
 
     // The model-view transform of the last traversal that refreshed it.
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
@@ -393,7 +394,7 @@ protected:
     mutable bool _inverseDirty = true;
     Mat4 _additionalTransform;
     bool _useAdditionalTransform = false;
-    static inline uint64_t s_additionalTransformsSet = 0;
+    static inline AdditionalTransformHook s_additionalTransformHook = nullptr;
     bool _transformUpdated = true;
     int _localZOrder = 0;
     float _globalZOrder = 0;

@@ -417,8 +417,8 @@ AffineTransform Node::worldToNodeTransform() const {
 void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
     AffineTransformToGL(additionalTransform, _additionalTransform.m);
     _useAdditionalTransform = true;
-    ++s_additionalTransformsSet;
     markTransformDirty();
+    if (s_additionalTransformHook) s_additionalTransformHook(this);
 }
 
 void Node::setAdditionalTransform(const Mat4* additionalTransform) {
@@ -428,8 +428,8 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform) {
         _additionalTransform = *additionalTransform;
         _useAdditionalTransform = true;
     }
-    ++s_additionalTransformsSet;
     markTransformDirty();
+    if (s_additionalTransformHook) s_additionalTransformHook(this);
 }
 
 Rect Node::getBoundingBox() const {
