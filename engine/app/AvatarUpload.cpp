@@ -1,6 +1,7 @@
 #include "app/AppHelpers.h"
 #include "app/AvatarPicker.h"
 #include "app/CallJS.h"
+#include "app/DownloadPolicy.h"
 #include "app/GameLogic.h"
 #include "app/Global.h"
 #include "base/Log.h"
@@ -57,13 +58,17 @@ void AvatarPicker::uploadImg(const Picture& picture) {
     request->setHeaders({"Content-Type: application/x-www-form-urlencoded"});
     request->setRequestData(body.data(), body.size());
     request->setTag("upAvatar");
+    capWholeReply(request);
     const auto self = shared_from_this();
     request->setResponseCallback([self](network::HttpClient*, network::HttpResponse* response) {
         const int64_t code = response ? response->getResponseCode() : 0;
-        if (response && response->isSucceeded() && code >= 200 && code < 300)
+        if (response && response->isSucceeded() && code >= 200 && code < 300) {
             self->headPortraitSuccess();
-        else
-            self->headPortraitFail();
+            return;
+        }
+        if (response && !response->getErrorBuffer().empty())
+            log("[upload] failed: %s", response->getErrorBuffer().c_str());
+        self->headPortraitFail();
     });
     network::HttpClient::getInstance()->sendImmediate(request);
     request->release();

@@ -6,6 +6,7 @@
 #include "app/WebOverlay.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
+#include "base/StringUtils.h"
 #include "base/Value.h"
 #include "base/linux/Folders.h"
 #include "platform/linux/DeviceProfile.h"
@@ -45,6 +46,13 @@ AlertObserver& alertObserver() {
 UrlObserver& urlObserver() {
     static UrlObserver observer;
     return observer;
+}
+
+std::string alertText(const std::string& text) {
+    static const std::string kEllipsis = "…";
+    if (text.size() <= kAlertTextMaxBytes) return text;
+    const size_t kept = StringUtils::wholeUTF8Length(text.data(), kAlertTextMaxBytes - kEllipsis.size());
+    return text.substr(0, kept) + kEllipsis;
 }
 
 std::string readDeviceFile(const std::string& path) {
@@ -150,7 +158,8 @@ void iosInitSDK() {
     log("initSDK---IOS");
 }
 
-void iosShowAlert(const AlertRecord& record) {
+void iosShowAlert(const AlertRecord& shown) {
+    const AlertRecord record{alertText(shown.title), alertText(shown.message), alertText(shown.buttons)};
     log("[alert] %s | %s | %s", record.title.c_str(), record.message.c_str(), record.buttons.c_str());
     // A copy: the observer may replace itself.
     if (AlertObserver observer = alertObserver()) observer(record);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -41,6 +42,8 @@ std::string iosGetMacAddress();
 std::string iosGetIdentifierForVendor();
 
 // A shown alert, for tests and the runner: title, message, the buttons joined by ", ".
+// Each text longer than kAlertTextMaxBytes is cut at a whole character and ends with "…".
+inline constexpr size_t kAlertTextMaxBytes = 4096;
 struct AlertRecord {
     std::string title;
     std::string message;

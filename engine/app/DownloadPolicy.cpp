@@ -2,6 +2,7 @@
 
 #include "base/Scheduler.h"
 #include "core/Director.h"
+#include "network/HttpRequest.h"
 #include "platform/linux/DeviceProfile.h"
 
 #include <curl/curl.h>
@@ -38,16 +39,34 @@ bool schemeAndHost(const std::string& url, std::string* scheme, std::string* hos
     return true;
 }
 
-} // namespace
-
-bool isCodeAddressAllowed(const std::string& url, std::string* why) {
+// https, or http to a loopback host, or http anywhere when httpAnywhere is set.
+bool isTransportAllowed(const std::string& url, bool httpAnywhere, std::string* why) {
     std::string scheme, host;
     if (!schemeAndHost(url, &scheme, &host)) return refuse(why, "not an address");
     if (scheme == "https") return true;
     if (scheme != "http") return refuse(why, "scheme " + scheme + " is not https");
-    if (platform::deviceProfile().allowHttpDownloads) return true;
+    if (httpAnywhere) return true;
     if (host == "127.0.0.1" || host == "[::1]" || host == "localhost") return true;
     return refuse(why, "http to " + host + " (https only, http to loopback hosts)");
+}
+
+} // namespace
+
+bool isCodeAddressAllowed(const std::string& url, std::string* why) {
+    return isTransportAllowed(url, platform::deviceProfile().allowHttpDownloads, why);
+}
+
+bool isPaymentAddressAllowed(const std::string& url, std::string* why) {
+    return isTransportAllowed(url, false, why);
+}
+
+bool isHttpsAddress(const std::string& url) {
+    std::string scheme, host;
+    return schemeAndHost(url, &scheme, &host) && scheme == "https";
+}
+
+void capWholeReply(network::HttpRequest* request) {
+    request->setMaxBodyBytes(platform::deviceProfile().replyMaxBytes);
 }
 
 bool codeRedirectsAllowed(const std::string& url) {

@@ -3,6 +3,7 @@
 #include "app/PayClients.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,14 +35,22 @@ void gotoPaynew(int kind, const std::string& info, const std::string& orderNo, c
 // Drops the kept Alipay controller and the clients' state: the end of a run, or of a test.
 void releasePayChannels();
 
-// WeChat Pay. Both return "" when the request went to the WeChat client, else the text to show.
+// A payment's outcome: "" when the request went to the WeChat client, else the text to show.
+using PayOutcome = std::function<void(const std::string& failure)>;
+
+// WeChat Pay.
 class WeChatPayOrderHandler {
 public:
     static constexpr int kOrderTimeoutSeconds = 60;
-    // Asks the order service (the profile's order-service, http or https) for a prepared order,
-    // synchronously.
-    static std::string jumpToBizPay(const std::string& orderNo, const std::string& eInfo, int money);
+    // Asks the order service (the profile's order-service: https, or http to a loopback host) for
+    // a prepared order on a transfer thread of the HTTP client, then pays it; done gets the
+    // outcome on the main thread, at once when no request can be sent.
+    static void jumpToBizPay(const std::string& orderNo, const std::string& eInfo, int money,
+                             PayOutcome done);
+    // The outcome of paying a prepared order.
     static std::string startPay(const std::string& orderJson);
+    // Seconds an order request may take: kOrderTimeoutSeconds unless set.
+    static void setOrderTimeout(int seconds);
 };
 // The order request's address: base, "wxapp/unifiedorder.go", then einfo, orderno and money,
 // each value percent-encoded.
@@ -51,6 +60,8 @@ std::string weChatOrderUrl(const std::string& base, const std::string& eInfo, co
 std::string percentEncoded(const std::string& text);
 // The payment request of a prepared order; false with the text to show when there is none.
 bool readPreparedOrder(const std::string& json, wechat::PayReq* request, std::string* failure);
+// A non-empty outcome as the alert "支付失败" with the single button "OK".
+void showPayFailure(const std::string& failure);
 // The two callers: a non-empty result becomes the alert "支付失败".
 void payWithWeChatOrderService(const std::string& orderNo, const std::string& eInfo, int money);
 void payWithPreparedWeChatOrder(const std::string& orderJson);

@@ -28,8 +28,7 @@ void payByWeChat(const std::string& orderNo, const std::string& eInfo, int money
         log("wxpay: not available");
         return;
     }
-    const std::string failure = request(orderNo, eInfo, money);
-    if (!failure.empty()) iosShowAlert({"支付失败", failure, "OK"});
+    request(orderNo, eInfo, money, showPayFailure);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PayChannels.h"
 #include "app/UnionPayPlugin.h"
 
 #include <cstdint>
@@ -14,9 +15,10 @@ namespace kite::app {
 void payByType(const std::string& type, const std::string& orderNo, const std::string& eInfo, int money);
 
 // The WeChat Pay order request behind "wxpay" (WeChatPayOrderHandler::jumpToBizPay unless set;
-// null: none): empty once the order went to WeChat, else the text of the "支付失败" alert.
+// null: none): it hands done "" once the order went to WeChat, else the text of the "支付失败"
+// alert.
 using WxPayOrderRequest =
-    std::function<std::string(const std::string& orderNo, const std::string& eInfo, int money)>;
+    std::function<void(const std::string& orderNo, const std::string& eInfo, int money, PayOutcome done)>;
 void setWxPayOrderRequest(WxPayOrderRequest request);
 
 // One UnionPay payment, alive until the plug-in has reported. It keeps the order number and the

@@ -1,10 +1,11 @@
 #include "app/DeviceServices.h"
+#include "app/DownloadPolicy.h"
 #include "app/PayChannels.h"
 #include "app/PayJson.h"
 #include "base/Log.h"
+#include "network/HttpClient.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
-#include "network/HttpTransfer.h"
 #include "platform/linux/DeviceProfile.h"
 
 #include <cerrno>
@@ -20,8 +21,20 @@ namespace {
 constexpr const char* kNoReply = "服务器返回错误";
 constexpr const char* kNotJson = "服务器返回错误，未获取到json对象";
 
+int s_orderTimeout = WeChatPayOrderHandler::kOrderTimeoutSeconds;
+
 bool isHttpAddress(const std::string& address) {
     return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
+// The outcome of the order service's answer: no reply, or the prepared order paid.
+std::string orderOutcome(network::HttpResponse* response) {
+    if (!response || response->getResponseCode() < 0) {
+        log("wxpay order failed: %s", response ? response->getErrorBuffer().c_str() : "no response");
+        return kNoReply;
+    }
+    const std::vector<char>& body = *response->getResponseData();
+    return WeChatPayOrderHandler::startPay(std::string(body.begin(), body.end()));
 }
 
 // A whole decimal number of digits only.
@@ -69,11 +82,11 @@ uint32_t readTimeStamp(const rapidjson::Value& order) {
     return stamp <= UINT32_MAX ? static_cast<uint32_t>(stamp) : 0;
 }
 
-void showPayFailure(const std::string& text) {
-    if (!text.empty()) iosShowAlert({"支付失败", text, "OK"});
-}
-
 } // namespace
+
+void showPayFailure(const std::string& failure) {
+    if (!failure.empty()) iosShowAlert({"支付失败", failure, "OK"});
+}
 
 std::string percentEncoded(const std::string& text) {
     static const char* const kHex = "0123456789ABCDEF";
@@ -128,40 +141,45 @@ std::string WeChatPayOrderHandler::startPay(const std::string& orderJson) {
     return "";
 }
 
-std::string WeChatPayOrderHandler::jumpToBizPay(const std::string& orderNo, const std::string& eInfo,
-                                                int money) {
+void WeChatPayOrderHandler::jumpToBizPay(const std::string& orderNo, const std::string& eInfo, int money,
+                                         PayOutcome done) {
     const platform::DeviceProfile& profile = platform::deviceProfile();
     if (!isHttpAddress(profile.orderService)) {
         log("wxpay order: %s", profile.orderService.empty()
                                    ? "no order service set"
                                    : "the order service is not an http or https address");
-        return kNoReply;
+        done(kNoReply);
+        return;
+    }
+    std::string why;
+    if (!isPaymentAddressAllowed(profile.orderService, &why)) {
+        log("wxpay order: refused %s: %s", profile.orderService.c_str(), why.c_str());
+        done(kNoReply);
+        return;
     }
     const std::string url = weChatOrderUrl(profile.orderService, eInfo, orderNo, money);
     log("wxpay order: %s", url.c_str());
     auto* request = new network::HttpRequest();
     request->setRequestType(network::HttpRequest::Type::GET);
     request->setUrl(url);
-    request->setTimeoutForRead(kOrderTimeoutSeconds);
-    auto* response = new network::HttpResponse(request);
+    request->setTimeoutForRead(s_orderTimeout);
+    // A redirect from plain http could lead the order anywhere.
+    request->setFollowsRedirects(isHttpsAddress(url));
+    capWholeReply(request);
+    request->setResponseCallback(
+        [done = std::move(done)](network::HttpClient*, network::HttpResponse* response) {
+            done(orderOutcome(response));
+        });
+    network::HttpClient::getInstance()->sendImmediate(request);
     request->release();
-    network::HttpTransferSettings settings;
-    char errorBuffer[network::kHttpErrorBufferSize];
-    network::performHttpTransfer(response, errorBuffer, settings, profile.caBundlePath);
-    std::string result;
-    if (response->getResponseCode() < 0) {
-        log("wxpay order failed: %s", response->getErrorBuffer().c_str());
-        result = kNoReply;
-    } else {
-        const std::vector<char>& body = *response->getResponseData();
-        result = startPay(std::string(body.begin(), body.end()));
-    }
-    response->release();
-    return result;
+}
+
+void WeChatPayOrderHandler::setOrderTimeout(int seconds) {
+    s_orderTimeout = seconds;
 }
 
 void payWithWeChatOrderService(const std::string& orderNo, const std::string& eInfo, int money) {
-    showPayFailure(WeChatPayOrderHandler::jumpToBizPay(orderNo, eInfo, money));
+    WeChatPayOrderHandler::jumpToBizPay(orderNo, eInfo, money, showPayFailure);
 }
 
 void payWithPreparedWeChatOrder(const std::string& orderJson) {

@@ -63,6 +63,7 @@ void HttpVisit::doRequest(const std::string& tag, const std::string& url, const 
         request->setRequestType(network::HttpRequest::Type::GET);
     }
     if (stringEquals(tag, "version")) request->setFollowsRedirects(codeRedirectsAllowed(url));
+    capWholeReply(request);
     request->setResponseCallback(this, httpresponse_selector(HttpVisit::onHttpRequestCompleted));
     request->setTag(tag + "_" + method);
     network::HttpClient::getInstance()->sendImmediate(request);

@@ -338,6 +338,21 @@ TEST_F(AvatarFlowTest, OnlyA2xxReplyReportsTheUploadToTheScripts) {
     }
 }
 
+// The reply is read no further than the profile's reply-max-bytes: past that the upload fails.
+TEST_F(AvatarFlowTest, AnEndlessUploadReplyStopsAtTheCapAndFailsTheUpload) {
+    server()->resetRecord();
+    clearLog();
+    uploadPicture(bandedPng(40, 40), server()->url("plain", "/stream?size=" + std::to_string(32 << 20)));
+    EXPECT_TRUE(hasLine("cpp---upAvatarEnd---2"));
+    EXPECT_TRUE(hasLine("[upload] failed: Response body larger than 1048576 bytes"));
+    EXPECT_EQ(takeCalls(), "");
+    std::vector<TestServer::Streamed> streams;
+    ASSERT_TRUE(waitFor([&] { return !(streams = server()->streamed()).empty(); }));
+    EXPECT_FALSE(streams[0].whole);
+    EXPECT_LT(streams[0].sent, 16 << 20);
+    EXPECT_TRUE(app::avatarPickers().empty());
+}
+
 TEST_F(AvatarFlowTest, ChooseAndReturnGivesAJpegNoSideAbove640) {
     const struct {
         int width, height;

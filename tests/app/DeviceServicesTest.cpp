@@ -99,6 +99,37 @@ TEST_F(DeviceServicesFixture, NoticesAndAddressesReachTheirObservers) {
     EXPECT_EQ(countLine("ios-showNotice----"), 4);
 }
 
+// A server's text (the version reply's message) is shown no longer than the cap, cut between
+// characters.
+TEST_F(DeviceServicesFixture, AlertTextsAreCutAtTheCap) {
+    constexpr size_t cap = app::kAlertTextMaxBytes;
+    std::string wide;
+    while (wide.size() < (1u << 20)) wide += "字";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string shown;
+    } cases[] = {
+        {"at the cap", std::string(cap, 'a'), std::string(cap, 'a')},
+        {"a byte over", std::string(cap + 1, 'a'), std::string(cap - 3, 'a') + "…"},
+        // 1364 characters of 3 bytes fit before the ellipsis; the next one would be cut.
+        {"a mebibyte of three-byte characters", wide, wide.substr(0, 1364 * 3) + "…"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        alerts.clear();
+        clearLog();
+        app::iosShowNotice(c.text);
+        app::iosShowAlert({c.text, "m", c.text});
+        ASSERT_EQ(alerts.size(), 2u);
+        EXPECT_EQ(alerts[0].message, c.shown);
+        EXPECT_EQ(alerts[1].title, c.shown);
+        EXPECT_EQ(alerts[1].buttons, c.shown);
+        EXPECT_LE(c.shown.size(), cap);
+        EXPECT_TRUE(hasLine("[alert] 提示 | " + c.shown + " | 关闭"));
+    }
+}
+
 TEST_F(DeviceServicesFixture, RemoveFileRemovesFilesAndFolders) {
     writeFile(caches() + "a/b/c.txt", "x");
     writeFile(caches() + "f.txt", "x");

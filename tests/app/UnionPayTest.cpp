@@ -97,10 +97,11 @@ TEST_F(UnionPayTest, TwoPaymentsInFlightKeepTheirOwnOrders) {
 TEST_F(UnionPayTest, TypesCompareExactly) {
     std::vector<std::string> wxRequests;
     std::string wxAnswer;
-    app::setWxPayOrderRequest([&](const std::string& orderNo, const std::string& eInfo, int money) {
-        wxRequests.push_back(orderNo + " " + eInfo + " " + std::to_string(money));
-        return wxAnswer;
-    });
+    app::setWxPayOrderRequest(
+        [&](const std::string& orderNo, const std::string& eInfo, int money, const app::PayOutcome& done) {
+            wxRequests.push_back(orderNo + " " + eInfo + " " + std::to_string(money));
+            done(wxAnswer);
+        });
     const struct {
         const char* type;
         const char* wxAnswer;

@@ -4,6 +4,10 @@
 #include "app/shell/WeChatResult.h"
 #include "support/TestServer.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 namespace kite::apptest {
 namespace {
 
@@ -32,7 +36,38 @@ protected:
         clearLog();
     }
 
+    void TearDown() override {
+        app::WeChatPayOrderHandler::setOrderTimeout(app::WeChatPayOrderHandler::kOrderTimeoutSeconds);
+        PayChannelFixture::TearDown();
+    }
+
     static test::TestServer* server() { return test::TestServer::instance(); }
+    static int sendRequests() {
+        int count = 0;
+        for (const std::string& line : logLines())
+            count += line.find("[wechat] sendReq") != std::string::npos;
+        return count;
+    }
+    // Whether the order asked for last has its outcome: handed to the client, or an alert.
+    bool settled() const { return alerts.size() > alertsBefore || sendRequests() > sendsBefore; }
+    void markUnsettled() {
+        alertsBefore = alerts.size();
+        sendsBefore = sendRequests();
+    }
+    // Asks the order service and steps frames until the outcome; the frames stepped meanwhile.
+    int payThroughOrderService(const std::string& orderNo, const std::string& eInfo, int money) {
+        markUnsettled();
+        app::payWithWeChatOrderService(orderNo, eInfo, money);
+        int frames = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!settled() && std::chrono::steady_clock::now() < deadline) {
+            stepper->step();
+            ++frames;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(settled());
+        return frames;
+    }
     // The order service's replies, in turn: {"status", "body", "drop"}.
     static void orderReplies(const std::string& json) { server()->set("order_replies", json); }
     static int orderRequests() {
@@ -43,11 +78,14 @@ protected:
             ++count;
         return count;
     }
+
+    size_t alertsBefore = 0;
+    int sendsBefore = 0;
 };
 
 TEST_F(WeChatPayTest, TheOrderRequestIsOneGetWithItsValuesEncoded) {
     orderReplies(kPreparedOrderReply);
-    app::payWithWeChatOrderService("O 1&x", "3_8001 a&b=c/+~é", 600);
+    payThroughOrderService("O 1&x", "3_8001 a&b=c/+~é", 600);
     const std::string record = server()->record();
     EXPECT_NE(record.find("\"method\": \"GET\", \"path\": \"/app/wxapp/unifiedorder.go?"
                           "einfo=3_8001%20a%26b%3Dc%2F%2B~%C3%A9&orderno=O%201%26x&money=600\""),
@@ -87,7 +125,7 @@ TEST_F(WeChatPayTest, AFailedOrderShowsItsText) {
         server()->resetRecord();
         orderReplies("[" + c.reply + "]");
         clearLog();
-        app::payWithWeChatOrderService("O1", "e", 1);
+        payThroughOrderService("O1", "e", 1);
         EXPECT_EQ(orderRequests(), 1);
         EXPECT_EQ(takeAlerts(), c.alert);
         EXPECT_TRUE(logOmits("[wechat] sendReq"));
@@ -100,7 +138,7 @@ TEST_F(WeChatPayTest, AFailedOrderShowsItsText) {
 
 TEST_F(WeChatPayTest, AReplyWithoutRetcodeOrTimestampIsAPreparedOrder) {
     orderReplies(R"([{"body": "{\"partnerid\":\"P2\",\"prepayid\":\"WX2\"}"}])");
-    app::payWithWeChatOrderService("O2", "e", 5);
+    payThroughOrderService("O2", "e", 5);
     EXPECT_EQ(takeAlerts(), "");
     EXPECT_TRUE(hasLine("[wechat] sendReq P2 | WX2 |  | 0 |  | sign <0 bytes> | sent"));
 }
@@ -109,7 +147,7 @@ TEST_F(WeChatPayTest, WithoutAnHttpOrderServiceNothingIsSent) {
     for (const char* base : {"", "ftp://127.0.0.1/", "file:///tmp/", "127.0.0.1/"}) {
         SCOPED_TRACE(base);
         answers([&](platform::DeviceProfile& p) { p.orderService = base; });
-        app::payWithWeChatOrderService("O1", "e", 1);
+        payThroughOrderService("O1", "e", 1);
         EXPECT_EQ(takeAlerts(), "支付失败|服务器返回错误|OK");
     }
     EXPECT_EQ(orderRequests(), 0);
@@ -120,16 +158,112 @@ TEST_F(WeChatPayTest, WithoutAnHttpOrderServiceNothingIsSent) {
 TEST_F(WeChatPayTest, TheOrderServicesPeerIsVerified) {
     orderReplies(kPreparedOrderReply);
     answers([](platform::DeviceProfile& p) { p.orderService = server()->url("good", "/app/"); });
-    app::payWithWeChatOrderService("O1", "e", 1);
+    payThroughOrderService("O1", "e", 1);
     EXPECT_EQ(takeAlerts(), "");
     EXPECT_EQ(orderRequests(), 1);
+    stepper->step();
+    EXPECT_EQ(takeAlerts(), "支付结果|支付结果：成功！|OK");
     for (const char* peer : {"self", "other"}) {
         SCOPED_TRACE(peer);
         answers([&](platform::DeviceProfile& p) { p.orderService = server()->url(peer, "/app/"); });
-        app::payWithWeChatOrderService("O1", "e", 1);
+        payThroughOrderService("O1", "e", 1);
         EXPECT_EQ(takeAlerts(), "支付失败|服务器返回错误|OK");
     }
     EXPECT_EQ(orderRequests(), 1);
+}
+
+// The order request runs beside the frames: a slow, a silent or a hostile order service
+// holds no frame, and each ends as it did when the request held the main thread.
+TEST_F(WeChatPayTest, TheFramesRunWhileTheOrderServiceAnswers) {
+    orderReplies(R"([{"delay": 600, "body": "{\"retcode\":0,\"partnerid\":\"P3\",\"prepayid\":\"WX3\"}"}])");
+    const auto start = std::chrono::steady_clock::now();
+    markUnsettled();
+    app::payWithWeChatOrderService("O3", "e", 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    EXPECT_FALSE(settled());
+    const unsigned before = stepper->director()->getTotalFrames();
+    int frames = 0;
+    while (!settled() && frames < 5000) {
+        stepper->step();
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_GE(frames, 20);
+    EXPECT_GE(stepper->director()->getTotalFrames() - before, 20u);
+    EXPECT_TRUE(hasLine("[wechat] sendReq P3 | WX3 |  | 0 |  | sign <0 bytes> | sent"));
+    EXPECT_EQ(takeAlerts(), "");
+    EXPECT_EQ(orderRequests(), 1);
+}
+
+TEST_F(WeChatPayTest, AnOrderServiceThatNeverAnswersTimesOutWhileTheFramesRun) {
+    app::WeChatPayOrderHandler::setOrderTimeout(1);
+    answers([](platform::DeviceProfile& p) { p.orderService = server()->url("plain", "/stall/"); });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_GE(payThroughOrderService("O4", "e", 1), 20);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(900));
+    EXPECT_LT(took, std::chrono::seconds(10));
+    EXPECT_EQ(takeAlerts(), "支付失败|服务器返回错误|OK");
+    EXPECT_FALSE(logOmits("wxpay order failed: Operation timed out after"));
+    EXPECT_TRUE(logOmits("[wechat] sendReq"));
+}
+
+// The prepared order is read no further than the profile's reply-max-bytes.
+TEST_F(WeChatPayTest, AnEndlessOrderReplyStopsAtTheCap) {
+    // A prepared order, with a huge package text, when read to its end.
+    orderReplies(R"([{"stream": 33554432, "head": "{\"retcode\":0,\"partnerid\":\"P5\",\"package\":\"",)"
+                 R"( "tail": "\"}"}])");
+    payThroughOrderService("O5", "e", 1);
+    EXPECT_EQ(takeAlerts(), "支付失败|服务器返回错误|OK");
+    EXPECT_TRUE(hasLine("wxpay order failed: Response body larger than 1048576 bytes"));
+    EXPECT_TRUE(logOmits("[wechat] sendReq"));
+    std::vector<test::TestServer::Streamed> streams;
+    for (int i = 0; i < 500 && (streams = server()->streamed()).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(streams.size(), 1u);
+    EXPECT_FALSE(streams[0].whole);
+    EXPECT_LT(streams[0].sent, 16 << 20);
+}
+
+// Payment traffic goes over https, or over plain http to a loopback host only; a plain-http order
+// service follows no redirect. The test server stands in for the world as the HTTP proxy.
+TEST_F(WeChatPayTest, OrdersGoOverHttpsButToLoopback) {
+    ASSERT_EQ(setenv("http_proxy", server()->url("plain", "").c_str(), 1), 0);
+    const std::string away = "http://pay.example/app/";
+    const struct {
+        std::string base;
+        const char* alert;
+        const char* line;
+    } cases[] = {
+        {away, "支付失败|服务器返回错误|OK",
+         "wxpay order: refused http://pay.example/app/: http to pay.example (https only, http to loopback "
+         "hosts)"},
+        {server()->url("plain", "/redirect-to?url=" + app::urlEncode(away + "wxapp/unifiedorder.go") + "&"),
+         "支付失败|服务器返回错误，未获取到json对象|OK", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        server()->resetRecord();
+        orderReplies(kPreparedOrderReply);
+        clearLog();
+        answers([&](platform::DeviceProfile& p) { p.orderService = c.base; });
+        payThroughOrderService("O6", "e", 1);
+        EXPECT_EQ(takeAlerts(), c.alert);
+        if (c.line) {
+            EXPECT_TRUE(hasLine(c.line));
+        }
+        EXPECT_TRUE(logOmits("[wechat] sendReq"));
+        // Nothing went by way of the proxy.
+        EXPECT_EQ(server()->record().find("\"path\": \"http://pay.example"), std::string::npos);
+    }
+    unsetenv("http_proxy");
+    // Loopback over plain http is served.
+    answers([](platform::DeviceProfile& p) {
+        p.orderService = server()->url("plain", "/app/").replace(7, 9, "localhost");
+    });
+    payThroughOrderService("O7", "e", 1);
+    EXPECT_TRUE(
+        hasLine("[wechat] sendReq P1 | WX1 | n0nce | 3000000000 | Sign=WXPay | sign <6 bytes> | sent"));
 }
 
 TEST_F(WeChatPayTest, APreparedOrderFromTheScriptsGoesStraightToTheClient) {

@@ -163,4 +163,18 @@ void TestServer::set(const std::string& key, const std::string& jsonValue) const
     fetchText(url("plain", "/_control/set?" + key + "=" + encodeQuery(jsonValue)));
 }
 
+std::vector<TestServer::Streamed> TestServer::streamed() const {
+    // The record's events are written by json.dumps in the order their keys were given.
+    const std::string text = record();
+    std::vector<Streamed> found;
+    for (size_t at = text.find("\"kind\": \"streamed\""); at != std::string::npos;
+         at = text.find("\"kind\": \"streamed\"", at + 1)) {
+        const size_t sent = text.find("\"sent\": ", at);
+        const size_t whole = text.find("\"whole\": ", at);
+        if (sent == std::string::npos || whole == std::string::npos) break;
+        found.push_back({std::stoll(text.substr(sent + 8)), text.compare(whole + 9, 4, "true") == 0});
+    }
+    return found;
+}
+
 } // namespace kite::test

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace kite::test {
 
@@ -38,6 +39,13 @@ public:
     void resetRecord() const;
     // Sets a server setting to a JSON value.
     void set(const std::string& key, const std::string& jsonValue) const;
+    // The streamed bodies of the record (the "stream" route and streamed scripted replies), in
+    // order: the bytes written and whether all of them went.
+    struct Streamed {
+        long long sent;
+        bool whole;
+    };
+    std::vector<Streamed> streamed() const;
 
 private:
     pid_t _pid = -1;

@@ -54,6 +54,8 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
                                "wx1",
                                "--pack-max-bytes",
                                "1024",
+                               "--reply-max-bytes",
+                               "2048",
                                "--open-urls",
                                "yes",
                                "--keychain-service",
@@ -77,6 +79,7 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
     EXPECT_TRUE(options.profile.networkCellular);
     EXPECT_EQ(options.profile.wechatAppId, "wx1");
     EXPECT_EQ(options.profile.packMaxBytes, 1024u);
+    EXPECT_EQ(options.profile.replyMaxBytes, 2048u);
     EXPECT_TRUE(options.profile.openUrls);
     EXPECT_EQ(options.profile.keychainService, "svc");
     EXPECT_EQ(options.profile.keychainAccount, "acct");

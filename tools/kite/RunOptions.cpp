@@ -1,8 +1,10 @@
 #include "RunOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,8 @@ const char* const kPaymentProfileKeys[] = {"order-service", "alipay-status",    
                                            "store-result",  "store-receipt",    "unionpay-result"};
 // The avatar picker's, device-profile keys too.
 const char* const kPickerKeys[] = {"picker-image", "camera", "picker-max-side"};
+// The largest reply the app reads whole.
+const char* const kReplyKeys[] = {"reply-max-bytes"};
 
 // Flags of kite app that take a path or an address.
 bool isAppKey(const std::string& name) {
@@ -33,13 +37,11 @@ bool isAppKey(const std::string& name) {
 }
 
 bool isProfileKey(const std::string& name) {
-    for (const char* key : kProfileKeys)
-        if (name == key) return true;
-    for (const char* key : kPaymentProfileKeys)
-        if (name == key) return true;
-    for (const char* key : kPickerKeys)
-        if (name == key) return true;
-    return false;
+    const auto listed = [&name](const auto& keys) {
+        return std::any_of(std::begin(keys), std::end(keys),
+                           [&name](const char* key) { return name == key; });
+    };
+    return listed(kProfileKeys) || listed(kPaymentProfileKeys) || listed(kPickerKeys) || listed(kReplyKeys);
 }
 
 bool fail(std::string* error, const std::string& message) {
@@ -89,7 +91,7 @@ const char* usageText() {
            "  --battery 0..1|unknown  --network wifi|cellular|down\n"
            "  --url-host HOST  --wechat-app-id ID  --model NAME  --version-service URL\n"
            "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n"
-           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY\n"
+           "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY  --reply-max-bytes N\n"
            "  --order-service URL  --alipay-status S  --heepay-result CODE[|MSG]\n"
            "  --wechat-result CODE[|TEXT]  --alipay-installed yes|no  --wechat-installed yes|no\n"
            "  --store-result STATE[,STATE]  --store-receipt TEXT  --unionpay-result TEXT\n"

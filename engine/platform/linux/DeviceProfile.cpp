@@ -217,12 +217,13 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
             return fail(error, bad + " (want a name of letters, digits, '.', '_' or '-')");
         (key == "keychain-service" ? keychainService : keychainAccount) = value;
     } else if (key == "websocket-max-message" || key == "zip-max-unpacked" || key == "pack-max-bytes" ||
-               key == "remote-image-max") {
+               key == "remote-image-max" || key == "reply-max-bytes") {
         uint64_t bytes = 0;
         if (!parseByteCount(value, &bytes)) return fail(error, bad + " (want a byte count above 0)");
         (key == "zip-max-unpacked"   ? zipMaxUnpackedBytes
          : key == "pack-max-bytes"   ? packMaxBytes
          : key == "remote-image-max" ? remoteImageMaxBytes
+         : key == "reply-max-bytes"  ? replyMaxBytes
                                      : webSocketMaxMessageBytes) = bytes;
     } else if (key == "url-host") {
         urlHost = value;

@@ -36,6 +36,8 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   auto-answer     = ok | cancel | none   who taps the launcher's notices (empty: ok headless,
 //                                          none in a window)
 //   pack-max-bytes  = 536870912         bytes of the largest resource pack body accepted
+//   reply-max-bytes = 1048576           bytes of the largest reply the app reads whole (the
+//                                       version reply, the order service, the avatar upload)
 //   open-urls       = no                yes opens the addresses the app hands out (xdg-open)
 //   keychain-service = kite.hall        the keychain item of the guest identifier (a plain name)
 //   keychain-account = guest-id         the key of the identifier inside that item
@@ -92,6 +94,8 @@ struct DeviceProfile {
     std::string autoAnswer;
     static constexpr uint64_t kDefaultPackMaxBytes = 512ull << 20;
     uint64_t packMaxBytes = kDefaultPackMaxBytes;
+    static constexpr uint64_t kDefaultReplyMaxBytes = 1ull << 20;
+    uint64_t replyMaxBytes = kDefaultReplyMaxBytes;
     bool openUrls = false;
     std::string keychainService = "kite.hall";
     std::string keychainAccount = "guest-id";

@@ -11,6 +11,7 @@ import asyncio
 import base64
 import hashlib
 import http.server
+import itertools
 import json
 import os
 import select
@@ -328,6 +329,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.serve_file(int(query.get("size", 1000)), query.get("mode", ""))
         if head == "bytes":
             return self.reply(200, b"x" * int(route[2]))
+        if head == "stream":
+            return self.stream(int(query.get("size", 0)), query.get("head", ""), query.get("tail", ""))
         if head == "pack":
             return self.serve_pack("/".join(route[2:]))
         if head == "socket.io":
@@ -343,7 +346,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def app_route(self, name):
         """"version.do" answers the replies of the "app_replies" setting in turn, the last one
         again once all were given: each {"status": code, "body": text, "drop": true to close the
-        connection without an answer}. "wxapp/unifiedorder.go" does the same with the
+        connection without an answer, "stream": size with "head" and "tail" for a streamed body,
+        "delay": milliseconds to wait first}. "wxapp/unifiedorder.go" does the same with the
         "order_replies" setting. "hostile.zip" is a pack made here with zipfile whose names
         climb out of the folder, start at the root or link elsewhere."""
         scripted = {"version.do": "app_replies", "wxapp/unifiedorder.go": "order_replies"}
@@ -355,10 +359,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             given = record.setting(key + "_given", 0)
             record.set(key + "_given", given + 1)
             reply = replies[min(given, len(replies) - 1)]
+            if stopping.wait(reply.get("delay", 0) / 1000.0):
+                return
             if reply.get("drop"):
                 self.close_connection = True
                 self.connection.shutdown(socket.SHUT_RDWR)
                 return
+            if "stream" in reply:
+                return self.stream(reply["stream"], reply.get("head", ""), reply.get("tail", ""))
             return self.reply(reply.get("status", 200), reply.get("body", "").encode(),
                               [("Content-Type", "application/json")])
         if name == "hostile.zip":
@@ -374,6 +382,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 pack.writestr(link, "/etc/passwd")
             return self.reply(200, out.getvalue(), [("Content-Type", "application/zip")])
         return self.reply(404, b"no such app route")
+
+    def stream(self, size, head, tail):
+        """A 200 of size bytes: head, "x" filler, then tail, chunked (no length announced) in
+        64 KiB parts, until all went or the client hung up. Records the bytes written as
+        {"kind": "streamed", "sent": count, "whole": all went}."""
+        head, tail = head.encode(), tail.encode()
+        filler = max(0, size - len(head) - len(tail))
+        self.send_response(200)
+        self.send_header("Content-Type", "application/json")
+        self.send_header("Transfer-Encoding", "chunked")
+        self.end_headers()
+        sent = 0
+        try:
+            parts = (b"x" * min(65536, filler - at) for at in range(0, filler, 65536))
+            for part in itertools.chain([head], parts, [tail]):
+                if part and not stopping.is_set():
+                    self.wfile.write(b"%x\r\n%s\r\n" % (len(part), part))
+                    self.wfile.flush()
+                    sent += len(part)
+            self.wfile.write(b"0\r\n\r\n")
+            self.wfile.flush()
+        except (OSError, ssl.SSLError):
+            self.close_connection = True
+        record.add(kind="streamed", path=self.path, sent=sent, whole=sent == len(head) + filler + len(tail))
 
     def serve_file(self, size, mode):
         """A body of size bytes, byte i being i % 251. Ranges ("bytes=N-" and "bytes=N-M") give
