@@ -30,6 +30,11 @@ void setProgramRecursively(Node* node, GLProgramState* state) {
     for (Node* child : node->getChildren()) setProgramRecursively(child, state);
 }
 
+const Node* rootOf(const Node* node) {
+    while (node->getParent()) node = node->getParent();
+    return node;
+}
+
 } // namespace
 
 ClippingNode* ClippingNode::create() {
@@ -78,6 +83,10 @@ int ClippingNode::getCurrentStencilLayer() {
     return s_layer;
 }
 
+bool ClippingNode::ownsStencilState() const {
+    return _stencil && rootOf(_stencil) != rootOf(this);
+}
+
 void ClippingNode::onEnter() {
     if (_scriptType == kScriptTypeJavascript &&
         ScriptEngineManager::sendNodeEventToJSExtended(this, kNodeOnEnter))
@@ -85,7 +94,7 @@ void ClippingNode::onEnter() {
     if (_walking) return;
     _walking = true;
     Node::onEnter();
-    if (_stencil) _stencil->onEnter();
+    if (ownsStencilState() && !_stencil->isRunning()) _stencil->onEnter();
     _walking = false;
 }
 
@@ -93,14 +102,14 @@ void ClippingNode::onEnterTransitionDidFinish() {
     if (_walking) return;
     _walking = true;
     Node::onEnterTransitionDidFinish();
-    if (_stencil) _stencil->onEnterTransitionDidFinish();
+    if (ownsStencilState()) _stencil->onEnterTransitionDidFinish();
     _walking = false;
 }
 
 void ClippingNode::onExitTransitionDidStart() {
     if (_walking) return;
     _walking = true;
-    if (_stencil) _stencil->onExitTransitionDidStart();
+    if (ownsStencilState()) _stencil->onExitTransitionDidStart();
     Node::onExitTransitionDidStart();
     _walking = false;
 }
@@ -108,7 +117,7 @@ void ClippingNode::onExitTransitionDidStart() {
 void ClippingNode::onExit() {
     if (_walking) return;
     _walking = true;
-    if (_stencil) _stencil->onExit();
+    if (ownsStencilState() && _stencil->isRunning()) _stencil->onExit();
     Node::onExit();
     _walking = false;
 }

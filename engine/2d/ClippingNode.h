@@ -42,6 +42,10 @@ protected:
     void onBeforeVisit();
     void onAfterDrawStencil();
     void onAfterVisit();
+    // Whether this node enters and exits its stencil: not when the stencil lies in this node's
+    // own tree (the node itself, an ancestor, a descendant, a node under the same root), which
+    // enters and exits it already.
+    bool ownsStencilState() const;
 
     Node* _stencil = nullptr;
     float _alphaThreshold = 1.0f;

@@ -65,6 +65,8 @@ Data FileUtils::getData(const std::string& filename, bool forString) {
     Data data;
     if (filename.empty()) return data;
     std::string fullPath = getInstance()->fullPathForFilename(filename);
+    if (!platform::checkReadablePath(fullPath, forString ? "getStringFromFile" : "getDataFromFile"))
+        return data;
     FILE* fp = std::fopen(fullPath.c_str(), forString ? "rt" : "rb");
     if (fp == nullptr) return data;
     // A folder opens too, and its end lies far past anything that could be allocated.
@@ -109,6 +111,7 @@ Data FileUtils::getDataFromFile(const std::string& filename) {
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) {
     *size = 0;
     std::string fullPath = fullPathForFilename(filename);
+    if (!platform::checkReadablePath(fullPath, "getFileData")) return nullptr;
     FILE* fp = std::fopen(fullPath.c_str(), mode);
     if (fp == nullptr) return nullptr;
     long length = -1;
@@ -126,7 +129,8 @@ unsigned char* FileUtils::getFileData(const std::string& filename, const char* m
 unsigned char* FileUtils::getFileDataFromZip(const std::string& zipFilePath, const std::string& filename,
                                              ssize_t* size) {
     *size = 0;
-    if (zipFilePath.empty()) return nullptr;
+    if (zipFilePath.empty() || !platform::checkReadablePath(zipFilePath, "getFileDataFromZip"))
+        return nullptr;
     unzFile zip = unzOpen(zipFilePath.c_str());
     if (zip == nullptr) return nullptr;
 
@@ -320,8 +324,11 @@ bool FileUtils::isAbsolutePath(const std::string& path) const {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
-    if (isAbsolutePath(filename)) return isFileExistInternal(filename);
-    return !searchFullPathForFilename(filename).empty();
+    // A search only finds what exists.
+    const bool absolute = isAbsolutePath(filename);
+    const std::string fullPath = absolute ? filename : searchFullPathForFilename(filename);
+    if (fullPath.empty() || (absolute && !isFileExistInternal(fullPath))) return false;
+    return platform::checkReadablePath(fullPath, "isFileExist");
 }
 
 bool FileUtils::isDirectoryExistInternal(const std::string& dirPath) const {
@@ -410,7 +417,7 @@ long FileUtils::getFileSize(const std::string& filepath) const {
         if (fullPath.empty()) return 0;
     }
     struct stat st {};
-    if (stat(fullPath.c_str(), &st) != 0) return -1;
+    if (stat(fullPath.c_str(), &st) != 0 || !platform::checkReadablePath(fullPath, "getFileSize")) return -1;
     return long(st.st_size);
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace kite::apptest {
 namespace {
 
@@ -86,6 +88,19 @@ TEST_F(SqlScriptTest, NewStatementsAndRefusedPathsAreInert) {
               eval("(function () { var w = new sql.SQLiteWrapper(); return [w.open('/etc/kite.db'),"
                    " String(w.statement('SELECT 1'))].join(' '); })()"));
     EXPECT_TRUE(hasLine("sql open refused: /etc/kite.db"));
+}
+
+// Scripts open databases only where they may write (new files the user's only) and, read only,
+// in the bundle: never in the keychain.
+TEST_F(SqlScriptTest, OpensNoDatabaseInTheKeychain) {
+    namespace fs = std::filesystem;
+    const std::string keychainDb = platform::folders().keychain() + "x.db";
+    EXPECT_EQ("false", eval("new sql.SQLiteWrapper().open(cc.FileUtils.getInstance().getWritablePath() +"
+                            " '../Keychain/x.db')"));
+    EXPECT_TRUE(hasLine("sql open refused: " + platform::folders().documents() + "../Keychain/x.db"));
+    EXPECT_FALSE(fs::exists(keychainDb));
+    EXPECT_EQ(fs::perms(0600),
+              fs::status(platform::folders().documents() + "s.db").permissions() & fs::perms::mask);
 }
 
 // Each side may go first under collection and closing; the sanitizers watch the rest.

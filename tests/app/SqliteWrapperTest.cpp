@@ -157,26 +157,78 @@ TEST_F(SqliteWrapperTest, OpenAgainClosesTheEarlierConnection) {
     EXPECT_EQ(0u, db.liveStatements());
 }
 
-TEST_F(SqliteWrapperTest, OpensOnlyInsideTheDataAndBundleRoots) {
+// Read and write inside Documents/ and Library/Caches/, read only in the bundle, nowhere else:
+// not the data root, Keychain/ (directly, by "..", or through a link) or Library/Preferences/.
+TEST_F(SqliteWrapperTest, OpensWhereScriptsMayWriteAndTheBundleReadOnly) {
     const auto& folders = platform::folders();
+    std::filesystem::create_symlink("../Keychain", folders.documents() + "key");
+    {
+        SQLiteWrapper shipped;
+        ASSERT_TRUE(shipped.open(folders.caches() + "seed.db"));
+        ASSERT_TRUE(shipped.directStatement("CREATE TABLE s (a); INSERT INTO s VALUES (7);"));
+    }
+    std::filesystem::rename(folders.caches() + "seed.db", folders.bundleRoot + "shipped.db");
+    const std::string outside = "/tmp/outside-" + std::to_string(getpid()) + ".db";
+    enum Opens { ReadWrite, ReadOnly, Refused, Fails };
     struct Case {
         std::string path;
-        bool allowed;
+        Opens opens;
     } cases[] = {
-        {folders.dataRoot + "a.db", true},
-        {folders.bundleRoot + "shipped.db", true},
-        {folders.documents() + "../../outside.db", false},
-        {"/tmp/outside-" + std::to_string(getpid()) + ".db", false},
-        {"relative.db", false},
-        {"", false},
+        {folders.documents() + "a.db", ReadWrite},
+        {folders.documents() + "sub/../b.db", ReadWrite},
+        {folders.caches() + "c.db", ReadWrite},
+        {folders.bundleRoot + "shipped.db", ReadOnly},
+        {folders.bundleRoot + "missing.db", Fails},
+        {folders.dataRoot + "a.db", Refused},
+        {folders.documents() + "../Keychain/x.db", Refused},
+        {folders.keychain() + "x.db", Refused},
+        {folders.documents() + "key/x.db", Refused},
+        {folders.preferences() + "p.db", Refused},
+        {folders.documents() + "../../outside.db", Refused},
+        {outside, Refused},
+        {"relative.db", Refused},
+        {"", Refused},
     };
     for (const Case& c : cases) {
+        clearLog();
         SQLiteWrapper wrapper;
-        EXPECT_EQ(c.allowed, wrapper.open(c.path)) << c.path;
-        if (!c.allowed) {
+        EXPECT_EQ(c.opens == ReadWrite || c.opens == ReadOnly, wrapper.open(c.path)) << c.path;
+        EXPECT_EQ(c.opens == Refused, hasLine("sql open refused: " + c.path)) << c.path;
+        if (c.opens == ReadWrite) {
+            EXPECT_TRUE(wrapper.directStatement("CREATE TABLE w (a); INSERT INTO w VALUES (1);")) << c.path;
+        } else if (c.opens == ReadOnly) {
+            auto read = std::unique_ptr<SQLiteStatement>(wrapper.statement("SELECT a FROM s"));
+            ASSERT_NE(read, nullptr);
+            EXPECT_TRUE(read->nextRow());
+            EXPECT_EQ(7, read->valueInt(0));
+            EXPECT_FALSE(wrapper.directStatement("INSERT INTO s VALUES (8)"));
+            EXPECT_EQ("attempt to write a readonly database", wrapper.lastError());
+        } else {
+            EXPECT_EQ(nullptr, wrapper.handle()) << c.path;
             EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
         }
     }
+    for (const std::string& made : {folders.keychain() + "x.db", folders.dataRoot + "a.db", outside})
+        EXPECT_FALSE(std::filesystem::exists(made)) << made;
+}
+
+// A new database file, and the journal SQLite keeps beside it, are the user's only; a file
+// that was there keeps its mode.
+TEST_F(SqliteWrapperTest, NewDatabaseFilesAreTheUsersOnly) {
+    namespace fs = std::filesystem;
+    const std::string fresh = platform::folders().caches() + "fresh.db";
+    const std::string kept = platform::folders().documents() + "kept.db";
+    writeFile(kept, "");
+    fs::permissions(kept, fs::perms(0644));
+    SQLiteWrapper wrapper;
+    ASSERT_TRUE(wrapper.open(fresh));
+    EXPECT_EQ(fs::perms(0600), fs::status(fresh).permissions() & fs::perms::mask);
+    ASSERT_TRUE(wrapper.directStatement("PRAGMA journal_mode = PERSIST; CREATE TABLE t (a);"));
+    ASSERT_TRUE(fs::exists(fresh + "-journal"));
+    EXPECT_EQ(fs::perms(0600), fs::status(fresh + "-journal").permissions() & fs::perms::mask);
+    ASSERT_TRUE(wrapper.open(kept));
+    EXPECT_TRUE(wrapper.directStatement("CREATE TABLE t (a);"));
+    EXPECT_EQ(fs::perms(0644), fs::status(kept).permissions() & fs::perms::mask);
 }
 
 TEST_F(SqliteWrapperTest, InitializingNamesAPathInTheDocumentsAndOpensNothing) {

@@ -86,6 +86,41 @@ TEST_F(PoseTest, TheArmaturesPositionMovesItsDrawing) {
     expectPoseAt(armature, 26, "moved back 10, then stepped");
 }
 
+// The armature's own node moves, scales and turns what it draws as it would a sprite's: the body
+// (red, at 16, 24 in the armature) and the arm (green, 20 above it) land where the node's
+// transform takes them, and nothing stays where they were.
+TEST_F(PoseTest, TheArmaturesNodeMovesScalesAndTurnsItsDrawing) {
+    Armature* armature = loadDuo("duo.xml", duoXml());
+    ASSERT_NE(armature, nullptr);
+    armature->getAnimation()->play("walk");
+    armature->getAnimation()->gotoAndPause(0);
+    const struct Case {
+        const char* label;
+        Vec2 position;
+        float scaleX, scaleY, rotation;
+        Vec2 body, arm;
+    } cases[] = {
+        {"moved", {20, 8}, 1, 1, 0, {36, 32}, {36, 52}},
+        {"scaled", {0, 0}, 0.5f, 0.5f, 0, {8, 12}, {8, 22}},
+        {"stretched", {0, 0}, 2, 0.5f, 0, {32, 12}, {32, 22}},
+        {"turned a quarter clockwise", {0, 40}, 1, 1, 90, {24, 24}, {44, 24}},
+        {"turned a quarter back", {64, 0}, 1, 1, -90, {40, 16}, {20, 16}},
+        {"turned half and scaled", {48, 64}, 0.5f, 0.5f, 180, {40, 52}, {40, 42}},
+    };
+    for (const Case& c : cases) {
+        armature->setPosition(c.position);
+        armature->setScaleX(c.scaleX);
+        armature->setScaleY(c.scaleY);
+        armature->setRotation(c.rotation);
+        armature->update(1.0f / 60);
+        render(armature);
+        EXPECT_EQ(pixel(int(c.body.x), int(c.body.y)), kRedPixel) << c.label << ": the body";
+        EXPECT_EQ(pixel(int(c.arm.x), int(c.arm.y)), kGreenPixel) << c.label << ": the arm";
+        EXPECT_EQ(pixel(16, 24), kClearPixel) << c.label << ": nothing where the body was";
+        EXPECT_EQ(pixel(16, 44), kClearPixel) << c.label << ": nothing where the arm was";
+    }
+}
+
 TEST_F(PoseTest, NodeRotationTurnsTheBoneAsItTurnsASprite) {
     Armature* armature = loadDuo("duo.xml", duoXml());
     ASSERT_NE(armature, nullptr);

@@ -54,5 +54,23 @@ TEST_F(FileUtilsRead, FileSizeIsZeroForUnresolvedNamesAndMinusOneForMissingPaths
     for (const Case& c : cases) EXPECT_EQ(fu->getFileSize(c.path), c.expected) << c.path;
 }
 
+// The keychain is no file to read: named directly, through "..", through a link to it, or
+// through a link beside it and back with ".." (where the kernel goes, not the lexical path).
+TEST_F(FileUtilsRead, KeychainItemsAreNotRead) {
+    writeFile(dataRoot + "Keychain/item", "secret");
+    std::filesystem::create_directories(dataRoot + "Library");
+    std::filesystem::create_symlink("../Keychain", dataRoot + "Documents/key");
+    std::filesystem::create_symlink("../Library", dataRoot + "Documents/lib");
+    for (const std::string& path :
+         {dataRoot + "Keychain/item", dataRoot + "Documents/../Keychain/item",
+          dataRoot + "Documents/key/item", dataRoot + "Documents/lib/../Keychain/item"}) {
+        EXPECT_TRUE(fu->getDataFromFile(path).isNull()) << path;
+        ssize_t size = -1;
+        EXPECT_EQ(fu->getFileData(path, "rb", &size), nullptr) << path;
+        EXPECT_EQ(size, 0) << path;
+    }
+    EXPECT_EQ(contents(dataRoot + "Keychain/item"), "secret");
+}
+
 } // namespace
 } // namespace kite::filetest

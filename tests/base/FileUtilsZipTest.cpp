@@ -124,6 +124,13 @@ TEST_F(FileUtilsZip, MembersAreFoundByExactName) {
     for (const Case& c : misses) EXPECT_FALSE(read(c.path, c.member).first) << c.path << " " << c.member;
 }
 
+TEST_F(FileUtilsZip, AnArchiveInTheKeychainIsNotRead) {
+    const std::string item = dataRoot + "Keychain/pack.zip";
+    writeFile(item, readAll(archive));
+    for (const std::string& path : {item, dataRoot + "Documents/../Keychain/pack.zip"})
+        EXPECT_FALSE(read(path, "stored.txt").first) << path;
+}
+
 // A member that cannot be read whole and intact gives nothing, not a buffer of unset bytes.
 TEST_F(FileUtilsZip, DamagedMembersGiveNull) {
     std::string badCrc = corruptedCopy("bad-crc.zip", [](std::string& zip) {

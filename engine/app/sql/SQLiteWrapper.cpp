@@ -4,34 +4,43 @@
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/linux/Folders.h"
+#include "base/linux/WritableArea.h"
 
 #include <sqlite3.h>
 
-#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <vector>
 
 namespace kite::app {
 
 namespace {
 
-bool insideRoot(const std::filesystem::path& path, const std::string& root) {
-    if (root.empty()) return false;
-    std::error_code ec;
-    const auto base = std::filesystem::weakly_canonical(platform::absolutePath(root), ec);
-    if (ec) return false;
-    auto rel = path.lexically_relative(base);
-    return !rel.empty() && *rel.begin() != ".." && !rel.is_absolute();
+bool insideBundle(const std::string& path) {
+    const std::string bundle = platform::withSlash(platform::resolvedPath(platform::folders().bundleRoot));
+    const std::string target = platform::resolvedPath(path);
+    return bundle.size() > 1 && target.size() > bundle.size() &&
+           target.compare(0, bundle.size(), bundle) == 0;
+}
+
+// Makes the file, when there is none, the user's only before SQLite opens it (its journals take
+// the same mode). True when this call made it.
+bool createPrivately(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    return true;
 }
 
 } // namespace
 
-bool sqlPathAllowed(const std::string& path) {
-    if (path.empty() || path.front() != '/') return false;
-    std::error_code ec;
-    const auto target = std::filesystem::weakly_canonical(path, ec);
-    if (ec) return false;
-    const auto& folders = platform::folders();
-    return insideRoot(target, folders.dataRoot) || insideRoot(target, folders.bundleRoot);
+SqlAccess sqlAccessFor(const std::string& path) {
+    if (path.empty() || path.front() != '/') return SqlAccess::Refused;
+    if (platform::isInWritableArea(path)) return SqlAccess::ReadWrite;
+    return insideBundle(path) ? SqlAccess::ReadOnly : SqlAccess::Refused;
 }
 
 SQLiteWrapper::~SQLiteWrapper() {
@@ -40,11 +49,21 @@ SQLiteWrapper::~SQLiteWrapper() {
 
 bool SQLiteWrapper::open(const std::string& path) {
     if (_db) closeSqlite();
-    if (!sqlPathAllowed(path)) {
+    const SqlAccess access = sqlAccessFor(path);
+    if (access == SqlAccess::Refused) {
         log("sql open refused: %s", path.c_str());
         return false;
     }
-    return sqlite3_open(path.c_str(), &_db) == SQLITE_OK;
+    // The path that was judged.
+    const std::string target = platform::absolutePath(path);
+    const bool writable = access == SqlAccess::ReadWrite;
+    const bool created = writable && createPrivately(target);
+    const int flags = writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    if (sqlite3_open_v2(target.c_str(), &_db, flags, nullptr) == SQLITE_OK) return true;
+    sqlite3_close(_db);
+    _db = nullptr;
+    if (created) ::unlink(target.c_str());
+    return false;
 }
 
 void SQLiteWrapper::closeSqlite() {

@@ -18,7 +18,7 @@ public:
     SQLiteWrapper(const SQLiteWrapper&) = delete;
     SQLiteWrapper& operator=(const SQLiteWrapper&) = delete;
 
-    // Closes any open connection first. Paths outside the data and bundle roots are refused.
+    // Closes any open connection first. See sqlAccessFor; a new file is made the user's only.
     bool open(const std::string& path);
     void closeSqlite();
     std::string initializing(const std::string& name, const std::string& unused1, const std::string& unused2);
@@ -42,7 +42,10 @@ private:
     std::unordered_set<SQLiteStatement*> _statements;
 };
 
-// Whether scripts may open a database at this path: inside the data or bundle root.
-bool sqlPathAllowed(const std::string& path);
+enum class SqlAccess { Refused, ReadWrite, ReadOnly };
+
+// How scripts may open a database at this absolute path: read and write strictly inside the
+// folders they may write (Documents/, Library/Caches/), read only inside the bundle; nowhere else.
+SqlAccess sqlAccessFor(const std::string& path);
 
 } // namespace kite::app

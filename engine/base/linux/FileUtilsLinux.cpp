@@ -21,10 +21,11 @@ bool existsAt(const std::string& path) {
     return stat(path.c_str(), &st) == 0;
 }
 
-Value readPropertyList(const std::string& path) {
+Value readPropertyList(const std::string& path, const char* operation) {
     Value root;
     std::string bytes;
-    if (platform::readWholeFile(path, bytes)) plist::parse(bytes.data(), bytes.size(), root);
+    if (platform::checkReadablePath(path, operation) && platform::readWholeFile(path, bytes))
+        plist::parse(bytes.data(), bytes.size(), root);
     return root;
 }
 
@@ -75,13 +76,13 @@ std::string FileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string
 }
 
 ValueMap FileUtilsLinux::getValueMapFromFile(const std::string& filename) {
-    Value root = readPropertyList(fullPathForFilename(filename));
+    Value root = readPropertyList(fullPathForFilename(filename), "getValueMapFromFile");
     if (root.getType() != Value::Type::MAP) return ValueMap();
     return std::move(root.asValueMap());
 }
 
 ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename) {
-    Value root = readPropertyList(fullPathForFilename(filename));
+    Value root = readPropertyList(fullPathForFilename(filename), "getValueVectorFromFile");
     if (root.getType() != Value::Type::VECTOR) return ValueVector();
     return std::move(root.asValueVector());
 }

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "base/linux/Folders.h"
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +38,19 @@ void pushComponents(const std::string& path, std::vector<std::string>* pending) 
         start = end + 1;
     }
     pending->insert(pending->end(), parts.rbegin(), parts.rend());
+}
+
+// The path the kernel opens for `path` when it exists, else resolvedPath.
+std::string kernelPath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr) return resolvedPath(path);
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+void logRefused(const char* operation, const std::string& path) {
+    kite::log("%s: refused, '%s' is outside the writable folders", operation, path.c_str());
 }
 
 } // namespace
@@ -93,7 +107,20 @@ bool isInWritableArea(const std::string& path, bool orAreaItself) {
 
 bool checkWritablePath(const std::string& path, const char* operation, bool orAreaItself) {
     if (isInWritableArea(path, orAreaItself)) return true;
-    kite::log("%s: refused, '%s' is outside the writable folders", operation, path.c_str());
+    logRefused(operation, path);
+    return false;
+}
+
+bool isInKeychain(const std::string& path) {
+    if (path.empty()) return false;
+    const std::string keychain = withSlash(kernelPath(folders().keychain()));
+    const std::string candidate = withSlash(kernelPath(path));
+    return keychain.size() > 1 && startsWith(candidate, keychain);
+}
+
+bool checkReadablePath(const std::string& path, const char* operation) {
+    if (!isInKeychain(path)) return true;
+    logRefused(operation, path);
     return false;
 }
 

@@ -19,4 +19,12 @@ bool isInWritableArea(const std::string& path, bool orAreaItself = false);
 // absolutePath(path), the path that was judged.
 bool checkWritablePath(const std::string& path, const char* operation, bool orAreaItself = false);
 
+// Whether `path` is Keychain/ or lies inside it, judged on the path as the kernel resolves it
+// (links, "..", repeated "/"); a path that does not exist is judged on resolvedPath.
+bool isInKeychain(const std::string& path);
+
+// False, with the log line of a refused write naming `operation`, when `path` is in the
+// keychain: scripts never read the platform's secret store as a file.
+bool checkReadablePath(const std::string& path, const char* operation);
+
 } // namespace kite::platform

@@ -2,7 +2,9 @@
 // at frames 1, 6 and 11 of the walk, its bones moving. Then its position, set by script, moves
 // what it draws: paused at the walk's start, the body (red) and the arm (green, 20 above it) at
 // x 16 draw 20 further right after setPositionX(20), back after setPosition(0, 0) and 10 higher
-// after setPositionY(10). (The view is 64 x 64: an armature at x 100 draws outside it.)
+// after setPositionY(10); turned, stretched and scaled by its node, they land where the node's
+// transform takes them. (The view is 64 x 64: an armature at x 100 draws outside it, and 10 right of
+// the origin at x 110 when the scene is moved to x -100.)
 var t = __t, m = __n, sb = __sb;
 var dir = cc.FileUtils.getInstance().getWritablePath() + "studio/";
 __files.write(dir + "duo.xml", '<skeleton version="1.0">' +
@@ -72,6 +74,12 @@ function expectAt(dx, dy, label) {
   t.ok(colour(16 + dx, 24 + dy) === "255,0,0", label + ": the body at " + (16 + dx) + ", " + (24 + dy));
   t.ok(colour(16 + dx, 44 + dy) === "0,255,0", label + ": the arm above it");
 }
+// The body and the arm drawn at these pixels, and nothing left where they were at the origin.
+function expectPose(body, arm, label) {
+  t.ok(colour(body[0], body[1]) === "255,0,0", label + ": the body at " + body);
+  t.ok(colour(arm[0], arm[1]) === "0,255,0", label + ": the arm at " + arm);
+  t.ok(colour(16, 24) !== "255,0,0" && colour(16, 44) !== "0,255,0", label + ": nothing left at the origin");
+}
 function moveAround() {
   var armature = ccs.Armature.create("duo");
   armature.getAnimation().play("walk");
@@ -91,5 +99,24 @@ function moveAround() {
       t.ok(at.x === 0 && at.y === 10, "the position reads back");
     }
   ];
+  // Each pose set on the node, then where the body and the arm draw.
+  var poses = [
+    ["at x 110 in a scene moved to x -100", [110, 0], [1, 1], 0, [26, 24], [26, 44], -100],
+    ["rotated 90 at (0, 40)", [0, 40], [1, 1], 90, [24, 24], [44, 24]],
+    ["scaled 2 by 0.5", [0, 0], [2, 0.5], 0, [32, 12], [32, 22]],
+    ["scaled 0.5, rotated 180 at (48, 64)", [48, 64], [0.5, 0.5], 180, [40, 52], [40, 42]],
+  ];
+  poses.forEach(function (p) {
+    var last = steps[steps.length - 1];
+    steps[steps.length - 1] = function () {
+      last();
+      armature.setPosition(p[1][0], p[1][1]);
+      armature.setScaleX(p[2][0]);
+      armature.setScaleY(p[2][1]);
+      armature.setRotation(p[3]);
+      scene.setPositionX(p[6] || 0);
+    };
+    steps.push(function () { expectPose(p[4], p[5], p[0]); });
+  });
   steps.forEach(function (step, i) { t.after(2 + 2 * i, step); });
 }
