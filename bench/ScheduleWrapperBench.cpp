@@ -102,6 +102,68 @@ BENCHMARK(BM_NodeSchedulesVsNativePerFrameCallbacks)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// N nodes given their script update by scheduleUpdate() and taken off again by
+// unscheduleUpdate(), in the order given; per node. The cost must not grow with N.
+void BM_NodeScheduleUpdateAddRemove(benchmark::State& state) {
+    const int count = int(state.range(0));
+    ScriptingCore* core = kite::bench::startScriptHost();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedObject global(cx, core->getGlobalObject());
+    JSAutoRealm realm(cx, global);
+    JS::RootedValue addRemove(
+        cx, js_evaluate_string(cx, global,
+                               "(function (nodes) {"
+                               "  for (var i = 0; i < nodes.length; i++) nodes[i].scheduleUpdate();"
+                               "  for (var i = 0; i < nodes.length; i++) nodes[i].unscheduleUpdate();"
+                               "})"));
+    JS::RootedValue giveUpdate(
+        cx, js_evaluate_string(cx, global, "(function (node) { node.update = function (dt) {}; })"));
+    if (!addRemove.isObject() || !giveUpdate.isObject()) {
+        state.SkipWithError("the script did not compile");
+        return;
+    }
+    auto* scheduler = new kite::Scheduler();
+    std::vector<kite::Node*> nodes;
+    JS::RootedObject array(cx, JS::NewArrayObject(cx, size_t(count)));
+    JS::RootedValue ignored(cx);
+    for (int i = 0; i < count; ++i) {
+        auto* node = new kite::Node();
+        node->setScheduler(scheduler);
+        node->onEnter();
+        js_proxy* proxy = js_get_or_create_proxy(cx, node);
+        JS::RootedValue object(cx, proxy ? JS::ObjectValue(*proxy->obj) : JS::UndefinedValue());
+        if (!proxy || !JS_SetElement(cx, array, uint32_t(i), object) ||
+            !JS_CallFunctionValue(cx, nullptr, giveUpdate, JS::HandleValueArray(object), &ignored)) {
+            state.SkipWithError("no script class for nodes");
+            return;
+        }
+        nodes.push_back(node);
+    }
+    JS::RootedValue arrayValue(cx, JS::ObjectValue(*array));
+    for (auto _ : state) {
+        if (!JS_CallFunctionValue(cx, nullptr, addRemove, JS::HandleValueArray(arrayValue), &ignored)) {
+            kite::script::reportPendingException(cx);
+            state.SkipWithError("scheduleUpdate failed");
+            return;
+        }
+    }
+    state.counters["items"] = count;
+    for (kite::Node* node : nodes) {
+        node->onExit();
+        node->cleanup();
+        node->release();
+    }
+    scheduler->release();
+}
+BENCHMARK(BM_NodeScheduleUpdateAddRemove)
+    ->Arg(1000)
+    ->Arg(20000)
+    ->ArgName("nodes")
+    ->Unit(benchmark::kMillisecond);
+
+const bool kFlatTarget = kite::bench::addRatioTarget(
+    {"BM_NodeScheduleUpdateAddRemove/nodes:20000", "BM_NodeScheduleUpdateAddRemove/nodes:1000", 1.5});
+
 const bool kTarget = kite::bench::addRatioTarget(
     {"BM_NodeSchedulesVsNativePerFrameCallbacks/iterations:3/manual_time", "", 1.5, 0, true});
 

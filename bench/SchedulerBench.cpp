@@ -72,6 +72,26 @@ void BM_SchedulerTimers(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerTimers)->Arg(1)->Arg(10)->ArgName("perTarget")->Unit(benchmark::kMicrosecond);
 
+// Giving N targets a per-frame update at priority 0, then taking each away again in the order
+// given; per update. The cost must not grow with N.
+void BM_SchedulerAddRemoveUpdates(benchmark::State& state) {
+    const int count = int(state.range(0));
+    std::vector<std::unique_ptr<Target>> targets;
+    for (int i = 0; i < count; ++i) targets.push_back(std::make_unique<Target>());
+    kite::Scheduler scheduler;
+    for (auto _ : state) {
+        for (auto& target : targets) scheduler.scheduleUpdate(target.get(), 0, false);
+        for (auto& target : targets) scheduler.unscheduleUpdate(target.get());
+    }
+    state.counters["items"] = count;
+}
+BENCHMARK(BM_SchedulerAddRemoveUpdates)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->ArgName("updates")
+    ->Unit(benchmark::kMicrosecond);
+
 // A tick with nothing scheduled and nothing queued: no lock is taken.
 void BM_SchedulerEmptyTick(benchmark::State& state) {
     kite::Scheduler scheduler;
@@ -123,5 +143,11 @@ BENCHMARK(BM_SchedulerQueueFromMainThread)->Unit(benchmark::kMicrosecond);
 // A linked list of entries against a contiguous array: a gross regression of the tick shows here.
 const bool kTarget =
     kite::bench::addRatioTarget({"BM_SchedulerPerFrameUpdates", "BM_PlainCallableArray", 6.0});
+// The cost per update stays flat from 5,000 to 20,000; 1,000 entries with their hash records still
+// fit the nearer caches, so against them the bound is wider (the quadratic scan was 78 times).
+const bool kFlatTarget = kite::bench::addRatioTarget(
+    {"BM_SchedulerAddRemoveUpdates/updates:20000", "BM_SchedulerAddRemoveUpdates/updates:5000", 1.3});
+const bool kFlatFromSmallTarget = kite::bench::addRatioTarget(
+    {"BM_SchedulerAddRemoveUpdates/updates:20000", "BM_SchedulerAddRemoveUpdates/updates:1000", 2.0});
 
 } // namespace

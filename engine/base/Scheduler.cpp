@@ -224,26 +224,36 @@ void Scheduler::schedulePerFrame(const SchedulerFunc& callback, void* target, in
 
 void Scheduler::appendIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target,
                          bool paused) {
-    priorityIn(list, callback, target, 0, paused);
+    auto* entry = new SchedulerListEntry{nullptr, nullptr, callback, target, 0, paused, false};
+    DL_APPEND(*list, entry);
+    addUpdateRecord(list, entry);
 }
 
 void Scheduler::priorityIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target,
                            int priority, bool paused) {
     auto* entry = new SchedulerListEntry{nullptr, nullptr, callback, target, priority, paused, false};
-    // Before the first entry of a greater priority: equal priorities keep their order of arrival.
-    SchedulerListEntry* before = nullptr;
-    for (SchedulerListEntry* e = *list; e != nullptr; e = e->next) {
-        if (e->priority > priority) {
-            before = e;
-            break;
+    // After the last entry of a lower or equal priority: equal priorities keep their order of
+    // arrival. Searched from the tail, so rising or equal priorities are placed at once.
+    SchedulerListEntry* after = nullptr;
+    if (*list != nullptr) {
+        for (SchedulerListEntry* e = (*list)->prev;; e = e->prev) {
+            if (e->priority <= priority) {
+                after = e;
+                break;
+            }
+            if (e == *list) break;
         }
     }
-    if (before) {
-        DL_PREPEND_ELEM(*list, before, entry);
+    if (after) {
+        DL_APPEND_ELEM(*list, after, entry);
     } else {
-        DL_APPEND(*list, entry);
+        DL_PREPEND(*list, entry);
     }
-    auto* record = new SchedulerUpdateRecord{list, entry, target, {}};
+    addUpdateRecord(list, entry);
+}
+
+void Scheduler::addUpdateRecord(SchedulerListEntry** list, SchedulerListEntry* entry) {
+    auto* record = new SchedulerUpdateRecord{list, entry, entry->target, {}};
     HASH_ADD_PTR(_hashForUpdates, target, record);
 }
 

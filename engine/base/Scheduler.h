@@ -85,6 +85,7 @@ protected:
     void appendIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target, bool paused);
     void priorityIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target, int priority,
                     bool paused);
+    void addUpdateRecord(SchedulerListEntry** list, SchedulerListEntry* entry);
     void runPerFrameList(SchedulerListEntry* list, float dt);
     void runTimers(float dt);
     void removeMarkedEntries(SchedulerListEntry* list);

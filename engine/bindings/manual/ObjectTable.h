@@ -3,10 +3,10 @@
 #include "bindings/MozJS.h"
 #include "bindings/ScriptReference.h"
 
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace kite::script {
 
@@ -24,10 +24,12 @@ public:
         V value{};
     };
 
+    using Entries = std::list<std::unique_ptr<Entry>>;
+
     // The entry's value, or null.
     V* find(JSObject* object) {
-        Entry* entry = findEntry(object);
-        return entry ? &entry->value : nullptr;
+        auto found = findIndexed(object);
+        return found == _index.end() ? nullptr : &(*found->second)->value;
     }
 
     // The entry's value, made empty when absent; null when the object's id cannot be made.
@@ -35,51 +37,44 @@ public:
         if (V* found = find(object)) return found;
         if (object && !js::MovableCellHasher<JSObject*>::ensureHash(object)) return nullptr;
         _entries.push_back(std::make_unique<Entry>(cx, object));
-        _index.emplace(hashOf(object), _entries.back().get());
+        _index.emplace(hashOf(object), std::prev(_entries.end()));
         return &_entries.back()->value;
     }
 
     void erase(JSObject* object) {
-        Entry* entry = findEntry(object);
-        if (!entry) return;
-        const auto range = _index.equal_range(hashOf(object));
-        for (auto it = range.first; it != range.second; ++it)
-            if (it->second == entry) {
-                _index.erase(it);
-                break;
-            }
-        for (auto it = _entries.begin(); it != _entries.end(); ++it)
-            if (it->get() == entry) {
-                _entries.erase(it);
-                break;
-            }
+        auto found = findIndexed(object);
+        if (found == _index.end()) return;
+        _entries.erase(found->second);
+        _index.erase(found);
     }
 
     // Moves every entry out (the table is empty afterwards), in insertion order.
-    std::vector<std::unique_ptr<Entry>> takeAll() {
+    Entries takeAll() {
         _index.clear();
         return std::exchange(_entries, {});
     }
 
     // The entries in insertion order; the caller must not change the table while it walks.
-    const std::vector<std::unique_ptr<Entry>>& entries() const { return _entries; }
+    const Entries& entries() const { return _entries; }
     bool empty() const { return _entries.empty(); }
     size_t size() const { return _entries.size(); }
 
 private:
+    using Index = std::unordered_multimap<mozilla::HashNumber, typename Entries::iterator>;
+
     static mozilla::HashNumber hashOf(JSObject* object) {
         return object ? js::MovableCellHasher<JSObject*>::hash(object) : 0;
     }
-    Entry* findEntry(JSObject* object) {
-        if (object && !js::MovableCellHasher<JSObject*>::hasHash(object)) return nullptr;
+    typename Index::iterator findIndexed(JSObject* object) {
+        if (object && !js::MovableCellHasher<JSObject*>::hasHash(object)) return _index.end();
         const auto range = _index.equal_range(hashOf(object));
         for (auto it = range.first; it != range.second; ++it)
-            if (it->second->object() == object) return it->second;
-        return nullptr;
+            if ((*it->second)->object() == object) return it;
+        return _index.end();
     }
 
-    std::vector<std::unique_ptr<Entry>> _entries;
-    std::unordered_multimap<mozilla::HashNumber, Entry*> _index;
+    Entries _entries;
+    Index _index;
 };
 
 } // namespace kite::script

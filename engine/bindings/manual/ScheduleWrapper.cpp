@@ -61,15 +61,13 @@ void removeOne(Table& table, JSObject* key, JSScheduleWrapper* wrapper) {
     if (list->empty()) table.erase(key);
 }
 
-// The first callback entry whose list holds the wrapper.
+// The callback entry holding the wrapper: the one of its own function, under which it was recorded.
 JSObject* callbackKeyHolding(JSScheduleWrapper* wrapper, bool* found) {
-    for (const auto& entry : byCallback().entries())
-        if (entry->value.list && entry->value.list->contains(wrapper)) {
-            *found = true;
-            return entry->object();
-        }
-    *found = false;
-    return nullptr;
+    JS::RootedValue callback(context(), wrapper->getJSCallbackFunc());
+    JSObject* key = keyOf(callback);
+    JSScheduleWrapper::List* list = listOf(byCallback(), key);
+    *found = list && list->contains(wrapper);
+    return key;
 }
 
 // Empties a list in place (the wrappers may die as they leave).
@@ -168,15 +166,11 @@ void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject target) {
     std::unique_ptr<List> own = std::move(holder->list);
     byTarget().erase(target);
     if (!own) return;
-    std::vector<JSObject*> emptied;
-    for (const auto& entry : byCallback().entries()) {
-        List* list = entry->value.list.get();
-        if (!list) continue;
-        for (JSScheduleWrapper* wrapper : *own)
-            if (list->contains(wrapper)) list->eraseObject(wrapper);
-        if (list->empty()) emptied.push_back(entry->object());
+    for (JSScheduleWrapper* wrapper : *own) {
+        bool found = false;
+        JSObject* key = callbackKeyHolding(wrapper, &found);
+        if (found) removeOne(byCallback(), key, wrapper);
     }
-    for (JSObject* key : emptied) byCallback().erase(key);
     drain(std::move(own));
 }
 
