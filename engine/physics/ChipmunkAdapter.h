@@ -187,6 +187,8 @@ void constraintActivateBodies(cpConstraint* constraint);
 // The library's own checks, for callers that must not let it end the process: each gives the
 // library's message of the check that would fail (a few are this adapter's own), or null.
 enum class BodyValue { POSITION, VELOCITY, FORCE, ANGLE, ANGULAR_VELOCITY, TORQUE };
+// The body as it is (a step can leave it insane: a joint's anchor that is not a number, say).
+const char* bodyRefusal(const cpBody* body);
 // Setting one value (angles, angular velocities and torques in x).
 const char* bodySetRefusal(const cpBody* body, BodyValue which, cpVect value);
 // A force or impulse at an offset from the body's position, in world coordinates; a refused one

@@ -39,6 +39,10 @@ void firstUnsolvable(cpConstraint* constraint, void* data) {
 
 } // namespace
 
+const char* bodyRefusal(const cpBody* body) {
+    return insanity(*body);
+}
+
 const char* bodySetRefusal(const cpBody* body, BodyValue which, cpVect value) {
     cpBody after = *body;
     switch (which) {

@@ -119,12 +119,14 @@ inline constexpr auto bodySetMass = [](cpBody* body, Mass mass) {
     if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
         return Status{"You cannot set the mass of kinematic or static bodies."};
     if (std::isinf(mass.value)) return Status{"Mass must be positive and finite."};
+    if (const char* insane = cp::bodyRefusal(body)) return Status{insane};
     cpBodySetMass(body, mass.value);
     return Status{};
 };
 inline constexpr auto bodySetMoment = [](cpBody* body, Moment moment) {
     if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
         return Status{"You cannot set the moment of kinematic or static bodies."};
+    if (const char* insane = cp::bodyRefusal(body)) return Status{insane};
     cpBodySetMoment(body, moment.value);
     return Status{};
 };

@@ -100,6 +100,14 @@ var inf = { x: 0, y: Infinity };
     cp.spaceAddConstraint(s, cp.pinJointNew(a, b, nan, { x: 0, y: 1 }));
     for (var i = 0; i < 3; ++i) cp.spaceStep(s, 1 / 60);
   }, "Body's velocity is invalid."],
+  ["mass and moment of a body such a step spoilt", function () {
+    var s = space();
+    var a = bodyIn(s), b = bodyIn(s);
+    cp.spaceAddConstraint(s, cp.pinJointNew(a, b, nan, { x: 0, y: 1 }));
+    cp.spaceStep(s, 1 / 60);
+    t.throws(function () { cp.bodySetMoment(a, 2); }, "Body's velocity is invalid.", "moment");
+    cp.bodySetMass(a, 2);
+  }, "Body's velocity is invalid."],
 ].forEach(function (row) { t.throws(row[1], row[2], row[0]); });
 
 // The other joints of zero length and a zero time step are no fault: made, added and stepped
