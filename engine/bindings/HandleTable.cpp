@@ -62,6 +62,17 @@ void jsb_set_jsobject_for_proxy(JSObject* object, void* handle) {
     (*g_table)[handle].push_back(std::make_unique<JS::Heap<JSObject*>>(object));
 }
 
+JSObject* jsb_get_owning_jsobject_for_proxy(void* handle) {
+    if (!g_table) return nullptr;
+    auto entry = g_table->find(handle);
+    if (entry == g_table->end()) return nullptr;
+    for (auto& object : entry->second) {
+        const jsb_c_proxy_s* record = jsb_get_c_proxy_for_jsobject(object->get());
+        if (record && record->handle == handle && record->flags == 0) return object->get();
+    }
+    return nullptr;
+}
+
 void jsb_del_jsobject_for_proxy(void* handle) {
     if (!g_table) return;
     auto entry = g_table->find(handle);

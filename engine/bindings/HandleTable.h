@@ -21,6 +21,8 @@ using jsb_c_proxy_t = jsb_c_proxy_s;
 // one handle stack up; look-ups and removals meet the latest first.
 JSObject* jsb_get_jsobject_for_proxy(void* handle);
 void jsb_set_jsobject_for_proxy(JSObject* object, void* handle);
+// The object of the handle whose record owns it (flags 0), or null.
+JSObject* jsb_get_owning_jsobject_for_proxy(void* handle);
 void jsb_del_jsobject_for_proxy(void* handle);
 // Removes the entry of one object of the handle.
 void jsb_del_jsobject_entry(void* handle, JSObject* object);

@@ -4,6 +4,8 @@
 // shape geometry, idle time).
 #include <chipmunk/chipmunk_structs.h>
 
+#include <cstddef>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -111,7 +113,16 @@ void spaceSetDefaultCollisionHandler(cpSpace* space, BeginFunc begin, PreSolveFu
 void spaceAddCollisionHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, BeginFunc begin,
                               PreSolveFunc preSolve, PostSolveFunc postSolve, SeparateFunc separate,
                               void* data) {
-    install(cpSpaceAddCollisionHandler(space, a, b), space, begin, preSolve, postSolve, separate, data);
+    cpCollisionHandler* handler = cpSpaceAddCollisionHandler(space, a, b);
+    // The library finds a pair's handler in either order and keeps the order of its first
+    // registration; the arbiters order their shapes by it. The pair's hash and equality do not
+    // depend on the order, so the handler takes this call's order in place (the fields are
+    // read-only in the header only).
+    std::memcpy(reinterpret_cast<unsigned char*>(handler) + offsetof(cpCollisionHandler, typeA), &a,
+                sizeof a);
+    std::memcpy(reinterpret_cast<unsigned char*>(handler) + offsetof(cpCollisionHandler, typeB), &b,
+                sizeof b);
+    install(handler, space, begin, preSolve, postSolve, separate, data);
 }
 
 bool spaceIsLocked(cpSpace* space) {

@@ -43,11 +43,17 @@ using SeparateFunc = void (*)(cpArbiter* arbiter, cpSpace* space, void* data);
 
 // Space
 
+// A new space; the library's start-up lines (a debug build prints them with the first space)
+// never reach standard output.
+cpSpace* spaceNew();
+// Initialises a space's storage afresh (after cpSpaceDestroy, or a space never initialised).
+cpSpace* spaceInit(cpSpace* space);
 // Installs the handler for every pair of collision types that has no handler of its own; null
 // functions keep the library's defaults. Installing again starts from what the library first gave.
 void spaceSetDefaultCollisionHandler(cpSpace* space, BeginFunc begin, PreSolveFunc preSolve,
                                      PostSolveFunc postSolve, SeparateFunc separate, void* data);
-// The handler of one pair of collision types, in either order (null functions as above).
+// The handler of one pair of collision types, in either order (null functions as above). The
+// arbiters of the pair then give their shapes in this call's order (a, b).
 void spaceAddCollisionHandler(cpSpace* space, cpCollisionType a, cpCollisionType b, BeginFunc begin,
                               PreSolveFunc preSolve, PostSolveFunc postSolve, SeparateFunc separate,
                               void* data);
@@ -147,8 +153,6 @@ cpBody* bodyNew(cpFloat mass, cpFloat moment);
 void bodyInitLike(cpBody* body, cpFloat mass, cpFloat moment);
 void bodyInitStatic(cpBody* body);
 cpVect bodyGetForce(const cpBody* body);
-void bodyApplyForceAt(cpBody* body, cpVect force, cpVect offset);
-void bodyApplyImpulseAt(cpBody* body, cpVect impulse, cpVect offset);
 void bodyResetForces(cpBody* body);
 // Velocity limits (infinite by default), applied after each velocity integration.
 cpFloat bodyGetVelLimit(const cpBody* body);
@@ -179,6 +183,26 @@ cpVect arbiterTotalImpulse(const cpArbiter* arbiter);
 
 // Constraints.
 void constraintActivateBodies(cpConstraint* constraint);
+
+// The library's own checks, for callers that must not let it end the process: each gives the
+// library's message of the check that would fail (a few are this adapter's own), or null.
+enum class BodyValue { POSITION, VELOCITY, FORCE, ANGLE, ANGULAR_VELOCITY, TORQUE };
+// The body as it is (a step can leave it insane: a joint's anchor that is not a number, say).
+const char* bodyRefusal(const cpBody* body);
+// Setting one value (angles, angular velocities and torques in x).
+const char* bodySetRefusal(const cpBody* body, BodyValue which, cpVect value);
+// A force or impulse at an offset from the body's position, in world coordinates; a refused one
+// changes nothing.
+const char* bodyApplyForceAt(cpBody* body, cpVect force, cpVect offset);
+const char* bodyApplyImpulseAt(cpBody* body, cpVect impulse, cpVect offset);
+const char* bodyUpdateVelocityRefusal(const cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt);
+const char* bodyUpdatePositionRefusal(const cpBody* body, cpFloat dt);
+// A constraint between two bodies that cannot move along (or turn about) what it holds.
+const char* constraintRefusal(const cpConstraint* constraint);
+// A step: a finite time step and gravity, sane bodies and solvable constraints.
+const char* spaceStepRefusal(cpSpace* space, cpFloat dt);
+// The sleeping group a body is in (null: awake, or no body).
+const cpBody* bodySleepGroup(const cpBody* body);
 
 // Polygons with the older line's sign (clockwise positive) and no rounding radius.
 cpFloat areaForPoly(int count, const cpVect* verts);

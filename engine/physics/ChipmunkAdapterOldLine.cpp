@@ -141,14 +141,6 @@ cpVect bodyGetForce(const cpBody* body) {
     return cpBodyGetForce(body);
 }
 
-void bodyApplyForceAt(cpBody* body, cpVect force, cpVect offset) {
-    cpBodyApplyForceAtWorldPoint(body, force, cpvadd(cpBodyGetPosition(body), offset));
-}
-
-void bodyApplyImpulseAt(cpBody* body, cpVect impulse, cpVect offset) {
-    cpBodyApplyImpulseAtWorldPoint(body, impulse, cpvadd(cpBodyGetPosition(body), offset));
-}
-
 void bodyResetForces(cpBody* body) {
     cpBodySetForce(body, cpvzero);
     cpBodySetTorque(body, 0);

@@ -53,7 +53,7 @@ PhysicsJointInfo::~PhysicsJointInfo() {
     }
 }
 
-PhysicsWorldInfo::PhysicsWorldInfo() : _space(cpSpaceNew()) {}
+PhysicsWorldInfo::PhysicsWorldInfo() : _space(chipmunk::spaceNew()) {}
 
 PhysicsWorldInfo::~PhysicsWorldInfo() {
     chipmunk::spaceRemoveAllAndFree(_space);

@@ -167,6 +167,43 @@ TEST_F(ChipmunkAdapterTest, PairHandlerInstalledAgainKeepsOnlyTheGivenFunctions)
     EXPECT_EQ(second.preSolves, 2) << "removed";
 }
 
+// The arbiters of a pair give their shapes in the order of the registration that holds the
+// pair, a replacing one in the other order included.
+int recordFirstType(cpArbiter* arbiter, cpSpace*, void* data) {
+    cpShape* a = nullptr;
+    cpShape* b = nullptr;
+    arbiterGetShapes(arbiter, &a, &b);
+    static_cast<std::vector<cpCollisionType>*>(data)->push_back(cpShapeGetCollisionType(a));
+    return 1;
+}
+
+TEST_F(ChipmunkAdapterTest, ReplacingPairHandlerOrdersTheShapesItsWay) {
+    std::vector<cpCollisionType> firsts;
+    spaceAddCollisionHandler(space, 1, 2, recordFirstType, nullptr, nullptr, nullptr, &firsts);
+    spaceAddCollisionHandler(space, 2, 1, recordFirstType, nullptr, nullptr, nullptr, &firsts);
+    cpShapeSetCollisionType(circle(body(cpv(0, 0))), 1);
+    cpShapeSetCollisionType(circle(body(cpv(15, 0))), 2);
+    step();
+    EXPECT_EQ(firsts, std::vector<cpCollisionType>{2});
+}
+
+// A space's storage initialised again, after a destroy, is a working space with a static body.
+TEST(ChipmunkSpaceInit, StorageInitialisedAgainWorks) {
+    cpSpace* space = spaceNew();
+    for (int round = 0; round < 2; ++round) {
+        cpSpaceDestroy(space);
+        ASSERT_EQ(spaceInit(space), space);
+        EXPECT_TRUE(bodyIsStatic(cpSpaceGetStaticBody(space))) << round;
+        cpSpaceSetGravity(space, cpv(0, -100));
+        cpBody* body = cpSpaceAddBody(space, cpBodyNew(1, 1));
+        for (int i = 0; i < 5; ++i) cpSpaceStep(space, 1.0 / 60);
+        EXPECT_LT(bodyGetPos(body).y, 0) << round;
+        cpSpaceRemoveBody(space, body);
+        cpBodyFree(body);
+    }
+    cpSpaceFree(space);
+}
+
 TEST_F(ChipmunkAdapterTest, BodyWithoutGravityKeepsItsVelocity) {
     cpSpaceSetGravity(space, cpv(0, -100));
     cpBody* floating = body(cpv(0, 0));

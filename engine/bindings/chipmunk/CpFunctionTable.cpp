@@ -107,8 +107,8 @@ void declareValueFunctions(SortedFunctions& f) {
 void declareBodyFunctions(SortedFunctions& f) {
     KITE_CP_ROW("bodyActivate", "cpBodyActivate", Fn<&cpBodyActivate>{});
     KITE_CP_ROW("bodyActivateStatic", "cpBodyActivateStatic", o::bodyActivateStatic);
-    KITE_CP_ROW("bodyApplyForce", "cpBodyApplyForce", Fn<&cp::bodyApplyForceAt>{});
-    KITE_CP_ROW("bodyApplyImpulse", "cpBodyApplyImpulse", Fn<&cp::bodyApplyImpulseAt>{});
+    KITE_CP_ROW("bodyApplyForce", "cpBodyApplyForce", o::bodyApplyForce);
+    KITE_CP_ROW("bodyApplyImpulse", "cpBodyApplyImpulse", o::bodyApplyImpulse);
     KITE_CP_ROW("bodyDestroy", "cpBodyDestroy", o::bodyDestroy);
     KITE_CP_ROW("bodyFree", "cpBodyFree", o::bodyFree);
     KITE_CP_ROW("bodyGetAngVel", "cpBodyGetAngVel", Fn<&cp::bodyGetAngVel>{});
@@ -135,20 +135,20 @@ void declareBodyFunctions(SortedFunctions& f) {
     KITE_CP_ROW("bodyNew", "cpBodyNew", o::bodyNew);
     KITE_CP_ROW("bodyNewStatic", "cpBodyNewStatic", o::bodyNewStatic);
     KITE_CP_ROW("bodyResetForces", "cpBodyResetForces", Fn<&cp::bodyResetForces>{});
-    KITE_CP_ROW("bodySetAngVel", "cpBodySetAngVel", Fn<&cp::bodySetAngVel>{});
+    KITE_CP_ROW("bodySetAngVel", "cpBodySetAngVel", o::bodySetAngVel);
     KITE_CP_ROW("bodySetAngVelLimit", "cpBodySetAngVelLimit", Fn<&cp::bodySetAngVelLimit>{});
-    KITE_CP_ROW("bodySetAngle", "cpBodySetAngle", Fn<&cp::bodySetAngle>{});
-    KITE_CP_ROW("bodySetForce", "cpBodySetForce", Fn<&cpBodySetForce>{});
+    KITE_CP_ROW("bodySetAngle", "cpBodySetAngle", o::bodySetAngle);
+    KITE_CP_ROW("bodySetForce", "cpBodySetForce", o::bodySetForce);
     KITE_CP_ROW("bodySetMass", "cpBodySetMass", o::bodySetMass);
     KITE_CP_ROW("bodySetMoment", "cpBodySetMoment", o::bodySetMoment);
-    KITE_CP_ROW("bodySetPos", "cpBodySetPos", Fn<&cp::bodySetPos>{});
-    KITE_CP_ROW("bodySetTorque", "cpBodySetTorque", Fn<&cpBodySetTorque>{});
-    KITE_CP_ROW("bodySetVel", "cpBodySetVel", Fn<&cp::bodySetVel>{});
+    KITE_CP_ROW("bodySetPos", "cpBodySetPos", o::bodySetPos);
+    KITE_CP_ROW("bodySetTorque", "cpBodySetTorque", o::bodySetTorque);
+    KITE_CP_ROW("bodySetVel", "cpBodySetVel", o::bodySetVel);
     KITE_CP_ROW("bodySetVelLimit", "cpBodySetVelLimit", Fn<&cp::bodySetVelLimit>{});
     KITE_CP_ROW("bodySleep", "cpBodySleep", o::bodySleep);
     KITE_CP_ROW("bodySleepWithGroup", "cpBodySleepWithGroup", o::bodySleepWithGroup);
-    KITE_CP_ROW("bodyUpdatePosition", "cpBodyUpdatePosition", Fn<&cpBodyUpdatePosition>{});
-    KITE_CP_ROW("bodyUpdateVelocity", "cpBodyUpdateVelocity", Fn<&cpBodyUpdateVelocity>{});
+    KITE_CP_ROW("bodyUpdatePosition", "cpBodyUpdatePosition", o::bodyUpdatePosition);
+    KITE_CP_ROW("bodyUpdateVelocity", "cpBodyUpdateVelocity", o::bodyUpdateVelocity);
     KITE_CP_ROW("bodyWorld2Local", "cpBodyWorld2Local", Fn<&cp::bodyWorld2Local>{});
 }
 

@@ -416,13 +416,8 @@ bool baseSetHandle(JSContext* cx, unsigned argc, JS::Value* vp) {
 
 bool spaceInitMethod(JSContext* cx, unsigned argc, JS::Value* vp) {
     return initMethod(cx, argc, vp, 0, Kind::Space, "JSB_cpSpace_init",
-                      [](JSContext*, const JS::CallArgs&, void* handle) -> const char* {
-                          auto* space = static_cast<cpSpace*>(handle);
-                          if (!find(space)->destroyed)
-                              if (const char* refusal = destroyNow(space)) return refusal;
-                          cpSpaceInit(space);
-                          adoptSpace(space);
-                          return nullptr;
+                      [](JSContext*, const JS::CallArgs&, void* handle) {
+                          return initSpace(static_cast<cpSpace*>(handle));
                       });
 }
 

@@ -21,7 +21,7 @@ Keep keep(JSObject* object, const char* name) {
     return std::make_unique<script::ScriptReference>(JS::HandleValue::fromMarkedLocation(&value), name);
 }
 
-std::unordered_map<void*, Keep> g_members;
+std::unordered_map<void*, std::vector<Keep>> g_members;
 std::unordered_map<void*, Keep> g_userData;
 
 struct Hold {
@@ -38,7 +38,16 @@ void nativeRemoved(Ref* native, JSObject*) {
 } // namespace
 
 void rootMember(void* handle, JSObject* object) {
-    g_members[handle] = keep(object, "cpMember");
+    if (!object) return;
+    std::vector<Keep>& kept = g_members[handle];
+    for (const Keep& k : kept)
+        if (k->get().isObject() && &k->get().toObject() == object) return;
+    kept.push_back(keep(object, "cpMember"));
+}
+
+void rootLinkedMember(void* handle) {
+    JSObject* owner = jsb_get_owning_jsobject_for_proxy(handle);
+    rootMember(handle, owner ? owner : jsb_get_jsobject_for_proxy(handle));
 }
 
 void unrootMember(void* handle) {

@@ -12,8 +12,10 @@ class Ref;
 // data, handler functions, and the bodies and spaces physics nodes hold.
 namespace kite::cpbind {
 
-// A space member's script object stays while it is in the space.
+// A space member's script objects stay while it is in the space: the one given, and (linked)
+// the object that owns the member, else its latest object. Unrooting drops them all.
 void rootMember(void* handle, JSObject* object);
+void rootLinkedMember(void* handle);
 void unrootMember(void* handle);
 bool memberRooted(void* handle);
 

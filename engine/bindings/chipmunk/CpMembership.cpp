@@ -7,6 +7,8 @@
 
 namespace kite::cpbind {
 
+namespace cp = kite::chipmunk;
+
 const char* const kLocked = "This operation cannot be done safely during a call to cpSpaceStep() or during a "
                             "query. Put these calls into a post-step callback.";
 
@@ -32,6 +34,7 @@ const char* addBody(cpSpace* space, cpBody* body) {
     if (cpBodyGetSpace(body))
         return "You have already added this body to another space. You cannot add it to a second.";
     cpSpaceAddBody(space, body);
+    rootLinkedMember(body);
     return nullptr;
 }
 
@@ -47,11 +50,13 @@ const char* addShape(cpSpace* space, cpShape* shape) {
     if (bodySpace && bodySpace != space) return "The shape's body is in another space.";
     if (!bodySpace) {
         cpSpaceAddBody(space, body);
+        rootLinkedMember(body);
         g_brought[body] = 0;
     }
     auto brought = g_brought.find(body);
     if (brought != g_brought.end()) ++brought->second;
     cpSpaceAddShape(space, shape);
+    rootLinkedMember(shape);
     return nullptr;
 }
 
@@ -63,7 +68,9 @@ const char* addConstraint(cpSpace* space, cpConstraint* constraint) {
         return "You have already added this constraint to another space. You cannot add it to a second.";
     if (!bodyUsable(cpConstraintGetBodyA(constraint)) || !bodyUsable(cpConstraintGetBodyB(constraint)))
         return "Constraint is attached to a NULL body.";
+    if (const char* unsolvable = cp::constraintRefusal(constraint)) return unsolvable;
     cpSpaceAddConstraint(space, constraint);
+    rootLinkedMember(constraint);
     return nullptr;
 }
 
@@ -88,6 +95,7 @@ const char* removeShape(cpSpace* space, cpShape* shape) {
     if (brought != g_brought.end() && --brought->second <= 0) {
         g_brought.erase(brought);
         if (cpBodyGetSpace(body) == space) cpSpaceRemoveBody(space, body);
+        unrootMember(body);
     }
     return nullptr;
 }

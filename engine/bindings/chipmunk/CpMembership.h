@@ -4,7 +4,8 @@
 
 // Adding and removing members with the checks the library would end the process on. Each gives
 // null, or the message of the refusal. A shape whose body is in no space takes the body in with
-// it, and the body leaves with the last such shape.
+// it, and the body leaves with the last such shape. A member's script object (the one that owns
+// it, else its latest) is rooted while it is in the space, in both styles.
 namespace kite::cpbind {
 
 // The refusal of changes while a space steps or runs a query.

@@ -3,6 +3,8 @@
 #include "bindings/chipmunk/CpMembership.h"
 #include "bindings/chipmunk/CpModule.h"
 
+#include <type_traits>
+
 // The operations behind the "cp" functions and the cp class methods, each written once: the
 // function table and the class tables name them. Checks the library would end the process on
 // give refusals (a message) instead.
@@ -70,6 +72,42 @@ inline constexpr auto bodyInitStatic = [](Any<cpBody> body) {
     find(body.handle)->destroyed = false;
     return Refusable<cpBody*>{body.handle, nullptr};
 };
+// Setters and integrations the library checks the body's sanity after.
+template <cp::BodyValue V, auto Set, class T>
+inline constexpr auto bodySet = [](cpBody* body, T value) {
+    cpVect asVect;
+    if constexpr (std::is_same_v<T, cpVect>)
+        asVect = value;
+    else
+        asVect = cpv(value, 0);
+    if (const char* refusal = cp::bodySetRefusal(body, V, asVect)) return Status{refusal};
+    Set(body, value);
+    return Status{};
+};
+using BV = cp::BodyValue;
+inline constexpr auto bodySetPos = bodySet<BV::POSITION, &cp::bodySetPos, cpVect>;
+inline constexpr auto bodySetVel = bodySet<BV::VELOCITY, &cp::bodySetVel, cpVect>;
+inline constexpr auto bodySetForce = bodySet<BV::FORCE, &cpBodySetForce, cpVect>;
+inline constexpr auto bodySetAngle = bodySet<BV::ANGLE, &cp::bodySetAngle, double>;
+inline constexpr auto bodySetAngVel = bodySet<BV::ANGULAR_VELOCITY, &cp::bodySetAngVel, double>;
+inline constexpr auto bodySetTorque = bodySet<BV::TORQUE, &cpBodySetTorque, double>;
+inline constexpr auto bodyApplyForce = [](cpBody* body, cpVect force, cpVect offset) {
+    return Status{cp::bodyApplyForceAt(body, force, offset)};
+};
+inline constexpr auto bodyApplyImpulse = [](cpBody* body, cpVect impulse, cpVect offset) {
+    return Status{cp::bodyApplyImpulseAt(body, impulse, offset)};
+};
+inline constexpr auto bodyUpdateVelocity = [](cpBody* body, cpVect gravity, double damping, double dt) {
+    if (const char* refusal = cp::bodyUpdateVelocityRefusal(body, gravity, damping, dt))
+        return Status{refusal};
+    cpBodyUpdateVelocity(body, gravity, damping, dt);
+    return Status{};
+};
+inline constexpr auto bodyUpdatePosition = [](cpBody* body, double dt) {
+    if (const char* refusal = cp::bodyUpdatePositionRefusal(body, dt)) return Status{refusal};
+    cpBodyUpdatePosition(body, dt);
+    return Status{};
+};
 inline constexpr auto bodyIsRogue = [](cpBody* body) { return cp::bodyIsRogue(body); };
 inline constexpr auto bodyIsSleeping = [](cpBody* body) { return cp::bodyIsSleeping(body); };
 inline constexpr auto bodyIsStatic = [](cpBody* body) { return cp::bodyIsStatic(body); };
@@ -81,12 +119,14 @@ inline constexpr auto bodySetMass = [](cpBody* body, Mass mass) {
     if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
         return Status{"You cannot set the mass of kinematic or static bodies."};
     if (std::isinf(mass.value)) return Status{"Mass must be positive and finite."};
+    if (const char* insane = cp::bodyRefusal(body)) return Status{insane};
     cpBodySetMass(body, mass.value);
     return Status{};
 };
 inline constexpr auto bodySetMoment = [](cpBody* body, Moment moment) {
     if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
         return Status{"You cannot set the moment of kinematic or static bodies."};
+    if (const char* insane = cp::bodyRefusal(body)) return Status{insane};
     cpBodySetMoment(body, moment.value);
     return Status{};
 };
@@ -102,6 +142,8 @@ inline constexpr auto sleepRefusal = [](cpBody* body, cpBody* group) -> const ch
         return "Sleeping is not enabled on the space. You cannot sleep a body without setting a sleep time "
                "threshold on the space.";
     if (group && !cpBodyIsSleeping(group)) return "Cannot use a non-sleeping body as a group identifier.";
+    if (cpBodyIsSleeping(body) && cp::bodySleepGroup(body) != cp::bodySleepGroup(group))
+        return "The body is already sleeping and it's group cannot be reassigned.";
     return nullptr;
 };
 inline constexpr auto bodySleep = [](cpBody* body) {
@@ -215,8 +257,6 @@ KITE_CP_GET(grooveJointGetAnchr2, Groove, cpGrooveJointGetAnchorB)
 KITE_CP_GET(grooveJointGetGrooveA, Groove, cpGrooveJointGetGrooveA)
 KITE_CP_GET(grooveJointGetGrooveB, Groove, cpGrooveJointGetGrooveB)
 KITE_CP_SET(grooveJointSetAnchr2, Groove, cpVect, cpGrooveJointSetAnchorB)
-KITE_CP_SET(grooveJointSetGrooveA, Groove, cpVect, cpGrooveJointSetGrooveA)
-KITE_CP_SET(grooveJointSetGrooveB, Groove, cpVect, cpGrooveJointSetGrooveB)
 KITE_CP_GET(pinJointGetAnchr1, Pin, cpPinJointGetAnchorA)
 KITE_CP_GET(pinJointGetAnchr2, Pin, cpPinJointGetAnchorB)
 KITE_CP_GET(pinJointGetDist, Pin, cpPinJointGetDist)
@@ -261,10 +301,26 @@ inline constexpr auto dampedSpringNew = [](cpBody* a, cpBody* b, cpVect anchr1, 
 inline constexpr auto gearJointNew = [](cpBody* a, cpBody* b, double phase, double ratio) {
     return adoptConstraint(cpGearJointNew(a, b, phase, ratio));
 };
+// A groove of no length has no direction: the library's solver divides by it.
+inline constexpr const char* kNoGroove = "A groove joint's groove must not be of zero length.";
 inline constexpr auto grooveJointNew = [](cpBody* a, cpBody* b, cpVect grooveA, cpVect grooveB,
                                           cpVect anchr2) {
-    return adoptConstraint(cpGrooveJointNew(a, b, grooveA, grooveB, anchr2));
+    if (cpveql(grooveA, grooveB)) return Refusable<cpConstraint*>{nullptr, kNoGroove};
+    return Refusable<cpConstraint*>{adoptConstraint(cpGrooveJointNew(a, b, grooveA, grooveB, anchr2)),
+                                    nullptr};
 };
+template <bool EndA>
+inline constexpr auto grooveJointSetEnd = [](Groove c, cpVect end) {
+    const cpVect other = EndA ? cpGrooveJointGetGrooveB(c.constraint) : cpGrooveJointGetGrooveA(c.constraint);
+    if (cpveql(end, other)) return Status{kNoGroove};
+    if (EndA)
+        cpGrooveJointSetGrooveA(c.constraint, end);
+    else
+        cpGrooveJointSetGrooveB(c.constraint, end);
+    return Status{};
+};
+inline constexpr auto grooveJointSetGrooveA = grooveJointSetEnd<true>;
+inline constexpr auto grooveJointSetGrooveB = grooveJointSetEnd<false>;
 inline constexpr auto pinJointNew = [](cpBody* a, cpBody* b, cpVect anchr1, cpVect anchr2) {
     return adoptConstraint(cpPinJointNew(a, b, anchr1, anchr2));
 };
@@ -306,15 +362,10 @@ inline constexpr auto spaceSetEnableContactGraph = [](cpSpace* s, int enabled) {
     cp::spaceSetEnableContactGraph(s, enabled);
 };
 inline constexpr auto spaceInit = [](Any<cpSpace> space) {
-    if (!find(space.handle)->destroyed) {
-        if (const char* refusal = destroyNow(space.handle)) return Refusable<cpSpace*>{space.handle, refusal};
-    }
-    cpSpaceInit(space.handle);
-    adoptSpace(space.handle);
-    return Refusable<cpSpace*>{space.handle, nullptr};
+    return Refusable<cpSpace*>{space.handle, initSpace(space.handle)};
 };
 inline constexpr auto spaceIsLocked = [](cpSpace* s) { return int(cp::spaceLockCount(s)); };
-inline constexpr auto spaceNew = [] { return adoptSpace(cpSpaceNew()); };
+inline constexpr auto spaceNew = [] { return adoptSpace(cp::spaceNew()); };
 inline constexpr auto spacePointQueryFirst = [](cpSpace* s, cpVect p, unsigned layers, unsigned long group) {
     return ShapeOrNull{cp::spacePointQueryFirst(s, p, layers, group)};
 };
@@ -346,6 +397,7 @@ inline constexpr auto spaceSetIterations = [](cpSpace* s, Checked<Check::Iterati
 };
 inline constexpr auto spaceStep = [](cpSpace* s, double dt) {
     if (cpSpaceIsLocked(s)) return Status{kLocked};
+    if (const char* refusal = cp::spaceStepRefusal(s, dt)) return Status{refusal};
     StepScope scope;
     cpSpaceStep(s, dt);
     return Status{};

@@ -282,6 +282,14 @@ const char* destroyNow(void* handle) {
     return nullptr;
 }
 
+const char* initSpace(cpSpace* space) {
+    if (!find(space)->destroyed)
+        if (const char* refusal = destroyNow(space)) return refusal;
+    cp::spaceInit(space);
+    adoptSpace(space);
+    return nullptr;
+}
+
 void drainQueue() {
     if (g_steps > 0) return;
     while (!g_queue.empty()) {

@@ -44,6 +44,9 @@ void changeShapeBody(cpShape* shape, cpBody* body);
 const char* freeNow(void* handle, bool explicitFree);
 // destroy: the object's storage goes, its record stays until free.
 const char* destroyNow(void* handle);
+// init of a space: a live one without members is destroyed first, then the storage is
+// initialised afresh (its static body a new object).
+const char* initSpace(cpSpace* space);
 
 // Freeing from finalizers waits here until the collection is over and no space steps.
 // A Space object's death without ownership only empties the space (freeIt false).

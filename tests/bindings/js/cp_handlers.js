@@ -77,6 +77,37 @@ function run(space, steps) { for (var i = 0; i < steps; ++i) space.step(1 / 60);
   t.ok(s.ball.getPos().y < -20, "pre-solve false lets the ball pass the floor");
 })();
 
+// The arbiter gives the shapes in the order of the registration that holds the pair, a
+// replacing one included; the ball has type 1, the floor type 2.
+[
+  ["(2, 1) alone", [[2, 1]], "floor"],
+  ["(1, 2) alone", [[1, 2]], "ball"],
+  ["(2, 1) after (1, 2)", [[1, 2], [2, 1]], "floor"],
+  ["(1, 2) after (2, 1)", [[2, 1], [1, 2]], "ball"],
+  ["(2, 1) after (1, 2), removed in between", [[1, 2], "remove", [2, 1]], "floor"],
+].forEach(function (row) {
+  [false, true].forEach(function (objectStyle) {
+    var s = scene(objectStyle);
+    var firsts = [];
+    row[1].forEach(function (pair) {
+      if (pair === "remove") {
+        cp.spaceRemoveCollisionHandler(s.handle, 1, 2);
+        return;
+      }
+      var begin = function (arbiter) {
+        var shapes = objectStyle ? arbiter.getShapes() : cp.arbiterGetShapes(arbiter);
+        var first = objectStyle ? shapes[0] : new cp.Base(shapes[0]);
+        firsts.push(first.getHandle().toString() === s.floor.getHandle().toString() ? "floor" : "ball");
+        return true;
+      };
+      if (objectStyle) s.space.addCollisionHandler(pair[0], pair[1], begin, null, null, null);
+      else cp.spaceAddCollisionHandler(s.handle, pair[0], pair[1], begin, null, null, null);
+    });
+    run(s.space, 60);
+    t.eq(firsts, [row[2]], row[0] + (objectStyle ? ", object style" : ", function style"));
+  });
+});
+
 // A throw gives false after its report; removal restores the library's own handling.
 (function () {
   var s = scene(true);
