@@ -23,6 +23,12 @@ float periodOr(float period, float fallback) {
     return period == 0.0f ? fallback : period;
 }
 
+// The circle curves: 1 - t² in single precision, the root and what follows it in double.
+double circleRoot(float t) {
+    const float inside = 1 - t * t;
+    return std::sqrt(static_cast<double>(inside));
+}
+
 } // namespace
 
 float sineIn(float t) {
@@ -115,7 +121,7 @@ float exponentialInOut(float t) {
 }
 
 float circleIn(float t) {
-    return static_cast<float>(-1 * (std::sqrt(1.0 - static_cast<double>(t * t)) - 1));
+    return static_cast<float>(-1 * (circleRoot(t) - 1));
 }
 
 float circleOut(float t) {
@@ -125,9 +131,9 @@ float circleOut(float t) {
 
 float circleInOut(float t) {
     float u = t * 2;
-    if (u < 1) return static_cast<float>(-0.5 * (std::sqrt(1.0 - static_cast<double>(u * u)) - 1));
+    if (u < 1) return static_cast<float>(-0.5 * (circleRoot(u) - 1));
     u -= 2;
-    return static_cast<float>(0.5 * (std::sqrt(1.0 - static_cast<double>(u * u)) + 1));
+    return static_cast<float>(0.5 * (circleRoot(u) + 1));
 }
 
 float elasticIn(float t, float period) {

@@ -33,13 +33,28 @@ uint32_t arrayLength(JSContext* cx, JS::HandleObject array) {
     return length;
 }
 
-// The containers open during one conversion. One that is already open (a cycle) or would be
-// nested deeper than kMaxDepth is dropped, with one log line per conversion.
+// The containers open during one conversion and the values it made. One that is already open (a
+// cycle) or would be nested deeper than kMaxDepth is dropped; past kMaxValues values the rest of
+// the conversion is dropped (a structure that shares its parts would otherwise be walked once per
+// path). One log line per conversion.
 class Nesting {
 public:
     static constexpr size_t kMaxDepth = 64;
+    static constexpr size_t kMaxValues = size_t(1) << 20;
 
     explicit Nesting(JSContext* cx) : _open(cx) {}
+
+    // False, from the first value past kMaxValues on; else the value counts as made.
+    bool make() {
+        if (_made < kMaxValues) {
+            ++_made;
+            return true;
+        }
+        _exhausted = true;
+        return refuse("value conversion: more than 1048576 values, the rest is dropped");
+    }
+    // Whether a value was refused for the count: the walk stops.
+    bool exhausted() const { return _exhausted; }
 
     // False when the container is open already or goes too deep; else it counts as open until
     // close(). A null container is a level of no script object (the variadic arguments).
@@ -62,6 +77,8 @@ private:
     }
 
     JS::RootedVector<JSObject*> _open;
+    size_t _made = 0;
+    bool _exhausted = false;
     bool _reported = false;
 };
 
@@ -71,6 +88,7 @@ bool readMap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out, Nesting&
 // The element rule: nothing for undefined, null, nested containers that fail and containers
 // nested too deep.
 std::optional<kite::Value> toValue(JSContext* cx, JS::HandleValue value, Nesting& nesting) {
+    if (value.isNullOrUndefined() || !nesting.make()) return std::nullopt;
     if (value.isString()) return kite::Value(std::string(JSStringWrapper(value, cx).get()));
     if (value.isNumber()) return kite::Value(value.toNumber());
     if (value.isBoolean()) return kite::Value(value.toBoolean());
@@ -111,8 +129,8 @@ std::optional<int> intKey(const std::string& text) {
     return int(number);
 }
 
-// Calls visit(key text, value) for each own enumerable property of an object; undefined and
-// null give true with no call, other non-objects false.
+// Calls visit(is index, key text, value) for each own enumerable property of an object until it
+// returns false; undefined and null give true with no call, other non-objects false.
 template <class Visit>
 bool forEachProperty(JSContext* cx, JS::HandleValue value, Visit&& visit) {
     if (value.isNullOrUndefined()) return true;
@@ -134,7 +152,7 @@ bool forEachProperty(JSContext* cx, JS::HandleValue value, Visit&& visit) {
             JS_ClearPendingException(cx);
             continue;
         }
-        visit(id.isInt(), text, property);
+        if (!visit(id.isInt(), text, property)) break;
     }
     return true;
 }
@@ -175,7 +193,7 @@ bool readVector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out, Ne
     if (!isArray(cx, value, &array)) return false;
     const uint32_t length = arrayLength(cx, array);
     JS::RootedValue element(cx);
-    for (uint32_t i = 0; i < length; ++i) {
+    for (uint32_t i = 0; i < length && !nesting.exhausted(); ++i) {
         if (!JS_GetElement(cx, array, i, &element)) {
             JS_ClearPendingException(cx);
             continue;
@@ -188,9 +206,10 @@ bool readVector(JSContext* cx, JS::HandleValue value, kite::ValueVector* out, Ne
 
 bool readMap(JSContext* cx, JS::HandleValue value, kite::ValueMap* out, Nesting& nesting) {
     return forEachProperty(cx, value, [&](bool isIndex, const std::string& key, JS::HandleValue property) {
-        if (isIndex || isIndexText(key)) return;
+        if (isIndex || isIndexText(key)) return true;
         if (std::optional<kite::Value> converted = toValue(cx, property, nesting))
             out->emplace(key, std::move(*converted));
+        return !nesting.exhausted();
     });
 }
 
@@ -213,7 +232,7 @@ bool jsvals_variadic_to_ccvaluevector(JSContext* cx, const JS::Value* argv, unsi
                                       kite::ValueVector* out) {
     Nesting nesting(cx);
     nesting.open(nullptr);
-    for (unsigned i = 0; i < argc; ++i) {
+    for (unsigned i = 0; i < argc && !nesting.exhausted(); ++i) {
         JS::HandleValue argument = JS::HandleValue::fromMarkedLocation(&argv[i]);
         if (std::optional<kite::Value> converted = toValue(cx, argument, nesting))
             out->push_back(std::move(*converted));
@@ -232,9 +251,10 @@ bool jsval_to_ccvaluemapintkey(JSContext* cx, JS::HandleValue value, kite::Value
     nesting.open(value);
     return forEachProperty(cx, value, [&](bool, const std::string& key, JS::HandleValue property) {
         std::optional<int> number = intKey(key);
-        if (!number) return;
+        if (!number) return true;
         if (std::optional<kite::Value> converted = toValue(cx, property, nesting))
             out->emplace(*number, std::move(*converted));
+        return !nesting.exhausted();
     });
 }
 

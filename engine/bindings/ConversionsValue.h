@@ -14,7 +14,9 @@
 // append or insert keep what they added before a failure; none returns true with a script
 // exception pending (a throwing getter drops its element and the conversion goes on).
 // Script-to-native readers keep at most 64 levels of containers: a deeper one (as any level of
-// a cyclic one) is dropped like a nested container that fails, with one log line.
+// a cyclic one) is dropped like a nested container that fails, with one log line. They make at
+// most 2^20 values per conversion (a part shared by several containers counts once per place):
+// the rest is dropped, with one log line.
 
 // Numbers become DOUBLE values; undefined and null leave the output unchanged. Always true.
 bool jsval_to_ccvalue(JSContext* cx, JS::HandleValue value, kite::Value* out);

@@ -278,12 +278,17 @@ bool GLView::initWithEGLView(EGLView* view) {
 }
 
 GLView::~GLView() {
-    if (_eglView) end();
+    // A view that was never ended gives up its platform view only; what drives the frames belongs
+    // to the Director's view, which ends it.
+    releaseEGLView();
 }
 
 void GLView::end() {
-    // The view's end also ends what drives its frames.
     FrameDriver::destroy();
+    releaseEGLView();
+}
+
+void GLView::releaseEGLView() {
     if (!_eglView) return;
     if (_eglView->getGLView() == this) _eglView->setGLView(nullptr);
     _eglView->release();

@@ -134,6 +134,7 @@ public:
 private:
     GLView() = default;
     bool initWithEGLView(EGLView* view);
+    void releaseEGLView();
 
     EGLView* _eglView = nullptr;
     float _keyboardShift = 0.0f;

@@ -273,11 +273,11 @@ const Color3B& Button::getTitleColor() const {
 
 void Button::setTitleFontSize(float size) {
     labelfont::applySize(_titleRenderer, _titleFontKind, size);
-    _titleFontSize = size;
+    _titleFontSize = static_cast<int>(size);
 }
 
 void Button::setTitleFontName(const std::string& fontName) {
-    _titleFontKind = labelfont::applyName(_titleRenderer, fontName, static_cast<int>(_titleFontSize));
+    _titleFontKind = labelfont::applyName(_titleRenderer, fontName, _titleFontSize);
     _titleFontName = fontName;
 }
 
@@ -294,7 +294,7 @@ void Button::copySpecialProperties(Widget* widget) {
     setCapInsetsDisabledRenderer(model->_capInsets[kDisabled]);
     setTitleText(model->getTitleText());
     setTitleFontName(model->_titleFontName);
-    setTitleFontSize(model->_titleFontSize);
+    setTitleFontSize(static_cast<float>(model->_titleFontSize));
     setTitleColor(model->getTitleColor());
     _pressedActionEnabled = model->_pressedActionEnabled;
 }

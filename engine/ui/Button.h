@@ -57,7 +57,7 @@ public:
     const Color3B& getTitleColor() const;
     // The label gets the size; the stored size is cut to an int.
     void setTitleFontSize(float size);
-    float getTitleFontSize() const { return _titleFontSize; }
+    float getTitleFontSize() const { return static_cast<float>(_titleFontSize); }
     // An existing font file makes the title a TTF label; any other name is a system font name.
     void setTitleFontName(const std::string& fontName);
     const std::string& getTitleFontName() const { return _titleFontName; }
@@ -108,7 +108,7 @@ protected:
     bool _pressedTextureLoaded = false;
     bool _rendererDirty[kPictureCount] = {true, true, true};
     std::string _titleFontName = "Thonburi";
-    float _titleFontSize = 10;
+    int _titleFontSize = 10;
     int _titleFontKind = 0;
 };
 

@@ -124,5 +124,31 @@ TEST(CurveByType, FollowsTheTypeTable) {
     }
 }
 
+// The circle curves take 1 - t² in single precision, its root and the subtraction of 1 in double:
+// at small t the single-precision difference is coarse, and the root keeps it (circleIn of 0.0001
+// is -0, of 0.0005 one float step of 1). Each value computed with that rounding outside the engine.
+TEST(CircleCurves, RoundAsTheirMixedPrecisionFormula) {
+    struct Row {
+        float t;
+        float in, inOut;
+    };
+    const Row rows[] = {
+        {0.0001f, -0.0f, 0x1p-26f},
+        {0.0005f, 0x1p-23f, 0x1.100004p-22f},
+        {0.001f, 0x1.100004p-21f, 0x1.0c0012p-20f},
+        {0.003f, 0x1.2e002cp-18f, 0x1.2e00b2p-17f},
+        {0.01f, 0x1.a382bp-15f, 0x1.a37abep-14f},
+        {0.1f, 0x1.4880c6p-8f, 0x1.4b0632p-7f},
+        {0.3f, 0x1.795488p-5f, 0x1.99999ap-4f},
+        {0.7f, 0x1.24b7bep-2f, 0x1.ccccccp-1f},
+        {0.9f, 0x1.20d308p-1f, 0x1.fad3e8p-1f},
+        {0.9995f, 0x1.efcf8ap-1f, 0x1.fffff8p-1f},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(circleIn(row.t), row.in) << "circleIn(" << row.t << ")";
+        EXPECT_EQ(circleInOut(row.t), row.inOut) << "circleInOut(" << row.t << ")";
+    }
+}
+
 } // namespace
 } // namespace kite::easing

@@ -7,10 +7,12 @@
 #include "bindings/Proxy.h"
 #include "bindings/manual/StudioEventListener.h"
 
+#include "2d/Label.h"
 #include "base/EventListenerFocus.h"
 #include "base/IMEDispatcher.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "ui/Button.h"
 #include "ui/Widget.h"
 
 #include <memory>
@@ -99,6 +101,14 @@ bool uiProbeInitialised(JSContext*, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// titleSize(button): the system font size of the button's title label, -1 for another object.
+bool uiProbeTitleSize(JSContext*, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    auto* button = dynamic_cast<ui::Button*>(uiProbeNative(args.get(0)));
+    args.rval().setNumber(button ? double(button->getTitleRenderer()->getSystemFontSize()) : -1.0);
+    return true;
+}
+
 // focus(): the (lost, got) pairs a native focus listener heard since the last call, as objects.
 bool uiProbeFocus(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -134,6 +144,7 @@ void registerUiProbe(JSContext* cx, JS::HandleObject global) {
                                                JS_FN("refs", uiProbeRefs, 1, 0),
                                                JS_FN("initialised", uiProbeInitialised, 1, 0),
                                                JS_FN("focus", uiProbeFocus, 0, 0),
+                                               JS_FN("titleSize", uiProbeTitleSize, 1, 0),
                                                JS_FS_END};
     defineTestObject(cx, global, "__ui", functions);
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 
 namespace kite::test {
 
@@ -159,6 +160,69 @@ bool variadic(JSContext* cx, unsigned argc, JS::Value* vp) {
     return report(cx, args, ok, shown);
 }
 
+// The values a conversion made: each element at any level, containers included.
+size_t countValues(const Value& value);
+template <class Container>
+size_t countElements(const Container& container) {
+    size_t count = 0;
+    for (const auto& element : container) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(element)>, Value>)
+            count += countValues(element);
+        else
+            count += countValues(element.second);
+    }
+    return count;
+}
+size_t countValues(const Value& value) {
+    switch (value.getType()) {
+    case Value::Type::VECTOR:
+        return 1 + countElements(value.asValueVector());
+    case Value::Type::MAP:
+        return 1 + countElements(value.asValueMap());
+    case Value::Type::INT_KEY_MAP:
+        return 1 + countElements(value.asIntKeyMap());
+    case Value::Type::NONE:
+        return 0;
+    default:
+        return 1;
+    }
+}
+
+// The values Read made of a script value.
+template <class T, bool (*Read)(JSContext*, JS::HandleValue, T*)>
+size_t countMade(JSContext* cx, JS::HandleValue value) {
+    T out;
+    Read(cx, value, &out);
+    if constexpr (std::is_same_v<T, Value>)
+        return countValues(out);
+    else
+        return countElements(out);
+}
+
+// made(reader, value...): the number of values the reader ("value", "vector", "map", "intMap" or
+// "variadic") made of its arguments, without the output container of the container readers.
+bool made(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const std::string reader = JSStringWrapper(args.get(0), cx).get();
+    size_t count = 0;
+    if (reader == "value") {
+        count = countMade<Value, jsval_to_ccvalue>(cx, args.get(1));
+    } else if (reader == "vector") {
+        count = countMade<ValueVector, jsval_to_ccvaluevector>(cx, args.get(1));
+    } else if (reader == "map") {
+        count = countMade<ValueMap, jsval_to_ccvaluemap>(cx, args.get(1));
+    } else if (reader == "intMap") {
+        count = countMade<ValueMapIntKey, jsval_to_ccvaluemapintkey>(cx, args.get(1));
+    } else if (reader == "variadic" && argc > 0) {
+        ValueVector out;
+        jsvals_variadic_to_ccvaluevector(cx, args.array() + 1, argc - 1, &out);
+        count = countElements(out);
+    }
+    JS_ClearPendingException(cx);
+    args.rval().setNumber(static_cast<double>(count));
+    return true;
+}
+
 // points(value): {ok, out: [[x, y]...] or null when nothing was written}.
 bool points(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -213,11 +277,19 @@ bool out(JSContext* cx, unsigned argc, JS::Value* vp) {
 } // namespace
 
 void registerValueProbe(JSContext* cx, JS::HandleObject global) {
-    static const JSFunctionSpec functions[] = {
-        JS_FN("value", value, 1, 0),   JS_FN("vector", vector, 1, 0),   JS_FN("map", map, 1, 0),
-        JS_FN("intMap", intMap, 1, 0), JS_FN("strings", strings, 1, 0), JS_FN("ints", ints, 1, 0),
-        JS_FN("matrix", matrix, 1, 0), JS_FN("font", font, 1, 0),       JS_FN("variadic", variadic, 0, 0),
-        JS_FN("points", points, 1, 0), JS_FN("out", out, 1, 0),         JS_FS_END};
+    static const JSFunctionSpec functions[] = {JS_FN("value", value, 1, 0),
+                                               JS_FN("vector", vector, 1, 0),
+                                               JS_FN("map", map, 1, 0),
+                                               JS_FN("intMap", intMap, 1, 0),
+                                               JS_FN("strings", strings, 1, 0),
+                                               JS_FN("ints", ints, 1, 0),
+                                               JS_FN("matrix", matrix, 1, 0),
+                                               JS_FN("font", font, 1, 0),
+                                               JS_FN("variadic", variadic, 0, 0),
+                                               JS_FN("points", points, 1, 0),
+                                               JS_FN("out", out, 1, 0),
+                                               JS_FN("made", made, 1, 0),
+                                               JS_FS_END};
     defineTestObject(cx, global, "__val", functions);
 }
 

@@ -95,12 +95,12 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    // kite run SCRIPT --frames 1 --screenshot FILE; the exit code.
-    int run(const std::string& script, Image* shot) {
+    // kite run SCRIPT --frames N --screenshot FILE; the exit code.
+    int run(const std::string& script, Image* shot, int frames = 1) {
         const std::string main = (folder / "bundle" / "main.js").string();
         std::ofstream(main) << script;
         const std::string png = (folder / "shot.png").string();
-        std::string args[] = {"kite", "run", main, "--frames", "1", "--screenshot", png};
+        std::string args[] = {"kite", "run", main, "--frames", std::to_string(frames), "--screenshot", png};
         char* argv[] = {args[0].data(), args[1].data(), args[2].data(), args[3].data(),
                         args[4].data(), args[5].data(), args[6].data()};
         cli::RunOptions options;
@@ -150,6 +150,24 @@ TEST_F(ScriptRun, TheScriptsOwnSceneIsDrawn) {
                 EXPECT_EQ(shot.rgb(x, y), c.colour) << c.start << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// A view a script makes with a GLView factory goes with the frame's pool; only the Director's own
+// view ends the frames, so every frame asked for is still drawn.
+TEST_F(ScriptRun, AViewMadeByAFactoryLeavesTheFramesRunning) {
+    const char* factories[] = {"cc.GLView.createWithRect('x', {x: 0, y: 0, width: 20, height: 10})",
+                               "cc.GLView.create('x')", "cc.GLView.createWithFullScreen('x')"};
+    for (const char* factory : factories) {
+        g_seen.clear();
+        const std::string script =
+            std::string("cc.Director.getInstance().getEventDispatcher().addCustomListener(\n"
+                        "  'director_after_draw', function () { seen('drawn'); });\n"
+                        "seen(") +
+            factory + " instanceof cc.GLView ? 'made' : 'none');\n";
+        Image shot;
+        EXPECT_EQ(run(script, &shot, 3), 0) << factory;
+        EXPECT_EQ(g_seen, (std::vector<std::string>{"made", "drawn", "drawn", "drawn"})) << factory;
     }
 }
 

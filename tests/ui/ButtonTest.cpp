@@ -106,7 +106,7 @@ TEST_F(ButtonTest, TitleFontSettersReachTheLabelOnlyWhenCalled) {
     EXPECT_NE(button->getTitleRenderer()->getSystemFontName(), "Thonburi");
 
     button->setTitleFontSize(12.7f);
-    EXPECT_FLOAT_EQ(button->getTitleFontSize(), 12.7f);
+    EXPECT_FLOAT_EQ(button->getTitleFontSize(), 12.0f);
     EXPECT_FLOAT_EQ(button->getTitleRenderer()->getSystemFontSize(), 12.7f);
 
     button->setTitleFontName(fontFile());

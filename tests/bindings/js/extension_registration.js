@@ -59,6 +59,25 @@ var own = function (cls) { return Object.keys(cls.prototype).filter(function (k)
  [cc.Control.prototype.removeTargetWithActionForControlEvents, 3], [cc.AssetsManager.prototype.retain, 0],
  [cc.Manifest.prototype.release, 0], [jsb.loadRemoteImg, 2]]
   .forEach(function (row, i) { t.eq(row[0].length, row[1], "length of row " + i); });
+// Attributes of the hand-written functions: on prototypes enumerable, writable and permanent; the
+// two static ones read-only and permanent.
+function attributes(object, name) {
+  var d = Object.getOwnPropertyDescriptor(object, name);
+  return d ? [d.enumerable, d.writable, d.configurable] : "missing";
+}
+[[cc.AssetsManager.prototype, "retain"], [cc.AssetsManager.prototype, "release"], [cc.Manifest.prototype, "retain"],
+ [cc.Manifest.prototype, "release"], [cc.ScrollView.prototype, "setDelegate"], [cc.TableView.prototype, "setDelegate"],
+ [cc.TableView.prototype, "setDataSource"], [cc.TableView.prototype, "_init"], [cc.EditBox.prototype, "setDelegate"],
+ [cc.Control.prototype, "addTargetWithActionForControlEvents"],
+ [cc.Control.prototype, "removeTargetWithActionForControlEvents"]]
+  .forEach(function (row) { t.eq(attributes(row[0], row[1]), [true, true, false], row[1] + " attributes"); });
+[[cc.TableView, "create", "cc.TableView.create"], [jsb, "loadRemoteImg", "jsb.loadRemoteImg"]].forEach(function (row) {
+  t.eq(attributes(row[0], row[1]), [false, false, false], row[2] + " attributes");
+  var before = row[0][row[1]];
+  row[0][row[1]] = function () {};
+  t.ok(row[0][row[1]] === before, row[2] + " is not replaced");
+  t.eq(delete row[0][row[1]], false, row[2] + " is not deleted");
+});
 t.eq(cc.ControlColourPicker.prototype.getcolourPicker.length, 0, "getcolourPicker spelt so");
 t.eq(cc.ControlColourPicker.prototype.getColourPicker, undefined, "no capital C");
 

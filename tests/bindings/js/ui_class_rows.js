@@ -71,8 +71,12 @@ fails([
 ]);
 
 // Kinds.
-b.setTitleFontSize(15.5);
-t.eq(b.getTitleFontSize(), 15.5, "a float title size");
+// The title label gets a fractional size as given; the button keeps it cut to an integer.
+[[12.7, 12], [15.5, 15], [9.99, 9], [14, 14]].forEach(function (row) {
+  b.setTitleFontSize(row[0]);
+  t.eq(b.getTitleFontSize(), row[1], "title size " + row[0] + " kept");
+  t.eq(__ui.titleSize(b), Math.fround(row[0]), "title size " + row[0] + " on the label");
+});
 b.setTitleFontSize("20");
 t.eq(b.getTitleFontSize(), 20, "a numeric text");
 b.setScale9Enabled("on");

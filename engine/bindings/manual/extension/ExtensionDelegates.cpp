@@ -144,8 +144,13 @@ bool defineExtensionDelegates(JSContext* cx, JS::HandleObject) {
     for (const DelegateFunction& function : functions) {
         JS::RootedObject target(cx, bind::prototypeOf(function.typeName));
         if (target && function.isStatic) target = JS_GetConstructor(cx, target);
-        if (!target || !bind::defineTableFunction(cx, target, function.name, function.native, function.nargs))
-            return false;
+        if (!target) return false;
+        const bool defined =
+            function.isStatic
+                ? JS_DefineFunction(cx, target, function.name, function.native, function.nargs,
+                                    kStaticFunctionAttributes) != nullptr
+                : bind::defineTableFunction(cx, target, function.name, function.native, function.nargs);
+        if (!defined) return false;
     }
     return true;
 }

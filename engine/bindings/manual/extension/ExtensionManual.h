@@ -12,6 +12,10 @@ namespace kite::manual {
 inline constexpr const char* kExtensionManualFile =
     "frameworks/js-bindings/bindings/manual/extension/jsb_kite_extension_manual";
 
+// The static functions (cc.TableView.create, jsb.loadRemoteImg): read-only and permanent; the
+// prototype functions take the table's attributes.
+inline constexpr unsigned kStaticFunctionAttributes = JSPROP_READONLY | JSPROP_PERMANENT;
+
 // One per file, in the order the registration runs them; each defines its functions and gives
 // false when one could not be defined (the registration stops there).
 // ExtensionManual.cpp: retain and release of the asset managers and manifests.

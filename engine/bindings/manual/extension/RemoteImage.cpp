@@ -132,7 +132,7 @@ bool defineRemoteImage(JSContext* cx, JS::HandleObject global) {
                                             ""};
     JS::RootedObject jsb(cx, bind::namespaceObject(cx, global, kJsb));
     return jsb && JS_DefineFunction(cx, jsb, "loadRemoteImg", &js_load_remote_image, 2,
-                                    JSPROP_READONLY | JSPROP_PERMANENT) != nullptr;
+                                    kStaticFunctionAttributes) != nullptr;
 }
 
 } // namespace kite::manual
