@@ -190,7 +190,7 @@ void BM_VerifyOrderNosVsBareSelectJoin(benchmark::State& state) {
     kite::bench::PairedRounds rounds(
         [&] {
             return kite::bench::threadCpuSecondsInPool(
-                [&] { length += logic->getVerifyOrderNos(1, "7").size(); });
+                [&] { length += logic->getVerifyOrderNos(1, "7").value_or(std::string()).size(); });
         },
         [&] {
             return kite::bench::threadCpuSecondsInPool(

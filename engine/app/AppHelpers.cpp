@@ -56,11 +56,7 @@ std::string getResPath() {
 }
 
 bool makeFolder(const std::string& path) {
-    const mode_t previous = umask(0);
-    const int result = mkdir(path.c_str(), 0777);
-    const int error = errno;
-    umask(previous);
-    return result == 0 || error == EEXIST;
+    return mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
 bool pathExists(const std::string& path) {

@@ -26,7 +26,8 @@ std::string getImgsPath();
 std::string getUpdatePath();
 std::string getResPath();
 
-// Mode 0777 under a zero mask; true when made or already there. No parents are made.
+// The user's only (mode 0700): the update and pack folders hold scripts that run. True when
+// made or already there. No parents are made.
 bool makeFolder(const std::string& path);
 bool pathExists(const std::string& path);
 void deleteFile(const std::string& path);

@@ -39,8 +39,9 @@ void GameJSB::gotoPay(const std::string& productId, const std::string& text, int
                       const std::string& uid) {
     if (s_service) s_service->gotoPay(productId, text, n, zoneId, uid);
 }
-std::string GameJSB::getVerifyOrderNos(int zoneId, const std::string& uid) {
-    return s_service ? s_service->getVerifyOrderNos(zoneId, uid) : std::string();
+std::optional<std::string> GameJSB::getVerifyOrderNos(int zoneId, const std::string& uid) {
+    if (!s_service) return std::string();
+    return s_service->getVerifyOrderNos(zoneId, uid);
 }
 void GameJSB::setVPaylogState(const std::string& orderNo, int state) {
     if (s_service) s_service->setVPaylogState(orderNo, state);

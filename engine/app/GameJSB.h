@@ -3,6 +3,7 @@
 #include "app/BGameLogic.h"
 #include "base/Ref.h"
 
+#include <optional>
 #include <string>
 
 namespace kite {
@@ -23,7 +24,8 @@ public:
     void loadPic(const std::string& key, const std::string& name, const std::string& url);
     void gotoPay(const std::string& productId, const std::string& text, int n, int zoneId,
                  const std::string& uid);
-    std::string getVerifyOrderNos(int zoneId, const std::string& uid);
+    // None (the script call fails) when the payment log could not be read.
+    std::optional<std::string> getVerifyOrderNos(int zoneId, const std::string& uid);
     void setVPaylogState(const std::string& orderNo, int state);
     void sendLocalPushMsg(const std::string& text);
     void doSomeString(int code, const std::string& s1, const std::string& s2, const std::string& s3,

@@ -99,7 +99,7 @@ public:
     void loadPic(const std::string& key, const std::string& name, const std::string& url) override;
     void gotoPay(const std::string& productId, const std::string& text, int n, int zoneId,
                  const std::string& uid) override;
-    std::string getVerifyOrderNos(int zoneId, const std::string& uid) override;
+    std::optional<std::string> getVerifyOrderNos(int zoneId, const std::string& uid) override;
     void setVPaylogState(const std::string& orderNo, int state) override;
     void sendLocalPushMsg(const std::string& text) override;
     void doSomeString(int code, const std::string& s1, const std::string& s2, const std::string& s3,

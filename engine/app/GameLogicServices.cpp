@@ -33,14 +33,19 @@ void GameLogic::gotoPay(const std::string& productId, const std::string&, int, i
     if (global->mAgent == "apple") iosBuyProduct(productId);
 }
 
-std::string GameLogic::getVerifyOrderNos(int zoneId, const std::string& uid) {
+std::optional<std::string> GameLogic::getVerifyOrderNos(int zoneId, const std::string& uid) {
     log("getVerifyOrderNos---");
     Global* global = Global::getInstance();
     std::string result;
-    if (SqliteManager* paylogs = global->mSqliteManager)
-        paylogs->loadPayLogList(mPaylogList, zoneId, readInt64(uid));
-    else
+    if (SqliteManager* paylogs = global->mSqliteManager) {
+        // Rows read before a failure are no full answer: the caller hears of the failure.
+        if (!paylogs->loadPayLogList(mPaylogList, zoneId, readInt64(uid))) {
+            log("getVerifyOrderNos: the payment log cannot be read");
+            return std::nullopt;
+        }
+    } else {
         mPaylogList.clear();
+    }
     const bool withReceipts = global->mAgent == "apple";
     for (Ref* entry : mPaylogList) {
         const auto* row = static_cast<Paylog*>(entry);

@@ -2,8 +2,8 @@
 
 #include "base/Log.h"
 #include "base/PropertyList.h"
-#include "base/linux/FileIO.h"
 #include "base/linux/Folders.h"
+#include "base/linux/KeepAside.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,11 +48,13 @@ std::string CHKeychain::itemPath(const std::string& service) {
 }
 
 std::optional<ValueMap> CHKeychain::load(const std::string& service) {
+    const std::string path = itemPath(service);
+    const std::string failure = "Unarchive of " + service + " failed";
     std::string bytes;
-    if (!platform::readWholeFile(itemPath(service), bytes)) return std::nullopt;
+    if (platform::readStoreFile(path, bytes, failure) != platform::StoreFile::Read) return std::nullopt;
     Value root;
     if (!plist::parse(bytes.data(), bytes.size(), root) || root.getType() != Value::Type::MAP) {
-        log("Unarchive of %s failed: %s", service.c_str(), "not a property list dictionary");
+        platform::keepAside(path, failure + ": not a property list dictionary");
         return std::nullopt;
     }
     return root.asValueMap();

@@ -12,8 +12,9 @@ namespace kite::app {
 // replaced atomically. Main thread only.
 class CHKeychain {
 public:
-    // The item's dictionary; none when there is no item or it cannot be read (logged as
-    // "Unarchive of <service> failed: <why>").
+    // The item's dictionary; none when there is no item or it cannot be read or parsed: such
+    // an item is kept aside (platform::keepAside), logged as "Unarchive of <service> failed:
+    // <why>: <path> kept aside as <path>.damaged", so a new item never replaces it unseen.
     static std::optional<ValueMap> load(const std::string& service);
     // Replaces the item. False when it could not be written (the old item stays then).
     static bool save(const std::string& service, const ValueMap& data);

@@ -6,6 +6,7 @@
 #include "base/Value.h"
 #include "base/linux/FileIO.h"
 #include "base/linux/Folders.h"
+#include "base/linux/KeepAside.h"
 
 #include <cstdlib>
 #include <utility>
@@ -70,6 +71,18 @@ bool writeSchedule(const std::vector<LocalNotification>& notes) {
     return failure == 0;
 }
 
+// The schedule file's dictionary; false when there is none. One that cannot be read or parsed
+// is kept aside, never written over.
+bool readSchedule(Value* root) {
+    const std::string path = localNotificationsPath();
+    std::string bytes;
+    if (platform::readStoreFile(path, bytes, "local notifications") != platform::StoreFile::Read)
+        return false;
+    if (plist::parse(bytes.data(), bytes.size(), *root) && root->getType() == Value::Type::MAP) return true;
+    platform::keepAside(path, "local notifications: not a property list dictionary");
+    return false;
+}
+
 } // namespace
 
 void setNotificationClock(NotificationClock clock) {
@@ -123,11 +136,8 @@ std::string localNotificationsPath() {
 
 std::vector<LocalNotification> scheduledNotifications() {
     std::vector<LocalNotification> notes;
-    std::string bytes;
     Value root;
-    if (!platform::readWholeFile(localNotificationsPath(), bytes) ||
-        !plist::parse(bytes.data(), bytes.size(), root) || root.getType() != Value::Type::MAP)
-        return notes;
+    if (!readSchedule(&root)) return notes;
     const ValueMap& map = root.asValueMap();
     const auto list = map.find("notifications");
     if (list == map.end() || list->second.getType() != Value::Type::VECTOR) return notes;
@@ -148,8 +158,8 @@ std::vector<LocalNotification> scheduledNotifications() {
 }
 
 void cancelLocalNotifications() {
-    std::string ignored;
-    if (platform::readWholeFile(localNotificationsPath(), ignored)) writeSchedule({});
+    Value ignored;
+    if (readSchedule(&ignored)) writeSchedule({});
 }
 
 void iosSendLocalPushMsg(int type, const std::string& text, int repeatKind, int first, int second) {

@@ -8,6 +8,7 @@
 #include "base/Value.h"
 #include "base/linux/FileIO.h"
 #include "base/linux/Folders.h"
+#include "base/linux/KeepAside.h"
 #include "core/Director.h"
 #include "platform/linux/DeviceProfile.h"
 
@@ -151,11 +152,14 @@ std::string StorePaymentQueue::transactionsPath() {
 }
 
 void StorePaymentQueue::load() {
+    const std::string path = transactionsPath();
     std::string bytes;
-    if (!platform::readWholeFile(transactionsPath(), bytes)) return;
+    if (platform::readStoreFile(path, bytes, "[store] unreadable transactions file") !=
+        platform::StoreFile::Read)
+        return;
     Value root;
     if (!plist::parse(bytes.data(), bytes.size(), root) || root.getType() != Value::Type::MAP) {
-        log("[store] unreadable transactions file %s", transactionsPath().c_str());
+        platform::keepAside(path, "[store] unreadable transactions file");
         return;
     }
     const ValueMap& map = root.asValueMap();

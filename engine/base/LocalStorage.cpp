@@ -1,5 +1,6 @@
 #include "base/LocalStorage.h"
 
+#include "base/DatabaseCheck.h"
 #include "base/Log.h"
 
 #include <sqlite3.h>
@@ -54,6 +55,7 @@ bool ready(const char* operation) {
 
 void localStorageInit(const std::string& fullpath) {
     if (s_store.initialized) return;
+    if (!fullpath.empty()) keepAsideDamagedDatabase(fullpath, "localStorage");
 
     bool opened = sqlite3_open(fullpath.empty() ? ":memory:" : fullpath.c_str(), &s_store.db) == SQLITE_OK;
     if (opened && !createTable(s_store.db)) kite::log("Error in CREATE TABLE");

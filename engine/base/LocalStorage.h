@@ -6,7 +6,8 @@ namespace kite {
 
 // A persistent string-to-string store in one SQLite table. Process-wide, main thread only.
 
-// Opens the store at `fullpath` (empty: an in-memory database) and prepares its statements.
+// Opens the store at `fullpath` (empty: an in-memory database) and prepares its statements; a
+// damaged database there is kept aside first (keepAsideDamagedDatabase) and a new one made.
 // Once the store is open, later calls do nothing until localStorageFree. When the open or a
 // preparation fails, the store stays closed and a later call may try again.
 void localStorageInit(const std::string& fullpath);

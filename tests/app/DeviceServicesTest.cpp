@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -209,6 +210,8 @@ TEST_F(DeviceServicesFixture, UnusableStoredIdsAreReplacedAndStored) {
         std::string bytes;
         bool kept;
         const char* storedId;
+        // Not a dictionary at all: the item is kept aside, never written over.
+        bool damaged = false;
     } cases[] = {
         {"3 characters", plistOf("<key>guest-id</key><string>abc</string>"), false, nullptr},
         {"4 characters in 12 bytes", plistOf("<key>guest-id</key><string>一二三四</string>"), false, nullptr},
@@ -216,15 +219,25 @@ TEST_F(DeviceServicesFixture, UnusableStoredIdsAreReplacedAndStored) {
         {"the text (null)", plistOf("<key>guest-id</key><string>(null)</string>"), false, nullptr},
         {"no account key", plistOf("<key>other</key><string>ABCDEFGH</string>"), false, nullptr},
         {"not a text", plistOf("<key>guest-id</key><integer>123456</integer>"), false, nullptr},
-        {"damaged", "<plist><dict><key>guest-id</key><string>ABCDEFGH", false, nullptr},
-        {"bare text of an older run", "0123456789ABCDEF", false, nullptr},
-        {"empty", "", false, nullptr},
+        {"damaged", "<plist><dict><key>guest-id</key><string>ABCDEFGH", false, nullptr, true},
+        {"bare text of an older run", "0123456789ABCDEF", false, nullptr, true},
+        {"empty", "", false, nullptr, true},
     };
     for (const auto& c : cases) {
         writeFile(item, c.bytes);
         ::chmod(item.c_str(), 0644);
+        std::filesystem::remove(item + ".damaged");
         clearLog();
         const std::string id = app::iosGetMyUUID();
+        if (c.damaged) {
+            EXPECT_TRUE(hasLine("Unarchive of kite.hall failed: not a property list dictionary: " + item +
+                                " kept aside as " + item + ".damaged"))
+                << c.name;
+            std::string aside;
+            EXPECT_TRUE(platform::readWholeFile(item + ".damaged", aside)) << c.name;
+            EXPECT_EQ(aside, c.bytes) << c.name;
+        }
+        EXPECT_EQ(std::filesystem::exists(item + ".damaged"), c.damaged) << c.name;
         if (c.kept) {
             EXPECT_EQ(id, c.storedId) << c.name;
             EXPECT_TRUE(hasLine("Keychain has uuid=<5 bytes>")) << c.name;
@@ -241,8 +254,10 @@ TEST_F(DeviceServicesFixture, UnusableStoredIdsAreReplacedAndStored) {
     }
     writeFile(item, "<plist><dict><key>guest-id</key>");
     app::iosGetMyUUID();
-    EXPECT_TRUE(hasLine("Unarchive of kite.hall failed: not a property list dictionary"));
-    EXPECT_EQ(keychainFiles(), std::vector<std::string>{"kite.hall"});
+    EXPECT_TRUE(hasLine("Unarchive of kite.hall failed: not a property list dictionary: " + item +
+                        " kept aside as " + item + ".damaged.1"));
+    EXPECT_EQ(keychainFiles(),
+              (std::vector<std::string>{"kite.hall", "kite.hall.damaged", "kite.hall.damaged.1"}));
 }
 
 TEST_F(DeviceServicesFixture, KeychainServiceAndAccountComeFromTheProfile) {

@@ -22,7 +22,7 @@ public:
         noted += "gotoPay " + productId + " " + text + " " + std::to_string(n) + " " +
                  std::to_string(zoneId) + " " + uid + ";";
     }
-    std::string getVerifyOrderNos(int zoneId, const std::string& uid) override {
+    std::optional<std::string> getVerifyOrderNos(int zoneId, const std::string& uid) override {
         noted += "getVerifyOrderNos;";
         return "orders-" + std::to_string(zoneId) + "-" + uid;
     }

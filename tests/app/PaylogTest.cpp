@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 namespace kite::apptest {
 namespace {
 
@@ -142,6 +146,49 @@ TEST_F(PaylogTest, AFailedInsertSaysSo) {
     EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const std::string& l) {
                   return l.rfind("插入记录失败Paylog，错误码:", 0) == 0;
               }));
+}
+
+// What a script's call of getVerifyOrderNos gives: its text, or "thrown: " and the error.
+constexpr const char* kVerifyCall =
+    "(function () { try { return '[' + cc.GameJSB.sharedGJSB().getVerifyOrderNos(1, '7') + ']'; }"
+    " catch (e) { return 'thrown: ' + e; } })()";
+
+TEST_F(PaylogTest, AnUnreadableLogFailsTheScriptCallAndAnEmptyOneHasNoOrders) {
+    EXPECT_EQ(eval(kVerifyCall), "[]");
+    // A folder in the file's place, after the start: the query cannot run.
+    std::filesystem::remove(file());
+    std::filesystem::create_directory(file());
+    clearLog();
+    const std::string failed = eval(kVerifyCall);
+    EXPECT_EQ(failed.rfind("thrown: ", 0), 0u) << failed;
+    EXPECT_NE(failed.find("js_kite_custom_GameJSB_getVerifyOrderNos : Native call failed"), std::string::npos)
+        << failed;
+    EXPECT_TRUE(hasLine("getVerifyOrderNos: the payment log cannot be read"));
+    EXPECT_FALSE(hasLine("result==<0 bytes>"));
+}
+
+TEST_F(PaylogTest, ADamagedLogIsKeptAsideAtStartAndANewOneMade) {
+    ASSERT_TRUE(paylogs->insertPaylog(1, 7, "", "A", "", 2));
+    const std::string garbage = std::string(3000, '\x01') + "not a database";
+    {
+        std::ofstream out(file(), std::ios::binary | std::ios::trunc);
+        out << garbage;
+    }
+    clearLog();
+    startLog();
+    const std::vector<std::string> lines = logLines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+                  return l == "payment log: damaged database (file is not a database): " + file() +
+                                  " kept aside as " + file() + ".damaged";
+              }));
+    std::ifstream aside(file() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);
+    EXPECT_EQ(SqliteManager::kCreateTable, query("SELECT sql FROM sqlite_master WHERE name = 'paylog'"));
+    EXPECT_EQ(eval(kVerifyCall), "[]");
+    // A log lost while the mark stays starts again with its table.
+    std::filesystem::remove(file());
+    startLog();
+    EXPECT_EQ(eval(kVerifyCall), "[]");
 }
 
 } // namespace

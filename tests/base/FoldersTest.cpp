@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace kite::platform {
@@ -46,6 +47,32 @@ TEST_F(FoldersInTempRoot, SandboxFoldersEndInSlashAndAreCreated) {
     struct stat st {};
     ASSERT_EQ(stat(f.keychain().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(FoldersInTempRoot, StrayFilesGoAsideAndEveryFolderIsTheUsersOnly) {
+    const Folders& f = folders();
+    fs::create_directories(f.dataRoot + "Library");
+    // Made open by an earlier version; a stray file in place of another folder.
+    fs::create_directories(f.caches());
+    fs::permissions(f.caches(), fs::perms::all);
+    std::ofstream(f.dataRoot + "Library/Preferences") << "stray";
+    // A link to a folder elsewhere stays, and so does its folder's mode.
+    fs::create_directories(root / "elsewhere");
+    fs::permissions(root / "elsewhere", fs::perms::all);
+    fs::create_directory_symlink(root / "elsewhere", f.dataRoot + "Documents");
+    ASSERT_TRUE(ensureFolders());
+    for (const std::string& dir : {f.dataRoot + "Library/", f.caches(), f.preferences(), f.keychain()}) {
+        struct stat st {};
+        ASSERT_EQ(lstat(dir.c_str(), &st), 0) << dir;
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << dir;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << dir;
+    }
+    std::ifstream aside(f.dataRoot + "Library/Preferences.damaged");
+    std::string text;
+    std::getline(aside, text);
+    EXPECT_EQ(text, "stray");
+    EXPECT_TRUE(fs::is_symlink(f.dataRoot + "Documents"));
+    EXPECT_EQ(fs::status(root / "elsewhere").permissions(), fs::perms::all);
 }
 
 TEST_F(FoldersInTempRoot, LinksOfTheExistingPartAreResolved) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
@@ -98,7 +99,6 @@ TEST_F(LocalStorageTest, FailedInitLeavesTheStoreClosedAndCanBeRetried) {
         const char* message;
     } cases[] = {
         {file("missing-folder/jsb.sqlite"), "Error initializing DB"},
-        {file("garbage.sqlite"), "Error in CREATE TABLE"},
     };
     for (const Case& c : cases) {
         CaptureStdout();
@@ -117,6 +117,17 @@ TEST_F(LocalStorageTest, FailedInitLeavesTheStoreClosedAndCanBeRetried) {
         EXPECT_EQ(localStorageGetItem("k"), "v") << "retry after " << c.path;
         localStorageFree();
     }
+    // A damaged file goes aside whole, and a new store takes its place.
+    CaptureStdout();
+    localStorageInit(file("garbage.sqlite"));
+    EXPECT_TRUE(localStorageSetItem("k", "v"));
+    EXPECT_EQ(localStorageGetItem("k"), "v");
+    localStorageFree();
+    EXPECT_EQ(GetCapturedStdout(),
+              "kite: localStorage: damaged database (file is not a database): " + file("garbage.sqlite") +
+                  " kept aside as " + file("garbage.sqlite") + ".damaged\n");
+    std::ifstream aside(file("garbage.sqlite") + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), std::string(4096, 'x'));
 }
 
 } // namespace

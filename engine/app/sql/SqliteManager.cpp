@@ -1,6 +1,7 @@
 #include "app/sql/SqliteManager.h"
 
 #include "app/sql/Paylog.h"
+#include "base/DatabaseCheck.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
@@ -63,7 +64,14 @@ SqliteManager* SqliteManager::create() {
 void SqliteManager::init() {
     log("SqliteManager---init");
     mDbPath = FileUtils::getInstance()->getWritablePath() + kFileName;
-    if (!UserDefault::getInstance()->getBoolForKey(kCreatedKey, false)) createDataBase();
+    const bool keptAside = keepAsideDamagedDatabase(mDbPath, "payment log");
+    if (keptAside || !UserDefault::getInstance()->getBoolForKey(kCreatedKey, false)) {
+        createDataBase();
+        return;
+    }
+    // A log lost since the mark was set starts again with its table.
+    if (enter()) createPaylogTable();
+    leave();
 }
 
 bool SqliteManager::enter() {
@@ -132,15 +140,16 @@ bool SqliteManager::insertPaylog(int zoneId, int64_t uid, const std::string& pid
     return written;
 }
 
-void SqliteManager::loadPayLogList(Vector<Ref*>& list, int zoneId, int64_t uid) {
+bool SqliteManager::loadPayLogList(Vector<Ref*>& list, int zoneId, int64_t uid) {
     log("loadPayLogList------------\n");
     enter();
     list.clear();
-    loadVPayLogs(mDb, list, zoneId, uid);
+    const bool read = loadVPayLogs(mDb, list, zoneId, uid);
     leave();
+    return read;
 }
 
-void SqliteManager::loadVPayLogs(sqlite3* db, Vector<Ref*>& list, int zoneId, int64_t uid) {
+bool SqliteManager::loadVPayLogs(sqlite3* db, Vector<Ref*>& list, int zoneId, int64_t uid) {
     log("loadVPayLogs---------");
     bool failed = !db;
     if (db) {
@@ -156,6 +165,7 @@ void SqliteManager::loadVPayLogs(sqlite3* db, Vector<Ref*>& list, int zoneId, in
         }
     }
     if (failed) logFailure("查询记录失败，错误码:%d ，错误原因:%s\n");
+    return !failed;
 }
 
 void SqliteManager::onPaylogRow(sqlite3_stmt* row, Vector<Ref*>& list) {

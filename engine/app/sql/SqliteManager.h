@@ -25,12 +25,15 @@ public:
     ~SqliteManager() override;
     static SqliteManager* create();
 
+    // Sets the path; a damaged file is kept aside (keepAsideDamagedDatabase) and a new, empty
+    // log made; the table is made when it is missing.
     void init();
     // True once the row is written.
     bool insertPaylog(int zoneId, int64_t uid, const std::string& pid, const std::string& orderNo,
                       const std::string& msg, int state);
-    // Refills the list with the paid rows (state 2) of the zone and user, in ascending id.
-    void loadPayLogList(Vector<Ref*>& list, int zoneId, int64_t uid);
+    // Refills the list with the paid rows (state 2) of the zone and user, in ascending id. False
+    // when the log could not be opened or read (the rows read before stay in the list).
+    bool loadPayLogList(Vector<Ref*>& list, int zoneId, int64_t uid);
     // State 1 or 3 sets the state; state 2 also sets msg unless the message is empty.
     void updatePaylog(const std::string& unused, const std::string& orderNo, const std::string& msg,
                       int state);
@@ -41,7 +44,7 @@ public:
 private:
     void createDataBase();
     void createPaylogTable();
-    void loadVPayLogs(sqlite3* db, Vector<Ref*>& list, int zoneId, int64_t uid);
+    bool loadVPayLogs(sqlite3* db, Vector<Ref*>& list, int zoneId, int64_t uid);
     static void onPaylogRow(sqlite3_stmt* row, Vector<Ref*>& list);
     // One operation's use of the connection: opens on the first, closes when the last ends.
     bool enter();

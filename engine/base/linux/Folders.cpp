@@ -1,5 +1,7 @@
 #include "base/linux/Folders.h"
 
+#include "base/linux/KeepAside.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -40,10 +42,35 @@ Folders fromEnvironment() {
 std::mutex s_mutex;
 Folders* s_folders = nullptr;
 
-bool makeDirectory(const std::string& path, mode_t mode) {
+// The data root and the folders made in it are the user's only.
+constexpr mode_t kPrivateFolder = 0700;
+
+bool makeDirectory(const std::string& path) {
     struct stat st {};
     if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-    return mkdir(path.c_str(), mode) == 0 || errno == EEXIST;
+    return mkdir(path.c_str(), kPrivateFolder) == 0 || errno == EEXIST;
+}
+
+// A sandbox folder: something else in its place is kept aside, and the folder made private
+// (a folder of another owner that cannot be closed is used as it is, unless it `mustBePrivate`).
+bool makeSandboxFolder(const std::string& path, bool mustBePrivate = false) {
+    const std::string bare = path.substr(0, path.find_last_not_of('/') + 1);
+    struct stat st {};
+    struct stat link {};
+    const bool there = lstat(bare.c_str(), &link) == 0;
+    if (there && (stat(bare.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) &&
+        keepAside(bare, "data folders: not a folder").empty())
+        return false;
+    if (mkdir(bare.c_str(), kPrivateFolder) != 0 && errno != EEXIST) return false;
+    if (lstat(bare.c_str(), &link) != 0) return false;
+    // A link to a folder elsewhere is the user's choice, its mode too (but for the keychain).
+    if (S_ISLNK(link.st_mode))
+        return stat(bare.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+               (!mustBePrivate || chmod(bare.c_str(), kPrivateFolder) == 0);
+    if (!S_ISDIR(link.st_mode)) return false;
+    // Folders made by earlier runs with wider modes are closed too.
+    return (link.st_mode & 0777) == kPrivateFolder || chmod(bare.c_str(), kPrivateFolder) == 0 ||
+           !mustBePrivate;
 }
 
 } // namespace
@@ -68,11 +95,11 @@ bool ensureFolders() {
     for (size_t i = 1; i <= f.dataRoot.size(); ++i) {
         if (f.dataRoot[i - 1] != '/') continue;
         prefix = f.dataRoot.substr(0, i);
-        if (!makeDirectory(prefix, 0755)) return false;
+        if (!makeDirectory(prefix)) return false;
     }
-    return makeDirectory(f.dataRoot + "Documents/", 0755) && makeDirectory(f.dataRoot + "Library/", 0755) &&
-           makeDirectory(f.caches(), 0755) && makeDirectory(f.preferences(), 0755) &&
-           makeDirectory(f.keychain(), 0700) && chmod(f.keychain().c_str(), 0700) == 0;
+    return makeSandboxFolder(f.documents()) && makeSandboxFolder(f.dataRoot + "Library/") &&
+           makeSandboxFolder(f.caches()) && makeSandboxFolder(f.preferences()) &&
+           makeSandboxFolder(f.keychain(), true);
 }
 
 std::string absolutePath(const std::string& path) {

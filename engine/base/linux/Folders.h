@@ -23,7 +23,9 @@ struct Folders {
 const Folders& folders();
 // Replaces the folders (runner flags, tests); empty arguments keep the current value.
 void setFolders(const std::string& dataRoot, const std::string& bundleRoot);
-// Creates the data root's folders (Keychain/ with mode 0700). False when one cannot be made.
+// Creates the data root and its folders, the user's only (mode 0700; the sandbox folders are
+// set to it when they exist with another). Something else in place of a sandbox folder is kept
+// aside (keepAside) and the folder made. False when one cannot be made.
 bool ensureFolders();
 
 // Lexically normalised absolute form of a path: relative paths are taken from the working

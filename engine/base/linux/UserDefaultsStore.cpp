@@ -4,14 +4,13 @@
 #include "base/PropertyList.h"
 #include "base/linux/FileIO.h"
 #include "base/linux/Folders.h"
+#include "base/linux/KeepAside.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace kite::platform {
@@ -21,14 +20,13 @@ std::string UserDefaultsStore::defaultPath() {
 }
 
 UserDefaultsStore::UserDefaultsStore(std::string path) : _path(std::move(path)) {
-    std::ifstream in(_path, std::ios::binary);
-    if (!in) return;
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    if (readStoreFile(_path, text, "UserDefaults") != StoreFile::Read) return;
     Value root;
     if (plist::parse(text.data(), text.size(), root) && root.getType() == Value::Type::MAP)
         _values = std::move(root.asValueMap());
     else
-        kite::log("UserDefaults: %s is not a property list of values, starting empty", _path.c_str());
+        keepAside(_path, "UserDefaults: not a property list of values, starting empty");
 }
 
 const Value* UserDefaultsStore::objectForKey(const std::string& key) const {

@@ -13,7 +13,8 @@ public:
     // folders().preferences() + "UserDefaults.plist".
     static std::string defaultPath();
 
-    // Loads the property list at `path`; a missing or unreadable file gives an empty store.
+    // Loads the property list at `path`; a missing file gives an empty store, and so does an
+    // unreadable or damaged one, kept aside (keepAside) so that no later write replaces it.
     explicit UserDefaultsStore(std::string path = defaultPath());
 
     // The value stored under `key`, or null when there is none.

@@ -69,6 +69,11 @@ bool failObjectWithoutNative(JSContext* cx, const EntryDescriptor& entry) {
     return logged(cx, entry, "Invalid Native Object");
 }
 
+bool failNativeCall(JSContext* cx, const EntryDescriptor& entry) {
+    return logged(cx, entry,
+                  plain(entry) ? "Native call failed" : bindingName(entry) + " : Native call failed");
+}
+
 bool failConstructorArguments(JSContext* cx, const ClassDescriptor& cls) {
     const bool isPlain = cls.module->style == MessageStyle::Plain;
     return logged(cx, cls, cls.constructorLine, constructorName(cls),

@@ -17,6 +17,8 @@ bool failArguments(JSContext* cx, const EntryDescriptor& entry);
 bool failObjectWithoutNative(JSContext* cx, const EntryDescriptor& entry);
 bool failConstructorArguments(JSContext* cx, const ClassDescriptor& cls);
 bool failObjectWithoutNative(JSContext* cx, const ClassDescriptor& cls);
+// The native ran and gave no result (an empty std::optional): "<binding> : Native call failed".
+bool failNativeCall(JSContext* cx, const EntryDescriptor& entry);
 // A catchable TypeError "<namespace>.<Class> is not constructible".
 bool failNotConstructible(JSContext* cx, const ClassDescriptor& cls);
 

@@ -153,6 +153,11 @@ struct EmptyResult<const char*> {
     static const char* value() { return ""; }
 };
 
+template <class T>
+struct EmptyResult<std::optional<T>> {
+    static std::optional<T> value() { return EmptyResult<T>::value(); }
+};
+
 // Converts, calls and writes the result. Read::Ok means the native ran (or, for a native the
 // module does not admit, that the row did nothing).
 template <class M, class Cls, class C, bool Combine, class Tag = void, auto... DefaultValues>

@@ -3,6 +3,7 @@
 #include "bindings/Conversions.h"
 #include "bindings/MozJS.h"
 #include "bindings/Proxy.h"
+#include "bindings/table/Failures.h"
 #include "bindings/table/RefCast.h"
 #include "bindings/table/ScratchString.h"
 
@@ -12,6 +13,7 @@
 #include "math/Vec2.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -315,6 +317,16 @@ struct DefaultResult<Vector<T*>> {
     static bool write(JSContext* cx, const Vector<T*>& v, JS::MutableHandleValue out) {
         out.set(ccvector_to_jsval(cx, v));
         return true;
+    }
+};
+
+// A native that can fail: its value, or for none the row's failure report.
+template <class T>
+struct DefaultResult<std::optional<T>> {
+    static bool write(JSContext* cx, const std::optional<T>& v, JS::MutableHandleValue out,
+                      const JS::CallArgs& args) {
+        if (!v) return failNativeCall(cx, entryOf(args));
+        return DefaultResult<T>::write(cx, *v, out);
     }
 };
 
