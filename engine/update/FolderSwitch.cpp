@@ -70,20 +70,14 @@ bool linkFolder(const std::string& from, const std::string& to, const std::strin
         if (::lstat(source.c_str(), &info) != 0) return switchFailed(error, "cannot read " + source);
         if (S_ISDIR(info.st_mode)) {
             if (!linkFolder(source, target, skip, info.st_mode & 07777, error)) return false;
-        } else if (S_ISREG(info.st_mode)) {
+        } else if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
             FolderSwitch::step("link");
-            if (::link(source.c_str(), target.c_str()) == 0) continue;
-            FolderSwitch::step("write");
+            if (S_ISREG(info.st_mode) && ::link(source.c_str(), target.c_str()) == 0) continue;
             std::error_code copyFailed;
-            fs::copy_file(source, target, copyFailed);
-            if (copyFailed) {
-                errno = copyFailed.value();
-                return switchFailed(error, "cannot copy " + source);
-            }
-        } else if (S_ISLNK(info.st_mode)) {
-            FolderSwitch::step("link");
-            std::error_code copyFailed;
-            fs::copy_symlink(source, target, copyFailed);
+            if (S_ISREG(info.st_mode))
+                fs::copy_file(source, target, copyFailed);
+            else
+                fs::copy_symlink(source, target, copyFailed);
             if (copyFailed) {
                 errno = copyFailed.value();
                 return switchFailed(error, "cannot copy " + source);

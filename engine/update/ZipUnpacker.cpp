@@ -56,6 +56,7 @@ class Moves {
 public:
     explicit Moves(fs::path replaced) : _replaced(std::move(replaced)) {}
     bool move(const fs::path& from, const fs::path& to) {
+        FolderSwitch::step("rename");
         std::error_code failed;
         fs::rename(from, to, failed);
         if (failed) return false;
@@ -98,13 +99,6 @@ void removeStaging(const fs::path& staging) {
     fs::remove_all(staging, ignored);
 }
 
-// A folder of its own inside parent, "" when none can be made.
-std::string makeStaging(const std::string& parent) {
-    std::string pattern = (fs::path(parent) / ".unpack-XXXXXX").string();
-    FolderSwitch::step("mkdir");
-    return mkdtemp(pattern.data()) ? pattern : std::string();
-}
-
 class Archive {
 public:
     explicit Archive(const std::string& path) : _file(unzOpen(path.c_str())) {}
@@ -116,6 +110,17 @@ public:
 private:
     unzFile _file;
 };
+
+// The archive readable and a staging folder of its own made inside parent.
+bool openWithStaging(const Archive& archive, const std::string& zipPath, const std::string& parent,
+                     std::string* staging, std::string* error) {
+    if (!archive.get()) return fail(error, "cannot open " + zipPath);
+    std::string pattern = (fs::path(parent) / ".unpack-XXXXXX").string();
+    FolderSwitch::step("mkdir");
+    if (!mkdtemp(pattern.data())) return fail(error, "cannot create a staging folder");
+    *staging = pattern;
+    return true;
+}
 
 // Writes every entry under staging; the byte count may not pass the cap.
 bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target, uint64_t maxTotalBytes,
@@ -194,9 +199,8 @@ bool ZipUnpacker::unpack(const std::string& zipPath, const std::string& stagingP
     if (separator == std::string::npos) return fail(error, "the zip path has no folder");
     const fs::path target = zipPath.substr(0, separator + 1);
     Archive archive(zipPath);
-    if (!archive.get()) return fail(error, "cannot open " + zipPath);
-    const std::string staging = makeStaging(stagingParent);
-    if (staging.empty()) return fail(error, "cannot create a staging folder");
+    std::string staging;
+    if (!openWithStaging(archive, zipPath, stagingParent, &staging, error)) return false;
     const fs::path files = fs::path(staging) / "files";
     const fs::path replaced = fs::path(staging) / "replaced";
     std::error_code failed;
@@ -217,9 +221,8 @@ bool ZipUnpacker::unpack(const std::string& zipPath, const std::string& stagingP
 bool ZipUnpacker::install(const std::string& zipPath, const std::string& liveFolder,
                           const std::string& stagingParent, uint64_t maxTotalBytes, std::string* error) {
     Archive archive(zipPath);
-    if (!archive.get()) return fail(error, "cannot open " + zipPath);
-    const std::string staging = makeStaging(stagingParent);
-    if (staging.empty()) return fail(error, "cannot create a staging folder");
+    std::string staging;
+    if (!openWithStaging(archive, zipPath, stagingParent, &staging, error)) return false;
     const std::string tree = staging + "/tree";
     bool ok = FolderSwitch::linkTree(liveFolder, tree, zipPath, error) &&
               unpackEntries(archive.get(), tree, tree, maxTotalBytes, error) &&
