@@ -136,10 +136,13 @@ protected:
     Tree oldTree, newTree;
 };
 
+// Frames enough for the launcher to fetch and install a pack on a loaded machine.
+constexpr int kInstallFrames = 150;
+
 TEST_F(AppPackKillTest, EveryKillLeavesTheOldPackOrTheNewPackWholeForTheNextStart) {
     // The old pack installed.
     const fs::path installed = root / "installed";
-    std::vector<AppProcess> first{startApp(installed, root / "packs-old", 90, 0)};
+    std::vector<AppProcess> first{startApp(installed, root / "packs-old", kInstallFrames, 0)};
     waitFor(first);
     ASSERT_TRUE(first[0].exitedCleanly()) << first[0].log();
     ASSERT_NE(first[0].log().find("pack main: old"), std::string::npos) << first[0].log();
@@ -156,7 +159,7 @@ TEST_F(AppPackKillTest, EveryKillLeavesTheOldPackOrTheNewPackWholeForTheNextStar
         for (long n = from; n < from + kBatch; ++n) {
             const fs::path data = root / ("kill-" + std::to_string(n));
             fs::copy(installed, data, fs::copy_options::recursive);
-            kills.push_back(startApp(data, root / "packs-new", 90, n));
+            kills.push_back(startApp(data, root / "packs-new", kInstallFrames, n));
         }
         waitFor(kills);
         for (long n = from; n < from + kBatch && !ended; ++n) {

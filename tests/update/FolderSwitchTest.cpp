@@ -66,9 +66,8 @@ bool killedAt(long n, const std::function<void()>& work) {
 class FolderSwitchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kite-switch-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = makeScratchFolder("kite-switch");
+        ASSERT_FALSE(root.empty());
         live = root / "live";
         staging = root / "staging";
         fs::create_directories(staging);
