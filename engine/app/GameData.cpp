@@ -5,7 +5,6 @@
 #include "app/DeviceServices.h"
 #include "app/Global.h"
 #include "app/HttpDownload.h"
-#include "app/PackUnzip.h"
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
 #include "app/sql/SqliteManager.h"
@@ -85,8 +84,6 @@ void GameLogic::initGameData() {
         global->mNewUpdateDir = true;
     }
     if (!pathExists(getResPath())) makeFolder(getResPath());
-    // What a killed unpack left behind goes before any pack runs.
-    cleanStaleStaging();
 
     if (defaults->getBoolForKey("haslocalverinfo", false)) {
         log("it has local version info");

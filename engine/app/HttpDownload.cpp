@@ -4,9 +4,11 @@
 #include "app/DownloadPolicy.h"
 #include "app/GameLogic.h"
 #include "app/Global.h"
+#include "app/PackUnzip.h"
 #include "base/Log.h"
 #include "network/HttpClient.h"
 #include "platform/linux/DeviceProfile.h"
+#include "update/FolderSwitch.h"
 
 #include <cstdio>
 #include <memory>
@@ -19,6 +21,7 @@ namespace {
 constexpr int kPackReadTimeoutSeconds = 1800;
 
 bool writeWholeFile(const std::string& path, const std::vector<char>& bytes) {
+    extension::FolderSwitch::step("write");
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb+"), std::fclose);
     if (!file) return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size())
@@ -106,10 +109,11 @@ void HttpDownload::onHttpRequestCompleted(network::HttpClient*, network::HttpRes
         finishCurrent();
         return;
     }
-    const std::string folder = pack->type == ResVersionInfo::kGamePack ? getResPath() : getUpdatePath();
+    // Archives wait in the staging folder, which the next start clears, never in a pack folder.
+    const std::string folder = getUnpackStagingPath();
     const std::string path = folder + getFileNameFromUrl(pack->url, pack->currVersion);
     log("path: %s", path.c_str());
-    if (!writeWholeFile(path, *response->getResponseData())) {
+    if (!makeFolder(folder) || !writeWholeFile(path, *response->getResponseData())) {
         log("can not write %s", path.c_str());
         std::remove(path.c_str());
         pack->state = ResVersionInfo::kDownloadFailed;

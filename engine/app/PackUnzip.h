@@ -4,10 +4,11 @@
 
 namespace kite::app {
 
-// Where packs are unpacked before they move into their folder: "unpacking/" under the caches.
+// Where packs are downloaded and built before they switch into their folder: "unpacking/"
+// under the caches.
 std::string getUnpackStagingPath();
-// Removes what an unpack that did not finish (the process died) left in the staging folder.
-// Call once at start, before any pack is unpacked.
+// At start, before any script runs: puts back a pack folder whose switch a kill cut, and removes
+// what unfinished downloads and unpacks left in the staging folder.
 void cleanStaleStaging();
 
 } // namespace kite::app

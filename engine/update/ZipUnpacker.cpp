@@ -1,5 +1,6 @@
 #include "update/ZipUnpacker.h"
 
+#include "update/FolderSwitch.h"
 #include "update/Manifest.h"
 
 #include <minizip/unzip.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -28,23 +30,73 @@ bool isSymbolicLink(const unz_file_info& info) {
     return (mode & S_IFMT) == S_IFLNK;
 }
 
-// Moves every staged entry into the target, folders merged into existing ones.
-bool moveIntoPlace(const fs::path& staged, const fs::path& target) {
+enum class Place { EMPTY, FOLDER, OTHER };
+
+// What is at the path, its last component not followed.
+Place placeAt(const fs::path& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Place::EMPTY;
+    return S_ISDIR(info.st_mode) ? Place::FOLDER : Place::OTHER;
+}
+
+// A staged entry whose place in target holds the other kind: a file where a folder is, or the
+// reverse.
+bool clashes(const fs::path& staged, const fs::path& target) {
     std::error_code failed;
-    for (const fs::directory_entry& entry : fs::directory_iterator(staged, failed)) {
-        const fs::path destination = target / entry.path().filename();
-        if (entry.is_directory() && !fs::exists(destination, failed)) {
-            fs::rename(entry.path(), destination, failed);
-            if (failed) return false;
-        } else if (entry.is_directory()) {
-            fs::create_directories(destination, failed);
-            if (failed || !moveIntoPlace(entry.path(), destination)) return false;
-        } else {
-            fs::rename(entry.path(), destination, failed);
-            if (failed) return false;
+    for (fs::recursive_directory_iterator it(staged, failed), end; !failed && it != end;
+         it.increment(failed)) {
+        const Place place = placeAt(target / fs::relative(it->path(), staged));
+        if (place != Place::EMPTY && (place == Place::FOLDER) != it->is_directory()) return true;
+    }
+    return static_cast<bool>(failed);
+}
+
+// The renames done so far, undone in reverse order when a later one fails.
+class Moves {
+public:
+    explicit Moves(fs::path replaced) : _replaced(std::move(replaced)) {}
+    bool move(const fs::path& from, const fs::path& to) {
+        FolderSwitch::step("rename");
+        std::error_code failed;
+        fs::rename(from, to, failed);
+        if (failed) return false;
+        _done.emplace_back(from, to);
+        return true;
+    }
+    // A file already at the destination goes aside first, so that it can be put back.
+    bool replace(const fs::path& from, const fs::path& to) {
+        if (placeAt(to) != Place::EMPTY && !move(to, _replaced / std::to_string(_done.size()))) return false;
+        return move(from, to);
+    }
+    void undo() {
+        std::error_code ignored;
+        for (auto it = _done.rbegin(); it != _done.rend(); ++it) fs::rename(it->second, it->first, ignored);
+        _done.clear();
+    }
+
+private:
+    fs::path _replaced;
+    std::vector<std::pair<fs::path, fs::path>> _done;
+};
+
+// Moves every staged entry into the target, folders merged into existing ones.
+bool moveIntoPlace(const fs::path& staged, const fs::path& target, Moves& moves) {
+    std::error_code failed;
+    for (fs::directory_iterator it(staged, failed), end; !failed && it != end; it.increment(failed)) {
+        const fs::path destination = target / it->path().filename();
+        if (it->is_directory() && placeAt(destination) == Place::FOLDER) {
+            if (!moveIntoPlace(it->path(), destination, moves)) return false;
+        } else if (!moves.replace(it->path(), destination)) {
+            return false;
         }
     }
     return !failed;
+}
+
+void removeStaging(const fs::path& staging) {
+    FolderSwitch::step("remove");
+    std::error_code ignored;
+    fs::remove_all(staging, ignored);
 }
 
 class Archive {
@@ -58,6 +110,17 @@ public:
 private:
     unzFile _file;
 };
+
+// The archive readable and a staging folder of its own made inside parent.
+bool openWithStaging(const Archive& archive, const std::string& zipPath, const std::string& parent,
+                     std::string* staging, std::string* error) {
+    if (!archive.get()) return fail(error, "cannot open " + zipPath);
+    std::string pattern = (fs::path(parent) / ".unpack-XXXXXX").string();
+    FolderSwitch::step("mkdir");
+    if (!mkdtemp(pattern.data())) return fail(error, "cannot create a staging folder");
+    *staging = pattern;
+    return true;
+}
 
 // Writes every entry under staging; the byte count may not pass the cap.
 bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target, uint64_t maxTotalBytes,
@@ -83,6 +146,7 @@ bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target,
         const fs::path staged = staging / relative;
         std::error_code failed;
         if (folder) {
+            FolderSwitch::step("mkdir");
             fs::create_directories(staged, failed);
             if (failed) return fail(error, "cannot create folder " + entry);
             continue;
@@ -96,6 +160,13 @@ bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target,
             lastParent = parent;
         }
         if (unzOpenCurrentFile(zip) != UNZ_OK) return fail(error, "cannot open entry " + entry);
+        // A file already there may be a link of a live one: it is replaced, never written through.
+        FolderSwitch::step("write");
+        const Place place = placeAt(staged);
+        if (place == Place::FOLDER || (place == Place::OTHER && ::unlink(staged.c_str()) != 0)) {
+            unzCloseCurrentFile(zip);
+            return fail(error, "entry " + entry + " is a file where a folder is");
+        }
         std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(staged.c_str(), "wb"), std::fclose);
         if (!out) {
             unzCloseCurrentFile(zip);
@@ -128,15 +199,46 @@ bool ZipUnpacker::unpack(const std::string& zipPath, const std::string& stagingP
     if (separator == std::string::npos) return fail(error, "the zip path has no folder");
     const fs::path target = zipPath.substr(0, separator + 1);
     Archive archive(zipPath);
-    if (!archive.get()) return fail(error, "cannot open " + zipPath);
-    std::string pattern = (fs::path(stagingParent) / ".unpack-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return fail(error, "cannot create a staging folder");
-    const fs::path staging = pattern;
-    bool ok = unpackEntries(archive.get(), staging, target, maxTotalBytes, error);
-    if (ok && !moveIntoPlace(staging, target)) ok = fail(error, "cannot move the unpacked files into place");
-    std::error_code ignored;
-    fs::remove_all(staging, ignored);
+    std::string staging;
+    if (!openWithStaging(archive, zipPath, stagingParent, &staging, error)) return false;
+    const fs::path files = fs::path(staging) / "files";
+    const fs::path replaced = fs::path(staging) / "replaced";
+    std::error_code failed;
+    bool ok = fs::create_directory(files, failed) && fs::create_directory(replaced, failed);
+    if (!ok) fail(error, "cannot create a staging folder");
+    ok = ok && unpackEntries(archive.get(), files, target, maxTotalBytes, error);
+    if (ok && clashes(files, target))
+        ok = fail(error, "an entry is a file where a folder is, or the reverse");
+    Moves moves(replaced);
+    if (ok && !moveIntoPlace(files, target, moves)) {
+        moves.undo();
+        ok = fail(error, "cannot move the unpacked files into place");
+    }
+    removeStaging(staging);
     return ok;
+}
+
+bool ZipUnpacker::install(const std::string& zipPath, const std::string& liveFolder,
+                          const std::string& stagingParent, uint64_t maxTotalBytes, std::string* error) {
+    Archive archive(zipPath);
+    std::string staging;
+    if (!openWithStaging(archive, zipPath, stagingParent, &staging, error)) return false;
+    const std::string tree = staging + "/tree";
+    bool ok = FolderSwitch::linkTree(liveFolder, tree, zipPath, error) &&
+              unpackEntries(archive.get(), tree, tree, maxTotalBytes, error) &&
+              FolderSwitch::switchIn(tree, liveFolder, asidePath(liveFolder, stagingParent), true, error);
+    removeStaging(staging);
+    return ok;
+}
+
+std::string ZipUnpacker::asidePath(const std::string& liveFolder, const std::string& stagingParent) {
+    std::string name = liveFolder;
+    while (!name.empty() && name.back() == '/') name.pop_back();
+    return (fs::path(stagingParent) / (fs::path(name).filename().string() + ".old")).string();
+}
+
+bool ZipUnpacker::recoverInstall(const std::string& liveFolder, const std::string& stagingParent) {
+    return FolderSwitch::recover(liveFolder, asidePath(liveFolder, stagingParent));
 }
 
 } // namespace kite::extension

@@ -1,4 +1,5 @@
 #include "NetAppFixture.h"
+#include "app/PackUnzip.h"
 #include "network/HttpClient.h"
 #include "support/LogCapture.h"
 #include "update/UpdateFiles.h"
@@ -87,7 +88,43 @@ TEST_F(PackRunTest, OnePackUnpacksStoresTheReplysVersionAndStartsTheScripts) {
         })) << wanted;
     }
     // The archives are gone once unpacked.
-    EXPECT_FALSE(fs::exists(update() + "p8.zip"));
+    EXPECT_TRUE(filesUnder(app::getUnpackStagingPath()).empty());
+}
+
+// A pack that cannot go over the installed ones (its "data" is a file where they have a folder)
+// fails the run as any unpack failure does and leaves them whole; its archive waits in the
+// staging folder until the next start clears it.
+TEST_F(PackRunTest, APackThatCannotGoOverTheInstalledOnesLeavesThemWhole) {
+    servePack("p8.zip", "eight");
+    addPack(8, url("p8.zip"));
+    logic->startUpdateRes();
+    ASSERT_TRUE(waitFor([&] { return runEnded(); }));
+    ASSERT_TRUE(logic->mStartScript);
+    std::vector<std::pair<std::string, std::string>> installed;
+    for (const std::string& name : filesUnder(update()))
+        installed.emplace_back(name, readFile(update() + name));
+
+    std::vector<ZipEntry> entries;
+    for (int i = 0; i < 40; ++i) entries.push_back({"f" + std::to_string(i) + ".js", "new"});
+    entries.push_back({"data", "a file where the installed packs have a folder"});
+    writeZip(served + "/p9.zip", entries);
+    logic->mDownloadList.clear();
+    logic->mStartScript = false;
+    seen = {};
+    app::ResVersionInfo* pack = addPack(9, url("p9.zip"));
+    logic->startUpdateRes();
+    ASSERT_TRUE(waitFor([&] { return runEnded(); }));
+    EXPECT_EQ(pack->state, app::ResVersionInfo::kUnpackFailed);
+    EXPECT_TRUE(logic->mLoadError);
+    EXPECT_EQ(seen.notices, std::vector<std::string>{"加载资源失败9"});
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const std::string& name : filesUnder(update())) after.emplace_back(name, readFile(update() + name));
+    EXPECT_EQ(after, installed);
+    EXPECT_EQ(filesUnder(app::getUnpackStagingPath()), std::vector<std::string>{"p9.zip"});
+
+    app::cleanStaleStaging();
+    EXPECT_TRUE(filesUnder(app::getUnpackStagingPath()).empty());
+    EXPECT_EQ(filesUnder(update()), std::vector<std::string>{"data/eight.txt"});
 }
 
 struct FailingPackCase {
@@ -160,13 +197,15 @@ TEST_F(PackRunTest, FailingPacksEndTheRunAndAwaitTheNextReply) {
         EXPECT_EQ(logic->mFailedVersions, std::vector<int>{12}) << label;
         EXPECT_EQ(seen.notices, std::vector<std::string>{"加载资源失败12"}) << label;
         // The folder is as it was, the stored version untouched. An archive that did not unpack
-        // stays until the next download replaces it; one of the wrong digest goes at once.
-        std::vector<std::string> expected{"kept.txt"};
+        // waits in the staging folder (cleared at the next start); one of the wrong digest goes
+        // at once.
+        EXPECT_EQ(filesUnder(update()), std::vector<std::string>{"kept.txt"}) << label;
+        std::vector<std::string> waiting;
         if (c.state == app::ResVersionInfo::kUnpackFailed && label.rfind("wrong", 0) != 0)
-            expected.insert(expected.begin(), file);
-        EXPECT_EQ(filesUnder(update()), expected) << label;
+            waiting.push_back(file);
+        EXPECT_EQ(filesUnder(app::getUnpackStagingPath()), waiting) << label;
         std::error_code ignored;
-        fs::remove(update() + file, ignored);
+        fs::remove(app::getUnpackStagingPath() + file, ignored);
         EXPECT_FALSE(fs::exists(root + "/escaped.txt")) << label;
         EXPECT_FALSE(fs::exists(root + "/absolute.txt")) << label;
         EXPECT_EQ(UserDefault::getInstance()->getStringForKey("resversion"), "") << label;
@@ -182,7 +221,8 @@ TEST_F(PackRunTest, FailingPacksEndTheRunAndAwaitTheNextReply) {
                       lines.end());
         }
         if (label.rfind("wrong", 0) == 0) {
-            EXPECT_NE(std::find(lines.begin(), lines.end(), "pack 12 digest mismatch: " + update() + file),
+            EXPECT_NE(std::find(lines.begin(), lines.end(),
+                                "pack 12 digest mismatch: " + app::getUnpackStagingPath() + file),
                       lines.end());
         }
         server()->set("pack_drop", "[]");

@@ -20,9 +20,8 @@ using Entry = ZipEntry;
 class ZipUnpackerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kite-zip-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        root = pattern;
+        root = makeScratchFolder("kite-zip");
+        ASSERT_FALSE(root.empty());
         storage = root / "storage";
         fs::create_directories(storage / "pack");
     }

@@ -1,6 +1,7 @@
 #include "AppRun.h"
 
 #include "FrameCapture.h"
+#include "InstallKillPoint.h"
 #include "RunOptions.h"
 
 #include "app/AppServices.h"
@@ -135,6 +136,8 @@ int runApp(const RunOptions& options) {
     script::configureScriptLogSink("stderr");
     app::setServerAddressProvider([packs]() { return startEmbeddedService(packs); });
     kite::log("app: bundle %s, data %s", bundle.c_str(), platform::folders().dataRoot.c_str());
+
+    armInstallKillPoint();
 
     s_stopAsked = false;
     struct sigaction stop {};

@@ -4,6 +4,7 @@
 #include "app/GameJSB.h"
 #include "app/GameLogic.h"
 #include "app/Global.h"
+#include "app/PackUnzip.h"
 #include "app/StartScene.h"
 #include "app/shell/AppRegistrations.h"
 #include "app/shell/AppShell.h"
@@ -47,6 +48,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     const std::string resPath = getResPath();
     log("scriptpath==%s", updatePath.c_str());
     log("mOpenUrlData=%s", global->mOpenUrlData.c_str());
+    // The pack folders whole (old or new) before any script is looked up in them.
+    cleanStaleStaging();
     if (!global->mGameLogic) {
         global->mGameLogic = new GameLogic();
         global->mGameLogic->addSearchPathFront(resPath);
