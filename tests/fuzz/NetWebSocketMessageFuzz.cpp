@@ -42,6 +42,12 @@ std::string framed(const std::string& text) {
 
 } // namespace
 
+// The script world's objects go at a later collection, not with the input that made them: no
+// leak check between inputs.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     static const bool ready = [] {
