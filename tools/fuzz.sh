@@ -4,9 +4,13 @@
 # files, the editors' binary node tree, armature data, UI layouts) with clang and libFuzzer and runs each for a bounded time.
 # Also the first editor's scenes (JSON and binary), scene triggers (TriggerFuzz: JSON or binary,
 # native or handed to a script engine) and the second editor's .kbi documents (KbiFuzz).
+# And what the app client reads from servers and its stores (App*Fuzz, Net*Fuzz: the version
+# reply, pack archives, order, payment and avatar replies, socket.io packets, WebSocket messages
+# through the script binding, store transactions, notifications, keychain, Info.plist, user defaults).
 #   tools/fuzz.sh [seconds per target (default 60)] [target ...]
 #   tools/fuzz.sh --print-build-dir   (prints the build folder and does nothing else)
-# Build folder: $KITE_FUZZ_DIR (default build/fuzz under the checkout). Seeds: files written by
+# Build folder: $KITE_FUZZ_DIR (default build/fuzz under the checkout); $KITE_FUZZ_JOBS caps the
+# build's parallel jobs (default: ninja's own choice). Seeds: files written by
 # kite_fuzz_seeds plus tests/fuzz/corpus/<format>/ where present. Crashes are left in
 # <build>/crashes/<target>/; the script exits non-zero when any target found one.
 set -euo pipefail
@@ -22,14 +26,16 @@ shift || true
 
 bash "$root/tools/setup.sh" --fuzz
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_C_COMPILER=clang-19 -DCMAKE_CXX_COMPILER=clang++-19 \
   -DKITE_FUZZ=ON -DKITE_SANITIZE=ON \
   -DKITE_BUILD_TESTS=OFF -DKITE_BUILD_BENCH=OFF -DKITE_BUILD_TOOLS=OFF >/dev/null
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for source in "$root"/tests/fuzz/*Fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
 fi
-ninja -C "$build" kite_fuzz_seeds "${targets[@]}"
+jobs=()
+[ -n "${KITE_FUZZ_JOBS:-}" ] && jobs=(-j "$KITE_FUZZ_JOBS")
+ninja -C "$build" "${jobs[@]}" kite_fuzz_seeds "${targets[@]}"
 
 rm -rf "$build/seeds"
 "$build/tests/fuzz/kite_fuzz_seeds" "$build/seeds"

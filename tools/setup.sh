@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, tests and tools need. Safe to run again:
 # the package lists are refreshed once, then only missing packages are installed.
-#   tools/setup.sh [--fuzz]   (--fuzz adds clang and libFuzzer for tools/fuzz.sh)
+#   tools/setup.sh [--fuzz]   (--fuzz adds clang 19 and libFuzzer for tools/fuzz.sh)
 set -euo pipefail
 
 packages=(
@@ -15,7 +15,7 @@ packages=(
   python3-websockets ca-certificates libmicrohttpd-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang-19 libclang-rt-19-dev)
 fi
 
 missing=()

@@ -6,6 +6,7 @@
 #include "app/StartScene.h"
 #include "base/Log.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -54,7 +55,9 @@ void GameLogic::checkVersion() {
             log("checkVersion---%d-%d", pack->currVersion, localVersion);
             if (pack->currVersion <= localVersion) continue;
             mDownloadList.pushBack(pack);
-            total += pack->size;
+            // The reply's sizes may add up past the range: the total stays at its end.
+            if (__builtin_add_overflow(total, pack->size, &total))
+                total = pack->size < 0 ? INT64_MIN : INT64_MAX;
         }
     }
     const std::string sizeText = getSizeText(total);

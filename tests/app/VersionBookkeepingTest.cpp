@@ -4,6 +4,7 @@
 #include "app/LauncherTexts.h"
 #include "app/VersionData.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kite::apptest {
@@ -141,6 +142,19 @@ TEST_F(VersionBookkeepingFixture, PackSizesAddUpBeyondThirtyTwoBits) {
     logic->checkVersion();
     EXPECT_EQ(logic->mResAllSize, 6000000000LL);
     EXPECT_EQ(logic->mDownloadText, "共2个文件,5722.0M");
+}
+
+// Sizes are the reply's: a total past the 64-bit range stays at its end, never wraps.
+TEST_F(VersionBookkeepingFixture, PackSizesPastTheSixtyFourBitRangeStayAtItsEnd) {
+    Global::getInstance()->mResVersion = "0";
+    app::VersionData* data = reply();
+    data->res.pushBack(pack(1, 9000000000000000000LL));
+    data->res.pushBack(pack(2, 9000000000000000000LL));
+    data->res.pushBack(pack(3, 5));
+    logic->checkVersion();
+    EXPECT_EQ(logic->mResAllSize, INT64_MAX);
+    EXPECT_EQ(logic->mDownloadList.size(), 3u);
+    EXPECT_TRUE(hasLine("allsize ==9223372036854775807"));
 }
 
 struct BestHallCase {
