@@ -70,6 +70,10 @@ TEST_F(KeepAsideTest, StoreFilesAreReadOrKeptAsideByWhatIsThere) {
         {"missing", [] {}, StoreFile::Missing, 0},
         {"a file", [&] { test::writeFileBytes(path, "bytes"); }, StoreFile::Read, 0},
         {"an empty file", [&] { test::writeFileBytes(path, ""); }, StoreFile::Read, 0},
+        {"UTF-8 text", [&] { test::writeFileBytes(path, "<string>\xc3\xa9</string>"); }, StoreFile::Read, 0},
+        // Read, its strings would vanish at the next save.
+        {"text that is not UTF-8", [&] { test::writeFileBytes(path, "<string>\xff\xfe</string>"); },
+         StoreFile::KeptAside, 1},
         {"a folder", [&] { fs::create_directories(path / "inside"); }, StoreFile::KeptAside, 1},
         {"a dangling link", [&] { fs::create_symlink(root / "nowhere", path); }, StoreFile::KeptAside, 1},
         // Never waits for a writer.

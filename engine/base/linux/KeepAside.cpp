@@ -1,6 +1,7 @@
 #include "base/linux/KeepAside.h"
 
 #include "base/Log.h"
+#include "base/StringUtils.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -80,7 +81,14 @@ StoreFile readStoreFile(const std::string& path, std::string& bytes, const std::
         }
     }
     ::close(fd);
-    if (error == 0 && !notAFile) return StoreFile::Read;
+    if (error == 0 && !notAFile) {
+        // Stores are property lists in UTF-8: a string of other bytes would not be written back.
+        std::u16string unused;
+        if (StringUtils::UTF8ToUTF16(bytes, unused)) return StoreFile::Read;
+        bytes.clear();
+        keepAside(path, store + ": not UTF-8 text");
+        return StoreFile::KeptAside;
+    }
     bytes.clear();
     if (passingFailure(error)) {
         kite::log("%s: cannot read %s for now: %s", store.c_str(), path.c_str(), std::strerror(error));

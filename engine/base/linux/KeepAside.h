@@ -16,7 +16,8 @@ enum class StoreFile {
     Missing,
     // The bytes were read.
     Read,
-    // Something unusable was there (a folder, a file that cannot be opened or read): it was
+    // Something unusable was there (a folder, a file that cannot be opened or read, bytes that
+    // are not UTF-8 text): it was
     // kept aside, so the store starts empty.
     KeptAside,
     // A passing failure (out of descriptors or memory): logged, the file left in place.
