@@ -4,6 +4,7 @@
 #include "app/HttpDownload.h"
 #include "app/LauncherTexts.h"
 #include "app/NetOutlets.h"
+#include "app/SizeSum.h"
 #include "app/StartScene.h"
 #include "base/LocalStorage.h"
 #include "base/Log.h"
@@ -73,7 +74,7 @@ void GameLogic::resLoadEnd(ResVersionInfo* pack) {
             pack->state = ResVersionInfo::kUnpackFailed;
         } else {
             pack->state = ResVersionInfo::kUnpacked;
-            mResuploadsize += pack->size;
+            mResuploadsize = addSizes(mResuploadsize, pack->size);
             log("mResuploadsize==%lld/%lld", static_cast<long long>(mResuploadsize),
                 static_cast<long long>(mResAllSize));
         }

@@ -12,6 +12,7 @@
 #include "app/LauncherTexts.h"
 #include "app/NoticeAutoAnswer.h"
 #include "app/NoticeLayer.h"
+#include "app/SizeSum.h"
 #include "app/StoreChannel.h"
 #include "app/WebHttpClient.h"
 #include "base/Log.h"
@@ -224,7 +225,7 @@ void StartScene::showProgress() {
         if (!global->mHttpDownload) kite::log("launcher: no HttpDownload to count the bytes of");
     }
     const int64_t loaded = global->mHttpDownload ? global->mHttpDownload->getLoadedSize() : 0;
-    const int64_t done = logic->mResuploadsize + loaded;
+    const int64_t done = addSizes(logic->mResuploadsize, loaded);
     if (now - mSpeedTime > kSpeedSampleMillis) {
         const double speed =
             static_cast<double>(done - mSpeedBytes) / static_cast<double>(now - mSpeedTime) / 1.024;

@@ -3,6 +3,7 @@
 #include "app/AppHelpers.h"
 #include "app/Global.h"
 #include "app/LauncherTexts.h"
+#include "app/SizeSum.h"
 #include "app/StartScene.h"
 #include "base/Log.h"
 
@@ -55,9 +56,7 @@ void GameLogic::checkVersion() {
             log("checkVersion---%d-%d", pack->currVersion, localVersion);
             if (pack->currVersion <= localVersion) continue;
             mDownloadList.pushBack(pack);
-            // The reply's sizes may add up past the range: the total stays at its end.
-            if (__builtin_add_overflow(total, pack->size, &total))
-                total = pack->size < 0 ? INT64_MIN : INT64_MAX;
+            total = addSizes(total, pack->size);
         }
     }
     const std::string sizeText = getSizeText(total);

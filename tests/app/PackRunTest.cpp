@@ -299,6 +299,17 @@ TEST_F(PackRunTest, SizesBeyondThirtyTwoBitsAddUp) {
     EXPECT_EQ(logic->mResuploadsize, 6000000000);
 }
 
+TEST_F(PackRunTest, SizesPastSixtyFourBitsStayAtTheEndOfTheRange) {
+    servePack("a.zip", "a");
+    servePack("b.zip", "b");
+    addPack(8, url("a.zip"))->size = INT64_MAX - 1;
+    addPack(9, url("b.zip"))->size = INT64_MAX - 1;
+    logic->startUpdateRes();
+    ASSERT_TRUE(waitFor([&] { return runEnded(); }));
+    EXPECT_TRUE(logic->mStartScript);
+    EXPECT_EQ(logic->mResuploadsize, INT64_MAX);
+}
+
 TEST_F(PackRunTest, FailedVersionsAreJoinedInTheAlert) {
     logic->mFailedVersions = {12, 13};
     logic->resLoadError();
