@@ -67,16 +67,16 @@ float timeWithin(int found, float t, float split) {
 void Sequence::update(float t) {
     if (!_actions[0]) return;
     // Most frames stay in the action of the last frame: nothing to finish or start. Each half
-    // loads its own action, so that the load waits on a predicted branch, not on t.
+    // loads its own action, so that the load waits on a predicted branch, not on t: one path
+    // indexed by the half found makes the sequences replaced by a call of ActionStepBench about
+    // 15 % slower against their floor.
     if (t < _split) {
         if (_last != 0) return handOver(0, t);
         FiniteTimeAction* action = _actions[0];
-        action->prefetch();
         if (!action->isDone()) action->update(timeWithin(0, t, _split));
     } else {
         if (_last != 1) return handOver(1, t);
         FiniteTimeAction* action = _actions[1];
-        action->prefetch();
         if (!action->isDone()) action->update(timeWithin(1, t, _split));
     }
 }

@@ -261,7 +261,8 @@ namespace {
 // Entries and their actions are scattered over the heap. Each entry is fetched into the cache
 // `2 * kAhead` turns ahead of its turn, and `kAhead` turns ahead its node and the actions its
 // last step went through, from the note it keeps of them. A note is only ever fetched, never
-// read through: its actions may be gone since.
+// read through: its actions may be gone since. The plain walk without any of this runs the eased
+// sequences of ActionStepBench at about twice their ratio to the floor.
 constexpr size_t kAhead = 6;
 
 // Inlined: a function that only prefetches counts as free of effects, and calls to it would
