@@ -4,6 +4,7 @@
 
 #include <libwebsockets.h>
 
+#include <bit>
 #include <chrono>
 #include <cstring>
 
@@ -19,6 +20,17 @@ const lws_extension kExtensions[] = {
 
 constexpr auto kCloseFrameWait = std::chrono::seconds(1);
 constexpr unsigned kFdLimit = 32;
+// The deflater's output buffer, a power of two: compressed frames as large as plain fragments.
+const std::string kDeflateBufferPower = std::to_string(std::countr_zero(WebSocketWorker::kFragmentSize));
+
+// An empty message as a whole, uncompressed frame: FIN and the opcode, then a masked zero length
+// and the mask. With deflate the library cannot compress an empty message after another one.
+size_t writeEmptyFrame(lws_context* context, bool binary, unsigned char* out) {
+    out[0] = 0x80 | (binary ? 0x2 : 0x1);
+    out[1] = 0x80;
+    lws_get_random(context, out + 2, 4);
+    return 6;
+}
 
 // A client context whose default vhost speaks TLS verified against info's CA file alone. The
 // library's global TLS start-up is asked for the vhost only, never with the context: every context
@@ -154,6 +166,9 @@ int WebSocketWorker::onLibraryEvent(lws* wsi, int reason, void* in, size_t lengt
     switch (reason) {
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
         connection = wsi;
+        // Refused when the extension is not active on the connection.
+        deflating = lws_set_extension_option(wsi, "permessage-deflate", "tx_buf_size",
+                                             kDeflateBufferPower.c_str()) == 0;
         lws_callback_on_writable(wsi);
         client->setReadyState(WebSocket::ReadyState::OPEN);
         client->post(&WebSocket::notifyOpen);
@@ -211,11 +226,27 @@ int WebSocketWorker::onWritable(lws* wsi) {
     std::lock_guard<std::mutex> lock(queueLock);
     if (queue.empty()) return 0;
     OutgoingMessage& message = queue.front();
+    if (!writeFragment(wsi, message)) {
+        queue.pop_front();
+        stop = true;
+        return -1;
+    }
+    if (message.sentLength == message.data.size()) queue.pop_front();
+    if (!queue.empty() || closeRequested) lws_callback_on_writable(wsi);
+    return 0;
+}
+
+bool WebSocketWorker::writeFragment(lws* wsi, OutgoingMessage& message) {
     const size_t length = message.data.size();
+    if (length == 0 && deflating) {
+        written.assign(LWS_PRE + 6, 0);
+        const size_t size = writeEmptyFrame(lws_get_context(wsi), message.binary, written.data() + LWS_PRE);
+        return lws_write(wsi, written.data() + LWS_PRE, size, LWS_WRITE_RAW) >= 0;
+    }
     const size_t remaining = length - message.sentLength;
     const size_t n = std::min(remaining, kFragmentSize);
-    message.frame.assign(LWS_PRE + n, 0);
-    if (n) std::memcpy(message.frame.data() + LWS_PRE, message.data.data() + message.sentLength, n);
+    written.assign(LWS_PRE + n, 0);
+    if (n) std::memcpy(written.data() + LWS_PRE, message.data.data() + message.sentLength, n);
     int mode;
     if (message.sentLength == 0)
         mode = (message.binary ? LWS_WRITE_BINARY : LWS_WRITE_TEXT) |
@@ -223,21 +254,9 @@ int WebSocketWorker::onWritable(lws* wsi) {
     else
         mode = LWS_WRITE_CONTINUATION | (remaining != n ? LWS_WRITE_NO_FIN : 0);
     // The library takes the whole fragment or fails: what the socket does not take it sends later.
-    const int written =
-        lws_write(wsi, message.frame.data() + LWS_PRE, n, static_cast<lws_write_protocol>(mode));
-    if (written < 0) {
-        queue.pop_front();
-        stop = true;
-        return -1;
-    }
-    if (remaining > n) {
-        message.sentLength += n;
-        message.frame.clear();
-    } else {
-        queue.pop_front();
-    }
-    if (!queue.empty() || closeRequested) lws_callback_on_writable(wsi);
-    return 0;
+    if (lws_write(wsi, written.data() + LWS_PRE, n, static_cast<lws_write_protocol>(mode)) < 0) return false;
+    message.sentLength += n;
+    return true;
 }
 
 int WebSocketWorker::onReceive(lws* wsi, const void* in, size_t length) {

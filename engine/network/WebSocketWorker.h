@@ -17,13 +17,11 @@ namespace kite::network {
 
 class WebSocket;
 
-// One queued outgoing message and the fragment of it being written.
+// One queued outgoing message and how much of it was written.
 struct OutgoingMessage {
     bool binary = false;
     std::vector<unsigned char> data;
     size_t sentLength = 0;
-    // The library's header room followed by the fragment's bytes; empty between fragments.
-    std::vector<unsigned char> frame;
 };
 
 // The connection thread of one WebSocket: the library context, the service loop, the outgoing
@@ -52,6 +50,8 @@ struct WebSocketWorker {
     int onLibraryEvent(lws* connection, int reason, void* in, size_t length);
     int onWritable(lws* connection);
     int onReceive(lws* connection, const void* in, size_t length);
+    // Writes the next fragment of the message; false when the library failed.
+    bool writeFragment(lws* connection, OutgoingMessage& message);
 
     WebSocket* client;
     std::string caBundle;
@@ -65,6 +65,10 @@ struct WebSocketWorker {
     lws* connection = nullptr; // connection thread only
     std::vector<char> receiveBuffer;
     bool oversized = false; // connection thread only: closing with 1009
+    bool deflating = false; // connection thread only: permessage-deflate was negotiated
+    // Connection thread only: the library's header room and the bytes of the last write. The
+    // deflater reads what it could not take at once until the next writable callback.
+    std::vector<unsigned char> written;
     std::atomic<bool> closeRequested{false};
     std::mutex closeLock;
     std::condition_variable closeWritten;

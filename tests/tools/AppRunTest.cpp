@@ -63,7 +63,9 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
                                "--keychain-account",
                                "acct",
                                "--battery",
-                               "unknown"},
+                               "unknown",
+                               "--stats-every",
+                               "10"},
                               &options, &error))
         << error;
     EXPECT_EQ(options.frames, 300);
@@ -84,6 +86,7 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
     EXPECT_EQ(options.profile.keychainService, "svc");
     EXPECT_EQ(options.profile.keychainAccount, "acct");
     EXPECT_EQ(options.profile.batteryLevel, -1.0f);
+    EXPECT_EQ(options.statsEvery, 10);
 }
 
 TEST(AppRunOptions, AppTakesTheOrderServiceAndThePaymentClientsAnswers) {
@@ -149,6 +152,8 @@ TEST(AppRunOptions, BadCommandLinesAreRefused) {
         {{"app", "--auto-answer", "maybe"}, "--auto-answer: "},
         {{"app", "--keychain-service", "../k"}, "--keychain-service: "},
         {{"run", "main.js", "--data", "/d"}, "unknown argument '--data'"},
+        {{"app", "--stats-every", "0"}, "bad value '0' for --stats-every"},
+        {{"run", "main.js", "--stats-every", "10"}, "unknown argument '--stats-every'"},
         {{"--frames", "3"}, "unknown command '--frames'"},
         {{"hall"}, "unknown command 'hall'"},
     };

@@ -3,6 +3,7 @@
 #include "FrameCapture.h"
 #include "InstallKillPoint.h"
 #include "RunOptions.h"
+#include "RunStats.h"
 
 #include "app/AppServices.h"
 #include "app/ServerAddress.h"
@@ -25,6 +26,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -55,11 +57,11 @@ void askToStop(int) {
     s_stopAsked = true;
 }
 
-// The app with the runner's additions: the frame to keep for the screenshot, and the script
-// host's restarts between frames.
+// The app with the runner's additions: the frame to keep for the screenshot, the script host's
+// restarts between frames, and the stats line every statsEvery seconds (0: never).
 class RunnerApp : public app::AppDelegate {
 public:
-    explicit RunnerApp(unsigned captureFrame) : _capture(captureFrame) {}
+    RunnerApp(unsigned captureFrame, int statsEvery) : _capture(captureFrame), _statsEvery(statsEvery) {}
 
     bool applicationDidFinishLaunching() override {
         Director* director = Director::getInstance();
@@ -67,8 +69,9 @@ public:
         if (!AppDelegate::applicationDidFinishLaunching()) return false;
         ScriptingCore* host = ScriptingCore::getInstance();
         director->getEventDispatcher()->addCustomEventListener(
-            Director::EVENT_AFTER_DRAW, [host](EventCustom*) {
+            Director::EVENT_AFTER_DRAW, [this, host](EventCustom*) {
                 host->runPendingRestart();
+                logStatsWhenDue();
                 if (s_stopAsked) FrameDriver::getInstance()->stopMainLoop();
             });
         return true;
@@ -77,7 +80,19 @@ public:
     const FrameCapture& capture() const { return _capture; }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    void logStatsWhenDue() {
+        if (_statsEvery <= 0) return;
+        const Clock::time_point now = Clock::now();
+        if (_statsDue != Clock::time_point() && now < _statsDue) return;
+        _statsDue = now + std::chrono::seconds(_statsEvery);
+        kite::log("%s", processStatsLine().c_str());
+    }
+
     FrameCapture _capture;
+    int _statsEvery;
+    Clock::time_point _statsDue;
 };
 
 #ifdef KITE_APP_HAS_EMBEDDED_SERVICE
@@ -150,7 +165,8 @@ int runApp(const RunOptions& options) {
 
     int status = 0;
     {
-        RunnerApp application(run.screenshot.empty() ? 0u : static_cast<unsigned>(run.frames));
+        RunnerApp application(run.screenshot.empty() ? 0u : static_cast<unsigned>(run.frames),
+                              run.statsEvery);
         if (!run.openUrl.empty()) app::shell::openUrl(run.openUrl);
         status = runApplicationFrames(application, application.capture(), run, "app");
         if (application.launchStatus() != 0) status = application.launchStatus();

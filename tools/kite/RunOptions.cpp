@@ -31,9 +31,10 @@ const char* const kPickerKeys[] = {"picker-image", "camera", "picker-max-side"};
 // The largest reply the app reads whole.
 const char* const kReplyKeys[] = {"reply-max-bytes"};
 
-// Flags of kite app that take a path or an address.
+// Flags of kite app alone: paths, an address and the stats interval.
 bool isAppKey(const std::string& name) {
-    return name == "bundle" || name == "data" || name == "packs" || name == "open-url";
+    return name == "bundle" || name == "data" || name == "packs" || name == "open-url" ||
+           name == "stats-every";
 }
 
 bool isProfileKey(const std::string& name) {
@@ -49,13 +50,14 @@ bool fail(std::string* error, const std::string& message) {
     return false;
 }
 
-bool parseFrames(const std::string& text, int* frames) {
+// A whole number from 1 to 1,000,000.
+bool parseCount(const std::string& text, int* count) {
     if (text.empty() || text[0] < '0' || text[0] > '9') return false;
     errno = 0;
     char* end = nullptr;
     const long value = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || value < 1 || value > 1000000) return false;
-    *frames = static_cast<int>(value);
+    *count = static_cast<int>(value);
     return true;
 }
 
@@ -63,7 +65,7 @@ bool parseFrames(const std::string& text, int* frames) {
 
 const char* usageText() {
     return "usage: kite app [--bundle DIR] [--data DIR] [--packs DIR] [--open-url URL] [--frames N]\n"
-           "                [--screenshot FILE.png] [--window] [device flags]\n"
+           "                [--stats-every SECONDS] [--screenshot FILE.png] [--window] [device flags]\n"
            "       kite run SCRIPT.js [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
            "       kite demo [--frames N] [--screenshot FILE.png] [--window] [device flags]\n"
            "       kite jsc IN.js OUT.jsc\n"
@@ -73,7 +75,9 @@ const char* usageText() {
            "                      $KITE_DATA_DIR, else $XDG_DATA_HOME/kite/<app id>), until it stops\n"
            "                      or for N frames; with neither --version-service nor an address in\n"
            "                      the scripts it serves the packs of --packs (default: packs/ beside\n"
-           "                      the bundle) on 127.0.0.1; --open-url hands it an address at launch\n"
+           "                      the bundle) on 127.0.0.1; --open-url hands it an address at launch;\n"
+           "                      --stats-every logs a line of the memory, files, threads, proxies\n"
+           "                      and script roots the process holds every SECONDS\n"
            "  run SCRIPT          runs a script from a bundle rooted at its folder, then draws N frames\n"
            "                      (default 1; windowed, until the window is closed) of the scene it\n"
            "                      started; exit 1 when the script failed; the script log goes to\n"
@@ -153,7 +157,7 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
         if (i + 1 >= argc) return fail(error, arg + " needs a value");
         const std::string value = argv[++i];
         if (name == "frames") {
-            if (!parseFrames(value, &options->frames))
+            if (!parseCount(value, &options->frames))
                 return fail(error, "bad value '" + value + "' for --frames (want a whole number from 1)");
             options->framesGiven = true;
         } else if (name == "screenshot") {
@@ -161,6 +165,9 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
             options->screenshot = value;
         } else if (name == "profile") {
             profileFile = value;
+        } else if (name == "stats-every" && appKey) {
+            if (!parseCount(value, &options->statsEvery))
+                return fail(error, "bad value '" + value + "' for --stats-every (want whole seconds from 1)");
         } else if (appKey) {
             if (value.empty()) return fail(error, arg + " needs a value");
             (name == "bundle"  ? options->bundle

@@ -20,6 +20,8 @@ struct RunOptions {
     std::string dataRoot;
     std::string packs;
     std::string openUrl;
+    // APP: seconds between the logged lines of what the process holds (0: none).
+    int statsEvery = 0;
     // Frames the demo, the script runner or the app draws; 0 runs until the window closes (the
     // app: until it stops).
     int frames = 0;

@@ -9,6 +9,7 @@
 #include "base/Scheduler.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 using kite::script::ObjectTable;
@@ -70,6 +71,13 @@ JSObject* callbackKeyHolding(JSScheduleWrapper* wrapper, bool* found) {
     return key;
 }
 
+// Wrappers whose timer fired in the tick under way, to be checked at its end; not retained (a
+// wrapper leaves the set when it dies).
+std::unordered_set<JSScheduleWrapper*>& firedThisTick() {
+    static auto* fired = new std::unordered_set<JSScheduleWrapper*>();
+    return *fired;
+}
+
 // Empties a list in place (the wrappers may die as they leave).
 void drain(std::unique_ptr<JSScheduleWrapper::List> list) {
     if (list) list->clear();
@@ -94,6 +102,7 @@ public:
 } // namespace
 
 JSScheduleWrapper::~JSScheduleWrapper() {
+    firedThisTick().erase(this);
     if (_scheduler) {
         _scheduler->unscheduleAllForTarget(this);
         _scheduler->release();
@@ -102,6 +111,8 @@ JSScheduleWrapper::~JSScheduleWrapper() {
 
 void JSScheduleWrapper::setScheduler(kite::Scheduler* scheduler) {
     if (scheduler == _scheduler) return;
+    // A check queued on the old scheduler may never run.
+    firedThisTick().erase(this);
     if (scheduler) scheduler->retain();
     if (_scheduler) {
         _scheduler->unscheduleAllForTarget(this);
@@ -198,6 +209,12 @@ void JSScheduleWrapper::scheduleFunc(float dt) {
     JS::RootedValue ignored(cx);
     mozilla::Maybe<JSAutoRealm> realm;
     if (JS::GetCurrentRealmOrNull(cx) != JS::GetObjectRealmOrNull(global)) realm.emplace(cx, global);
+    // The timer may have ended by the end of the tick; the check finds nothing when the wrapper
+    // died before it.
+    if (_scheduler && firedThisTick().insert(this).second)
+        _scheduler->performFunctionInMainThread([wrapper = this] {
+            if (firedThisTick().erase(wrapper)) wrapper->leaveIfFinished();
+        });
     // The call may destroy this wrapper: nothing of it is touched afterwards.
     bool ok;
     {
@@ -205,6 +222,16 @@ void JSScheduleWrapper::scheduleFunc(float dt) {
         ok = JS_CallFunctionValue(cx, self, function, JS::HandleValueArray(argument), &ignored);
     }
     if (!ok) kite::script::reportPendingException(cx);
+}
+
+void JSScheduleWrapper::leaveIfFinished() {
+    const auto selector = static_cast<kite::SEL_SCHEDULE>(&JSScheduleWrapper::scheduleFunc);
+    if (_isUpdateSchedule || (_scheduler && _scheduler->isScheduled(selector, this))) return;
+    JSContext* cx = context();
+    const JS::Value thisValue = getJSCallbackThis();
+    if (!cx || !thisValue.isObject()) return;
+    JS::RootedObject target(cx, &thisValue.toObject());
+    removeTargetForJSObject(target, this);
 }
 
 void JSScheduleWrapper::update(float dt) {

@@ -12,7 +12,8 @@ class Scheduler;
 
 // The scheduler target standing for one scheduled script function. Every live wrapper sits in a
 // list by its callback's function object and in a list by its target script object; the lists
-// retain it. Main thread only.
+// retain it. A wrapper whose timer ended by itself (a one-shot, the last of a repeat count)
+// leaves both lists at the end of that scheduler tick. Main thread only.
 class JSScheduleWrapper : public JSCallbackWrapper {
 public:
     using List = kite::Vector<JSScheduleWrapper*>;
@@ -48,6 +49,10 @@ public:
     void setScheduler(kite::Scheduler* scheduler);
 
 private:
+    // Called at the end of the tick in which the timer fired: leaves the lists once nothing of
+    // the wrapper is scheduled any more.
+    void leaveIfFinished();
+
     kite::Ref* _target = nullptr;
     std::unique_ptr<kite::script::ScriptReference> _scriptOnlyTarget;
     int _priority = 0;

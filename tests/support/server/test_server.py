@@ -26,6 +26,7 @@ import tempfile
 import threading
 import time
 import urllib.parse
+import zlib
 
 WS_GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11"
 STALL_SECONDS = 20
@@ -116,24 +117,31 @@ def read_exact(stream, n):
     return data
 
 
-def read_frame(stream):
-    """One client frame: (opcode, fin, payload). Records opcode, FIN and length."""
+def read_frame_bits(stream):
+    """One client frame: (opcode, fin, rsv, payload). Records opcode, FIN, RSV and length."""
     b0, b1 = read_exact(stream, 2)
-    fin, opcode, masked, length = bool(b0 & 0x80), b0 & 0x0F, b1 & 0x80, b1 & 0x7F
+    fin, opcode, rsv, masked, length = bool(b0 & 0x80), b0 & 0x0F, (b0 >> 4) & 7, b1 & 0x80, b1 & 0x7F
     if length == 126:
         length = struct.unpack(">H", read_exact(stream, 2))[0]
     elif length == 127:
         length = struct.unpack(">Q", read_exact(stream, 8))[0]
     mask = read_exact(stream, 4) if masked else b"\0\0\0\0"
-    payload = bytearray(read_exact(stream, length))
-    for i in range(length):
-        payload[i] ^= mask[i % 4]
-    record.add(kind="frame", opcode=opcode, fin=fin, length=length, rsv=(b0 >> 4) & 7)
-    return opcode, fin, bytes(payload)
+    payload = read_exact(stream, length)
+    if length:
+        key = (mask * (length // 4 + 1))[:length]
+        payload = (int.from_bytes(payload, "big") ^ int.from_bytes(key, "big")).to_bytes(length, "big")
+    record.add(kind="frame", opcode=opcode, fin=fin, length=length, rsv=rsv)
+    return opcode, fin, rsv, payload
 
 
-def frame(opcode, payload=b"", fin=True):
-    head = bytes([(0x80 if fin else 0) | opcode])
+def read_frame(stream):
+    """One client frame: (opcode, fin, payload)."""
+    opcode, fin, _, payload = read_frame_bits(stream)
+    return opcode, fin, payload
+
+
+def frame(opcode, payload=b"", fin=True, rsv=0):
+    head = bytes([(0x80 if fin else 0) | (rsv << 4) | opcode])
     n = len(payload)
     if n < 126:
         head += bytes([n])
@@ -149,7 +157,8 @@ def close_frame(code):
 
 
 class WebSocketSession:
-    """A hand-made server side: no extension is accepted; the path picks the script."""
+    """A hand-made server side: no extension is accepted but permessage-deflate on
+    /ws/deflate-count; the path picks the script."""
 
     def __init__(self, handler, path):
         self.handler = handler
@@ -161,11 +170,13 @@ class WebSocketSession:
         self.wfile.write(data)
         self.wfile.flush()
 
-    def messages(self):
-        """Yields (opcode, payload) per complete message; answers pings; ends at a close."""
+    def messages(self, frames=None):
+        """Yields (opcode, payload) per complete message; answers pings; ends at a close. With
+        frames (a list), the frames of the message under way, as (opcode, rsv, payload), stay in
+        it until the message is yielded."""
         parts, first = [], None
         while True:
-            opcode, fin, payload = read_frame(self.rfile)
+            opcode, fin, rsv, payload = read_frame_bits(self.rfile)
             if opcode == 8:
                 code = struct.unpack(">H", payload[:2])[0] if len(payload) >= 2 else 0
                 record.add(kind="close", code=code, path=self.path)
@@ -178,7 +189,11 @@ class WebSocketSession:
                 continue
             if opcode != 0:
                 first, parts = opcode, []
+                if frames is not None:
+                    frames.clear()
             parts.append(payload)
+            if frames is not None:
+                frames.append((opcode, rsv, payload))
             if fin:
                 yield first, b"".join(parts)
 
@@ -211,6 +226,8 @@ class WebSocketSession:
             elif route[1:3] == ["ws", "close"]:
                 self.send(close_frame(int(route[3])))
                 self.echo()
+            elif route[1:3] == ["ws", "deflate-count"]:
+                self.deflate_count()
             else:
                 self.echo()
         except (EOFError, OSError, ssl.SSLError):
@@ -220,6 +237,27 @@ class WebSocketSession:
         for opcode, payload in self.messages():
             record.add(kind="message", opcode=opcode, length=len(payload), path=self.path)
             self.send(frame(opcode, payload))
+
+    def deflate_count(self):
+        """permessage-deflate (accepted at the upgrade): each message is answered, compressed,
+        with a JSON text of its frames, largest frame, inflated length, byte sum and whether it
+        was compressed. A message of more frames than the "ws_fragment_limit" setting (16384 by
+        default, what ws 8 allows) closes the connection with 1009, as ws 8 does."""
+        limit = record.setting("ws_fragment_limit", 16384)
+        inflater, deflater = zlib.decompressobj(-15), zlib.compressobj(wbits=-15)
+        frames = []
+        for _, payload in self.messages(frames):
+            compressed = bool(frames[0][1] & 4)
+            if compressed:
+                payload = inflater.decompress(payload + b"\x00\x00\xff\xff")
+            answer = {"frames": len(frames), "largest": max(len(f[2]) for f in frames),
+                      "length": len(payload), "sum": sum(payload) & 0xFFFFFFFF, "compressed": compressed}
+            record.add(kind="deflate-count", **answer)
+            if len(frames) > limit:
+                self.send(close_frame(1009))
+                return
+            text = deflater.compress(json.dumps(answer).encode()) + deflater.flush(zlib.Z_SYNC_FLUSH)
+            self.send(frame(1, text[:-4], rsv=4))
 
     def socket_io(self):
         """socket.io 0.9 over the socket: confirms endpoints, echoes messages and events (the
@@ -491,6 +529,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Upgrade", "websocket")
         self.send_header("Connection", "Upgrade")
         self.send_header("Sec-WebSocket-Accept", accept)
+        offered = self.headers.get("Sec-WebSocket-Extensions", "")
+        if path.startswith("/ws/deflate-count") and "permessage-deflate" in offered:
+            self.send_header("Sec-WebSocket-Extensions", "permessage-deflate")
         protocols = self.headers.get("Sec-WebSocket-Protocol")
         if protocols:
             self.send_header("Sec-WebSocket-Protocol", protocols.split(",")[0].strip())
