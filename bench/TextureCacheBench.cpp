@@ -55,6 +55,7 @@ struct AsyncRun {
     double longestFrame = 0;  // seconds
     double mainThread = 0;    // seconds, all frames
     double mainThreadCpu = 0; // CPU seconds of the main thread, all frames
+    int textures = 0;         // callbacks that got a texture of the file's size
 };
 
 AsyncRun runAsyncLoads(const Fixture& fixture) {
@@ -63,7 +64,11 @@ AsyncRun runAsyncLoads(const Fixture& fixture) {
     int answered = 0;
     AsyncRun run;
     for (const std::string& path : fixture.paths)
-        cache->addImageAsync(path, [&answered](kite::Texture2D*) { ++answered; });
+        cache->addImageAsync(path, [&answered, &run](kite::Texture2D* texture) {
+            ++answered;
+            if (texture && texture->getPixelsWide() == kSide && texture->getPixelsHigh() == kSide)
+                ++run.textures;
+        });
     while (answered < kFiles && run.frames < 100000) {
         const auto start = Clock::now();
         const double cpuStart = kite::bench::threadCpuSeconds();
@@ -131,8 +136,13 @@ double syncLoadsCpu(const Fixture& fixture) {
 void BM_TextureCacheAsyncMainThreadVsSync(benchmark::State& state) {
     Fixture& fixture = Fixture::get();
     if (!fixture.ready()) return state.SkipWithError("no headless GL context or files");
-    kite::bench::PairedRounds rounds([&] { return runAsyncLoads(fixture).mainThreadCpu / kFiles; },
-                                     [&] { return syncLoadsCpu(fixture); });
+    // A run that did not get every texture has not done its work: no figure.
+    kite::bench::PairedRounds rounds(
+        [&] {
+            const AsyncRun run = runAsyncLoads(fixture);
+            return run.textures == kFiles ? run.mainThreadCpu / kFiles : -1.0;
+        },
+        [&] { return syncLoadsCpu(fixture); });
     rounds.run(state, 1);
 }
 BENCHMARK(BM_TextureCacheAsyncMainThreadVsSync)
@@ -141,9 +151,10 @@ BENCHMARK(BM_TextureCacheAsyncMainThreadVsSync)
     ->Unit(benchmark::kMillisecond);
 
 // Decoding is off the main thread: per texture the main thread spends less than one synchronous
-// load (read, decode and upload). The longest frame is printed as a figure only: it is a maximum
-// over 200 frames and carries the machine's scheduling noise.
+// load (read, decode and upload); only the upload is left to it, so a third of the floor is no
+// sign of skipped work (every texture is checked above). The longest frame is printed as a figure only: it is
+// a maximum over 200 frames and carries the machine's scheduling noise.
 const bool kTarget = kite::bench::addRatioTarget(
-    {"BM_TextureCacheAsyncMainThreadVsSync/iterations:3/manual_time", "", 1.0, 0, true});
+    {"BM_TextureCacheAsyncMainThreadVsSync/iterations:3/manual_time", "", 1.0, 0, true, 0.1});
 
 } // namespace
