@@ -37,7 +37,11 @@ std::string keepAside(const std::string& path, const std::string& reason) {
     std::string from = path;
     while (from.size() > 1 && from.back() == '/') from.pop_back();
     for (unsigned n = 0; n < 10000; ++n) {
-        const std::string to = from + ".damaged" + (n == 0 ? std::string() : "." + std::to_string(n));
+        std::string to = from + ".damaged";
+        if (n > 0) {
+            to += '.';
+            to += std::to_string(n);
+        }
         if (renameNoReplace(from, to)) {
             kite::log("%s: %s kept aside as %s", reason.c_str(), from.c_str(), to.c_str());
             return to;
