@@ -12,9 +12,23 @@ namespace kite::network {
 
 namespace {
 
+// The library's inflater answers an uncompressed frame (RSV1 clear) with "nothing we should do",
+// which its client parser does not count as consumed: it hands the same payload to the receive
+// callback again and again. Answered as "unknown" (the value without an extension), the payload is
+// passed on once, as is.
+constexpr int kInflateNothingToDo = 5;
+constexpr int kInflateUnknown = 0;
+
+int permessageDeflate(lws_context* context, const lws_extension* extension, lws* wsi,
+                      lws_extension_callback_reasons reason, void* user, void* in, size_t length) {
+    const int result = lws_extension_callback_pm_deflate(context, extension, wsi, reason, user, in, length);
+    if (reason == LWS_EXT_CB_PAYLOAD_RX && result == kInflateNothingToDo) return kInflateUnknown;
+    return result;
+}
+
 // Only the permessage-deflate offer.
 const lws_extension kExtensions[] = {
-    {"permessage-deflate", lws_extension_callback_pm_deflate, "permessage-deflate; client_max_window_bits"},
+    {"permessage-deflate", permessageDeflate, "permessage-deflate; client_max_window_bits"},
     {nullptr, nullptr, nullptr},
 };
 

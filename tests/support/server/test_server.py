@@ -158,7 +158,7 @@ def close_frame(code):
 
 class WebSocketSession:
     """A hand-made server side: no extension is accepted but permessage-deflate on
-    /ws/deflate-count; the path picks the script."""
+    /ws/deflate-count and /ws/deflate-mixed; the path picks the script."""
 
     def __init__(self, handler, path):
         self.handler = handler
@@ -228,6 +228,8 @@ class WebSocketSession:
                 self.echo()
             elif route[1:3] == ["ws", "deflate-count"]:
                 self.deflate_count()
+            elif route[1:3] == ["ws", "deflate-mixed"]:
+                self.deflate_mixed()
             else:
                 self.echo()
         except (EOFError, OSError, ssl.SSLError):
@@ -258,6 +260,15 @@ class WebSocketSession:
                 return
             text = deflater.compress(json.dumps(answer).encode()) + deflater.flush(zlib.Z_SYNC_FLUSH)
             self.send(frame(1, text[:-4], rsv=4))
+
+    def deflate_mixed(self):
+        """permessage-deflate (accepted at the upgrade): two uncompressed texts (RSV1 clear, as
+        ws 8 sends short messages), a compressed one, an uncompressed one; then it waits."""
+        deflater = zlib.compressobj(wbits=-15)
+        zipped = deflater.compress(b"zipped") + deflater.flush(zlib.Z_SYNC_FLUSH)
+        self.send(frame(1, b"hello") + frame(1, b"world") + frame(1, zipped[:-4], rsv=4) + frame(1, b"plain"))
+        for _ in self.messages():
+            pass
 
     def socket_io(self):
         """socket.io 0.9 over the socket: confirms endpoints, echoes messages and events (the
@@ -530,7 +541,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Connection", "Upgrade")
         self.send_header("Sec-WebSocket-Accept", accept)
         offered = self.headers.get("Sec-WebSocket-Extensions", "")
-        if path.startswith("/ws/deflate-count") and "permessage-deflate" in offered:
+        if path.startswith(("/ws/deflate-count", "/ws/deflate-mixed")) and "permessage-deflate" in offered:
             self.send_header("Sec-WebSocket-Extensions", "permessage-deflate")
         protocols = self.headers.get("Sec-WebSocket-Protocol")
         if protocols:

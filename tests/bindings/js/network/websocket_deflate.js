@@ -1,6 +1,7 @@
 // WebSocket with permessage-deflate negotiated: empty messages after others (a lone surrogate
 // converts to one) against the websockets echo, and a 16 MiB message in frames as large as
-// uncompressed ones, under the fragment count ws 8 allows a message.
+// uncompressed ones, under the fragment count ws 8 allows a message; uncompressed messages on a
+// deflate connection, each heard once.
 require("lib/net.js");
 var t = __t;
 
@@ -55,5 +56,20 @@ net.series([
       ws.close();
       done();
     }, 60);
+  },
+  function (done) {
+    __net.reset();
+    var ws = new WebSocket(__net.url("plain", "/ws/deflate-mixed", "ws")), heard = [];
+    ws.onclose = function () { heard.push("close"); };
+    ws.onmessage = function (e) { heard.push(e.data); };
+    net.waitFor("four messages", function () { return heard.length >= 4; }, function () {
+      // Time for a message heard again to show.
+      net.wait(300, function () {
+        t.eq(heard.length, 4, "four messages heard");
+        t.eq(heard.slice(0, 8), ["hello", "world", "zipped", "plain"], "each once, in order");
+        ws.close();
+        done();
+      });
+    });
   },
 ], 90);
