@@ -48,16 +48,7 @@ std::string CHKeychain::itemPath(const std::string& service) {
 }
 
 std::optional<ValueMap> CHKeychain::load(const std::string& service) {
-    const std::string path = itemPath(service);
-    const std::string failure = "Unarchive of " + service + " failed";
-    std::string bytes;
-    if (platform::readStoreFile(path, bytes, failure) != platform::StoreFile::Read) return std::nullopt;
-    Value root;
-    if (!plist::parse(bytes.data(), bytes.size(), root) || root.getType() != Value::Type::MAP) {
-        platform::keepAside(path, failure + ": not a property list dictionary");
-        return std::nullopt;
-    }
-    return root.asValueMap();
+    return platform::readStoreDictionary(itemPath(service), "Unarchive of " + service + " failed");
 }
 
 bool CHKeychain::save(const std::string& service, const ValueMap& data) {

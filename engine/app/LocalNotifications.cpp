@@ -74,13 +74,11 @@ bool writeSchedule(const std::vector<LocalNotification>& notes) {
 // The schedule file's dictionary; false when there is none. One that cannot be read or parsed
 // is kept aside, never written over.
 bool readSchedule(Value* root) {
-    const std::string path = localNotificationsPath();
-    std::string bytes;
-    if (platform::readStoreFile(path, bytes, "local notifications") != platform::StoreFile::Read)
-        return false;
-    if (plist::parse(bytes.data(), bytes.size(), *root) && root->getType() == Value::Type::MAP) return true;
-    platform::keepAside(path, "local notifications: not a property list dictionary");
-    return false;
+    std::optional<ValueMap> schedule =
+        platform::readStoreDictionary(localNotificationsPath(), "local notifications");
+    if (!schedule) return false;
+    *root = Value(std::move(*schedule));
+    return true;
 }
 
 } // namespace

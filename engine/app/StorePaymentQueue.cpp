@@ -152,17 +152,10 @@ std::string StorePaymentQueue::transactionsPath() {
 }
 
 void StorePaymentQueue::load() {
-    const std::string path = transactionsPath();
-    std::string bytes;
-    if (platform::readStoreFile(path, bytes, "[store] unreadable transactions file") !=
-        platform::StoreFile::Read)
-        return;
-    Value root;
-    if (!plist::parse(bytes.data(), bytes.size(), root) || root.getType() != Value::Type::MAP) {
-        platform::keepAside(path, "[store] unreadable transactions file");
-        return;
-    }
-    const ValueMap& map = root.asValueMap();
+    const std::optional<ValueMap> root =
+        platform::readStoreDictionary(transactionsPath(), "[store] unreadable transactions file");
+    if (!root) return;
+    const ValueMap& map = *root;
     mNextIdentifier = std::max(mNextIdentifier, std::atoll(entryText(map, "nextIdentifier").c_str()));
     const auto list = map.find("transactions");
     if (list == map.end() || list->second.getType() != Value::Type::VECTOR) return;

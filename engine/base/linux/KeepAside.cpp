@@ -1,6 +1,7 @@
 #include "base/linux/KeepAside.h"
 
 #include "base/Log.h"
+#include "base/PropertyList.h"
 #include "base/StringUtils.h"
 
 #include <cerrno>
@@ -101,6 +102,16 @@ StoreFile readStoreFile(const std::string& path, std::string& bytes, const std::
     keepAside(path, store + (notAFile ? std::string(": not a file")
                                       : ": cannot read it: " + std::string(std::strerror(error))));
     return StoreFile::KeptAside;
+}
+
+std::optional<ValueMap> readStoreDictionary(const std::string& path, const std::string& store) {
+    std::string bytes;
+    if (readStoreFile(path, bytes, store) != StoreFile::Read) return std::nullopt;
+    Value root;
+    if (plist::parse(bytes.data(), bytes.size(), root) && root.getType() == Value::Type::MAP)
+        return std::move(root.asValueMap());
+    keepAside(path, store + ": not a property list dictionary");
+    return std::nullopt;
 }
 
 } // namespace kite::platform

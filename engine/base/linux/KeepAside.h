@@ -1,5 +1,8 @@
 #pragma once
 
+#include "base/Value.h"
+
+#include <optional>
 #include <string>
 
 namespace kite::platform {
@@ -27,5 +30,9 @@ enum class StoreFile {
 // Reads the store file at `path` into `bytes` (replacing them). `store` names the store in
 // the log line ("UserDefaults", "[store] transactions" …).
 StoreFile readStoreFile(const std::string& path, std::string& bytes, const std::string& store);
+
+// The store's property-list dictionary; none when there is no file or it was kept aside (also
+// when it is no property list of a dictionary: "<store>: not a property list dictionary").
+std::optional<ValueMap> readStoreDictionary(const std::string& path, const std::string& store);
 
 } // namespace kite::platform

@@ -20,13 +20,8 @@ std::string UserDefaultsStore::defaultPath() {
 }
 
 UserDefaultsStore::UserDefaultsStore(std::string path) : _path(std::move(path)) {
-    std::string text;
-    if (readStoreFile(_path, text, "UserDefaults") != StoreFile::Read) return;
-    Value root;
-    if (plist::parse(text.data(), text.size(), root) && root.getType() == Value::Type::MAP)
-        _values = std::move(root.asValueMap());
-    else
-        keepAside(_path, "UserDefaults: not a property list of values, starting empty");
+    if (std::optional<ValueMap> values = readStoreDictionary(_path, "UserDefaults"))
+        _values = std::move(*values);
 }
 
 const Value* UserDefaultsStore::objectForKey(const std::string& key) const {
