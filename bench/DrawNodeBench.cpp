@@ -2,7 +2,8 @@
 // 1136 x 640 headless target: the frame time of refilling, uploading and drawing its buffer,
 // against the 60 Hz budget and, in paired rounds of wall time, beside the same triangles written
 // by hand into a buffer of their own and drawn with one call. On the software rasteriser the
-// hand-made frame alone may not fit the budget; the paired figure shows what the node adds.
+// hand-made frame alone may not fit the budget; the paired figure shows what the node adds, and
+// the node's refill, the hand-made frame and its bare GL calls are timed alone beside it.
 #include "2d/DrawNode.h"
 #include "HeadlessTarget.h"
 #include "PairedRounds.h"
@@ -48,12 +49,17 @@ void forEachSegment(int64_t frame, Segment segment) {
     }
 }
 
-// One frame of the node: cleared, refilled, visited, drawn and finished.
-void nodeFrame(kite::DrawNode* node, kite::Renderer* renderer, int64_t frame) {
+// The node cleared and refilled with the segments of frame `frame`.
+void refill(kite::DrawNode* node, int64_t frame) {
     node->clear();
     forEachSegment(frame, [&](const kite::Vec2& from, const kite::Vec2& to) {
         node->drawSegment(from, to, 1.5f, kColour);
     });
+}
+
+// One frame of the node: cleared, refilled, visited, drawn and finished.
+void nodeFrame(kite::DrawNode* node, kite::Renderer* renderer, int64_t frame) {
+    refill(node, frame);
     glClear(GL_COLOR_BUFFER_BIT);
     node->visit(renderer, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
     renderer->render();
@@ -101,7 +107,14 @@ public:
 
     bool ready() const { return _program && _vbo; }
 
+    // The hand-made frame: the triangles written, then drawn.
     void frame(int64_t frame) {
+        fill(frame);
+        draw();
+    }
+
+    // The triangles of frame `frame` written into the kept vector.
+    void fill(int64_t frame) {
         _vertices.clear();
         const kite::Color4B c(kColour);
         forEachSegment(frame, [&](const kite::Vec2& a, const kite::Vec2& b) {
@@ -129,6 +142,10 @@ public:
                                                {v7, c, n + t},
                                                {v5, c, n}});
         });
+    }
+
+    // The GL calls alone: the vertices last written, uploaded and drawn with one call.
+    void draw() {
         glClear(GL_COLOR_BUFFER_BIT);
         _program->use();
         _program->setUniformsForBuiltins(kite::Mat4::IDENTITY);
@@ -185,7 +202,50 @@ void BM_DrawNodeSegmentsVsHand(benchmark::State& state) {
     node->release();
 }
 
+// The node's part of a frame without GL: the vertices of 10,000 segments written.
+void BM_DrawNodeSegmentsRefilled(benchmark::State& state) {
+    kite::DrawNode* node = retainedNode(state);
+    if (!node) return;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        refill(node, frame++);
+        benchmark::DoNotOptimize(node->getBuffer());
+    }
+    state.counters["vertices"] = node->getBufferCount();
+    node->release();
+}
+
+// The floors of the frame beside the budget: the hand-made frame (the triangles written and
+// drawn), and its GL calls alone (the triangles written outside the timing, uploaded and drawn).
+void BM_DrawNodeSegmentsHandFrame(benchmark::State& state) {
+    if (!useTarget()) return state.SkipWithError("no GL context");
+    HandSegments hand;
+    if (!hand.ready()) return state.SkipWithError("no program or buffer for the hand-made frame");
+    int64_t frame = 0;
+    hand.frame(frame++);
+    for (auto _ : state) hand.frame(frame++);
+}
+
+void BM_DrawNodeSegmentsBareGL(benchmark::State& state) {
+    if (!useTarget()) return state.SkipWithError("no GL context");
+    HandSegments hand;
+    if (!hand.ready()) return state.SkipWithError("no program or buffer for the hand-made frame");
+    hand.frame(0);
+    // The frames of the others in turn: in two of every sixteen the segments reach past the
+    // target's left edge, which costs the rasteriser more than the rest.
+    int64_t frame = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        hand.fill(frame++);
+        state.ResumeTiming();
+        hand.draw();
+    }
+}
+
 BENCHMARK(BM_DrawNodeSegmentsRedrawn)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawNodeSegmentsRefilled)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawNodeSegmentsHandFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawNodeSegmentsBareGL)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawNodeSegmentsVsHand)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The frame fits a 60 Hz frame.
 const bool frameTarget = kite::bench::addRatioTarget(
