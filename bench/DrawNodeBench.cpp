@@ -81,7 +81,10 @@ void BM_DrawNodeSegmentsRedrawn(benchmark::State& state) {
     kite::DrawNode* node = retainedNode(state);
     if (!node) return;
     kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
+    // One frame outside the timing: the buffer grown, the program's variant made. Under load the
+    // first frame alone can outlast the minimum time and be the only one timed.
     int64_t frame = 0;
+    nodeFrame(node, renderer, frame++);
     for (auto _ : state) nodeFrame(node, renderer, frame++);
     state.counters["segments"] = kSegments;
     node->release();
@@ -207,6 +210,7 @@ void BM_DrawNodeSegmentsRefilled(benchmark::State& state) {
     kite::DrawNode* node = retainedNode(state);
     if (!node) return;
     int64_t frame = 0;
+    refill(node, frame++);
     for (auto _ : state) {
         refill(node, frame++);
         benchmark::DoNotOptimize(node->getBuffer());
