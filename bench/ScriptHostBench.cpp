@@ -153,6 +153,9 @@ void makeLoopObjects(std::vector<BenchNative*>* natives) {
     JS::RootedObject proto(cx, jsb_find_type_class(typeid(BenchNative).name())->proto);
     JS_DefineFunction(cx, proto, "bare", bareNative, 0, 0);
     JS_DefineFunction(cx, proto, "native", thisToNative, 0, 0);
+    // Ordinary (enumerable) elements keep the arrays dense, as a script's own arrays are; others
+    // would turn each a[i] into a look-up in a table of 100,000 properties that costs both
+    // sides more than the call and evicts the objects the candidate reads.
     JS::RootedObject bound(cx, JS::NewArrayObject(cx, 0));
     JS::RootedObject linked(cx, JS::NewArrayObject(cx, 0));
     JS::RootedObject plainProto(cx, JS_NewPlainObject(cx));
@@ -161,11 +164,11 @@ void makeLoopObjects(std::vector<BenchNative*>* natives) {
     for (uint32_t i = 0; i < kObjects; ++i) {
         natives->push_back(new BenchNative);
         JS::RootedObject object(cx, js_get_or_create_proxy(cx, natives->back())->obj);
-        JS_DefineElement(cx, bound, i, object, 0);
+        JS_DefineElement(cx, bound, i, object, JSPROP_ENUMERATE);
         natives->push_back(new BenchNative);
         JS::RootedObject plain(cx, JS_NewObjectWithGivenProto(cx, nullptr, plainProto));
         jsb_new_proxy(natives->back(), plain, "BenchNative");
-        JS_DefineElement(cx, linked, i, plain, 0);
+        JS_DefineElement(cx, linked, i, plain, JSPROP_ENUMERATE);
     }
     JS_DefineProperty(cx, global, "bound", bound, 0);
     JS_DefineProperty(cx, global, "linked", linked, 0);
