@@ -24,12 +24,14 @@ constexpr int kSteps = 600;
 constexpr int kCalls = 1000000;
 
 const char* const kScript = R"JS(
-var cpBench = { contacts: 0 };
+var cpBench = { contacts: 0, world: null };
 function circles(withHandlers) {
   var space = new cp.Space();
+  var bodies = [], shapes = [];
   space.setGravity({ x: 0, y: -100 });
   space.setIterations(10);
   var floor = space.addShape(new cp.SegmentShape(space.getStaticBody(), { x: -2000, y: 0 }, { x: 2000, y: 0 }, 1));
+  shapes.push(floor);
   floor.setCollisionType(2);
   floor.setFriction(1);
   for (var i = 0; i < 1000; ++i) {
@@ -38,15 +40,29 @@ function circles(withHandlers) {
     var shape = space.addShape(new cp.CircleShape(body, 2, { x: 0, y: 0 }));
     shape.setCollisionType(1);
     shape.setFriction(1);
+    bodies.push(body);
+    shapes.push(shape);
   }
   if (withHandlers)
     space.addCollisionHandler(1, 2, function () { return true; },
                               function () { ++cpBench.contacts; return true; }, null, null);
   for (var s = 0; s < 600; ++s) space.step(1 / 60);
   space.removeCollisionHandler(1, 2);
+  cpBench.world = { space: space, bodies: bodies, shapes: shapes };
   return space;
 }
 function run(handlers, n) { var i = 0; for (; i < n; ++i) circles(handlers); return i; }
+// The last world freed, as the bare side frees its own after each run (untimed on both sides), so
+// that neither side builds its world in memory the other has reused warm. True when it was freed.
+function freeCircles() {
+  var w = cpBench.world, i;
+  cpBench.world = null;
+  if (!w) return false;
+  for (i = 0; i < w.shapes.length; ++i) { w.space.removeShape(w.shapes[i]); cp.shapeFree(w.shapes[i].getHandle()); }
+  for (i = 0; i < w.bodies.length; ++i) { w.space.removeBody(w.bodies[i]); cp.bodyFree(w.bodies[i].getHandle()); }
+  cp.spaceFree(w.space.getHandle());
+  return true;
+}
 function vadds(cpObject, n) {
   var a = { x: 1, y: 2 }, b = { x: 3, y: 4 }, p, i = 0;
   for (; i < n; ++i) p = cpObject.vadd(a, b);
@@ -167,8 +183,13 @@ void circlesAgainstBare(benchmark::State& state, bool withHandlers) {
     host();
     JSContext* cx = host()->getGlobalContext();
     JS::RootedValue flag(cx, JS::BooleanValue(withHandlers));
-    kite::bench::PairedRounds rounds([&] { return kite::bench::timedScriptCall(state, "run", flag, 1); },
-                                     [&] { return bareCircles(withHandlers); });
+    kite::bench::PairedRounds rounds(
+        [&] {
+            const double seconds = kite::bench::timedScriptCall(state, "run", flag, 1);
+            const bool freed = kite::bench::scriptValue("freeCircles()").isTrue();
+            return freed ? seconds : -1;
+        },
+        [&] { return bareCircles(withHandlers); });
     g_contacts = 0;
     rounds.run(state, kCircles);
     if (withHandlers) {
@@ -192,7 +213,9 @@ BENCHMARK(BM_CpCirclesWithHandlersVsBareChipmunk)
 void BM_CpCirclesVsBareChipmunk(benchmark::State& state) {
     circlesAgainstBare(state, false);
 }
-BENCHMARK(BM_CpCirclesVsBareChipmunk)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Nine rounds: the binding's own share is about 3 % of a round, and the median of three rounds
+// moved with the load by more than the margin the target leaves.
+BENCHMARK(BM_CpCirclesVsBareChipmunk)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_CpVaddVsEmptyNative(benchmark::State& state) {
     host();
@@ -226,7 +249,7 @@ BENCHMARK(BM_CpBodyGetPosVsHandWrittenNative)->Iterations(6)->UseManualTime()->U
 const bool kTargets =
     kite::bench::addRatioTarget(
         {"BM_CpCirclesWithHandlersVsBareChipmunk/iterations:3/manual_time", "", 1.5, 0, true}) &&
-    kite::bench::addRatioTarget({"BM_CpCirclesVsBareChipmunk/iterations:3/manual_time", "", 1.05, 0, true}) &&
+    kite::bench::addRatioTarget({"BM_CpCirclesVsBareChipmunk/iterations:9/manual_time", "", 1.05, 0, true}) &&
     kite::bench::addRatioTarget({"BM_CpVaddVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget({"BM_CpBodyGetPosVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
 

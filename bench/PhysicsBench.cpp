@@ -1,7 +1,9 @@
 // 1,000 boxes dropped in rows onto a floor, 180 frames of 1/60 s from a fresh drop per
 // iteration: the time per frame of a physics scene's update (the world's step, its collision
-// callbacks and the 1,000 node updates) beside the same space stepped by Chipmunk alone. A third
-// run has every shape report its contacts, each dispatched as an event (no target: what it costs).
+// callbacks and the 1,000 node updates) beside the same space stepped by Chipmunk alone, by thread
+// CPU time; the target is taken from the two in paired rounds. A third run has every shape report
+// its contacts, each dispatched as an event (no target: what it costs).
+#include "PairedRounds.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
@@ -66,24 +68,61 @@ kite::Scene* makeScene(bool report) {
     return scene;
 }
 
+// A fresh scene dropped and updated kFrames times; the seconds of the updates by the thread's CPU
+// clock, and where the first box ends.
+double sceneSeconds(bool report, float* landed) {
+    auto* pool = new kite::AutoreleasePool("physics-bench");
+    kite::Scene* scene = makeScene(report);
+    scene->retain();
+    delete pool;
+    const double start = kite::bench::threadCpuSeconds();
+    for (int frame = 0; frame < kFrames; ++frame) scene->update(kFrame);
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    *landed = scene->getPhysicsWorld()->getAllBodies().at(1)->getPosition().y;
+    scene->release();
+    return seconds;
+}
+
+// The same space on Chipmunk alone.
+double bareSeconds(float* landed) {
+    cpSpace* space = cpSpaceNew();
+    cpSpaceSetGravity(space, cpv(0, kGravity));
+    std::vector<cpShape*> shapes;
+    std::vector<cpBody*> bodies;
+    shapes.push_back(cpSpaceAddShape(
+        space, cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-1000, 0), cpv(2000, 0), 0)));
+    for (int i = 0; i < kBoxes; ++i) {
+        cpBody* body = cpSpaceAddBody(space, cpBodyNew(1, cpMomentForBox(1, kBoxSize, kBoxSize)));
+        const kite::Vec2 p = boxPosition(i);
+        cpBodySetPosition(body, cpv(p.x, p.y));
+        bodies.push_back(body);
+        shapes.push_back(cpSpaceAddShape(space, cpBoxShapeNew(body, kBoxSize, kBoxSize, 0)));
+    }
+    const double start = kite::bench::threadCpuSeconds();
+    for (int frame = 0; frame < kFrames; ++frame) cpSpaceStep(space, kFrame);
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    *landed = float(cpBodyGetPosition(bodies.front()).y);
+    for (cpShape* shape : shapes) {
+        cpSpaceRemoveShape(space, shape);
+        cpShapeFree(shape);
+    }
+    for (cpBody* body : bodies) {
+        cpSpaceRemoveBody(space, body);
+        cpBodyFree(body);
+    }
+    cpSpaceFree(space);
+    return seconds;
+}
+
+// The first box rests on the floor (its centre at 5) once the drop has been simulated.
+bool rests(float y) {
+    return y > 4 && y < 6;
+}
+
 void runScene(benchmark::State& state, bool report) {
     kite::Director::getInstance();
     float landed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto* pool = new kite::AutoreleasePool("physics-bench");
-        kite::Scene* scene = makeScene(report);
-        scene->retain();
-        delete pool;
-        state.ResumeTiming();
-
-        for (int frame = 0; frame < kFrames; ++frame) scene->update(kFrame);
-
-        state.PauseTiming();
-        landed = scene->getPhysicsWorld()->getAllBodies().at(1)->getPosition().y;
-        scene->release();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) state.SetIterationTime(sceneSeconds(report, &landed));
     state.counters["items"] = kFrames;
     // Where the first box ends: 5 when it rests on the floor.
     state.counters["box0_y"] = landed;
@@ -92,54 +131,42 @@ void runScene(benchmark::State& state, bool report) {
 void BM_PhysicsSceneStep(benchmark::State& state) {
     runScene(state, false);
 }
-BENCHMARK(BM_PhysicsSceneStep)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsSceneStep)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsSceneStepReportingContacts(benchmark::State& state) {
     runScene(state, true);
 }
-BENCHMARK(BM_PhysicsSceneStepReportingContacts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhysicsSceneStepReportingContacts)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ChipmunkSpaceStep(benchmark::State& state) {
     float landed = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        cpSpace* space = cpSpaceNew();
-        cpSpaceSetGravity(space, cpv(0, kGravity));
-        std::vector<cpShape*> shapes;
-        std::vector<cpBody*> bodies;
-        shapes.push_back(cpSpaceAddShape(
-            space, cpSegmentShapeNew(cpSpaceGetStaticBody(space), cpv(-1000, 0), cpv(2000, 0), 0)));
-        for (int i = 0; i < kBoxes; ++i) {
-            cpBody* body = cpSpaceAddBody(space, cpBodyNew(1, cpMomentForBox(1, kBoxSize, kBoxSize)));
-            const kite::Vec2 p = boxPosition(i);
-            cpBodySetPosition(body, cpv(p.x, p.y));
-            bodies.push_back(body);
-            shapes.push_back(cpSpaceAddShape(space, cpBoxShapeNew(body, kBoxSize, kBoxSize, 0)));
-        }
-        state.ResumeTiming();
-
-        for (int frame = 0; frame < kFrames; ++frame) cpSpaceStep(space, kFrame);
-
-        state.PauseTiming();
-        landed = float(cpBodyGetPosition(bodies.front()).y);
-        for (cpShape* shape : shapes) {
-            cpSpaceRemoveShape(space, shape);
-            cpShapeFree(shape);
-        }
-        for (cpBody* body : bodies) {
-            cpSpaceRemoveBody(space, body);
-            cpBodyFree(body);
-        }
-        cpSpaceFree(space);
-        state.ResumeTiming();
-    }
+    for (auto _ : state) state.SetIterationTime(bareSeconds(&landed));
     state.counters["items"] = kFrames;
     state.counters["box0_y"] = landed;
 }
-BENCHMARK(BM_ChipmunkSpaceStep)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChipmunkSpaceStep)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The scene and the bare space in the same rounds (PairedRounds.h): measured apart, load that came
+// and went between the two runs moved their ratio by more than the scene's own share.
+void BM_PhysicsSceneStepVsBareChipmunk(benchmark::State& state) {
+    kite::Director::getInstance();
+    kite::bench::PairedRounds rounds(
+        [] {
+            float landed = 0;
+            const double seconds = sceneSeconds(false, &landed);
+            return rests(landed) ? seconds : -1;
+        },
+        [] {
+            float landed = 0;
+            const double seconds = bareSeconds(&landed);
+            return rests(landed) ? seconds : -1;
+        });
+    rounds.run(state, kFrames);
+}
+BENCHMARK(BM_PhysicsSceneStepVsBareChipmunk)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The scene's machinery over the bare step: at most 1.2 times its time per frame.
-const bool kTarget =
-    kite::bench::addRatioTarget({"BM_PhysicsSceneStep/real_time", "BM_ChipmunkSpaceStep/real_time", 1.2});
+const bool kTarget = kite::bench::addRatioTarget(
+    {"BM_PhysicsSceneStepVsBareChipmunk/iterations:7/manual_time", "", 1.2, 0, true});
 
 } // namespace
