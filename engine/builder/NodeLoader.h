@@ -55,9 +55,6 @@ public:
     virtual Node* loadNode(Node* parent, KBReader* reader);
     // Reads the record's regular and extra properties.
     virtual void parseProperties(Node* node, Node* parent, KBReader* reader);
-    // The records after the two counts, as parseProperties reads them; for the reader, which
-    // reads the counts with the rest of a record's header for the default loaders.
-    void parsePropertyRecords(Node* node, Node* parent, KBReader* reader, uint32_t regular, uint32_t extra);
     virtual ValueMap& getCustomProperties();
 
 protected:
@@ -161,9 +158,10 @@ protected:
     // The base handlers' message for a name nobody claims.
     static void logUnexpectedProperty(const char* propertyName);
 
-    // The node properties that loaders of exactly this class apply straight from the stream,
-    // past the parse and handle operations; a subclass may handle them otherwise, so gets NONE
-    // unless it says so for itself.
+    // The common node properties that loaders of exactly this class handle as the base
+    // operations do, so that their regular records are read and applied by those operations
+    // without the virtual calls and name comparisons; a subclass may handle them otherwise, so
+    // gets NONE unless it says so for itself.
     virtual KBDirectProperties directProperties() const;
 
     ValueMap _customProperties;
@@ -171,9 +169,17 @@ protected:
 private:
     // One property record; false once the load has failed.
     bool parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra);
-    // Reads and applies up to `count` regular property records as the parse and handle
-    // operations would; stops before the first it leaves to them. The records it applied.
-    uint64_t applyDirect(Node* node, Node* parent, KBReader* reader, uint64_t count);
+    // True when the value of a regular record of `type` naming `property` goes to
+    // applyNodeProperty.
+    bool appliesDirectly(KBNodeProperty property, int type) const {
+        return property != KBNodeProperty::NONE && _direct != KBDirectProperties::NONE &&
+               nodePropertyType(property) == type &&
+               (_direct == KBDirectProperties::COLOURED || !isColourProperty(property));
+    }
+    // Reads the value of a common node property and applies it as the base parse operation and
+    // handler do, the latter only when `apply`.
+    void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodeProperty property,
+                           const std::string& propertyName, bool apply);
 
     KBDirectProperties _direct = KBDirectProperties::UNKNOWN;
 };

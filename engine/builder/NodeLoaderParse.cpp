@@ -59,19 +59,11 @@ void recordExposed(Node* node, const std::string& propertyName) {
 void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     uint32_t regular = static_cast<uint32_t>(reader->readInt(false));
     uint32_t extra = static_cast<uint32_t>(reader->readInt(false));
-    parsePropertyRecords(node, parent, reader, regular, extra);
-}
-
-void NodeLoader::parsePropertyRecords(Node* node, Node* parent, KBReader* reader, uint32_t regular,
-                                      uint32_t extra) {
     uint64_t total = static_cast<uint64_t>(regular) + extra;
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;
+    if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
     for (uint64_t i = 0; i < total; ++i) {
-        if (i < regular) {
-            i += applyDirect(node, parent, reader, regular - i);
-            if (i == total) return;
-        }
         if (!parseProperty(node, parent, reader, i >= regular)) return;
     }
 }
@@ -83,6 +75,13 @@ bool NodeLoader::parseProperty(Node*& node, Node* parent, KBReader* reader, bool
     if (reader->hasFailed()) return false;
     bool apply = platform == 0 || platform == 1;
     const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
+    if (!extra) {
+        const KBNodeProperty property = reader->nodePropertyAt(nameIndex);
+        if (appliesDirectly(property, type)) {
+            applyNodeProperty(node, parent, reader, property, name, apply);
+            return !reader->hasFailed();
+        }
+    }
 
     if (extra) {
         auto* placeholder = dynamic_cast<KBFile*>(node);
