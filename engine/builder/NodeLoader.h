@@ -167,19 +167,17 @@ protected:
     ValueMap _customProperties;
 
 private:
-    // One property record; false once the load has failed.
-    bool parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra);
-    // True when the value of a regular record of `type` naming `property` goes to
-    // applyNodeProperty.
+    // The value of a property record of `type` through the parse and handle operations; an
+    // extra property of a placeholder goes to its embedded root, which becomes `node`.
+    void parsePropertyValue(Node*& node, Node* parent, KBReader* reader, int type, const std::string& name,
+                            bool apply, bool extra);
+    // True when a regular record of `type` naming `property` is read and applied as the base
+    // parse and handle operations do, without calling them.
     bool appliesDirectly(KBNodeProperty property, int type) const {
         return property != KBNodeProperty::NONE && _direct != KBDirectProperties::NONE &&
                nodePropertyType(property) == type &&
                (_direct == KBDirectProperties::COLOURED || !isColourProperty(property));
     }
-    // Reads the value of a common node property and applies it as the base parse operation and
-    // handler do, the latter only when `apply`.
-    void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodeProperty property,
-                           const std::string& propertyName, bool apply);
 
     KBDirectProperties _direct = KBDirectProperties::UNKNOWN;
 };
