@@ -1,6 +1,7 @@
 #include "builder/KBCursor.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace kite::builder {
 
@@ -10,15 +11,24 @@ constexpr int kMaxGammaZeros = 32;
 } // namespace
 
 void KBCursor::reset(const unsigned char* bytes, size_t size) {
-    _bytes = bytes;
-    _size = bytes ? size : 0;
-    _currentByte = 0;
+    if (bytes == nullptr) size = 0;
+    _bytes.assign(size + kPadding, 0);
+    if (size > 0) std::memcpy(_bytes.data(), bytes, size);
+    _at = _bytes.data();
+    _end = _at + size;
     _currentBit = 0;
     _reason = nullptr;
+    updateReadable();
+}
+
+void KBCursor::updateReadable() {
+    _readable = _reason == nullptr && _currentBit == 0 ? _end : _bytes.data();
 }
 
 void KBCursor::fail(const char* reason) {
-    if (!_reason) _reason = reason;
+    if (_reason) return;
+    _reason = reason;
+    updateReadable();
 }
 
 bool KBCursor::checkCountSlow(int64_t count, size_t minBytes) {
@@ -32,38 +42,46 @@ bool KBCursor::checkCountSlow(int64_t count, size_t minBytes) {
 
 bool KBCursor::getBit() {
     if (failed()) return false;
-    if (_currentByte < 0 || static_cast<size_t>(_currentByte) >= _size) {
+    if (_at >= _end) {
         fail("a read past the end of the data");
         return false;
     }
-    bool bit = (_bytes[_currentByte] & (1 << _currentBit)) != 0;
+    bool bit = (*_at & (1 << _currentBit)) != 0;
     if (++_currentBit >= 8) {
         _currentBit = 0;
-        ++_currentByte;
+        ++_at;
     }
+    updateReadable();
     return bit;
-}
-
-void KBCursor::alignToByte() {
-    if (_currentBit != 0) {
-        _currentBit = 0;
-        ++_currentByte;
-    }
 }
 
 unsigned char KBCursor::readByteSlow() {
     if (failed()) return 0;
-    if (remaining() < 1) {
+    if (_at >= _end) {
         fail("a read past the end of the data");
         return 0;
     }
-    return _bytes[_currentByte++];
+    // Off a byte boundary a byte is the one the bit cursor is in.
+    return *_at++;
 }
 
 int KBCursor::readIntSlow(bool sign) {
     if (failed()) return 0;
-    uint64_t value = remaining() >= 8 ? wordValue(static_cast<size_t>(_currentByte), _currentBit) : 0;
-    if (value == 0) value = readGammaBits();
+    // A code that starts within the bytes and ends within the word loaded there, off a byte
+    // boundary or longer than sixteen zeros.
+    if (_at < _end) {
+        uint64_t value = 0;
+        const int used = gamma::codeInWord(gamma::loadWord(_at) >> _currentBit, 64 - _currentBit, value);
+        const ptrdiff_t bytes = (_currentBit + used + 7) / 8;
+        if (used != 0 && bytes <= _end - _at) {
+            _at += bytes;
+            _currentBit = 0;
+            updateReadable();
+            return gamma::decoded(value, sign);
+        }
+    }
+    // Longer codes, and those the end cuts, with their failures.
+    uint64_t value = readGammaBits();
     if (failed()) return 0;
     return gamma::decoded(value, sign);
 }
@@ -80,36 +98,29 @@ uint64_t KBCursor::readGammaBits() {
     uint64_t value = 1;
     for (int i = 0; i < zeros; ++i) value = (value << 1) | (getBit() ? 1 : 0);
     if (failed()) return 0;
-    alignToByte();
+    // Ends on a byte boundary.
+    if (_currentBit != 0) {
+        _currentBit = 0;
+        ++_at;
+        updateReadable();
+    }
     return value;
 }
 
 float KBCursor::readFloatSlow() {
     unsigned char type = readByte();
     if (failed()) return 0;
-    switch (type) {
-    case 0:
-        return 0.0f;
-    case 1:
-        return 1.0f;
-    case 2:
-        return -1.0f;
-    case 3:
-        return 0.5f;
-    case 4:
-        return static_cast<float>(readInt(true));
-    default: {
-        uint32_t word = readWord32();
-        float value;
-        std::memcpy(&value, &word, sizeof value);
-        // Times, rates and levels built from these would be undefined.
-        if (!std::isfinite(value)) {
-            fail("a float that is not a finite number");
-            return 0;
-        }
-        return value;
+    if (type < 4) return kSmallFloats[type];
+    if (type == 4) return static_cast<float>(readInt(true));
+    uint32_t word = readWord32();
+    float value;
+    std::memcpy(&value, &word, sizeof value);
+    // Times, rates and levels built from these would be undefined.
+    if (!std::isfinite(value)) {
+        fail("a float that is not a finite number");
+        return 0;
     }
-    }
+    return value;
 }
 
 uint32_t KBCursor::readWord32() {
@@ -118,8 +129,8 @@ uint32_t KBCursor::readWord32() {
         fail("a read past the end of the data");
         return 0;
     }
-    const unsigned char* p = _bytes + _currentByte;
-    _currentByte += 4;
+    const unsigned char* p = _at;
+    _at += 4;
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
@@ -133,8 +144,8 @@ std::string KBCursor::readUTF8() {
         fail("a string past the end of the data");
         return {};
     }
-    std::string text(reinterpret_cast<const char*>(_bytes + _currentByte), length);
-    _currentByte += static_cast<int>(length);
+    std::string text(reinterpret_cast<const char*>(_at), length);
+    _at += length;
     return text;
 }
 

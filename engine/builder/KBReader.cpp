@@ -2,7 +2,6 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
-#include "builder/KBPlainLoaders.h"
 #include "builder/KBUnits.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Director.h"
@@ -18,19 +17,6 @@ namespace {
 template <class T>
 Ref* asRef(T* object) {
     return object ? dynamic_cast<Ref*>(object) : nullptr;
-}
-
-// Where the fields that the clean-up walk reads lie in a node; only their addresses are taken.
-// Not through getChildren(): a virtual call loads the very node the prefetch is for.
-struct WalkedFields : Node {
-    static constexpr auto kChildren = &WalkedFields::_children;
-    static constexpr auto kUserObject = &WalkedFields::_userObject;
-};
-
-void prefetchWalkedFields(const Node* node) {
-    __builtin_prefetch(node);
-    __builtin_prefetch(&(node->*WalkedFields::kChildren));
-    __builtin_prefetch(&(node->*WalkedFields::kUserObject));
 }
 
 Size windowSize() {
@@ -194,9 +180,8 @@ Scene* KBReader::createSceneWithNodeGraphFromFile(const char* fileName, Ref* own
 }
 
 void KBReader::startData(std::shared_ptr<Data> data) {
-    _data = std::move(data);
-    const unsigned char* bytes = _data ? _data->getBytes() : nullptr;
-    size_t size = _data && _data->getSize() > 0 ? static_cast<size_t>(_data->getSize()) : 0;
+    const unsigned char* bytes = data ? data->getBytes() : nullptr;
+    size_t size = data && data->getSize() > 0 ? static_cast<size_t>(data->getSize()) : 0;
     _cursor.reset(bytes, size);
     _failed = false;
     _failureLogged = false;
@@ -222,18 +207,8 @@ Node* KBReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<KBAnimationMan
 }
 
 void KBReader::cleanUpNodeGraph(Node* node) {
-    // The tree has left the cache while it was built: each child is asked for a few siblings
-    // ahead of its turn.
-    constexpr std::ptrdiff_t kAhead = 8;
     node->setUserObject(nullptr);
-    const Vector<Node*>& children = node->getChildren();
-    const auto first = children.begin();
-    const std::ptrdiff_t count = children.end() - first;
-    for (std::ptrdiff_t i = 0; i < count && i < kAhead; ++i) prefetchWalkedFields(first[i]);
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        if (i + kAhead < count) prefetchWalkedFields(first[i + kAhead]);
-        cleanUpNodeGraph(first[i]);
-    }
+    for (Node* child : node->getChildren()) cleanUpNodeGraph(child);
 }
 
 // Failure.
@@ -306,13 +281,10 @@ const std::string& KBReader::readCachedStringRef() {
 NodeLoader* KBReader::findLoaderForClass(int stringIndex) {
     if (_nodeLoaderLibrary == nullptr) return nullptr;
     if (_loaderByString.size() != _stringCache.size()) _loaderByString.assign(_stringCache.size(), {});
-    ClassLoader& entry = _loaderByString[static_cast<size_t>(stringIndex)];
-    if (entry.loader == nullptr) {
-        entry.loader =
-            _nodeLoaderLibrary->getNodeLoader(_stringCache[static_cast<size_t>(stringIndex)].c_str());
-        entry.plain = entry.loader && isPlainLoader(*entry.loader);
-    }
-    return entry.loader;
+    NodeLoader*& loader = _loaderByString[static_cast<size_t>(stringIndex)];
+    if (loader == nullptr)
+        loader = _nodeLoaderLibrary->getNodeLoader(_stringCache[static_cast<size_t>(stringIndex)].c_str());
+    return loader;
 }
 
 // Script-controlled bookkeeping.

@@ -16,7 +16,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 namespace kite {
@@ -180,19 +179,6 @@ private:
     void setOwner(Ref* owner);
     void startData(std::shared_ptr<Data> data);
     Node* readNodeRecord(Node* parent);
-    // A record of any loader, the fields of its header read one by one.
-    Node* readAnyNodeRecord(Node* parent);
-    // The header fields of a record a plain loader reads with nothing to assign and no
-    // animated properties.
-    struct PlainHeader {
-        size_t classIndex;
-        uint32_t regular;
-        uint32_t extra;
-        // The bytes of the five fields.
-        size_t size;
-    };
-    // True, the header in `header`, for a record the plain path reads; nothing is consumed.
-    bool peekPlainHeader(PlainHeader& header);
     // The embedded root that takes the place of a placeholder; null when it has none.
     Node* takeEmbeddedRoot(Node* placeholder);
     void assignCustomProperties(Node* node, const ValueMap& customProperties);
@@ -208,27 +194,18 @@ private:
     int refuseStringIndex(int index);
     NodeLoader* loaderForClass(int stringIndex) {
         size_t index = static_cast<size_t>(stringIndex);
-        if (_loaderByString.size() == _stringCache.size() && _loaderByString[index].loader)
-            return _loaderByString[index].loader;
+        if (_loaderByString.size() == _stringCache.size() && _loaderByString[index])
+            return _loaderByString[index];
         return findLoaderForClass(stringIndex);
     }
     NodeLoader* findLoaderForClass(int stringIndex);
 
-    std::shared_ptr<Data> _data;
     KBCursor _cursor;
     std::vector<std::string> _stringCache;
     // The node property each string-table entry names.
     std::vector<KBNodeProperty> _nodeProperties;
-    // The loader of each class name in the string table, looked up on first use; for a plain
-    // loader, what the reader asks of the class of the last node it made.
-    struct ClassLoader {
-        NodeLoader* loader = nullptr;
-        bool plain = false;
-        bool nodeListens = false;
-        bool nodeIsPlaceholder = false;
-        const std::type_info* nodeType = nullptr;
-    };
-    std::vector<ClassLoader> _loaderByString;
+    // The loader of each class name in the string table, looked up on first use.
+    std::vector<NodeLoader*> _loaderByString;
     std::set<std::string> _loadedSpriteSheets;
     Ref* _owner = nullptr;
     KBAnimationManager* _animationManager = nullptr;

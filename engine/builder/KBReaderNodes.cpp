@@ -2,7 +2,6 @@
 // root in a placeholder's place, and the children.
 #include "builder/KBFile.h"
 #include "builder/KBReader.h"
-#include "builder/KBUncheckedReads.h"
 #include "builder/NodeLoader.h"
 #include "core/Node.h"
 
@@ -15,9 +14,6 @@ namespace {
 
 // The fewest bytes a node record can take: every field is at least one byte.
 constexpr size_t kMinNodeRecordBytes = 6;
-// Room for a plain header read without a bounds check per field: five fields, each read looking
-// at most 8 bytes from where it starts.
-constexpr size_t kPlainHeaderRoom = 48;
 
 // What the reader asks of a node's class; asked once per class, as the casts are dear.
 struct NodeClass {
@@ -54,56 +50,7 @@ Node* KBReader::readNodeGraph(Node* parent) {
     return hasFailed() ? nullptr : node;
 }
 
-[[gnu::always_inline]] inline bool KBReader::peekPlainHeader(PlainHeader& header) {
-    if (_jsControlled || _cursor.currentBit() != 0 || _cursor.remaining() < kPlainHeaderRoom) return false;
-    KBUncheckedReads in(_cursor.position());
-    int classIndex = 0, assignmentType = 0, sequences = 0, regular = 0, extra = 0;
-    if (!in.readInt(false, classIndex) || !in.readInt(false, assignmentType) ||
-        !in.readInt(false, sequences) || !in.readInt(false, regular) || !in.readInt(false, extra))
-        return false;
-    size_t index = static_cast<uint32_t>(classIndex);
-    if (assignmentType != 0 || sequences != 0 || index >= _loaderByString.size() ||
-        _loaderByString.size() != _stringCache.size() || !_loaderByString[index].plain)
-        return false;
-    header = {index, static_cast<uint32_t>(regular), static_cast<uint32_t>(extra),
-              static_cast<size_t>(in.at() - _cursor.position())};
-    return true;
-}
-
-// As readAnyNodeRecord reads the same record, past the header it has read already.
 Node* KBReader::readNodeRecord(Node* parent) {
-    PlainHeader header;
-    if (!peekPlainHeader(header)) return readAnyNodeRecord(parent);
-    _cursor.skip(header.size);
-    NodeLoader* loader = _loaderByString[header.classIndex].loader;
-    Node* node = loader->loadNode(parent, this);
-    if (node == nullptr) {
-        failNoNode(_stringCache[header.classIndex]);
-        return nullptr;
-    }
-    if (_animationManager->getRootNode() == nullptr) _animationManager->setRootNode(node);
-    if (!_animatedPropertiesOfNode.empty()) _animatedPropertiesOfNode.clear();
-    _animatedProperties = &_animatedPropertiesOfNode;
-    loader->parsePropertyRecords(node, parent, this, header.regular, header.extra);
-    if (hasFailed()) {
-        _animatedProperties = nullptr;
-        return nullptr;
-    }
-    // The class of the node the loader made the last time, else asked.
-    const std::type_info& type = typeid(*node);
-    ClassLoader& entry = _loaderByString[header.classIndex];
-    if (entry.nodeType != &type) {
-        const NodeClass& nodeClass = classOf(node);
-        entry.nodeType = &type;
-        entry.nodeListens = nodeClass.listener;
-        entry.nodeIsPlaceholder = nodeClass.placeholder;
-    }
-    const bool listens = entry.nodeListens;
-    Node* embeddedRoot = entry.nodeIsPlaceholder ? takeEmbeddedRoot(node) : nullptr;
-    return finishNodeRecord(embeddedRoot ? embeddedRoot : node, loader, listens, embeddedRoot != nullptr);
-}
-
-Node* KBReader::readAnyNodeRecord(Node* parent) {
     int classIndex = readStringIndex();
     std::string jsControllerName;
     if (_jsControlled) jsControllerName = readCachedStringRef();

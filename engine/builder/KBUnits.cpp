@@ -33,7 +33,7 @@ float truncateUnit(float value) {
     return static_cast<float>(static_cast<int32_t>(value));
 }
 
-Vec2 getAbsolutePosition(const Vec2& point, int positionType, const Size& containerSize, const std::string&) {
+Vec2 getAbsolutePosition(const Vec2& point, int positionType, const Size& containerSize, std::string_view) {
     const float w = containerSize.width;
     const float h = containerSize.height;
     switch (static_cast<PositionType>(positionType)) {
@@ -79,7 +79,7 @@ float getAbsoluteScale(float scale, int scaleType) {
     return scale;
 }
 
-void setRelativeScale(Node* node, float scaleX, float scaleY, int scaleType, const std::string&) {
+void setRelativeScale(Node* node, float scaleX, float scaleY, int scaleType, std::string_view) {
     if (!node) return;
     node->setScaleX(getAbsoluteScale(scaleX, scaleType));
     node->setScaleY(getAbsoluteScale(scaleY, scaleType));

@@ -3,7 +3,7 @@
 #include "math/Geometry.h"
 #include "math/Vec2.h"
 
-#include <string>
+#include <string_view>
 
 namespace kite {
 class Node;
@@ -49,7 +49,7 @@ float truncateUnit(float value);
 // The absolute position of a stored point by its position type (an int as read); unknown
 // types give (0, 0). The property name is not used.
 Vec2 getAbsolutePosition(const Vec2& point, int positionType, const Size& containerSize,
-                         const std::string& propertyName);
+                         std::string_view propertyName);
 
 // The size of a stored size by its size type; unknown types log "Unknown KB type." and keep
 // the size.
@@ -61,6 +61,6 @@ float getAbsoluteScale(float scale, int scaleType);
 
 // Sets the node's X and Y scale, both multiplied by the resolution scale for scale type 1.
 // The property name is not used; a null node is ignored.
-void setRelativeScale(Node* node, float scaleX, float scaleY, int scaleType, const std::string& propertyName);
+void setRelativeScale(Node* node, float scaleX, float scaleY, int scaleType, std::string_view propertyName);
 
 } // namespace kite::builder

@@ -55,9 +55,6 @@ public:
     virtual Node* loadNode(Node* parent, KBReader* reader);
     // Reads the record's regular and extra properties.
     virtual void parseProperties(Node* node, Node* parent, KBReader* reader);
-    // The records after the two counts, as parseProperties reads them; for the reader, which
-    // reads the counts with the rest of a record's header for the default loaders.
-    void parsePropertyRecords(Node* node, Node* parent, KBReader* reader, uint32_t regular, uint32_t extra);
     virtual ValueMap& getCustomProperties();
 
 protected:
@@ -161,19 +158,26 @@ protected:
     // The base handlers' message for a name nobody claims.
     static void logUnexpectedProperty(const char* propertyName);
 
-    // The node properties that loaders of exactly this class apply straight from the stream,
-    // past the parse and handle operations; a subclass may handle them otherwise, so gets NONE
-    // unless it says so for itself.
+    // The common node properties that loaders of exactly this class handle as the base
+    // operations do, so that their regular records are read and applied by those operations
+    // without the virtual calls and name comparisons; a subclass may handle them otherwise, so
+    // gets NONE unless it says so for itself.
     virtual KBDirectProperties directProperties() const;
 
     ValueMap _customProperties;
 
 private:
-    // One property record; false once the load has failed.
-    bool parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra);
-    // Reads and applies up to `count` regular property records as the parse and handle
-    // operations would; stops before the first it leaves to them. The records it applied.
-    uint64_t applyDirect(Node* node, Node* parent, KBReader* reader, uint64_t count);
+    // The value of a property record of `type` through the parse and handle operations; an
+    // extra property of a placeholder goes to its embedded root, which becomes `node`.
+    void parsePropertyValue(Node*& node, Node* parent, KBReader* reader, int type, const std::string& name,
+                            bool apply, bool extra);
+    // True when a regular record of `type` naming `property` is read and applied as the base
+    // parse and handle operations do, without calling them.
+    bool appliesDirectly(KBNodeProperty property, int type) const {
+        return property != KBNodeProperty::NONE && _direct != KBDirectProperties::NONE &&
+               nodePropertyType(property) == type &&
+               (_direct == KBDirectProperties::COLOURED || !isColourProperty(property));
+    }
 
     KBDirectProperties _direct = KBDirectProperties::UNKNOWN;
 };

@@ -17,13 +17,14 @@ namespace {
 
 bool isAnimated(KBReader* reader, const char* propertyName) {
     std::set<std::string>* animated = reader->getAnimatedProperties();
+    // Most nodes have no animated property.
     return animated && !animated->empty() && animated->count(propertyName) != 0;
 }
 
 // The value is made only for animated properties.
 template <class MakeValue>
 void setBaseValue(KBReader* reader, Node* node, const char* propertyName, MakeValue&& makeValue) {
-    if (!reader->hasFailed() && isAnimated(reader, propertyName)) {
+    if (isAnimated(reader, propertyName) && !reader->hasFailed()) {
         reader->getAnimationManager()->setBaseValue(makeValue(), node, propertyName);
     }
 }
@@ -54,36 +55,126 @@ void recordExposed(Node* node, const std::string& propertyName) {
     names->addObject(__String::create(propertyName));
 }
 
+// Reads the value of a common node property and applies it as the base parse operation and
+// handler do, the latter only when `apply`.
+void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodeProperty property,
+                       const std::string& name, bool apply) {
+    KBCursor& in = reader->getCursor();
+    switch (property) {
+    // The parse operations of position and scale set the node's; their handlers set the same again.
+    case KBNodeProperty::POSITION: {
+        const float x = in.readFloat();
+        const float y = in.readFloat();
+        const int type = in.readInt(false);
+        if (in.failed()) return;
+        // The bottom-left corner is the common case, without the container.
+        if (type == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT))
+            node->setPosition(Vec2(x, y));
+        else
+            node->setPosition(getAbsolutePosition(Vec2(x, y), type, containerSize(reader, parent), name));
+        setBaseValue(reader, node, name.c_str(), [&] {
+            return Value(ValueVector{Value(x), Value(y), Value(type)});
+        });
+        return;
+    }
+    case KBNodeProperty::SCALE: {
+        const float x = in.readFloat();
+        const float y = in.readFloat();
+        const int type = in.readInt(false);
+        if (in.failed()) return;
+        setRelativeScale(node, x, y, type, name);
+        setBaseValue(reader, node, name.c_str(), [&] {
+            return Value(ValueVector{Value(x), Value(y), Value(type)});
+        });
+        return;
+    }
+    case KBNodeProperty::CONTENT_SIZE: {
+        const float width = in.readFloat();
+        const float height = in.readFloat();
+        const int type = in.readInt(false);
+        if (in.failed()) return;
+        // An unknown type is logged whether the size applies or not.
+        const Size size = type == static_cast<int>(SizeType::ABSOLUTE)
+                              ? Size(width, height)
+                              : getAbsoluteSize(Size(width, height), type, containerSize(reader, parent));
+        if (apply) node->setContentSize(size);
+        return;
+    }
+    case KBNodeProperty::ANCHOR_POINT: {
+        const float x = in.readFloat();
+        const float y = in.readFloat();
+        if (!in.failed() && apply) node->setAnchorPoint(Vec2(x, y));
+        return;
+    }
+    case KBNodeProperty::ROTATION: {
+        const float degrees = in.readFloat();
+        if (in.failed()) return;
+        setBaseValue(reader, node, name.c_str(), [&] { return Value(degrees); });
+        if (apply) node->setRotation(degrees);
+        return;
+    }
+    case KBNodeProperty::TAG: {
+        const int tag = in.readInt(true);
+        if (!in.failed() && apply) node->setTag(tag);
+        return;
+    }
+    case KBNodeProperty::VISIBLE: {
+        const bool visible = in.readBool();
+        if (in.failed()) return;
+        setBaseValue(reader, node, name.c_str(), [&] { return Value(visible); });
+        if (apply) node->setVisible(visible);
+        return;
+    }
+    case KBNodeProperty::COLOR: {
+        const unsigned char r = in.readByte();
+        const unsigned char g = in.readByte();
+        const unsigned char b = in.readByte();
+        if (in.failed()) return;
+        setBaseValue(reader, node, name.c_str(), [&] {
+            return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
+        });
+        if (apply) node->setColor(Color3B(r, g, b));
+        return;
+    }
+    case KBNodeProperty::OPACITY: {
+        const unsigned char opacity = in.readByte();
+        if (in.failed()) return;
+        setBaseValue(reader, node, name.c_str(), [&] { return Value(opacity); });
+        if (apply) node->setOpacity(opacity);
+        return;
+    }
+    case KBNodeProperty::NONE:
+        return;
+    }
+}
+
 } // namespace
 
 void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     uint32_t regular = static_cast<uint32_t>(reader->readInt(false));
     uint32_t extra = static_cast<uint32_t>(reader->readInt(false));
-    parsePropertyRecords(node, parent, reader, regular, extra);
-}
-
-void NodeLoader::parsePropertyRecords(Node* node, Node* parent, KBReader* reader, uint32_t regular,
-                                      uint32_t extra) {
     uint64_t total = static_cast<uint64_t>(regular) + extra;
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;
+    if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
     for (uint64_t i = 0; i < total; ++i) {
-        if (i < regular) {
-            i += applyDirect(node, parent, reader, regular - i);
-            if (i == total) return;
-        }
-        if (!parseProperty(node, parent, reader, i >= regular)) return;
+        int type = reader->readInt(false);
+        int nameIndex = reader->readStringIndex();
+        unsigned char platform = reader->readByte();
+        if (reader->hasFailed()) return;
+        bool apply = platform == 0 || platform == 1;
+        const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
+        const KBNodeProperty property = reader->nodePropertyAt(nameIndex);
+        if (i < regular && appliesDirectly(property, type))
+            applyNodeProperty(node, parent, reader, property, name, apply);
+        else
+            parsePropertyValue(node, parent, reader, type, name, apply, i >= regular);
+        if (reader->hasFailed()) return;
     }
 }
 
-bool NodeLoader::parseProperty(Node*& node, Node* parent, KBReader* reader, bool extra) {
-    int type = reader->readInt(false);
-    int nameIndex = reader->readStringIndex();
-    unsigned char platform = reader->readByte();
-    if (reader->hasFailed()) return false;
-    bool apply = platform == 0 || platform == 1;
-    const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
-
+void NodeLoader::parsePropertyValue(Node*& node, Node* parent, KBReader* reader, int type,
+                                    const std::string& name, bool apply, bool extra) {
     if (extra) {
         auto* placeholder = dynamic_cast<KBFile*>(node);
         if (placeholder && placeholder->getKBFileNode()) {
@@ -97,7 +188,7 @@ bool NodeLoader::parseProperty(Node*& node, Node* parent, KBReader* reader, bool
 
     if (type < 0 || type > kLastPropertyType) {
         reader->fail("Unexpected property type: '" + std::to_string(type) + "'!\n");
-        return false;
+        return;
     }
 
     const char* propertyName = name.c_str();
@@ -249,7 +340,6 @@ bool NodeLoader::parseProperty(Node*& node, Node* parent, KBReader* reader, bool
         break;
     }
     }
-    return !reader->hasFailed();
 }
 
 // Parse operations.

@@ -1,6 +1,6 @@
-// The default loaders apply the common node properties straight from the stream; loaders of
-// subclasses go through the parse and handle operations. Both must build the same tree, and
-// fail the same way on a damaged document.
+// The default loaders apply the common node properties without their parse and handle
+// operations; loaders of subclasses go through them. Both must build the same tree, and fail
+// the same way on a damaged document.
 #include "2d/Layer.h"
 #include "2d/Sprite.h"
 #include "builder/KBAnimationManager.h"
@@ -156,8 +156,7 @@ protected:
     NodeLoaderLibrary* viaHandlers = nullptr;
 };
 
-// A child of each class with each form of the common properties, many times over so that most
-// records have the room the direct path asks for.
+// A child of each class with each form of the common properties, many times over.
 KbiDocument everyForm() {
     const char* const classes[] = {"CCNode", "CCLayer", "CCLayerColor", "CCSprite"};
     const std::vector<std::vector<KbiProperty>> forms = {
@@ -176,8 +175,9 @@ KbiDocument everyForm() {
         {KbiProperty{0, "position", 0, {F::fRaw(1e9f), F::fRaw(-0.125f), F::u(0)}},
          KbiProperty{6, "tag", 0, {F::bytes({0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00})}},
          KbiProperty{0, "position", 2, {F::f(99), F::f(98), F::u(0)}},
-         KbiProperty{5, "rotation", 3, {F::f(45)}}, kbi::floatValue("tag", 4.5f), kbi::integer("visible", 3),
-         kbi::check("opacity", true), kbi::degrees("position", 1)},
+         KbiProperty{5, "rotation", 3, {F::f(45)}},
+         KbiProperty{1, "contentSize", 2, {F::f(1), F::f(1), F::u(9)}}, kbi::floatValue("tag", 4.5f),
+         kbi::integer("visible", 3), kbi::check("opacity", true), kbi::degrees("position", 1)},
     };
     KbiDocument document;
     document.sequences.push_back({1, "s", 0, -1, {}, {}});
@@ -324,7 +324,7 @@ std::vector<uint8_t> headerFields(uint32_t classIndex, uint32_t sequences, uint3
 }
 
 TEST_F(DirectPropertiesTest, DamagedRecordHeadersFailAsThroughTheHandlers) {
-    // Records long enough for the one-pass header: the first child's header fields damaged.
+    // Many records: the first child's header fields damaged.
     KbiDocument document;
     document.root = kbiNode();
     for (int i = 0; i < 20; ++i)
@@ -355,7 +355,8 @@ TEST_F(DirectPropertiesTest, DamagedRecordHeadersFailAsThroughTheHandlers) {
     expectFailures(cases);
 }
 
-// Documents whose records all lie in their last bytes, fewer than a record read in place needs.
+// Documents whose records all lie in their last bytes, where a read finds the end within the
+// word it loads.
 TEST_F(DirectPropertiesTest, TheLastRecordsOfADocumentReadAsThroughTheHandlers) {
     KbiNode last =
         kbiNode({kbi::position("position", 12.5f, -300), kbi::size("contentSize", 40, 20),
@@ -398,7 +399,7 @@ TEST_F(DirectPropertiesTest, TheLastRecordsOfADocumentReadAsThroughTheHandlers) 
     }
 }
 
-// Whole numbers whose codes take every length the direct path decodes in line and past it.
+// Whole numbers whose codes take every length, those the cursor decodes in line and past them.
 std::vector<int> wholeNumbersOfEveryCodeLength() {
     std::vector<int> values;
     for (int bits = 0; bits <= 30; ++bits) {
