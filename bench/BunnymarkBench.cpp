@@ -245,12 +245,14 @@ BENCHMARK(BM_BunnymarkScriptVsNative)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The script within 1.1 of C++ where thousands of sprites move; 1,000 sprites leave the call
+// overhead a larger share.
 const bool kBunnyTargets =
     kite::bench::addRatioTarget(
         {"BM_BunnymarkScriptVsNative/1000/iterations:10/manual_time", "", 1.3, 0, true}) &&
     kite::bench::addRatioTarget(
-        {"BM_BunnymarkScriptVsNative/10000/iterations:10/manual_time", "", 1.3, 0, true}) &&
+        {"BM_BunnymarkScriptVsNative/10000/iterations:10/manual_time", "", 1.1, 0, true}) &&
     kite::bench::addRatioTarget(
-        {"BM_BunnymarkScriptVsNative/50000/iterations:10/manual_time", "", 1.3, 0, true});
+        {"BM_BunnymarkScriptVsNative/50000/iterations:10/manual_time", "", 1.1, 0, true});
 
 } // namespace

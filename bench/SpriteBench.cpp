@@ -1,7 +1,8 @@
-// A frame of 10,000 sprites of 16 x 16 pixels from one texture, every one moved each frame, in a
-// 1136 x 640 headless target: self-rendering sprites (one quad command each, merged by the
-// renderer) and the same sprites in one sprite batch node, each against the floor of the same
-// quads, moved and written into one buffer on the CPU and drawn by one glDrawElements.
+// A frame of 10,000 or 50,000 sprites of 16 x 16 pixels from one texture, every one moved each
+// frame, in a 1136 x 640 headless target: self-rendering sprites (one quad command each, merged by
+// the renderer) and the same sprites in one sprite batch node, each against the floor of the same
+// quads, moved and written into one buffer on the CPU and drawn by one glDrawElements per 16,384
+// quads (the most that 16-bit indices reach).
 #include "2d/Sprite.h"
 #include "2d/SpriteBatchNode.h"
 #include "HeadlessTarget.h"
@@ -24,15 +25,17 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
 constexpr int kWidth = 1136;
 constexpr int kHeight = 640;
-constexpr int kSprites = 10000;
+constexpr int kFloorQuadsPerDraw = 16384;
 constexpr int kSide = 16;
 constexpr int kColumns = kWidth / kSide;
 constexpr int kRows = kHeight / kSide;
@@ -76,21 +79,21 @@ kite::Vec2 centre(int i, int64_t frame) {
                       float((i / kColumns) % kRows * kSide + kSide / 2 + shift));
 }
 
-// 10,000 sprites under one root node, self-rendering or in one batch node.
+// The sprites under one root node, self-rendering or in one batch node.
 struct SpriteScene {
-    explicit SpriteScene(bool batched) {
+    SpriteScene(int spriteCount, bool batched) : count(spriteCount) {
         kite::AutoreleasePool pool;
         Target& target = Target::get();
         root = kite::Node::create();
         root->retain();
         kite::Node* parent = root;
         if (batched) {
-            kite::SpriteBatchNode* batch = kite::SpriteBatchNode::createWithTexture(target.texture, kSprites);
+            kite::SpriteBatchNode* batch = kite::SpriteBatchNode::createWithTexture(target.texture, count);
             root->addChild(batch);
             parent = batch;
         }
-        sprites.reserve(kSprites);
-        for (int i = 0; i < kSprites; ++i) {
+        sprites.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
             kite::Sprite* sprite = kite::Sprite::createWithTexture(target.texture);
             sprite->setPosition(centre(i, 0));
             parent->addChild(sprite);
@@ -101,35 +104,33 @@ struct SpriteScene {
     ~SpriteScene() { root->release(); }
 
     void draw(int64_t frame) {
-        for (int i = 0; i < kSprites; ++i) sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
+        for (int i = 0; i < count; ++i) sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
         root->visit(&renderer, kite::Mat4::IDENTITY, 0);
         renderer.render();
     }
 
     ssize_t batches() const { return renderer.getDrawnBatches(); }
 
+    int count;
     kite::Node* root = nullptr;
     std::vector<kite::Sprite*> sprites; // held by their parent
     kite::Renderer renderer;
 };
 
 // The floor: the quads in window coordinates, moved on the CPU, uploaded into one buffer and
-// drawn with one glDrawElements by the sprites' program, texture and blending.
+// drawn by the sprites' program, texture and blending, with one glDrawElements for each 16,384
+// quads, the attribute pointers moved to each part's first vertex.
 struct OneDrawFrame {
-    OneDrawFrame() : quads(kSprites) {
-        std::vector<GLushort> indices;
-        indices.reserve(kSprites * 6);
+    explicit OneDrawFrame(int count) : quads(static_cast<size_t>(count)) {
         const kite::Color4B white(255, 255, 255, 255);
-        for (int i = 0; i < kSprites; ++i) {
-            kite::TexturedQuad& q = quads[static_cast<size_t>(i)];
+        for (kite::TexturedQuad& q : quads) {
             q.tl = {kite::Vec3(0, kSide, 0), white, {0, 0}};
             q.bl = {kite::Vec3(0, 0, 0), white, {0, 1}};
             q.tr = {kite::Vec3(kSide, kSide, 0), white, {1, 0}};
             q.br = {kite::Vec3(kSide, 0, 0), white, {1, 1}};
-            const auto base = static_cast<GLushort>(i * 4);
-            for (GLushort offset : {0, 1, 2, 3, 2, 1})
-                indices.push_back(static_cast<GLushort>(base + offset));
         }
+        std::vector<GLushort> indices(kFloorQuadsPerDraw * 6);
+        kite::fillQuadIndices(indices.data(), kFloorQuadsPerDraw);
         state = kite::GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
         glGenBuffers(2, buffers);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
@@ -140,7 +141,8 @@ struct OneDrawFrame {
     ~OneDrawFrame() { glDeleteBuffers(2, buffers); }
 
     void draw(int64_t frame) {
-        for (int i = 0; i < kSprites; ++i) {
+        const int count = static_cast<int>(quads.size());
+        for (int i = 0; i < count; ++i) {
             const kite::Vec2 c = centre(i, frame);
             const float x1 = c.x - kSide / 2, y1 = c.y - kSide / 2, x2 = x1 + kSide, y2 = y1 + kSide;
             kite::TexturedQuad& q = quads[static_cast<size_t>(i)];
@@ -157,9 +159,12 @@ struct OneDrawFrame {
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(kite::TexturedQuad)), quads.data(),
                      GL_DYNAMIC_DRAW);
-        kite::setQuadVertexAttribPointers();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-        glDrawElements(GL_TRIANGLES, kSprites * 6, GL_UNSIGNED_SHORT, nullptr);
+        for (int first = 0; first < count; first += kFloorQuadsPerDraw) {
+            kite::setQuadVertexAttribPointers(static_cast<size_t>(first) * sizeof(kite::TexturedQuad));
+            const int part = std::min(kFloorQuadsPerDraw, count - first);
+            glDrawElements(GL_TRIANGLES, part * 6, GL_UNSIGNED_SHORT, nullptr);
+        }
         glBindBuffer(GL_ARRAY_BUFFER, 0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     }
@@ -171,10 +176,12 @@ struct OneDrawFrame {
     GLuint buffers[2] = {};
 };
 
+// The sprite count is the benchmark's argument.
 template <typename Frame, typename... Args>
 void runFrames(benchmark::State& state, Args... args) {
     if (!Target::get().use()) return state.SkipWithError("no headless GL context");
-    auto frame = std::make_unique<Frame>(args...);
+    const int count = static_cast<int>(state.range(0));
+    auto frame = std::make_unique<Frame>(count, args...);
     // One frame outside the timing: first uses of the program and buffers.
     int64_t n = 0;
     frame->draw(n);
@@ -184,7 +191,7 @@ void runFrames(benchmark::State& state, Args... args) {
         frame->draw(++n);
         glFinish();
     }
-    state.counters["items"] = kSprites;
+    state.counters["items"] = count;
     // The renderer's draw calls for the quad commands; the batch node's one command is not counted.
     if (frame->batches() > 0) state.counters["batches"] = double(frame->batches());
 }
@@ -192,21 +199,27 @@ void runFrames(benchmark::State& state, Args... args) {
 void BM_SpriteFloorOneDraw(benchmark::State& state) {
     runFrames<OneDrawFrame>(state);
 }
-BENCHMARK(BM_SpriteFloorOneDraw)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpriteFloorOneDraw)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SpritesSelfRendering(benchmark::State& state) {
     runFrames<SpriteScene>(state, false);
 }
-BENCHMARK(BM_SpritesSelfRendering)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesSelfRendering)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SpritesInBatchNode(benchmark::State& state) {
     runFrames<SpriteScene>(state, true);
 }
-BENCHMARK(BM_SpritesInBatchNode)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesInBatchNode)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
-    kite::bench::addRatioTarget(
-        {"BM_SpritesSelfRendering/real_time", "BM_SpriteFloorOneDraw/real_time", 1.5}) &&
-    kite::bench::addRatioTarget({"BM_SpritesInBatchNode/real_time", "BM_SpriteFloorOneDraw/real_time", 1.5});
+// Self-rendering sprites within 1.1 of the floor at both counts; the batch node within 1.5.
+bool addSpriteTargets(const char* count) {
+    const std::string floor = std::string("BM_SpriteFloorOneDraw/") + count + "/real_time";
+    return kite::bench::addRatioTarget(
+               {std::string("BM_SpritesSelfRendering/") + count + "/real_time", floor, 1.1}) &&
+           kite::bench::addRatioTarget(
+               {std::string("BM_SpritesInBatchNode/") + count + "/real_time", floor, 1.5});
+}
+
+const bool kTargets = addSpriteTargets("10000") && addSpriteTargets("50000");
 
 } // namespace

@@ -18,6 +18,11 @@ inline float radians(float degrees) {
     return degrees * kDegreesToRadians;
 }
 
+// The scene a moved node's bodies follow; without any body the walk up to it is skipped.
+Scene* physicsScene(const Node* node) {
+    return physics::anyBodies() ? node->getScene() : nullptr;
+}
+
 } // namespace
 
 // Scale
@@ -26,7 +31,7 @@ void Node::setScaleX(float scaleX) {
     if (_scaleX == scaleX) return;
     _scaleX = scaleX;
     markTransformDirty();
-    updatePhysicsBodyTransform(getScene());
+    updatePhysicsBodyTransform(physicsScene(this));
 }
 
 float Node::getScaleX() const {
@@ -37,7 +42,7 @@ void Node::setScaleY(float scaleY) {
     if (_scaleY == scaleY) return;
     _scaleY = scaleY;
     markTransformDirty();
-    updatePhysicsBodyTransform(getScene());
+    updatePhysicsBodyTransform(physicsScene(this));
 }
 
 float Node::getScaleY() const {
@@ -58,7 +63,7 @@ void Node::setScale(float scale) {
     if (_scaleX == scale && _scaleY == scale && _scaleZ == scale) return;
     _scaleX = _scaleY = _scaleZ = scale;
     markTransformDirty();
-    updatePhysicsBodyTransform(getScene());
+    updatePhysicsBodyTransform(physicsScene(this));
 }
 
 float Node::getScale() const {
@@ -70,7 +75,7 @@ void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
     _scaleY = scaleY;
     markTransformDirty();
-    updatePhysicsBodyTransform(getScene());
+    updatePhysicsBodyTransform(physicsScene(this));
 }
 
 // Position
@@ -79,7 +84,7 @@ void Node::setPosition(const Vec2& position) {
     _position = position;
     markTransformDirty();
     _usingNormalizedPosition = false;
-    updatePhysicsBodyPosition(getScene());
+    updatePhysicsBodyPosition(physicsScene(this));
 }
 
 void Node::setNormalizedPosition(const Vec2& position) {
@@ -219,7 +224,7 @@ void Node::setRotation(float rotation) {
     if (_rotationZ_X == rotation) return;
     _rotationZ_X = _rotationZ_Y = rotation;
     markTransformDirty();
-    updatePhysicsBodyRotation(getScene());
+    updatePhysicsBodyRotation(physicsScene(this));
 }
 
 float Node::getRotation() const {
@@ -320,18 +325,21 @@ const Mat4& Node::getNodeToParentTransform() const {
         cy * _scaleX, sy * _scaleX, 0, 0, -sx * _scaleY, cx * _scaleY, 0, 0, 0, 0, _scaleZ, 0, x, y, z, 1};
     _transform.set(matrix);
 
-    if (!_ignoreAnchorPointForPosition) _transform.translate(ax, ay, 0);
-    if (_rotationY != 0) {
-        Mat4 rotation;
-        Mat4::createRotationY(radians(_rotationY), &rotation);
-        _transform.multiply(rotation);
+    // Rotations about the X and Y axes turn about the anchor point.
+    if (_rotationX != 0 || _rotationY != 0) {
+        if (!_ignoreAnchorPointForPosition) _transform.translate(ax, ay, 0);
+        if (_rotationY != 0) {
+            Mat4 rotation;
+            Mat4::createRotationY(radians(_rotationY), &rotation);
+            _transform.multiply(rotation);
+        }
+        if (_rotationX != 0) {
+            Mat4 rotation;
+            Mat4::createRotationX(radians(_rotationX), &rotation);
+            _transform.multiply(rotation);
+        }
+        if (!_ignoreAnchorPointForPosition) _transform.translate(-ax, -ay, 0);
     }
-    if (_rotationX != 0) {
-        Mat4 rotation;
-        Mat4::createRotationX(radians(_rotationX), &rotation);
-        _transform.multiply(rotation);
-    }
-    if (!_ignoreAnchorPointForPosition) _transform.translate(-ax, -ay, 0);
 
     if (needsSkewMatrix) {
         const float skew[16] = {
@@ -459,7 +467,8 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
         markTransformDirty();
     }
 
-    if (flags & FLAGS_DIRTY_MASK) _modelViewTransform = parentTransform * getNodeToParentTransform();
+    if (flags & FLAGS_DIRTY_MASK)
+        Mat4::multiply(parentTransform, getNodeToParentTransform(), &_modelViewTransform);
 
     _transformUpdated = false;
     _contentSizeDirty = false;

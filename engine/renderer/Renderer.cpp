@@ -246,7 +246,7 @@ void Renderer::queueQuads(QuadCommand* command) {
     while (remaining > 0) {
         if (_numQuads == VBO_SIZE) drawBatchedQuads();
         const ssize_t part = std::min<ssize_t>(remaining, VBO_SIZE - _numQuads);
-        _batchedQuadCommands.push_back({command, part});
+        batchQuads(command, part);
         copyQuads(command, first, part);
         _numQuads += static_cast<int>(part);
         first += part;
@@ -254,12 +254,27 @@ void Renderer::queueQuads(QuadCommand* command) {
     }
 }
 
+// A command of the material of the one before (not 0) joins its entry: drawing walks one entry
+// per run of a material instead of reading every command again.
+void Renderer::batchQuads(QuadCommand* command, ssize_t quadCount) {
+    const uint32_t materialID = command->getMaterialID();
+    if (materialID != 0 && !_batchedQuadCommands.empty()) {
+        BatchedQuads& last = _batchedQuadCommands.back();
+        if (last.command->getMaterialID() == materialID) {
+            last.quadCount += quadCount;
+            return;
+        }
+    }
+    _batchedQuadCommands.push_back({command, quadCount});
+}
+
 void Renderer::copyQuads(QuadCommand* command, ssize_t first, ssize_t count) {
     TexturedQuad* target = &_quads[static_cast<size_t>(_numQuads)];
-    std::memcpy(target, command->getQuads() + first, static_cast<size_t>(count) * sizeof(TexturedQuad));
+    const TexturedQuad* source = command->getQuads() + first;
     const float* m = command->getModelView().m;
     for (ssize_t q = 0; q < count; ++q) {
         TexturedQuad& quad = target[q];
+        quad = source[q];
         transformVertex(m, &quad.tl.vertices);
         transformVertex(m, &quad.bl.vertices);
         transformVertex(m, &quad.tr.vertices);

@@ -79,6 +79,8 @@ private:
     void setupVBO();
     void visitRenderQueue(int queueIndex);
     void queueQuads(QuadCommand* command);
+    // Appends the command's next quadCount quads to the batched commands.
+    void batchQuads(QuadCommand* command, ssize_t quadCount);
     // Copies count quads of the command from its quad first on, in world coordinates.
     void copyQuads(QuadCommand* command, ssize_t first, ssize_t count);
     void drawMesh(MeshCommand* command);
@@ -90,7 +92,8 @@ private:
     std::vector<RenderQueue> _renderGroups;
     uint32_t _lastMaterialID = 0;
     MeshCommand* _lastBatchedMeshCommand = nullptr;
-    // A command of more quads than one buffer fill is batched in parts, one entry per part.
+    // A command of more quads than one buffer fill is batched in parts, one entry per part;
+    // consecutive commands of one material (not 0) share an entry, that of the first.
     struct BatchedQuads {
         QuadCommand* command;
         ssize_t quadCount;

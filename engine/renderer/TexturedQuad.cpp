@@ -19,14 +19,15 @@ void fillQuadIndices(unsigned short* indices, size_t quadCount) {
     }
 }
 
-void setQuadVertexAttribPointers() {
+void setQuadVertexAttribPointers(size_t first) {
     constexpr GLsizei stride = sizeof(QuadVertex);
+    auto at = [first](size_t offset) { return reinterpret_cast<const GLvoid*>(first + offset); };
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(QuadVertex, vertices)));
+                          at(offsetof(QuadVertex, vertices)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(QuadVertex, colors)));
+                          at(offsetof(QuadVertex, colors)));
     glVertexAttribPointer(GLProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const GLvoid*>(offsetof(QuadVertex, texCoords)));
+                          at(offsetof(QuadVertex, texCoords)));
 }
 
 } // namespace kite

@@ -32,8 +32,9 @@ static_assert(sizeof(QuadVertex) == 24, "a vertex is 24 bytes without padding");
 static_assert(offsetof(QuadVertex, colors) == 12 && offsetof(QuadVertex, texCoords) == 16);
 static_assert(sizeof(TexturedQuad) == 96, "a quad is 96 bytes without padding");
 
-// Points vertex attributes 0, 1 and 2 at the bound array buffer, laid out as QuadVertex.
-void setQuadVertexAttribPointers();
+// Points vertex attributes 0, 1 and 2 at the bound array buffer, laid out as QuadVertex, from
+// the vertex at byte `first` on.
+void setQuadVertexAttribPointers(size_t first = 0);
 
 // Six indices per quad, the triangles (0, 1, 2) and (3, 2, 1) of quad k's vertices 4k to 4k + 3;
 // 16-bit, so k stays below 16384.

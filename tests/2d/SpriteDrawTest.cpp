@@ -183,5 +183,86 @@ TEST_F(SpriteDrawTest, SpritesOfOneTextureShareADrawCall) {
     }
 }
 
+TEST_F(SpriteDrawTest, ChangesAfterTheFirstDrawMoveTheQuad) {
+    Node* parent = Node::create();
+    root()->addChild(parent);
+    Sprite* sprite = Sprite::createWithTexture(quadrants(), Rect(0, 0, 1, 1));
+    sprite->setScale(8);
+    sprite->setPosition(8, 8);
+    parent->addChild(sprite);
+    render(root());
+    EXPECT_EQ(pixel(8, 8), kRedPixel);
+
+    // Moved itself.
+    sprite->setPosition(24, 8);
+    render(root());
+    EXPECT_EQ(pixel(8, 8), kClearPixel);
+    EXPECT_EQ(pixel(24, 8), kRedPixel);
+
+    // Moved by its parent only, out of the window and back.
+    parent->setPosition(0, 32);
+    render(root());
+    EXPECT_EQ(pixel(24, 8), kClearPixel);
+    EXPECT_EQ(pixel(24, 40), kRedPixel);
+    parent->setPosition(-200, 0);
+    {
+        test::GLCallRecorder gl;
+        render(root());
+        EXPECT_EQ(gl.count("glDrawElements"), 0) << gl.format();
+    }
+    parent->setPosition(16, 0);
+    render(root());
+    EXPECT_EQ(pixel(40, 8), kRedPixel);
+
+    // Turned about its anchor point by a rotation about the Y axis: the halves swap.
+    Node* scaled = Node::create();
+    scaled->setScale(8);
+    root()->addChild(scaled);
+    Sprite* wide = Sprite::createWithTexture(quadrants(), Rect(0, 0, 2, 1));
+    wide->setPosition(5, 5);
+    scaled->addChild(wide);
+    render(root());
+    EXPECT_EQ(pixel(36, 40), kRedPixel);
+    EXPECT_EQ(pixel(44, 40), kGreenPixel);
+    wide->setRotation3D(Vec3(0, 180, 0));
+    render(root());
+    EXPECT_EQ(pixel(36, 40), kGreenPixel);
+    EXPECT_EQ(pixel(44, 40), kRedPixel);
+}
+
+TEST_F(SpriteDrawTest, SpritesBeyondOneBufferFillLandInTheirPlaces) {
+    // One more sprite than the renderer's quad buffer holds, and one past that: the last of the
+    // first fill, the first of the second and the very last are each shown on their own.
+    Texture2D* shared = quadrants();
+    const int count = Renderer::VBO_SIZE + 2;
+    auto place = [](int i) -> Vec2 {
+        if (i == Renderer::VBO_SIZE - 1) return Vec2(20, 4);
+        if (i == Renderer::VBO_SIZE) return Vec2(36, 4);
+        if (i == Renderer::VBO_SIZE + 1) return Vec2(52, 4);
+        return Vec2(4, 4);
+    };
+    auto texel = [](int i) -> Rect {
+        if (i == Renderer::VBO_SIZE - 1) return Rect(1, 0, 1, 1); // green
+        if (i == Renderer::VBO_SIZE) return Rect(0, 1, 1, 1);     // blue
+        return Rect(0, 0, 1, 1);                                  // red
+    };
+    for (int i = 0; i < count; ++i) {
+        Sprite* sprite = Sprite::createWithTexture(shared, texel(i));
+        sprite->setScale(4);
+        sprite->setPosition(place(i));
+        root()->addChild(sprite);
+    }
+    {
+        test::GLCallRecorder gl;
+        render(root());
+        EXPECT_EQ(gl.count("glDrawElements"), 2) << "one draw per buffer fill";
+    }
+    const struct {
+        int x;
+        Pixel colour;
+    } shown[] = {{4, kRedPixel}, {20, kGreenPixel}, {36, kBluePixel}, {52, kRedPixel}, {12, kClearPixel}};
+    for (const auto& [x, colour] : shown) EXPECT_EQ(pixel(x, 4), colour) << x;
+}
+
 } // namespace
 } // namespace kite

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace kite {
@@ -186,6 +188,42 @@ TEST_P(RendererBatchingTest, ACommandOfMoreQuadsThanTheBufferIsDrawnInParts) {
     EXPECT_EQ(pixel(4, 4), kRed);
     EXPECT_EQ(pixel(36, 36), kRed) << "the last part did not draw the command's last quads";
     EXPECT_EQ(pixel(52, 4), kGreen);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(RendererBatchingTest, RunsOfOneMaterialCrossTheBufferEndEachQuadInItsOwnPlace) {
+    // One-quad commands, each placed by its own model-view: a red run filling all but the last
+    // slot, a green pair across the buffer end, then red again.
+    const TexturedQuad square = quad(0, 0, 8, 8);
+    std::vector<QuadCommand> commands(kFill + 2);
+    auto place = [&](int i) -> Mat4 {
+        if (i == 0) return translation(0, 0);
+        if (i == kFill - 2) return translation(16, 0);
+        if (i == kFill - 1) return translation(32, 0);
+        if (i == kFill) return translation(48, 0);
+        if (i == kFill + 1) return translation(0, 32);
+        return translation(-100, -100);
+    };
+    for (int i = 0; i < kFill + 2; ++i) {
+        const bool green = i == kFill - 1 || i == kFill;
+        add(commands[static_cast<size_t>(i)], &square, 1, green ? _green : _red, place(i));
+    }
+
+    GLCallRecorder gl;
+    renderer()->render();
+
+    const int64_t redRun = (kFill - 1) * 6;
+    EXPECT_EQ(drawArgs(gl), (std::vector<int64_t>{redRun, 0, 6, redRun * 2, 6, 0, 6, 12})) << gl.format();
+    EXPECT_EQ(renderer()->getDrawnBatches(), 4);
+    EXPECT_EQ(renderer()->getDrawnVertices(), 6 * (kFill + 2));
+    EXPECT_EQ(gl.count("glBindTexture"), 3) << "green went on across the buffer end without a new bind";
+    struct Shown {
+        int x, y;
+        std::array<uint8_t, 4> colour;
+    };
+    for (const Shown& shown : {Shown{4, 4, kRed}, Shown{20, 4, kRed}, Shown{36, 4, kGreen},
+                               Shown{52, 4, kGreen}, Shown{4, 36, kRed}, Shown{12, 4, kClear}})
+        EXPECT_EQ(pixel(shown.x, shown.y), shown.colour) << shown.x << ", " << shown.y;
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
