@@ -105,4 +105,8 @@ KITE_DEFINE_EASE(EaseCubicActionIn, cubicIn, EaseCubicActionIn)
 KITE_DEFINE_EASE(EaseCubicActionOut, cubicOut, EaseCubicActionOut)
 KITE_DEFINE_EASE(EaseCubicActionInOut, cubicInOut, EaseCubicActionInOut)
 
+static_assert(sizeof(EaseSineInOut) <= Action::kSteppedBytes && sizeof(EaseInOut) <= Action::kSteppedBytes &&
+                  sizeof(EaseElasticInOut) <= Action::kSteppedBytes,
+              "eases are fetched whole ahead of their step");
+
 } // namespace kite

@@ -7,6 +7,8 @@
 
 namespace kite {
 
+static_assert(sizeof(RepeatForever) <= Action::kSteppedBytes, "fetched whole ahead of its step");
+
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     return createAutoreleased<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
 }

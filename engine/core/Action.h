@@ -2,7 +2,9 @@
 
 #include "base/Clonable.h"
 #include "base/Ref.h"
+#include "core/PrefetchBytes.h"
 
+#include <cstddef>
 #include <string>
 
 namespace kite {
@@ -45,14 +47,14 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
-    // Starts bringing the action into the cache: its first line, with the virtual table
-    // pointer, and the lines of its running state past it, so that they are not waited for in
-    // turn. Reaches 96 bytes in, which covers the actions that run every frame.
-    void prefetch() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&_tag);
-        __builtin_prefetch(reinterpret_cast<const char*>(this) + 96);
-    }
+    // The bytes from the start of an action that its step reads: the whole of the largest
+    // action that runs every frame (MoveBy; static_asserts beside each such action hold them to
+    // it).
+    static constexpr size_t kSteppedBytes = 104;
+
+    // Starts bringing the action into the cache: the virtual table pointer and the running
+    // state past it, so that their lines are not waited for in turn.
+    void prefetch() const { prefetchBytes(this, kSteppedBytes); }
 
 protected:
     Node* _originalTarget = nullptr; // the node last started on

@@ -3,10 +3,12 @@
 #include "base/Log.h"
 #include "core/Action.h"
 #include "core/Node.h"
+#include "core/PrefetchBytes.h"
 
 #include <uthash.h>
 
 #include <cassert>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -29,10 +31,11 @@ struct ActionHashElement {
     bool paused;
     Action* currentAction;
     Action* local[kLocalActions];
-    size_t place; // in the manager's order
     // The actions the first action stepped through last, for fetching ahead only: never read
     // through, as any of them may be gone since.
     const void* chain[kChain];
+    // Not read by update from here on.
+    size_t place; // in the manager's order
     UT_hash_handle hh;
 };
 
@@ -261,26 +264,18 @@ namespace {
 // Entries and their actions are scattered over the heap. Each entry is fetched into the cache
 // `2 * kAhead` turns ahead of its turn, and `kAhead` turns ahead its node and the actions its
 // last step went through, from the note it keeps of them. A note is only ever fetched, never
-// read through: its actions may be gone since. The plain walk without any of this runs the eased
-// sequences of ActionStepBench at about twice their ratio to the floor.
+// read through: its actions may be gone since. Against the plain walk over the entries, in one
+// run of ActionStepBench (medians of alternating runs, ratio to the floor): eased sequences 2.68
+// with it, 2.99 without; sequences replaced by a call 3.42 with, 4.07 without.
 constexpr size_t kAhead = 6;
 
-// Inlined: a function that only prefetches counts as free of effects, and calls to it would
-// be dropped.
-[[gnu::always_inline]] inline void fetchLines(const void* address) {
-    const char* at = static_cast<const char*>(address);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + 64);
-    __builtin_prefetch(at + 104); // past the running state of the actions that run every frame
-}
+// The bytes of an entry that update reads.
+constexpr size_t kSteppedEntryBytes = offsetof(ActionHashElement, place);
 
 [[gnu::always_inline]] inline void fetchAhead(const std::vector<ActionHashElement*>& order, size_t i) {
     const size_t size = order.size();
     if (i + 2 * kAhead < size) {
-        if (const ActionHashElement* entry = order[i + 2 * kAhead]) {
-            __builtin_prefetch(entry);
-            __builtin_prefetch(reinterpret_cast<const char*>(entry) + 64);
-        }
+        if (const ActionHashElement* entry = order[i + 2 * kAhead]) prefetchBytes(entry, kSteppedEntryBytes);
     }
     if (i + kAhead >= size) return;
     const ActionHashElement* entry = order[i + kAhead];
@@ -288,7 +283,7 @@ constexpr size_t kAhead = 6;
     entry->target->prefetchPosition();
     for (const void* action : entry->chain) {
         if (action == nullptr) break;
-        fetchLines(action);
+        prefetchBytes(action, Action::kSteppedBytes);
     }
 }
 
