@@ -181,6 +181,7 @@ void Sprite::setTexture(Texture2D* texture) {
     if (_texture) _texture->release();
     _texture = texture;
     refreshBlendFunc();
+    drawingChanged();
 }
 
 Texture2D* Sprite::getTexture() const {
@@ -195,6 +196,7 @@ void Sprite::refreshBlendFunc() {
 
 void Sprite::setBlendFunc(const BlendFunc& blendFunc) {
     _blendFunc = blendFunc;
+    drawingChanged();
 }
 
 const BlendFunc& Sprite::getBlendFunc() const {
@@ -227,6 +229,7 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 
 void Sprite::setVertexRect(const Rect& rect) {
     _rect = rect;
+    drawingChanged();
 }
 
 void Sprite::setSelfRenderingVertices() {
@@ -238,6 +241,7 @@ void Sprite::setSelfRenderingVertices() {
     _quad.br.vertices = Vec3(x2, y1, 0);
     _quad.tl.vertices = Vec3(x1, y2, 0);
     _quad.tr.vertices = Vec3(x2, y2, 0);
+    drawingChanged();
 }
 
 void Sprite::computeTextureCoords(const Rect& rect) {
@@ -270,6 +274,7 @@ void Sprite::computeTextureCoords(const Rect& rect) {
         _quad.tl.texCoords = {left, top};
         _quad.tr.texCoords = {right, top};
     }
+    drawingChanged();
 }
 
 void Sprite::setFlippedX(bool flippedX) {
@@ -350,6 +355,7 @@ void Sprite::setBatchNode(SpriteBatchNode* spriteBatchNode) {
     if (_batchNode) {
         _transformToBatch = Mat4::IDENTITY;
         _textureAtlas = _batchNode->getTextureAtlas();
+        drawingChanged();
         return;
     }
     _atlasIndex = INDEX_NOT_INITIALIZED;
@@ -365,6 +371,7 @@ bool Sprite::isDirty() const {
 
 void Sprite::setDirty(bool dirty) {
     _dirty = dirty;
+    if (dirty) drawingChanged();
 }
 
 // Colour
@@ -378,6 +385,7 @@ void Sprite::updateColor() {
         color.b = static_cast<uint8_t>(factor * static_cast<float>(color.b));
     }
     _quad.bl.colors = _quad.br.colors = _quad.tl.colors = _quad.tr.colors = color;
+    drawingChanged();
 
     if (!_batchNode) return;
     if (_atlasIndex == INDEX_NOT_INITIALIZED)

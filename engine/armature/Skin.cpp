@@ -12,16 +12,7 @@
 
 namespace kite::studio {
 
-Skin::Skin() {
-    // A node's additional transform is set without a virtual call: the hook tells a skin's
-    // armature, which keeps the skin's quad between frames.
-    static const bool hooked = (kite::Node::setAdditionalTransformHook(&noticeAdditionalTransform), true);
-    (void)hooked;
-}
-
-void Skin::noticeAdditionalTransform(kite::Node* node) {
-    if (auto* skin = dynamic_cast<Skin*>(node)) skin->quadChanged();
-}
+Skin::Skin() = default;
 
 Skin* Skin::create() {
     return kite::createAutoreleased<Skin>([](Skin* skin) { return skin->init(); });
@@ -62,13 +53,13 @@ void Skin::setSkinData(const BaseData& data) {
 
 void Skin::setBone(Bone* bone) {
     // Both armatures, the one drawing it before and the one after, collect their skins afresh.
-    quadChanged();
+    drawingChanged();
     _bone = bone;
     if (bone && bone->getArmature()) _armature = bone->getArmature();
-    quadChanged();
+    drawingChanged();
 }
 
-void Skin::quadChanged() {
+void Skin::drawingChanged() {
     if (Bone* bone = _bone.get())
         if (Armature* armature = bone->getArmature()) armature->skinQuadsChanged();
 }
@@ -76,7 +67,7 @@ void Skin::quadChanged() {
 void Skin::updateArmatureTransform() {
     if (!_bone) return;
     _transform = kite::TransformConcat(_bone->getNodeToArmatureTransform(), _skinTransform);
-    quadChanged();
+    drawingChanged();
 }
 
 void Skin::updateTransform() {

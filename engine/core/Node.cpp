@@ -137,6 +137,7 @@ void Node::setGLProgramState(GLProgramState* state) {
     if (state) state->retain();
     if (_glProgramState) _glProgramState->release();
     _glProgramState = state;
+    drawingChanged();
 }
 
 void Node::setGLProgram(GLProgram* program) {
@@ -180,6 +181,7 @@ void Node::setGlobalZOrder(float globalZOrder) {
     if (_globalZOrder == globalZOrder) return;
     _globalZOrder = globalZOrder;
     if (_eventDispatcher) _eventDispatcher->setDirtyForNode(this);
+    drawingChanged();
 }
 
 float Node::getGlobalZOrder() const {

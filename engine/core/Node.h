@@ -34,7 +34,7 @@ class Touch;
 // action manager and event dispatcher, which it retains. Main thread only.
 //
 // The virtual operations below are in a fixed order that subclasses and the script bindings
-// share: add new virtual operations only in subclasses.
+// share: a new one goes after all of them.
 class Node : public Ref {
 public:
     // The tag of a node without tag.
@@ -333,10 +333,6 @@ public:
     // m[12], m[13]; null stops using it.
     void setAdditionalTransform(const AffineTransform& additionalTransform);
     void setAdditionalTransform(const Mat4* additionalTransform);
-    // Called with the node after each additional transform set: a higher layer that keeps a
-    // node's output between frames registers it (one at most; null for none).
-    using AdditionalTransformHook = void (*)(Node* node);
-    static void setAdditionalTransformHook(AdditionalTransformHook hook) { s_additionalTransformHook = hook; }
 
     // The model-view transform of the last traversal that refreshed it.
     const Mat4& getModelViewTransform() const { return _modelViewTransform; }
@@ -364,7 +360,13 @@ protected:
     void detachChild(Node* child, ssize_t index, bool doCleanup);
     // The list is read afresh at each step of a loop that runs callbacks.
     Node* childAt(size_t index) const { return *(_children.begin() + static_cast<std::ptrdiff_t>(index)); }
-    void markTransformDirty() { _transformUpdated = _transformDirty = _inverseDirty = true; }
+    void markTransformDirty() {
+        _transformUpdated = _transformDirty = _inverseDirty = true;
+        drawingChanged();
+    }
+    // What the node draws may have changed: its transform was marked, its visibility, global z
+    // order or program state set. Subclasses that keep what they drew between frames override it.
+    virtual void drawingChanged() {}
     // Sends a life-cycle notice to a script override; true when the script handled it.
     bool sendScriptNotice(int action);
     // Scale, position and rotation of the bodies of this node and its descendants.
@@ -394,7 +396,6 @@ protected:
     mutable bool _inverseDirty = true;
     Mat4 _additionalTransform;
     bool _useAdditionalTransform = false;
-    static inline AdditionalTransformHook s_additionalTransformHook = nullptr;
     bool _transformUpdated = true;
     int _localZOrder = 0;
     float _globalZOrder = 0;

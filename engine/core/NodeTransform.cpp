@@ -211,7 +211,10 @@ const Size& Node::getContentSize() const {
 void Node::setVisible(bool visible) {
     if (visible == _visible) return;
     _visible = visible;
-    if (visible) markTransformDirty();
+    if (visible)
+        markTransformDirty();
+    else
+        drawingChanged();
 }
 
 bool Node::isVisible() const {
@@ -368,6 +371,7 @@ void Node::setNodeToParentTransform(const Mat4& transform) {
     _transformDirty = false;
     _transformUpdated = true;
     _inverseDirty = true;
+    drawingChanged();
 }
 
 AffineTransform Node::nodeToParentTransform() const {
@@ -426,7 +430,6 @@ void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
     AffineTransformToGL(additionalTransform, _additionalTransform.m);
     _useAdditionalTransform = true;
     markTransformDirty();
-    if (s_additionalTransformHook) s_additionalTransformHook(this);
 }
 
 void Node::setAdditionalTransform(const Mat4* additionalTransform) {
@@ -437,7 +440,6 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform) {
         _useAdditionalTransform = true;
     }
     markTransformDirty();
-    if (s_additionalTransformHook) s_additionalTransformHook(this);
 }
 
 Rect Node::getBoundingBox() const {

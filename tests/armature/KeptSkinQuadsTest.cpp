@@ -9,6 +9,8 @@
 #include "armature/Skin.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Texture2D.h"
+#include "support/RawTexture.h"
 
 #include <cstring>
 #include <functional>
@@ -257,6 +259,99 @@ TEST_F(KeptSkinQuadsTest, EveryChangeToAPausedArmatureIsDrawn) {
         render(armature);
         EXPECT_EQ(queuedQuads(armature), walkedQuads(armature));
         EXPECT_EQ(pixel(change.x, change.y), change.expected);
+    }
+}
+
+// Each property of a skin set on the skin itself, through Node or Sprite.
+struct SkinChange {
+    const char* name;
+    std::function<void(Skin*)> apply;
+    // False where the armature's own state rules what is drawn (the bone's blend function).
+    bool shows = true;
+};
+
+// A skin of a running armature whose quads are kept, changed without an update: the next draw
+// queues what a walk finds, and each change that shows is drawn.
+TEST_F(KeptSkinQuadsTest, EveryPropertySetOnASkinIsDrawn) {
+    const kite::AffineTransform shift{1, 0, 0, 1, 8, 8};
+    const kite::Mat4 turned = [] {
+        kite::Mat4 m;
+        kite::Mat4::createRotationZ(0.5f, &m);
+        return m;
+    }();
+    const std::vector<SkinChange> changes = {
+        {"scale x", [](Skin* s) { s->setScaleX(2); }},
+        {"scale y", [](Skin* s) { s->setScaleY(2); }},
+        {"scale z", [](Skin* s) { s->setScaleZ(2); }},
+        {"scale", [](Skin* s) { s->setScale(2); }},
+        {"scale x and y", [](Skin* s) { s->setScale(2, 3); }},
+        {"position", [](Skin* s) { s->setPosition(kite::Vec2(8, 8)); }},
+        {"position x, y", [](Skin* s) { s->setPosition(8, 8); }},
+        {"position x", [](Skin* s) { s->setPositionX(8); }},
+        {"position y", [](Skin* s) { s->setPositionY(8); }},
+        {"position z", [](Skin* s) { s->setPositionZ(1); }},
+        {"vertex z", [](Skin* s) { s->setVertexZ(1); }},
+        {"position 3D", [](Skin* s) { s->setPosition3D(kite::Vec3(8, 8, 1)); }},
+        {"normalized position", [](Skin* s) { s->setNormalizedPosition(kite::Vec2(0.5f, 0.5f)); }},
+        {"skew x", [](Skin* s) { s->setSkewX(10); }},
+        {"skew y", [](Skin* s) { s->setSkewY(10); }},
+        {"anchor point", [](Skin* s) { s->setAnchorPoint(kite::Vec2(0, 0)); }},
+        {"content size", [](Skin* s) { s->setContentSize(kite::Size(4, 4)); }},
+        {"rotation", [](Skin* s) { s->setRotation(30); }},
+        {"rotation skew x", [](Skin* s) { s->setRotationSkewX(30); }},
+        {"rotation skew y", [](Skin* s) { s->setRotationSkewY(30); }},
+        {"rotation 3D", [](Skin* s) { s->setRotation3D(kite::Vec3(20, 0, 30)); }},
+        {"anchor ignored", [](Skin* s) { s->ignoreAnchorPointForPosition(true); }},
+        {"node-to-parent transform", [](Skin* s) { s->setNodeToParentTransform(kite::Mat4::IDENTITY); }},
+        // Node's own, not virtual: reached through a node pointer as actions and scripts do.
+        {"additional transform",
+         [&](Skin* s) { static_cast<kite::Node*>(s)->setAdditionalTransform(shift); }},
+        {"additional matrix", [&](Skin* s) { static_cast<kite::Node*>(s)->setAdditionalTransform(&turned); }},
+        {"hidden", [](Skin* s) { s->setVisible(false); }},
+        {"texture",
+         [](Skin* s) {
+             kite::Texture2D* texture = kite::test::whiteTexture(4, 4);
+             s->setTexture(texture);
+             texture->release();
+         }},
+        {"texture rect", [](Skin* s) { s->setTextureRect(kite::Rect(0, 0, 4, 4)); }},
+        {"texture rect rotated",
+         [](Skin* s) { s->setTextureRect(kite::Rect(0, 0, 4, 6), true, kite::Size(6, 4)); }},
+        {"vertex rect", [](Skin* s) { s->setVertexRect(kite::Rect(0, 0, 4, 4)); }},
+        {"texture coordinates", [](Skin* s) { s->computeTextureCoords(kite::Rect(1, 1, 2, 2)); }},
+        {"sprite frame", [](Skin* s) { s->setSpriteFrame("blue.png"); }},
+        {"flipped x", [](Skin* s) { s->setFlippedX(true); }},
+        {"flipped y", [](Skin* s) { s->setFlippedY(true); }},
+        {"colour", [](Skin* s) { s->setColor(kite::Color3B(1, 2, 3)); }},
+        {"opacity", [](Skin* s) { s->setOpacity(10); }},
+        {"program state",
+         [](Skin* s) {
+             s->setGLProgramState(kite::GLProgramState::getOrCreateWithGLProgramName(
+                 kite::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
+         }},
+        {"global z order", [](Skin* s) { s->setGlobalZOrder(3); }},
+        {"blend function", [](Skin* s) { s->setBlendFunc(kite::BlendFunc::ADDITIVE); }, false},
+    };
+    for (const SkinChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        Armature* armature = pausedAndKept();
+        ASSERT_NE(armature, nullptr);
+        armature->onEnter();
+        ASSERT_TRUE(armature->isRunning());
+        const std::vector<DrawnQuad> before = queuedQuads(armature);
+        change.apply(skinOf(armature, "right"));
+        render(armature);
+        const std::vector<DrawnQuad> after = queuedQuads(armature);
+        EXPECT_EQ(after, walkedQuads(armature));
+        if (change.shows) {
+            EXPECT_NE(after, before);
+        }
+        // Settled again, it is drawn from what it kept.
+        step(armature, 1);
+        render(armature);
+        EXPECT_TRUE(armature->getSkinQuadRuns().isCurrent());
+        EXPECT_EQ(queuedQuads(armature), walkedQuads(armature));
+        armature->onExit();
     }
 }
 
