@@ -108,10 +108,10 @@ BENCHMARK(BM_NodeSchedulesVsNativePerFrameCallbacks)
     ->Unit(benchmark::kMillisecond);
 
 // The update is looked up on the node at every call: the script may replace it.
-void BM_NodeScriptUpdatesVsNativePerFrameCallbacks(benchmark::State& state) {
+void BM_NodeScheduleUpdatesVsNativePerFrameCallbacks(benchmark::State& state) {
     compareWithNativeCallbacks(state, "(function (node, f) { node.update = f; node.scheduleUpdate(); })");
 }
-BENCHMARK(BM_NodeScriptUpdatesVsNativePerFrameCallbacks)
+BENCHMARK(BM_NodeScheduleUpdatesVsNativePerFrameCallbacks)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
