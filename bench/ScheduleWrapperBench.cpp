@@ -1,5 +1,6 @@
-// 10,000 nodes whose script schedule(f) runs every frame, against 10,000 native per-frame
-// callbacks calling the same function on the same objects. Paired rounds by thread CPU time.
+// 10,000 nodes whose script schedule(f) runs every frame, or whose update f is run by
+// scheduleUpdate(), against 10,000 native per-frame callbacks calling the same function on the
+// same objects. Paired rounds by thread CPU time.
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
 #include "Targets.h"
@@ -21,14 +22,14 @@ namespace {
 constexpr int kNodes = 10000;
 constexpr int kFrames = 20;
 
-void BM_NodeSchedulesVsNativePerFrameCallbacks(benchmark::State& state) {
+// `scheduling` is a script function (node, f) that makes f run every frame on the node.
+void compareWithNativeCallbacks(benchmark::State& state, const char* scheduling) {
     ScriptingCore* core = kite::bench::startScriptHost();
     JSContext* cx = core->getGlobalContext();
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
     JS::RootedValue function(cx, js_evaluate_string(cx, global, "(function (dt) { this.t = dt; })"));
-    JS::RootedValue schedule(cx,
-                             js_evaluate_string(cx, global, "(function (node, f) { node.schedule(f); })"));
+    JS::RootedValue schedule(cx, js_evaluate_string(cx, global, scheduling));
     if (!function.isObject() || !schedule.isObject()) {
         state.SkipWithError("the script did not compile");
         return;
@@ -97,7 +98,20 @@ void BM_NodeSchedulesVsNativePerFrameCallbacks(benchmark::State& state) {
     native->release();
     scripted->release();
 }
+
+void BM_NodeSchedulesVsNativePerFrameCallbacks(benchmark::State& state) {
+    compareWithNativeCallbacks(state, "(function (node, f) { node.schedule(f); })");
+}
 BENCHMARK(BM_NodeSchedulesVsNativePerFrameCallbacks)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The update is looked up on the node at every call: the script may replace it.
+void BM_NodeScheduleUpdatesVsNativePerFrameCallbacks(benchmark::State& state) {
+    compareWithNativeCallbacks(state, "(function (node, f) { node.update = f; node.scheduleUpdate(); })");
+}
+BENCHMARK(BM_NodeScheduleUpdatesVsNativePerFrameCallbacks)
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

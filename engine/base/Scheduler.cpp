@@ -1,33 +1,14 @@
 #include "base/Scheduler.h"
 
 #include "base/CArray.h"
+#include "base/SchedulerUpdateList.h"
 
 #include <uthash.h>
-#include <utlist.h>
 
 #include <climits>
 #include <utility>
 
 namespace kite {
-
-// One per-frame update, in one of the three priority lists.
-struct SchedulerListEntry {
-    SchedulerListEntry* prev;
-    SchedulerListEntry* next;
-    SchedulerFunc callback;
-    void* target; // not retained
-    int priority;
-    bool paused;
-    bool markedForDeletion; // removed at the end of the tick
-};
-
-// The update hash's record of a target's per-frame update.
-struct SchedulerUpdateRecord {
-    SchedulerListEntry** list; // the list holding `entry`
-    SchedulerListEntry* entry;
-    void* target;
-    UT_hash_handle hh;
-};
 
 // The timers of one target.
 struct SchedulerTimerElement {
@@ -76,6 +57,7 @@ auto hasKey(const std::string& key) {
 } // namespace
 
 Scheduler::Scheduler() {
+    for (auto& list : _updateLists) list = std::make_unique<SchedulerUpdateList>();
     _functionsToPerform.reserve(kQueuedFunctionsReserved);
 }
 
@@ -90,9 +72,7 @@ SchedulerTimerElement* Scheduler::findTimerElement(const void* target) const {
 }
 
 SchedulerUpdateRecord* Scheduler::findUpdateRecord(const void* target) const {
-    SchedulerUpdateRecord* record = nullptr;
-    HASH_FIND_PTR(_hashForUpdates, &target, record);
-    return record;
+    return _updateRecords.find(target);
 }
 
 // --- interval timers -------------------------------------------------------------------------
@@ -203,58 +183,56 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 // --- per-frame updates -----------------------------------------------------------------------
 
+namespace {
+
+void callFunction(void* callback, float dt) {
+    (*static_cast<SchedulerFunc*>(callback))(dt);
+}
+
+} // namespace
+
+SchedulerUpdateList& Scheduler::listFor(int priority) {
+    return *_updateLists[priority < 0 ? 0 : priority == 0 ? 1 : 2];
+}
+
+bool Scheduler::keepsExistingUpdate(void* target, int priority, bool paused) {
+    SchedulerUpdateRecord* record = findUpdateRecord(target);
+    if (record == nullptr) return false;
+    // Compared with the target's own entry. While the tick runs the entry cannot move; it is
+    // only revived.
+    SchedulerUpdateSlot& slot = record->list->slotOf(record);
+    if (slot.priority == priority || _updateHashLocked) {
+        slot.markedForDeletion = false;
+        slot.paused = paused;
+        return true;
+    }
+    unscheduleUpdate(target);
+    return false;
+}
+
 void Scheduler::schedulePerFrame(const SchedulerFunc& callback, void* target, int priority, bool paused) {
-    if (target == nullptr || !callback) return;
-    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) {
-        // Compared with the target's own entry: the head of its list may be another target's.
-        // While the tick runs the entry cannot move; it is only revived.
-        if (record->entry->priority == priority || _updateHashLocked) {
-            record->entry->markedForDeletion = false;
-            record->entry->paused = paused;
-            return;
-        }
-        unscheduleUpdate(target);
-    }
-    if (priority == 0) {
-        appendIn(&_updates0List, callback, target, paused);
-    } else {
-        priorityIn(priority < 0 ? &_updatesNegList : &_updatesPosList, callback, target, priority, paused);
-    }
+    if (target == nullptr || !callback || keepsExistingUpdate(target, priority, paused)) return;
+    SchedulerUpdateRecord* record = addUpdate(nullptr, nullptr, target, priority, paused);
+    record->callback = callback;
 }
 
-void Scheduler::appendIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target,
-                         bool paused) {
-    auto* entry = new SchedulerListEntry{nullptr, nullptr, callback, target, 0, paused, false};
-    DL_APPEND(*list, entry);
-    addUpdateRecord(list, entry);
+void Scheduler::schedulePerFrameCall(void (*call)(void*, float), void* target, int priority, bool paused) {
+    if (target == nullptr || call == nullptr || keepsExistingUpdate(target, priority, paused)) return;
+    addUpdate(call, target, target, priority, paused);
 }
 
-void Scheduler::priorityIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target,
-                           int priority, bool paused) {
-    auto* entry = new SchedulerListEntry{nullptr, nullptr, callback, target, priority, paused, false};
-    // After the last entry of a lower or equal priority: equal priorities keep their order of
-    // arrival. Searched from the tail, so rising or equal priorities are placed at once.
-    SchedulerListEntry* after = nullptr;
-    if (*list != nullptr) {
-        for (SchedulerListEntry* e = (*list)->prev;; e = e->prev) {
-            if (e->priority <= priority) {
-                after = e;
-                break;
-            }
-            if (e == *list) break;
-        }
+SchedulerUpdateRecord* Scheduler::addUpdate(void (*call)(void*, float), void* data, void* target,
+                                            int priority, bool paused) {
+    SchedulerUpdateList& list = listFor(priority);
+    auto* record = new SchedulerUpdateRecord{&list, 0, target, {}};
+    // A function given is called through the record, whose address stays.
+    if (call == nullptr) {
+        call = &callFunction;
+        data = &record->callback;
     }
-    if (after) {
-        DL_APPEND_ELEM(*list, after, entry);
-    } else {
-        DL_PREPEND(*list, entry);
-    }
-    addUpdateRecord(list, entry);
-}
-
-void Scheduler::addUpdateRecord(SchedulerListEntry** list, SchedulerListEntry* entry) {
-    auto* record = new SchedulerUpdateRecord{list, entry, entry->target, {}};
-    HASH_ADD_PTR(_hashForUpdates, target, record);
+    list.insert(record, call, data, priority, paused);
+    _updateRecords.insert(target, record);
+    return record;
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -262,20 +240,20 @@ void Scheduler::unscheduleUpdate(void* target) {
     SchedulerUpdateRecord* record = findUpdateRecord(target);
     if (record == nullptr) return;
     if (_updateHashLocked) {
-        record->entry->markedForDeletion = true;
-    } else {
-        removeUpdateFromHash(record->entry);
+        record->list->slotOf(record).markedForDeletion = true;
+        _hasMarkedEntries = true;
+        return;
     }
+    SchedulerUpdateList& list = *record->list;
+    removeUpdateFromHash(record);
+    list.compactIfSparse();
 }
 
-void Scheduler::removeUpdateFromHash(SchedulerListEntry* entry) {
-    SchedulerUpdateRecord* record = findUpdateRecord(entry->target);
-    if (record == nullptr) return;
+void Scheduler::removeUpdateFromHash(SchedulerUpdateRecord* record) {
     // Whatever the callback holds is destroyed last, once the tables are consistent again.
-    SchedulerFunc callback = std::move(record->entry->callback);
-    DL_DELETE(*record->list, record->entry);
-    delete record->entry;
-    HASH_DEL(_hashForUpdates, record);
+    SchedulerFunc callback = std::move(record->callback);
+    record->list->remove(record);
+    _updateRecords.erase(record->target, record);
     delete record;
 }
 
@@ -308,20 +286,12 @@ void Scheduler::unscheduleAllWithMinPriority(int minPriority) {
         unscheduleAllForTarget(element->target);
         element = next;
     }
-    SchedulerListEntry *entry, *next;
-    if (minPriority < 0) {
-        DL_FOREACH_SAFE(_updatesNegList, entry, next) {
-            if (entry->priority >= minPriority) unscheduleUpdate(entry->target);
-        }
-    }
-    if (minPriority <= 0) {
-        DL_FOREACH_SAFE(_updates0List, entry, next) {
-            unscheduleUpdate(entry->target);
-        }
-    }
-    DL_FOREACH_SAFE(_updatesPosList, entry, next) {
-        if (entry->priority >= minPriority) unscheduleUpdate(entry->target);
-    }
+    // Taken first: the callbacks destroyed on the way may unschedule and compact.
+    std::vector<void*> targets;
+    for (const auto& list : _updateLists)
+        for (const SchedulerUpdateSlot& slot : list->slots)
+            if (slot.record && slot.priority >= minPriority) targets.push_back(slot.record->target);
+    for (void* target : targets) unscheduleUpdate(target);
 }
 
 void Scheduler::unscheduleAll() {
@@ -332,17 +302,17 @@ void Scheduler::unscheduleAll() {
 
 void Scheduler::pauseTarget(void* target) {
     if (SchedulerTimerElement* element = findTimerElement(target)) element->paused = true;
-    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) record->entry->paused = true;
+    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) record->list->slotOf(record).paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
     if (SchedulerTimerElement* element = findTimerElement(target)) element->paused = false;
-    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) record->entry->paused = false;
+    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) record->list->slotOf(record).paused = false;
 }
 
 bool Scheduler::isTargetPaused(void* target) const {
     if (SchedulerTimerElement* element = findTimerElement(target)) return element->paused;
-    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) return record->entry->paused;
+    if (SchedulerUpdateRecord* record = findUpdateRecord(target)) return record->list->slotOf(record).paused;
     return false;
 }
 
@@ -359,17 +329,14 @@ std::set<void*> Scheduler::pauseAllTargetsWithMinPriority(int minPriority) {
             paused.insert(element->target);
         }
     }
-    auto pauseEntries = [&](SchedulerListEntry* list) {
-        for (SchedulerListEntry* entry = list; entry != nullptr; entry = entry->next) {
-            if (entry->priority >= minPriority && !entry->paused) {
-                entry->paused = true;
-                paused.insert(entry->target);
+    for (const auto& list : _updateLists) {
+        for (SchedulerUpdateSlot& slot : list->slots) {
+            if (slot.record && slot.priority >= minPriority && !slot.paused) {
+                slot.paused = true;
+                paused.insert(slot.record->target);
             }
         }
-    };
-    if (minPriority < 0) pauseEntries(_updatesNegList);
-    if (minPriority <= 0) pauseEntries(_updates0List);
-    pauseEntries(_updatesPosList);
+    }
     return paused;
 }
 
@@ -383,28 +350,15 @@ void Scheduler::update(float dt) {
     _updateHashLocked = true;
     if (_timeScale != 1.0f) dt *= _timeScale;
 
-    runPerFrameList(_updatesNegList, dt);
-    runPerFrameList(_updates0List, dt);
-    runPerFrameList(_updatesPosList, dt);
+    for (const auto& list : _updateLists) list->run(dt);
     runTimers(dt);
-
-    removeMarkedEntries(_updatesNegList);
-    removeMarkedEntries(_updates0List);
-    removeMarkedEntries(_updatesPosList);
+    if (_hasMarkedEntries) removeMarkedEntries();
 
     _updateHashLocked = false;
     _currentTarget = nullptr;
+    for (const auto& list : _updateLists) list->compactIfSparse();
 
     performQueuedFunctions();
-}
-
-void Scheduler::runPerFrameList(SchedulerListEntry* list, float dt) {
-    // Entries are only marked while the tick runs, so the next one stays valid.
-    for (SchedulerListEntry* entry = list; entry != nullptr;) {
-        SchedulerListEntry* next = entry->next;
-        if (!entry->paused && !entry->markedForDeletion) entry->callback(dt);
-        entry = next;
-    }
 }
 
 void Scheduler::runTimers(float dt) {
@@ -430,10 +384,13 @@ void Scheduler::runTimers(float dt) {
     }
 }
 
-void Scheduler::removeMarkedEntries(SchedulerListEntry* list) {
-    SchedulerListEntry *entry, *next;
-    DL_FOREACH_SAFE(list, entry, next) {
-        if (entry->markedForDeletion) removeUpdateFromHash(entry);
+void Scheduler::removeMarkedEntries() {
+    _hasMarkedEntries = false;
+    // Indexed: a callback destroyed here may schedule another update.
+    for (const auto& list : _updateLists) {
+        for (size_t i = 0; i < list->slots.size(); ++i) {
+            if (list->slots[i].markedForDeletion) removeUpdateFromHash(list->slots[i].record);
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/AddressTable.h"
 #include "base/Ref.h"
 #include "base/Timer.h"
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -12,7 +14,7 @@
 
 namespace kite {
 
-struct SchedulerListEntry;
+struct SchedulerUpdateList;
 struct SchedulerUpdateRecord;
 struct SchedulerTimerElement;
 
@@ -50,9 +52,12 @@ public:
     // order they were registered.
     template <class T>
     void scheduleUpdate(T* target, int priority, bool paused) {
-        schedulePerFrame([target](float dt) { target->update(dt); }, target, priority, paused);
+        schedulePerFrameCall([](void* t, float dt) { static_cast<T*>(t)->update(dt); }, target, priority,
+                             paused);
     }
     void schedulePerFrame(const SchedulerFunc& callback, void* target, int priority, bool paused);
+    // The same with a plain function, called as `call(target, dt)`.
+    void schedulePerFrameCall(void (*call)(void* target, float dt), void* target, int priority, bool paused);
     void unscheduleUpdate(void* target);
 
     // Every timer and the per-frame update of the target.
@@ -81,21 +86,24 @@ protected:
     void addTimer(SchedulerTimerElement* element, Timer* timer);
     void removeTimerAt(SchedulerTimerElement* element, ssize_t index);
     void removeHashElement(SchedulerTimerElement* element);
-    void removeUpdateFromHash(SchedulerListEntry* entry);
-    void appendIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target, bool paused);
-    void priorityIn(SchedulerListEntry** list, const SchedulerFunc& callback, void* target, int priority,
-                    bool paused);
-    void addUpdateRecord(SchedulerListEntry** list, SchedulerListEntry* entry);
-    void runPerFrameList(SchedulerListEntry* list, float dt);
+    // Removes the record and its slot; the list is compacted by the caller.
+    void removeUpdateFromHash(SchedulerUpdateRecord* record);
+    // Makes and lists the target's update; its slot calls `call(data, dt)`.
+    SchedulerUpdateRecord* addUpdate(void (*call)(void*, float), void* data, void* target, int priority,
+                                     bool paused);
+    // True when the target's existing update stays (revived, or at its priority already).
+    bool keepsExistingUpdate(void* target, int priority, bool paused);
+    SchedulerUpdateList& listFor(int priority);
     void runTimers(float dt);
-    void removeMarkedEntries(SchedulerListEntry* list);
+    void removeMarkedEntries();
     void performQueuedFunctions();
 
     float _timeScale = 1.0f;
-    SchedulerListEntry* _updatesNegList = nullptr;
-    SchedulerListEntry* _updates0List = nullptr;
-    SchedulerListEntry* _updatesPosList = nullptr;
-    SchedulerUpdateRecord* _hashForUpdates = nullptr;
+    // Negative, zero and positive priorities, run in that order.
+    std::unique_ptr<SchedulerUpdateList> _updateLists[3];
+    AddressTable<SchedulerUpdateRecord> _updateRecords; // by target
+    // Some entry was marked for deletion during the tick.
+    bool _hasMarkedEntries = false;
     SchedulerTimerElement* _hashForTimers = nullptr;
     SchedulerTimerElement* _currentTarget = nullptr;
     bool _currentTargetSalvaged = false;

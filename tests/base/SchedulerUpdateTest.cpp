@@ -196,5 +196,91 @@ TEST_F(SchedulerUpdateTest, TimersAndUpdatesScheduledDuringATickStartAfterIt) {
     EXPECT_EQ(frame(), (Names{"fromTimer", "mid", "late.tick"}));
 }
 
+// An insertion before the running entry shifts it: the entry after it still runs once, and the
+// new one waits for the next tick. Equal priorities keep their order of arrival.
+TEST_F(SchedulerUpdateTest, InsertionsAroundTheRunningEntry) {
+    for (auto [name, priority] : {std::pair{"a", 1}, {"b", 5}, {"c", 5}, {"d", 9}}) add(name, priority);
+    once("b", [&] {
+        add("x", 2);
+        add("z", 5);
+        add("y", 7);
+    });
+    EXPECT_EQ(frame(), (Names{"a", "b", "c", "z", "y", "d"}));
+    EXPECT_EQ(frame(), (Names{"a", "x", "b", "c", "z", "y", "d"}));
+}
+
+// A callback given as a function that makes its own list grow many times over keeps what it
+// captured (the sanitizers see a callback that moved while it ran).
+TEST_F(SchedulerUpdateTest, ACallbackThatGrowsItsListKeepsItsState) {
+    int key = 0;
+    int calls = 0;
+    scheduler.schedulePerFrame(
+        [this, &calls](float) {
+            if (calls++ == 0)
+                for (int i = 0; i < 200; ++i) add("n" + std::to_string(i), i % 2 == 0 ? 0 : 3);
+            log.push_back("grower");
+        },
+        &key, 0, false);
+    Names first = frame();
+    ASSERT_EQ(first.size(), 201u);
+    EXPECT_EQ(first[0], "grower");
+    EXPECT_EQ(first[1], "n0") << "the zero list's additions run behind it in this tick";
+    EXPECT_EQ(first[101], "n1");
+    EXPECT_EQ(frame().size(), 201u);
+}
+
+// Holes left by removals are closed up between ticks: order, paused flags and later placements
+// stay right, and an emptied list takes new entries again.
+TEST_F(SchedulerUpdateTest, RemovalsKeepOrderAndFlags) {
+    for (int i = 0; i < 10; ++i) add("p" + std::to_string(i), i < 5 ? 1 : 4);
+    for (int i : {0, 2, 3, 5, 6, 8}) scheduler.unscheduleUpdate(&probe("p" + std::to_string(i)));
+    scheduler.pauseTarget(&probe("p4"));
+    add("q", 2);
+    EXPECT_EQ(frame(), (Names{"p1", "q", "p7", "p9"}));
+    EXPECT_TRUE(scheduler.isTargetPaused(&probe("p4")));
+    scheduler.resumeTarget(&probe("p4"));
+    EXPECT_EQ(frame(), (Names{"p1", "p4", "q", "p7", "p9"}));
+
+    once("p1", [&] {
+        for (const char* name : {"p1", "p4", "q", "p7", "p9"}) scheduler.unscheduleUpdate(&probe(name));
+    });
+    EXPECT_EQ(frame(), (Names{"p1"}));
+    EXPECT_EQ(frame(), Names{});
+    add("r", 3);
+    add("s", 1);
+    EXPECT_EQ(frame(), (Names{"s", "r"}));
+}
+
+// Callbacks whose destruction unschedules other targets: removing all leaves nothing, and an
+// update removed at the end of a tick takes the other one with it.
+TEST_F(SchedulerUpdateTest, CallbacksThatUnscheduleWhenDestroyed) {
+    struct Unscheduler {
+        Scheduler* scheduler;
+        void* other;
+        ~Unscheduler() { scheduler->unscheduleUpdate(other); }
+    };
+    auto owning = [this](const std::string& name, const std::string& other, int priority) {
+        auto guard = std::make_shared<Unscheduler>(&scheduler, &probe(other));
+        scheduler.schedulePerFrame([this, name, guard](float) { log.push_back(name); }, &probe(name),
+                                   priority, false);
+    };
+    for (int i = 0; i < 8; ++i) add("u" + std::to_string(i), i - 4);
+    owning("g1", "u7", -5);
+    owning("g2", "u0", 1);
+    scheduler.unscheduleAll();
+    EXPECT_EQ(frame(), Names{});
+
+    add("before", -1);
+    add("after", 2);
+    owning("g3", "before", 0);
+    owning("g4", "after", 0);
+    once("before", [&] {
+        scheduler.unscheduleUpdate(&probe("g3"));
+        scheduler.unscheduleUpdate(&probe("g4"));
+    });
+    EXPECT_EQ(frame(), (Names{"before", "after"})) << "unscheduled in the tick: not called again";
+    EXPECT_EQ(frame(), Names{});
+}
+
 } // namespace
 } // namespace kite

@@ -82,6 +82,14 @@ bool updateOf(JSContext* cx, JS::HandleObject target, JS::MutableHandleValue out
     return !has || JS_GetProperty(cx, target, "update", out);
 }
 
+// Registers the wrapper's timer with the full form. A new timer tells the wrapper whether it can
+// end by itself; an existing one only changes its interval.
+void scheduleTimer(kite::Scheduler* scheduler, JSScheduleWrapper* wrapper, float interval, uint32_t repeat,
+                   float delay, bool paused) {
+    if (!scheduler->isScheduled(kSelector, wrapper)) wrapper->setTimerEndsByItself(repeat != kRepeatForever);
+    scheduler->schedule(kSelector, wrapper, interval, repeat, delay, paused);
+}
+
 JSScheduleWrapper* firstWhere(JSScheduleWrapper::List* list, bool (*test)(JSScheduleWrapper*, const void*),
                               const void* data) {
     if (list)
@@ -130,10 +138,11 @@ bool js_CCNode_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     kite::Scheduler* scheduler = node->getScheduler();
     const bool paused = !node->isRunning();
     if (argc <= 4) wrapper->setScheduler(scheduler);
+    // The short form is the full one repeating forever without a delay.
     if (argc <= 2)
-        scheduler->schedule(kSelector, wrapper, interval, paused);
+        scheduleTimer(scheduler, wrapper, interval, kRepeatForever, 0, paused);
     else if (argc <= 4)
-        scheduler->schedule(kSelector, wrapper, interval, repeat, delay, paused);
+        scheduleTimer(scheduler, wrapper, interval, repeat, delay, paused);
     args.rval().setUndefined();
     return true;
 }
@@ -150,7 +159,7 @@ bool js_CCNode_scheduleOnce(JSContext* cx, unsigned argc, JS::Value* vp) {
     JSScheduleWrapper* wrapper = findOrMake(cx, self, args[0], node, false);
     kite::Scheduler* scheduler = node->getScheduler();
     wrapper->setScheduler(scheduler);
-    scheduler->schedule(kSelector, wrapper, 0, 0, delay, !node->isRunning());
+    scheduleTimer(scheduler, wrapper, 0, 0, delay, !node->isRunning());
     args.rval().setUndefined();
     return true;
 }
@@ -198,12 +207,21 @@ bool js_CCNode_unschedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     if (argc != 1) return true;
     auto* node = thisNativeOf<kite::Node>(cx, args);
     if (!node) return JSB_MANUAL_ERROR(cx, "js_CCNode_unschedule", "Invalid Native Object");
-    auto ofNode = [](JSScheduleWrapper* wrapper, const void* data) { return wrapper->getTarget() == data; };
-    JSScheduleWrapper* wrapper =
-        firstWhere(JSScheduleWrapper::getTargetForSchedule(args[0]), ofNode, static_cast<kite::Ref*>(node));
+    // Looked for among the node's own wrappers (a few), not among every wrapper of the function
+    // (one per node when nodes schedule a method of their class).
+    struct Wanted {
+        JS::Value callback;
+        const kite::Ref* node;
+    };
+    auto isWanted = [](JSScheduleWrapper* wrapper, const void* data) {
+        const auto* wanted = static_cast<const Wanted*>(data);
+        return wrapper->getTarget() == wanted->node && wrapper->getJSCallbackFunc() == wanted->callback;
+    };
+    JS::RootedObject self(cx, kite::script::thisObjectOf(cx, args));
+    const Wanted wanted{args[0], node};
+    JSScheduleWrapper* wrapper = firstWhere(JSScheduleWrapper::getTargetForJSObject(self), isWanted, &wanted);
     if (!wrapper) return true;
     node->getScheduler()->unschedule(kSelector, wrapper);
-    JS::RootedObject self(cx, kite::script::thisObjectOf(cx, args));
     JSScheduleWrapper::removeTargetForJSObject(self, wrapper);
     return true;
 }
@@ -236,7 +254,7 @@ bool js_CCScheduler_schedule(JSContext* cx, unsigned argc, JS::Value* vp) {
     const bool paused = argc >= 6 && JS::ToBoolean(args[5]);
     JSScheduleWrapper* wrapper = findOrMake(cx, target, args[1], nullptr, false);
     wrapper->setScheduler(scheduler);
-    scheduler->schedule(kSelector, wrapper, interval, repeat, delay, paused);
+    scheduleTimer(scheduler, wrapper, interval, repeat, delay, paused);
     args.rval().setUndefined();
     return true;
 }

@@ -62,15 +62,6 @@ void removeOne(Table& table, JSObject* key, JSScheduleWrapper* wrapper) {
     if (list->empty()) table.erase(key);
 }
 
-// The callback entry holding the wrapper: the one of its own function, under which it was recorded.
-JSObject* callbackKeyHolding(JSScheduleWrapper* wrapper, bool* found) {
-    JS::RootedValue callback(context(), wrapper->getJSCallbackFunc());
-    JSObject* key = keyOf(callback);
-    JSScheduleWrapper::List* list = listOf(byCallback(), key);
-    *found = list && list->contains(wrapper);
-    return key;
-}
-
 // Wrappers whose timer fired in the tick under way, to be checked at its end; not retained (a
 // wrapper leaves the set when it dies).
 std::unordered_set<JSScheduleWrapper*>& firedThisTick() {
@@ -100,6 +91,43 @@ public:
 };
 
 } // namespace
+
+// The table by callback, whose wrappers know their index in their list: many targets that
+// schedule one function (a method of their class) leave its list in constant time.
+class ScheduleCallbackLists {
+public:
+    static void add(JSObject* key, JSScheduleWrapper* wrapper) {
+        ListHolder* holder = byCallback().findOrAdd(context(), key);
+        if (!holder) return;
+        if (!holder->list) holder->list = std::make_unique<JSScheduleWrapper::List>();
+        wrapper->_callbackIndex = holder->list->size();
+        holder->list->pushBack(wrapper);
+    }
+
+    // Takes the wrapper out of the list of its own function, where it was recorded; the last one
+    // of the list takes its place. An index left behind by other removals is not trusted. The
+    // wrapper may die here.
+    static void remove(JSScheduleWrapper* wrapper) {
+        const JS::Value callback = wrapper->getJSCallbackFunc();
+        JSObject* key = callback.isObject() ? &callback.toObject() : nullptr;
+        JSScheduleWrapper::List* list = listOf(byCallback(), key);
+        const size_t index = wrapper->_callbackIndex;
+        if (!list || index >= list->size() || list->at(index) != wrapper) return;
+        const size_t last = list->size() - 1;
+        if (index != last) {
+            list->swap(index, last);
+            list->at(index)->_callbackIndex = index;
+        }
+        wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
+        list->popBack();
+        if (list->empty()) byCallback().erase(key);
+    }
+
+    // After wrappers left the list otherwise.
+    static void renumber(JSScheduleWrapper::List& list) {
+        for (size_t i = 0; i < list.size(); ++i) list.at(i)->_callbackIndex = i;
+    }
+};
 
 JSScheduleWrapper::~JSScheduleWrapper() {
     firedThisTick().erase(this);
@@ -133,7 +161,7 @@ JSObject* JSScheduleWrapper::getScriptOnlyTarget() const {
 }
 
 void JSScheduleWrapper::setTargetForSchedule(JS::HandleValue callback, JSScheduleWrapper* wrapper) {
-    add(byCallback(), keyOf(callback), wrapper);
+    ScheduleCallbackLists::add(keyOf(callback), wrapper);
 }
 
 JSScheduleWrapper::List* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue callback) {
@@ -154,6 +182,9 @@ void JSScheduleWrapper::removeAllTargets() {
 }
 
 void JSScheduleWrapper::removeAllTargetsForMinPriority(int minPriority) {
+    auto stays = [minPriority](JSScheduleWrapper* wrapper) {
+        return wrapper->isUpdateSchedule() && wrapper->getPriority() < minPriority;
+    };
     for (Table* table : {&byCallback(), &byTarget()}) {
         std::vector<JSObject*> emptied;
         for (const auto& entry : table->entries()) {
@@ -161,9 +192,9 @@ void JSScheduleWrapper::removeAllTargetsForMinPriority(int minPriority) {
             if (!list) continue;
             List removed;
             for (JSScheduleWrapper* wrapper : *list)
-                if (!wrapper->isUpdateSchedule() || wrapper->getPriority() >= minPriority)
-                    removed.pushBack(wrapper);
+                if (!stays(wrapper)) removed.pushBack(wrapper);
             for (JSScheduleWrapper* wrapper : removed) list->eraseObject(wrapper);
+            if (table == &byCallback()) ScheduleCallbackLists::renumber(*list);
             if (list->empty()) emptied.push_back(entry->object());
         }
         for (JSObject* key : emptied) table->erase(key);
@@ -177,11 +208,7 @@ void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject target) {
     std::unique_ptr<List> own = std::move(holder->list);
     byTarget().erase(target);
     if (!own) return;
-    for (JSScheduleWrapper* wrapper : *own) {
-        bool found = false;
-        JSObject* key = callbackKeyHolding(wrapper, &found);
-        if (found) removeOne(byCallback(), key, wrapper);
-    }
+    for (JSScheduleWrapper* wrapper : *own) ScheduleCallbackLists::remove(wrapper);
     drain(std::move(own));
 }
 
@@ -189,39 +216,74 @@ void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject target, JSSched
     // Kept alive until both lists let it go.
     wrapper->retain();
     removeOne(byTarget(), target, wrapper);
-    bool found = false;
-    JSObject* key = callbackKeyHolding(wrapper, &found);
-    if (found) removeOne(byCallback(), key, wrapper);
+    ScheduleCallbackLists::remove(wrapper);
     wrapper->release();
 }
 
-void JSScheduleWrapper::scheduleFunc(float dt) {
-    ScriptingCore* core = ScriptingCore::getInstance();
-    JSContext* cx = core->getGlobalContext();
-    JSObject* global = core->getGlobalObject();
-    if (!cx || !global) return;
-    JS::RootedValue function(cx, getJSCallbackFunc());
-    if (function.isNullOrUndefined()) return;
-    const JS::Value thisValue = getJSCallbackThis();
-    // A this that is not an object is null: the global.
-    JS::RootedObject self(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+namespace {
+
+// The id of "update", pinned, for the world of its context; dropped with the world.
+struct UpdateId {
+    JSContext* cx = nullptr;
+    std::unique_ptr<JS::PersistentRootedId> id;
+};
+
+UpdateId& updateId() {
+    static auto* id = new UpdateId();
+    return *id;
+}
+
+bool updateIdOf(JSContext* cx, JS::MutableHandleId out) {
+    UpdateId& cached = updateId();
+    if (cached.cx != cx) {
+        JSString* name = JS_AtomizeAndPinString(cx, "update");
+        if (!name) return false;
+        cached.id = std::make_unique<JS::PersistentRootedId>(cx, JS::PropertyKey::NonIntAtom(name));
+        cached.cx = cx;
+    }
+    out.set(cached.id->get());
+    return true;
+}
+
+void leaveWorld() {
+    JSScheduleWrapper::removeAllTargets();
+    updateId() = {};
+}
+
+// Calls the function on `self` (null: the global) with dt in the realm of `home`; an error goes
+// to the reporter. The call may destroy the wrapper that asked for it.
+void callWithStep(ScriptingCore* core, JSContext* cx, JSObject* home, JS::HandleObject self,
+                  JS::HandleValue function, float dt) {
     JS::RootedValue argument(cx, JS::DoubleValue(double(dt)));
     JS::RootedValue ignored(cx);
     mozilla::Maybe<JSAutoRealm> realm;
-    if (JS::GetCurrentRealmOrNull(cx) != JS::GetObjectRealmOrNull(global)) realm.emplace(cx, global);
-    // The timer may have ended by the end of the tick; the check finds nothing when the wrapper
-    // died before it.
-    if (_scheduler && firedThisTick().insert(this).second)
-        _scheduler->performFunctionInMainThread([wrapper = this] {
-            if (firedThisTick().erase(wrapper)) wrapper->leaveIfFinished();
-        });
-    // The call may destroy this wrapper: nothing of it is touched afterwards.
+    if (JS::GetCurrentRealmOrNull(cx) != JS::GetObjectRealmOrNull(home)) realm.emplace(cx, home);
     bool ok;
     {
         ScriptingCore::ScriptEntry entry(core);
         ok = JS_CallFunctionValue(cx, self, function, JS::HandleValueArray(argument), &ignored);
     }
     if (!ok) kite::script::reportPendingException(cx);
+}
+
+} // namespace
+
+void JSScheduleWrapper::scheduleFunc(float dt) {
+    ScriptingCore* core = ScriptingCore::getInstance();
+    JSContext* cx = core->getGlobalContext();
+    if (!cx || !core->getGlobalObject()) return;
+    JS::RootedValue function(cx, getJSCallbackFunc());
+    if (function.isNullOrUndefined()) return;
+    const JS::Value thisValue = getJSCallbackThis();
+    // A this that is not an object is null: the global.
+    JS::RootedObject self(cx, thisValue.isObject() ? &thisValue.toObject() : nullptr);
+    // A timer that may have ended by the end of the tick is checked then; the check finds
+    // nothing when the wrapper died before it.
+    if (_timerEndsByItself && _scheduler && firedThisTick().insert(this).second)
+        _scheduler->performFunctionInMainThread([wrapper = this] {
+            if (firedThisTick().erase(wrapper)) wrapper->leaveIfFinished();
+        });
+    callWithStep(core, cx, core->getGlobalObject(), self, function, dt);
 }
 
 void JSScheduleWrapper::leaveIfFinished() {
@@ -237,12 +299,20 @@ void JSScheduleWrapper::leaveIfFinished() {
 void JSScheduleWrapper::update(float dt) {
     ScriptingCore* core = ScriptingCore::getInstance();
     JSContext* cx = core->getGlobalContext();
-    if (!cx) return;
-    JS::RootedValue owner(cx, getJSCallbackThis());
-    JS::RootedValue argument(cx, JS::DoubleValue(double(dt)));
-    if (!owner.isObject()) return;
-    JSAutoRealm realm(cx, core->getGlobalObject());
-    core->executeFunctionWithOwner(owner, "update", 1, argument.address());
+    const JS::Value owner = getJSCallbackThis();
+    if (!cx || !core->getGlobalObject() || !owner.isObject()) return;
+    // The target's current "update", which the script may have replaced since it scheduled.
+    JS::RootedObject self(cx, &owner.toObject());
+    JS::RootedId id(cx);
+    JS::RootedValue function(cx);
+    mozilla::Maybe<JSAutoRealm> realm;
+    if (JS::GetCurrentRealmOrNull(cx) != JS::GetObjectRealmOrNull(self)) realm.emplace(cx, self);
+    if (!updateIdOf(cx, &id) || !JS_GetPropertyById(cx, self, id, &function)) {
+        kite::script::reportPendingException(cx);
+        return;
+    }
+    if (function.isUndefined()) return;
+    callWithStep(core, cx, self, self, function, dt);
 }
 
 namespace kite::script {
@@ -253,7 +323,7 @@ void installScheduleWrapperStore() {
     setScheduleWrapperStore(&store);
     if (!hooked) {
         hooked = true;
-        ScriptingCore::addTeardownHook(&JSScheduleWrapper::removeAllTargets);
+        ScriptingCore::addTeardownHook(&leaveWorld);
     }
 }
 

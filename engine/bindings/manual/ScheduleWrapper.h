@@ -4,6 +4,7 @@
 
 #include "base/Vector.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace kite {
@@ -13,7 +14,8 @@ class Scheduler;
 // The scheduler target standing for one scheduled script function. Every live wrapper sits in a
 // list by its callback's function object and in a list by its target script object; the lists
 // retain it. A wrapper whose timer ended by itself (a one-shot, the last of a repeat count)
-// leaves both lists at the end of that scheduler tick. Main thread only.
+// leaves both lists at the end of that scheduler tick. The order within a callback's list means
+// nothing: a wrapper leaves it in constant time. Main thread only.
 class JSScheduleWrapper : public JSCallbackWrapper {
 public:
     using List = kite::Vector<JSScheduleWrapper*>;
@@ -32,9 +34,13 @@ public:
     static void removeAllTargetsForJSObject(JS::HandleObject target);
     static void removeTargetForJSObject(JS::HandleObject target, JSScheduleWrapper* wrapper);
 
-    // The interval-timer selector and the per-frame callback.
+    // The interval-timer selector and the per-frame callback (which calls the target's current
+    // "update").
     void scheduleFunc(float dt);
     void update(float dt);
+    // Set when its timer is made: only a timer that can end by itself (not repeating forever)
+    // makes the wrapper check, after a tick in which it fired, whether it is still scheduled.
+    void setTimerEndsByItself(bool ends) { _timerEndsByItself = ends; }
 
     void setTarget(kite::Ref* target) { _target = target; }
     kite::Ref* getTarget() const { return _target; }
@@ -49,6 +55,9 @@ public:
     void setScheduler(kite::Scheduler* scheduler);
 
 private:
+    friend class ScheduleCallbackLists;
+    static constexpr size_t kNoIndex = static_cast<size_t>(-1);
+
     // Called at the end of the tick in which the timer fired: leaves the lists once nothing of
     // the wrapper is scheduled any more.
     void leaveIfFinished();
@@ -57,7 +66,9 @@ private:
     std::unique_ptr<kite::script::ScriptReference> _scriptOnlyTarget;
     int _priority = 0;
     bool _isUpdateSchedule = false;
+    bool _timerEndsByItself = false;
     kite::Scheduler* _scheduler = nullptr;
+    size_t _callbackIndex = kNoIndex; // its place in the list of its callback
 };
 
 namespace kite::script {
