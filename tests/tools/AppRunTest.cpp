@@ -23,6 +23,16 @@ bool parseAppWords(std::vector<std::string> words, cli::RunOptions* options, std
     return cli::parseRunOptions(static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
+TEST(AppRunOptions, HelpAfterACommandShowsTheUsage) {
+    for (const auto& words : std::vector<std::vector<std::string>>{
+             {"--help"}, {"app", "--help"}, {"run", "main.js", "-h"}, {"demo", "--frames", "2", "--help"}}) {
+        cli::RunOptions options;
+        std::string error;
+        ASSERT_TRUE(parseAppWords(words, &options, &error)) << words.front() << ": " << error;
+        EXPECT_EQ(options.mode, cli::RunOptions::Mode::HELP) << words.front();
+    }
+}
+
 TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
     cli::RunOptions options;
     std::string error;

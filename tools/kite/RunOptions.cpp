@@ -149,6 +149,10 @@ bool parseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
             options->windowed = true;
             continue;
         }
+        if (arg == "--help" || arg == "-h") {
+            options->mode = RunOptions::Mode::HELP;
+            return true;
+        }
         if (arg.rfind("--", 0) != 0) return fail(error, "unknown argument '" + arg + "'");
         const std::string name = arg.substr(2);
         const bool appKey = options->mode == RunOptions::Mode::APP && isAppKey(name);
