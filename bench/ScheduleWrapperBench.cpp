@@ -4,6 +4,7 @@
 #include "PairedRounds.h"
 #include "ScriptLoops.h"
 #include "Targets.h"
+#include "base/AutoreleasePool.h"
 
 #include "base/Scheduler.h"
 #include "bindings/ErrorReporting.h"
@@ -160,6 +161,8 @@ void BM_NodeScheduleUpdateAddRemove(benchmark::State& state) {
             state.SkipWithError("scheduleUpdate failed");
             return;
         }
+        // The wrappers are autoreleased: the frame's end lets them go, as a running game's does.
+        kite::PoolManager::getInstance()->getCurrentPool()->clear();
     }
     state.counters["items"] = count;
     for (kite::Node* node : nodes) {
