@@ -1,6 +1,6 @@
 #include "bindings/Proxy.h"
 
-#include "bindings/AddressTable.h"
+#include "base/AddressTable.h"
 #include "bindings/ProxyRoots.h"
 #include "bindings/ScriptingCore.h"
 

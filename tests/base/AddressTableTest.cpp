@@ -1,6 +1,6 @@
 // The address table against a std::unordered_map under random inserts, erasures and rekeying:
 // erasures shift entries back across the end of the slot array, where runs wrap.
-#include "bindings/AddressTable.h"
+#include "base/AddressTable.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace kite::script {
+namespace kite {
 namespace {
 
 struct Record {
@@ -79,4 +79,4 @@ TEST(AddressTable, EmptyAndClearedTablesFindNothing) {
 }
 
 } // namespace
-} // namespace kite::script
+} // namespace kite
