@@ -33,6 +33,46 @@ Size containerSize(KBReader* reader, Node* parent) {
     return reader->getAnimationManager()->getContainerSize(parent);
 }
 
+// Two floats and their type: how positions, scales and sizes are stored.
+struct TypedPair {
+    float x;
+    float y;
+    int type;
+};
+
+TypedPair readTypedPair(KBCursor& in) {
+    TypedPair pair{};
+    pair.x = in.readFloat();
+    pair.y = in.readFloat();
+    pair.type = in.readInt(false);
+    return pair;
+}
+
+// Positions and scales animate from [x, y, type].
+void setTypedPairBase(KBReader* reader, Node* node, const char* propertyName, const TypedPair& pair) {
+    setBaseValue(reader, node, propertyName, [&] {
+        return Value(ValueVector{Value(pair.x), Value(pair.y), Value(pair.type)});
+    });
+}
+
+Vec2 setTypedPosition(Node* node, Node* parent, KBReader* reader, const TypedPair& pair,
+                      const char* propertyName) {
+    const Vec2 point(pair.x, pair.y);
+    // The bottom-left corner is the common case, without the container.
+    const Vec2 position =
+        pair.type == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT)
+            ? point
+            : getAbsolutePosition(point, pair.type, containerSize(reader, parent), propertyName);
+    node->setPosition(position);
+    setTypedPairBase(reader, node, propertyName, pair);
+    return position;
+}
+
+void setTypedScale(Node* node, KBReader* reader, const TypedPair& pair, const char* propertyName) {
+    setRelativeScale(node, pair.x, pair.y, pair.type, propertyName);
+    setTypedPairBase(reader, node, propertyName, pair);
+}
+
 // True when the embedded root lists the name among its own extra properties.
 bool exposes(Node* embeddedRoot, const std::string& propertyName) {
     auto* names = dynamic_cast<__Array*>(embeddedRoot->getUserObject());
@@ -63,29 +103,13 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
     switch (property) {
     // The parse operations of position and scale set the node's; their handlers set the same again.
     case KBNodeProperty::POSITION: {
-        const float x = in.readFloat();
-        const float y = in.readFloat();
-        const int type = in.readInt(false);
-        if (in.failed()) return;
-        // The bottom-left corner is the common case, without the container.
-        if (type == static_cast<int>(PositionType::RELATIVE_BOTTOM_LEFT))
-            node->setPosition(Vec2(x, y));
-        else
-            node->setPosition(getAbsolutePosition(Vec2(x, y), type, containerSize(reader, parent), name));
-        setBaseValue(reader, node, name.c_str(), [&] {
-            return Value(ValueVector{Value(x), Value(y), Value(type)});
-        });
+        const TypedPair pair = readTypedPair(in);
+        if (!in.failed()) setTypedPosition(node, parent, reader, pair, name.c_str());
         return;
     }
     case KBNodeProperty::SCALE: {
-        const float x = in.readFloat();
-        const float y = in.readFloat();
-        const int type = in.readInt(false);
-        if (in.failed()) return;
-        setRelativeScale(node, x, y, type, name);
-        setBaseValue(reader, node, name.c_str(), [&] {
-            return Value(ValueVector{Value(x), Value(y), Value(type)});
-        });
+        const TypedPair pair = readTypedPair(in);
+        if (!in.failed()) setTypedScale(node, reader, pair, name.c_str());
         return;
     }
     case KBNodeProperty::CONTENT_SIZE: {
@@ -345,16 +369,9 @@ void NodeLoader::parsePropertyValue(Node*& node, Node* parent, KBReader* reader,
 // Parse operations.
 
 Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, KBReader* reader, const char* propertyName) {
-    float x = reader->readFloat();
-    float y = reader->readFloat();
-    int type = reader->readInt(false);
+    const TypedPair pair = readTypedPair(reader->getCursor());
     if (reader->hasFailed()) return Vec2::ZERO;
-    Vec2 position = getAbsolutePosition(Vec2(x, y), type, containerSize(reader, parent), propertyName);
-    node->setPosition(position);
-    setBaseValue(reader, node, propertyName, [&] {
-        return Value(ValueVector{Value(x), Value(y), Value(type)});
-    });
-    return position;
+    return setTypedPosition(node, parent, reader, pair, propertyName);
 }
 
 Vec2 NodeLoader::parsePropTypePoint(Node*, Node*, KBReader* reader) {
@@ -379,15 +396,10 @@ Size NodeLoader::parsePropTypeSize(Node*, Node* parent, KBReader* reader) {
 
 std::array<float, 2> NodeLoader::parsePropTypeScaleLock(Node* node, Node*, KBReader* reader,
                                                         const char* propertyName) {
-    float x = reader->readFloat();
-    float y = reader->readFloat();
-    int type = reader->readInt(false);
+    const TypedPair pair = readTypedPair(reader->getCursor());
     if (reader->hasFailed()) return {0, 0};
-    setRelativeScale(node, x, y, type, propertyName);
-    setBaseValue(reader, node, propertyName, [&] {
-        return Value(ValueVector{Value(x), Value(y), Value(type)});
-    });
-    return {getAbsoluteScale(x, type), getAbsoluteScale(y, type)};
+    setTypedScale(node, reader, pair, propertyName);
+    return {getAbsoluteScale(pair.x, pair.type), getAbsoluteScale(pair.y, pair.type)};
 }
 
 float NodeLoader::parsePropTypeFloat(Node*, Node*, KBReader* reader) {
