@@ -5,7 +5,7 @@
 
 #include "base/Ref.h"
 
-#include <memory>
+#include <optional>
 
 // A script function that native code calls later, with the object to call it on and a value
 // handed along. All three are traced while the wrapper lives and go with the world.
@@ -24,7 +24,8 @@ public:
     JS::Value getJSExtraData() const { return valueOf(_extra); }
 
 private:
-    using Reference = std::unique_ptr<kite::script::ScriptReference>;
+    // Kept inside the wrapper: a wrapper costs one allocation.
+    using Reference = std::optional<kite::script::ScriptReference>;
     static JS::Value valueOf(const Reference& reference) {
         return reference ? reference->get() : JS::UndefinedValue();
     }

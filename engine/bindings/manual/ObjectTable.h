@@ -3,16 +3,18 @@
 #include "bindings/MozJS.h"
 #include "bindings/ScriptReference.h"
 
+#include <mozilla/AllocPolicy.h>
+#include <mozilla/HashTable.h>
+
 #include <list>
-#include <memory>
-#include <unordered_map>
 #include <utility>
 
 namespace kite::script {
 
 // A table keyed by script objects (null included) that finds its entries after any collection,
 // compacting ones too: keys hash by the object's stable id and are traced, so the table keeps
-// its keys alive until their entries go. Entries are kept in insertion order. Main thread only.
+// its keys alive until their entries go. Entries are kept in insertion order, each in one list
+// node; the index holds the nodes' positions in one open array. Main thread only.
 template <class V>
 class ObjectTable {
 public:
@@ -24,28 +26,38 @@ public:
         V value{};
     };
 
-    using Entries = std::list<std::unique_ptr<Entry>>;
+    using Entries = std::list<Entry>;
 
     // The entry's value, or null.
     V* find(JSObject* object) {
-        auto found = findIndexed(object);
-        return found == _index.end() ? nullptr : &(*found->second)->value;
+        auto found = lookup(object);
+        return found ? &(*found)->value : nullptr;
     }
 
-    // The entry's value, made empty when absent; null when the object's id cannot be made.
+    // The entry's value, made empty when absent; null when the object's id or the entry cannot
+    // be made.
     V* findOrAdd(JSContext* cx, JSObject* object) {
-        if (V* found = find(object)) return found;
         if (object && !js::MovableCellHasher<JSObject*>::ensureHash(object)) return nullptr;
-        _entries.push_back(std::make_unique<Entry>(cx, object));
-        _index.emplace(hashOf(object), std::prev(_entries.end()));
-        return &_entries.back()->value;
+        auto place = _index.lookupForAdd(object);
+        if (place) return &(*place)->value;
+        _entries.emplace_back(cx, object);
+        if (!_index.add(place, std::prev(_entries.end()))) {
+            _entries.pop_back();
+            return nullptr;
+        }
+        return &_entries.back().value;
     }
 
     void erase(JSObject* object) {
-        auto found = findIndexed(object);
-        if (found == _index.end()) return;
-        _entries.erase(found->second);
-        _index.erase(found);
+        if (auto found = lookup(object)) eraseAt(found);
+    }
+
+    // Calls `change(value)` on the object's entry, if it has one, and erases the entry when it
+    // returns true; one look-up. `change` must not add or erase entries.
+    template <class Change>
+    void changeOrErase(JSObject* object, Change&& change) {
+        auto found = lookup(object);
+        if (found && change((*found)->value)) eraseAt(found);
     }
 
     // Moves every entry out (the table is empty afterwards), in insertion order.
@@ -54,23 +66,37 @@ public:
         return std::exchange(_entries, {});
     }
 
-    // The entries in insertion order; the caller must not change the table while it walks.
+    // The entries in insertion order; the caller may change their values but not the table
+    // while it walks.
+    Entries& entries() { return _entries; }
     const Entries& entries() const { return _entries; }
     bool empty() const { return _entries.empty(); }
     size_t size() const { return _entries.size(); }
 
 private:
-    using Index = std::unordered_multimap<mozilla::HashNumber, typename Entries::iterator>;
+    // Positions in the list, found by the key's object.
+    struct IndexPolicy {
+        using Lookup = JSObject*;
+        static mozilla::HashNumber hash(JSObject* object) {
+            return object ? js::MovableCellHasher<JSObject*>::hash(object) : 0;
+        }
+        static bool match(const typename Entries::iterator& entry, JSObject* object) {
+            return entry->object() == object;
+        }
+    };
+    using Index = mozilla::HashSet<typename Entries::iterator, IndexPolicy, mozilla::MallocAllocPolicy>;
 
-    static mozilla::HashNumber hashOf(JSObject* object) {
-        return object ? js::MovableCellHasher<JSObject*>::hash(object) : 0;
+    // An object without an id has no entry.
+    typename Index::Ptr lookup(JSObject* object) {
+        if (object && !js::MovableCellHasher<JSObject*>::hasHash(object)) return {};
+        return _index.lookup(object);
     }
-    typename Index::iterator findIndexed(JSObject* object) {
-        if (object && !js::MovableCellHasher<JSObject*>::hasHash(object)) return _index.end();
-        const auto range = _index.equal_range(hashOf(object));
-        for (auto it = range.first; it != range.second; ++it)
-            if ((*it->second)->object() == object) return it;
-        return _index.end();
+
+    // The entry leaves the index before its value is destroyed.
+    void eraseAt(typename Index::Ptr found) {
+        const typename Entries::iterator entry = *found;
+        _index.remove(found);
+        _entries.erase(entry);
     }
 
     Entries _entries;

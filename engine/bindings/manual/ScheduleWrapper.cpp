@@ -17,11 +17,8 @@ using kite::script::ScriptReference;
 
 namespace {
 
-// An entry's list; the entry owns it.
-struct ListHolder {
-    std::unique_ptr<JSScheduleWrapper::List> list;
-};
-using Table = ObjectTable<ListHolder>;
+// Each entry owns its list of wrappers.
+using Table = ObjectTable<JSScheduleWrapper::List>;
 
 // Never destroyed: the world's teardown empties them, possibly from an exit handler.
 Table& byCallback() {
@@ -43,23 +40,19 @@ JSObject* keyOf(JS::HandleValue callback) {
 }
 
 void add(Table& table, JSObject* key, JSScheduleWrapper* wrapper) {
-    ListHolder* holder = table.findOrAdd(context(), key);
-    if (!holder) return;
-    if (!holder->list) holder->list = std::make_unique<JSScheduleWrapper::List>();
-    holder->list->pushBack(wrapper);
+    if (JSScheduleWrapper::List* list = table.findOrAdd(context(), key)) list->pushBack(wrapper);
 }
 
 JSScheduleWrapper::List* listOf(Table& table, JSObject* key) {
-    ListHolder* holder = table.find(key);
-    return holder ? holder->list.get() : nullptr;
+    return table.find(key);
 }
 
 // Removes the wrapper once from the key's list; an emptied entry goes. The wrapper may die here.
 void removeOne(Table& table, JSObject* key, JSScheduleWrapper* wrapper) {
-    JSScheduleWrapper::List* list = listOf(table, key);
-    if (!list) return;
-    list->eraseObject(wrapper);
-    if (list->empty()) table.erase(key);
+    table.changeOrErase(key, [wrapper](JSScheduleWrapper::List& list) {
+        list.eraseObject(wrapper);
+        return list.empty();
+    });
 }
 
 // Wrappers whose timer fired in the tick under way, to be checked at its end; not retained (a
@@ -67,11 +60,6 @@ void removeOne(Table& table, JSObject* key, JSScheduleWrapper* wrapper) {
 std::unordered_set<JSScheduleWrapper*>& firedThisTick() {
     static auto* fired = new std::unordered_set<JSScheduleWrapper*>();
     return *fired;
-}
-
-// Empties a list in place (the wrappers may die as they leave).
-void drain(std::unique_ptr<JSScheduleWrapper::List> list) {
-    if (list) list->clear();
 }
 
 // The host's view of the tables: node and component events pause, resume and drop through it.
@@ -97,11 +85,10 @@ public:
 class ScheduleCallbackLists {
 public:
     static void add(JSObject* key, JSScheduleWrapper* wrapper) {
-        ListHolder* holder = byCallback().findOrAdd(context(), key);
-        if (!holder) return;
-        if (!holder->list) holder->list = std::make_unique<JSScheduleWrapper::List>();
-        wrapper->_callbackIndex = holder->list->size();
-        holder->list->pushBack(wrapper);
+        JSScheduleWrapper::List* list = byCallback().findOrAdd(context(), key);
+        if (!list) return;
+        wrapper->_callbackIndex = list->size();
+        list->pushBack(wrapper);
     }
 
     // Takes the wrapper out of the list of its own function, where it was recorded; the last one
@@ -110,17 +97,18 @@ public:
     static void remove(JSScheduleWrapper* wrapper) {
         const JS::Value callback = wrapper->getJSCallbackFunc();
         JSObject* key = callback.isObject() ? &callback.toObject() : nullptr;
-        JSScheduleWrapper::List* list = listOf(byCallback(), key);
-        const size_t index = wrapper->_callbackIndex;
-        if (!list || index >= list->size() || list->at(index) != wrapper) return;
-        const size_t last = list->size() - 1;
-        if (index != last) {
-            list->swap(index, last);
-            list->at(index)->_callbackIndex = index;
-        }
-        wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
-        list->popBack();
-        if (list->empty()) byCallback().erase(key);
+        byCallback().changeOrErase(key, [wrapper](JSScheduleWrapper::List& list) {
+            const size_t index = wrapper->_callbackIndex;
+            if (index >= list.size() || list.at(index) != wrapper) return false;
+            const size_t last = list.size() - 1;
+            if (index != last) {
+                list.swap(index, last);
+                list.at(index)->_callbackIndex = index;
+            }
+            wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
+            list.popBack();
+            return list.empty();
+        });
     }
 
     // After wrappers left the list otherwise.
@@ -178,7 +166,8 @@ JSScheduleWrapper::List* JSScheduleWrapper::getTargetForJSObject(JS::HandleObjec
 
 void JSScheduleWrapper::removeAllTargets() {
     for (Table* table : {&byCallback(), &byTarget()})
-        for (auto& entry : table->takeAll()) drain(std::move(entry->value.list));
+        // The wrappers may die as they leave.
+        for (auto& entry : table->takeAll()) entry.value.clear();
 }
 
 void JSScheduleWrapper::removeAllTargetsForMinPriority(int minPriority) {
@@ -187,29 +176,27 @@ void JSScheduleWrapper::removeAllTargetsForMinPriority(int minPriority) {
     };
     for (Table* table : {&byCallback(), &byTarget()}) {
         std::vector<JSObject*> emptied;
-        for (const auto& entry : table->entries()) {
-            List* list = entry->value.list.get();
-            if (!list) continue;
+        for (auto& entry : table->entries()) {
+            List* list = &entry.value;
             List removed;
             for (JSScheduleWrapper* wrapper : *list)
                 if (!stays(wrapper)) removed.pushBack(wrapper);
             for (JSScheduleWrapper* wrapper : removed) list->eraseObject(wrapper);
             if (table == &byCallback()) ScheduleCallbackLists::renumber(*list);
-            if (list->empty()) emptied.push_back(entry->object());
+            if (list->empty()) emptied.push_back(entry.object());
         }
         for (JSObject* key : emptied) table->erase(key);
     }
 }
 
 void JSScheduleWrapper::removeAllTargetsForJSObject(JS::HandleObject target) {
-    ListHolder* holder = byTarget().find(target);
-    if (!holder) return;
+    List* list = byTarget().find(target);
+    if (!list) return;
     // The target's list leaves its table first; the wrappers live on in it until the end.
-    std::unique_ptr<List> own = std::move(holder->list);
+    List own = std::move(*list);
     byTarget().erase(target);
-    if (!own) return;
-    for (JSScheduleWrapper* wrapper : *own) ScheduleCallbackLists::remove(wrapper);
-    drain(std::move(own));
+    for (JSScheduleWrapper* wrapper : own) ScheduleCallbackLists::remove(wrapper);
+    own.clear();
 }
 
 void JSScheduleWrapper::removeTargetForJSObject(JS::HandleObject target, JSScheduleWrapper* wrapper) {

@@ -40,7 +40,7 @@ void forget(JSObject* object) {
 }
 
 void forgetAll() {
-    for (auto& entry : delegates().takeAll()) entry->value->unregisterTouchDelegate();
+    for (auto& entry : delegates().takeAll()) entry.value->unregisterTouchDelegate();
 }
 
 // A delegate whose object's native dies goes with it.
