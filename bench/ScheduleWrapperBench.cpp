@@ -155,6 +155,9 @@ void BM_NodeScheduleUpdateAddRemove(benchmark::State& state) {
         nodes.push_back(node);
     }
     JS::RootedValue arrayValue(cx, JS::ObjectValue(*array));
+    // Nodes and updates made at load time are tenured long before they are scheduled; at either
+    // N none is left in the nursery, whose write barriers would tax only the smaller N.
+    JS_GC(cx);
     for (auto _ : state) {
         if (!JS_CallFunctionValue(cx, nullptr, addRemove, JS::HandleValueArray(arrayValue), &ignored)) {
             kite::script::reportPendingException(cx);

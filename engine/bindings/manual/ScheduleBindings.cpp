@@ -56,7 +56,9 @@ bool toPriority(JSContext* cx, JS::HandleValue value, int32_t* out) {
 // The target's wrapper for the callback, else a new one recorded in both tables.
 JSScheduleWrapper* findOrMake(JSContext* cx, JS::HandleObject target, JS::HandleValue callback,
                               kite::Node* node, bool update) {
-    if (JSScheduleWrapper::List* list = JSScheduleWrapper::getTargetForJSObject(target))
+    // Stays in place while the table by callback changes.
+    JSScheduleWrapper::List* list = JSScheduleWrapper::listForJSObject(target);
+    if (list)
         for (JSScheduleWrapper* wrapper : *list)
             if (wrapper->getJSCallbackFunc() == callback.get()) return wrapper;
     auto* wrapper = new JSScheduleWrapper();
@@ -70,7 +72,7 @@ JSScheduleWrapper* findOrMake(JSContext* cx, JS::HandleObject target, JS::Handle
         wrapper->setScriptOnlyTarget(target);
     wrapper->setUpdateSchedule(update);
     JSScheduleWrapper::setTargetForSchedule(callback, wrapper);
-    JSScheduleWrapper::setTargetForJSObject(target, wrapper);
+    if (list) list->pushBack(wrapper);
     return wrapper;
 }
 

@@ -39,10 +39,6 @@ JSObject* keyOf(JS::HandleValue callback) {
     return callback.isObject() ? &callback.toObject() : nullptr;
 }
 
-void add(Table& table, JSObject* key, JSScheduleWrapper* wrapper) {
-    if (JSScheduleWrapper::List* list = table.findOrAdd(context(), key)) list->pushBack(wrapper);
-}
-
 JSScheduleWrapper::List* listOf(Table& table, JSObject* key) {
     return table.find(key);
 }
@@ -156,12 +152,12 @@ JSScheduleWrapper::List* JSScheduleWrapper::getTargetForSchedule(JS::HandleValue
     return listOf(byCallback(), keyOf(callback));
 }
 
-void JSScheduleWrapper::setTargetForJSObject(JS::HandleObject target, JSScheduleWrapper* wrapper) {
-    add(byTarget(), target, wrapper);
-}
-
 JSScheduleWrapper::List* JSScheduleWrapper::getTargetForJSObject(JS::HandleObject target) {
     return listOf(byTarget(), target);
+}
+
+JSScheduleWrapper::List* JSScheduleWrapper::listForJSObject(JS::HandleObject target) {
+    return byTarget().findOrAdd(context(), target);
 }
 
 void JSScheduleWrapper::removeAllTargets() {

@@ -26,8 +26,10 @@ public:
 
     static void setTargetForSchedule(JS::HandleValue callback, JSScheduleWrapper* wrapper);
     static List* getTargetForSchedule(JS::HandleValue callback);
-    static void setTargetForJSObject(JS::HandleObject target, JSScheduleWrapper* wrapper);
     static List* getTargetForJSObject(JS::HandleObject target);
+    // The target's list, made empty when absent (null when it cannot be made): one look-up for
+    // finding and adding.
+    static List* listForJSObject(JS::HandleObject target);
     static void removeAllTargets();
     // Keeps only the per-frame updates whose priority is below the minimum.
     static void removeAllTargetsForMinPriority(int minPriority);
