@@ -4,8 +4,8 @@
 
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
-#include "bindings/auto/core/CoreModule.h"
-#include "bindings/auto/ui/UiModule.h"
+#include "bindings/modules/core/CoreModule.h"
+#include "bindings/modules/ui/UiModule.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/UiManual.h"
 #include "core/Node.h"

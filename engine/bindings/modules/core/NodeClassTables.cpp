@@ -1,0 +1,30 @@
+// Class entries of the nodes, textures, programs, components and services that the hand-written
+// layer extends: name, parent and constructor kind; their methods come with their own tables.
+#include "bindings/manual/FileUtilsScript.h"
+#include "bindings/modules/core/CoreModule.h"
+
+#include "2d/Label.h"
+#include "base/Scheduler.h"
+#include "core/Node.h"
+#include "core/Scene.h"
+#include "renderer/Texture2D.h"
+
+namespace kite::bind {
+
+KITE_CLASS(CoreModule, Node, declareNode) {
+    c.constructor<>();
+    declareNodeMethods(c);
+}
+
+KITE_CLASS(CoreModule, Texture2D, declareTexture2D) {
+    c.constructor<>();
+    declareTexture2DMethods(c);
+}
+
+KITE_CLASS(CoreModule, Label, declareLabel) {
+    c.parent<SpriteBatchNode>();
+    c.constructor<>();
+    declareLabelMethods(c);
+}
+
+} // namespace kite::bind
