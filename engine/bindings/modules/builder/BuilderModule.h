@@ -5,10 +5,12 @@
 
 #include <type_traits>
 
-namespace kite::builder {
-class KBAnimationManager;
-class KBReader;
-} // namespace kite::builder
+#define KITE_BOUND_CLASS(Namespace, Type, Declare)                                                           \
+    namespace Namespace {                                                                                    \
+    class Type;                                                                                              \
+    }
+#include "bindings/modules/builder/BuilderClasses.inc"
+#undef KITE_BOUND_CLASS
 
 // The scene-file reader's module: "cc", js_kite_builder_ names, the family's messages.
 namespace kite::bind {
@@ -30,8 +32,9 @@ struct BuilderModule : ProxyModule {
     using Arg = BuilderArg<T>;
 };
 
-KITE_CLASS_DECL(BuilderModule, builder::KBAnimationManager, declareKBAnimationManager);
-KITE_CLASS_DECL(BuilderModule, builder::KBReader, declareKBReader);
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_CLASS_DECL(BuilderModule, ::Namespace::Type, Declare);
+#include "bindings/modules/builder/BuilderClasses.inc"
+#undef KITE_BOUND_CLASS
 
 } // namespace kite::bind
 

@@ -15,9 +15,11 @@ const ModulePolicy kBuilderPolicy = {"cc",
 
 namespace {
 
+// The module's list (BuilderClasses.inc), in its order.
 const ClassRegistration kBuilderClasses[] = {
-    KITE_REGISTER(BuilderModule, builder::KBAnimationManager, declareKBAnimationManager),
-    KITE_REGISTER(BuilderModule, builder::KBReader, declareKBReader),
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_REGISTER(BuilderModule, ::Namespace::Type, Declare),
+#include "bindings/modules/builder/BuilderClasses.inc"
+#undef KITE_BOUND_CLASS
 };
 
 } // namespace

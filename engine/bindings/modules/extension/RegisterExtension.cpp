@@ -28,27 +28,11 @@ const ModulePolicy kExtensionPolicy = {"cc",
 
 namespace {
 
-// The module order: every class after its parent.
+// The module's list (ExtensionClasses.inc), in its order.
 const ClassRegistration kExtensionClasses[] = {
-    KITE_REGISTER(ExtensionModule, extension::Control, declareControl),
-    KITE_REGISTER(ExtensionModule, extension::ControlHuePicker, declareControlHuePicker),
-    KITE_REGISTER(ExtensionModule, extension::TableViewCell, declareTableViewCell),
-    KITE_REGISTER(ExtensionModule, extension::Scale9Sprite, declareScale9Sprite),
-    KITE_REGISTER(ExtensionModule, extension::AssetsManager, declareAssetsManager),
-    KITE_REGISTER(ExtensionModule, extension::ControlColourPicker, declareControlColourPicker),
-    KITE_REGISTER(ExtensionModule, extension::EventAssetsManager, declareEventAssetsManager),
-    KITE_REGISTER(ExtensionModule, extension::ControlButton, declareControlButton),
-    KITE_REGISTER(ExtensionModule, extension::ControlSlider, declareControlSlider),
-    KITE_REGISTER(ExtensionModule, extension::ControlSaturationBrightnessPicker,
-                  declareControlSaturationBrightnessPicker),
-    KITE_REGISTER(ExtensionModule, extension::ScrollView, declareScrollView),
-    KITE_REGISTER(ExtensionModule, extension::Manifest, declareManifest),
-    KITE_REGISTER(ExtensionModule, extension::ControlPotentiometer, declareControlPotentiometer),
-    KITE_REGISTER(ExtensionModule, extension::ControlStepper, declareControlStepper),
-    KITE_REGISTER(ExtensionModule, extension::TableView, declareTableView),
-    KITE_REGISTER(ExtensionModule, extension::EditBox, declareEditBox),
-    KITE_REGISTER(ExtensionModule, extension::EventListenerAssetsManager, declareEventListenerAssetsManager),
-    KITE_REGISTER(ExtensionModule, extension::ControlSwitch, declareControlSwitch),
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_REGISTER(ExtensionModule, ::Namespace::Type, Declare),
+#include "bindings/modules/extension/ExtensionClasses.inc"
+#undef KITE_BOUND_CLASS
 };
 
 } // namespace

@@ -14,9 +14,11 @@ const ModulePolicy kSpinePolicy = {"sp",
 
 namespace {
 
+// The module's list (SpineClasses.inc), in its order.
 const ClassRegistration kSpineClasses[] = {
-    KITE_REGISTER(SpineModule, spine::Skeleton, declareSkeleton),
-    KITE_REGISTER(SpineModule, spine::SkeletonAnimation, declareSkeletonAnimation),
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_REGISTER(SpineModule, ::Namespace::Type, Declare),
+#include "bindings/modules/spine/SpineClasses.inc"
+#undef KITE_BOUND_CLASS
 };
 
 } // namespace

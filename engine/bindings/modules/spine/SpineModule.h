@@ -5,10 +5,12 @@
 
 #include "skeleton/runtime/AnimationState.h"
 
-namespace spine {
-class Skeleton;
-class SkeletonAnimation;
-} // namespace spine
+#define KITE_BOUND_CLASS(Namespace, Type, Declare)                                                           \
+    namespace Namespace {                                                                                    \
+    class Type;                                                                                              \
+    }
+#include "bindings/modules/spine/SpineClasses.inc"
+#undef KITE_BOUND_CLASS
 
 // The skeleton module: "sp", js_kite_spine_ names, the family's messages.
 namespace kite::bind {
@@ -38,8 +40,9 @@ struct SpineModule : ProxyModule {
     using Arg = SpineArg<T>;
 };
 
-KITE_CLASS_DECL(SpineModule, spine::Skeleton, declareSkeleton);
-KITE_CLASS_DECL(SpineModule, spine::SkeletonAnimation, declareSkeletonAnimation);
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_CLASS_DECL(SpineModule, ::Namespace::Type, Declare);
+#include "bindings/modules/spine/SpineClasses.inc"
+#undef KITE_BOUND_CLASS
 
 } // namespace kite::bind
 

@@ -15,33 +15,11 @@ const ModulePolicy kStudioPolicy = {"ccs",
 
 namespace {
 
-// The module order: every class after its parent.
+// The module's list (StudioClasses.inc), in its order.
 const ClassRegistration kStudioClasses[] = {
-    KITE_REGISTER(StudioModule, studio::ProcessBase, declareProcessBase),
-    KITE_REGISTER(StudioModule, studio::Tween, declareTween),
-    KITE_REGISTER(StudioModule, studio::SceneReader, declareSceneReader),
-    KITE_REGISTER(StudioModule, studio::ComAudio, declareComAudio),
-    KITE_REGISTER(StudioModule, studio::MovementData, declareMovementData),
-    KITE_REGISTER(StudioModule, studio::ArmatureDataManager, declareArmatureDataManager),
-    KITE_REGISTER(StudioModule, studio::ColliderBody, declareColliderBody),
-    KITE_REGISTER(StudioModule, studio::InputDelegate, declareInputDelegate),
-    KITE_REGISTER(StudioModule, studio::ComController, declareComController),
-    KITE_REGISTER(StudioModule, studio::DecorativeDisplay, declareDecorativeDisplay),
-    KITE_REGISTER(StudioModule, studio::ColliderFilter, declareColliderFilter),
-    KITE_REGISTER(StudioModule, studio::ColliderDetector, declareColliderDetector),
-    KITE_REGISTER(StudioModule, studio::BatchNode, declareBatchNode),
-    KITE_REGISTER(StudioModule, studio::ActionObject, declareActionObject),
-    KITE_REGISTER(StudioModule, studio::AnimationData, declareAnimationData),
-    KITE_REGISTER(StudioModule, studio::ComRender, declareComRender),
-    KITE_REGISTER(StudioModule, studio::DisplayManager, declareDisplayManager),
-    KITE_REGISTER(StudioModule, studio::GUIReader, declareGUIReader),
-    KITE_REGISTER(StudioModule, studio::ArmatureAnimation, declareArmatureAnimation),
-    KITE_REGISTER(StudioModule, studio::Armature, declareArmature),
-    KITE_REGISTER(StudioModule, studio::ActionManagerEx, declareActionManagerEx),
-    KITE_REGISTER(StudioModule, studio::Bone, declareBone),
-    KITE_REGISTER(StudioModule, studio::ComAttribute, declareComAttribute),
-    KITE_REGISTER(StudioModule, studio::Skin, declareSkin),
-    KITE_REGISTER(StudioModule, studio::BaseData, declareBaseData),
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_REGISTER(StudioModule, ::Namespace::Type, Declare),
+#include "bindings/modules/studio/StudioClasses.inc"
+#undef KITE_BOUND_CLASS
 };
 
 using SceneReaderHandle = script::NativeHandle<studio::SceneReader>;

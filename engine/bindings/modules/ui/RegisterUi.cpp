@@ -31,34 +31,11 @@ const ModulePolicy kUiPolicy = {"ccui",
 
 namespace {
 
-// The module order: every class after its parent.
+// The module's list (UiClasses.inc), in its order.
 const ClassRegistration kUiClasses[] = {
-    KITE_REGISTER(UiModule, ui::Widget, declareWidget),
-    KITE_REGISTER(UiModule, ui::Layout, declareLayout),
-    KITE_REGISTER(UiModule, ui::RelativeBox, declareRelativeBox),
-    KITE_REGISTER(UiModule, ui::CheckBox, declareCheckBox),
-    KITE_REGISTER(UiModule, ui::TextAtlas, declareTextAtlas),
-    KITE_REGISTER(UiModule, ui::TextBMFont, declareTextBMFont),
-    KITE_REGISTER(UiModule, ui::LoadingBar, declareLoadingBar),
-    KITE_REGISTER(UiModule, ui::TextField, declareTextField),
-    KITE_REGISTER(UiModule, ui::VBox, declareVBox),
-    KITE_REGISTER(UiModule, ui::RichElement, declareRichElement),
-    KITE_REGISTER(UiModule, ui::RichElementCustomNode, declareRichElementCustomNode),
-    KITE_REGISTER(UiModule, ui::Slider, declareSlider),
-    KITE_REGISTER(UiModule, ui::ScrollView, declareScrollView),
-    KITE_REGISTER(UiModule, ui::ListView, declareListView),
-    KITE_REGISTER(UiModule, ui::Button, declareButton),
-    KITE_REGISTER(UiModule, ui::LayoutParameter, declareLayoutParameter),
-    KITE_REGISTER(UiModule, ui::LinearLayoutParameter, declareLinearLayoutParameter),
-    KITE_REGISTER(UiModule, ui::ImageView, declareImageView),
-    KITE_REGISTER(UiModule, ui::HBox, declareHBox),
-    KITE_REGISTER(UiModule, ui::RichElementText, declareRichElementText),
-    KITE_REGISTER(UiModule, ui::PageView, declarePageView),
-    KITE_REGISTER(UiModule, ui::Helper, declareHelper),
-    KITE_REGISTER(UiModule, ui::Text, declareText),
-    KITE_REGISTER(UiModule, ui::RichText, declareRichText),
-    KITE_REGISTER(UiModule, ui::RichElementImage, declareRichElementImage),
-    KITE_REGISTER(UiModule, ui::RelativeLayoutParameter, declareRelativeLayoutParameter),
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_REGISTER(UiModule, ::Namespace::Type, Declare),
+#include "bindings/modules/ui/UiClasses.inc"
+#undef KITE_BOUND_CLASS
 };
 
 // The focus event's widgets: engine objects that are widgets.

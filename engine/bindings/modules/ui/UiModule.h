@@ -8,32 +8,12 @@
 
 #include <type_traits>
 
-namespace kite::ui {
-class Layout;
-class LinearLayoutParameter;
-class RelativeLayoutParameter;
-class Button;
-class CheckBox;
-class ImageView;
-class Text;
-class TextAtlas;
-class TextBMFont;
-class LoadingBar;
-class Slider;
-class ScrollView;
-class ListView;
-class PageView;
-class TextField;
-class RichElement;
-class RichElementText;
-class RichElementImage;
-class RichElementCustomNode;
-class RichText;
-class HBox;
-class VBox;
-class RelativeBox;
-class Helper;
-} // namespace kite::ui
+#define KITE_BOUND_CLASS(Namespace, Type, Declare)                                                           \
+    namespace Namespace {                                                                                    \
+    class Type;                                                                                              \
+    }
+#include "bindings/modules/ui/UiClasses.inc"
+#undef KITE_BOUND_CLASS
 
 // The ui module: "ccui", js_kite_ui_ names, the family's messages, proxy links.
 namespace kite::bind {
@@ -44,32 +24,9 @@ extern const ModulePolicy kUiPolicy;
 // nothing in their rows until their init made the renderers.
 struct UiModule : StrictProxyModule {};
 
-KITE_CLASS_DECL(UiModule, ui::Widget, declareWidget);
-KITE_CLASS_DECL(UiModule, ui::Layout, declareLayout);
-KITE_CLASS_DECL(UiModule, ui::LayoutParameter, declareLayoutParameter);
-KITE_CLASS_DECL(UiModule, ui::LinearLayoutParameter, declareLinearLayoutParameter);
-KITE_CLASS_DECL(UiModule, ui::RelativeLayoutParameter, declareRelativeLayoutParameter);
-KITE_CLASS_DECL(UiModule, ui::Button, declareButton);
-KITE_CLASS_DECL(UiModule, ui::CheckBox, declareCheckBox);
-KITE_CLASS_DECL(UiModule, ui::ImageView, declareImageView);
-KITE_CLASS_DECL(UiModule, ui::Text, declareText);
-KITE_CLASS_DECL(UiModule, ui::TextAtlas, declareTextAtlas);
-KITE_CLASS_DECL(UiModule, ui::TextBMFont, declareTextBMFont);
-KITE_CLASS_DECL(UiModule, ui::LoadingBar, declareLoadingBar);
-KITE_CLASS_DECL(UiModule, ui::Slider, declareSlider);
-KITE_CLASS_DECL(UiModule, ui::ScrollView, declareScrollView);
-KITE_CLASS_DECL(UiModule, ui::ListView, declareListView);
-KITE_CLASS_DECL(UiModule, ui::PageView, declarePageView);
-KITE_CLASS_DECL(UiModule, ui::TextField, declareTextField);
-KITE_CLASS_DECL(UiModule, ui::RichElement, declareRichElement);
-KITE_CLASS_DECL(UiModule, ui::RichElementText, declareRichElementText);
-KITE_CLASS_DECL(UiModule, ui::RichElementImage, declareRichElementImage);
-KITE_CLASS_DECL(UiModule, ui::RichElementCustomNode, declareRichElementCustomNode);
-KITE_CLASS_DECL(UiModule, ui::RichText, declareRichText);
-KITE_CLASS_DECL(UiModule, ui::HBox, declareHBox);
-KITE_CLASS_DECL(UiModule, ui::VBox, declareVBox);
-KITE_CLASS_DECL(UiModule, ui::RelativeBox, declareRelativeBox);
-KITE_CLASS_DECL(UiModule, ui::Helper, declareHelper);
+#define KITE_BOUND_CLASS(Namespace, Type, Declare) KITE_CLASS_DECL(UiModule, ::Namespace::Type, Declare);
+#include "bindings/modules/ui/UiClasses.inc"
+#undef KITE_BOUND_CLASS
 
 } // namespace kite::bind
 
