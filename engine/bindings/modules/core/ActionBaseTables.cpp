@@ -1,4 +1,5 @@
 // The action root classes: Action, FiniteTimeAction, Speed and Follow.
+#include "bindings/manual/LifecycleNatives.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "actions/Follow.h"
@@ -23,6 +24,8 @@ KITE_CLASS(CoreModule, Action, declareAction) {
     c.method("setTarget", KITE_FN(&Self::setTarget));
     c.method("isDone", KITE_FN(&Self::isDone));
     c.method("reverse", KITE_FN(&Self::reverse));
+    c.shared("retain", js_kite_retain, 0);
+    c.shared("release", js_kite_release, 0);
 }
 
 KITE_CLASS(CoreModule, FiniteTimeAction, declareFiniteTimeAction) {

@@ -1,5 +1,6 @@
 // Nodes that change how their content draws: clipped by a stencil, a fading streak behind a
 // moving head, drawn through a grid.
+#include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/ClippingNode.h"
@@ -67,6 +68,7 @@ KITE_CLASS(CoreModule, NodeGrid, declareNodeGrid) {
     c.method("setTarget", KITE_FN(&Self::setTarget));
     c.method("getGrid", KITE_FN(&Self::getGrid), CountWithoutNumbers);
     c.staticMethod("create", KITE_FN(&NodeGrid::create));
+    c.shared("setGrid", js_kite_NodeGrid_setGrid, 1);
 }
 
 } // namespace kite::bind

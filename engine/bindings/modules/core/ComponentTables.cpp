@@ -1,4 +1,5 @@
 // Components and their container.
+#include "bindings/manual/LifecycleNatives.h"
 #include "bindings/modules/core/ComponentContainerObject.h"
 #include "bindings/modules/core/CoreModule.h"
 
@@ -40,6 +41,8 @@ KITE_CLASS(CoreModule, Component, declareComponent) {
     // The script host finds a script override of update by this native.
     script::setEventTwin(script::EventTwin::ComponentUpdate,
                          &fixedRow<CoreModule, Component, ComponentUpdateRow, void>);
+    c.shared("onEnter", js_kite_Component_onEnter, 0);
+    c.shared("onExit", js_kite_Component_onExit, 0);
 }
 
 // No binding hands a container out; the class is there for scripts to test against.

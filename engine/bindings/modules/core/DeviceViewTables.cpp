@@ -22,6 +22,7 @@ KITE_CLASS(CoreModule, script::PlistParserObject, declarePlistParser) {
     c.method("init", [](script::PlistParserObject& o, const std::string& encoding) {
         return o.parser().init(encoding.c_str());
     });
+    c.sharedStatic("getInstance", js_PlistParser_getInstance, 0);
 }
 
 // Rows reach the application through the stand-in scripts hold.

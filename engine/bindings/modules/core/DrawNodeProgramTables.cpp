@@ -1,4 +1,6 @@
 // The draw node and the shader program.
+#include "bindings/manual/LifecycleNatives.h"
+#include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/DrawNode.h"
@@ -25,6 +27,7 @@ KITE_CLASS(CoreModule, DrawNode, declareDrawNode) {
     c.method("drawSegment", KITE_FN(&Self::drawSegment));
     c.staticMethod("create", KITE_FN(&Self::create));
     c.ctor();
+    c.shared("drawPoly", js_kite_CCDrawNode_drawPolygon, 4);
 }
 
 namespace {
@@ -88,6 +91,12 @@ KITE_CLASS(CoreModule, GLProgram, declareGLProgram) {
         return GLProgram::createWithByteArrays(vertex.c_str(), fragment.c_str());
     });
     c.staticMethod("createWithFilenames", KITE_FN(&Self::createWithFilenames));
+    c.shared("retain", js_kite_retain, 0);
+    c.shared("release", js_kite_release, 0);
+    c.shared("setUniformLocationF32", js_kite_CCGLProgram_setUniformLocationWith4f, 1);
+    c.shared("getProgram", js_kite_CCGLProgram_getProgram, 1);
+    c.sharedStatic("create", js_kite_GLProgram_create, 1);
+    c.sharedStatic("createWithString", js_kite_GLProgram_createWithString, 1);
 }
 
 } // namespace kite::bind

@@ -1,3 +1,4 @@
+#include "bindings/manual/TouchDelegate.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "base/EventCustom.h"
@@ -20,6 +21,8 @@ KITE_CLASS(CoreModule, EventTouch, declareEventTouch) {
     c.constructor<>();
     c.method("getEventCode", KITE_FN(&Self::getEventCode));
     c.method("setEventCode", KITE_FN(&Self::setEventCode));
+    c.shared("getTouches", js_kite_EventTouch_getTouches, 0);
+    c.shared("setTouches", js_kite_EventTouch_setTouches, 0);
 }
 
 KITE_CLASS(CoreModule, EventKeyboard, declareEventKeyboard) {

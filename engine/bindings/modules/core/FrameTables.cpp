@@ -1,4 +1,5 @@
 // Sprite frames, animation frames and frame animations.
+#include "bindings/manual/LifecycleNatives.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/Animation.h"
@@ -49,6 +50,8 @@ KITE_CLASS(CoreModule, SpriteFrame, declareSpriteFrame) {
                       return SpriteFrame::createWithTexture(t, r, rotated, offset, size);
                   }));
     c.ctor();
+    c.shared("retain", js_kite_retain, 0);
+    c.shared("release", js_kite_release, 0);
 }
 
 KITE_CLASS(CoreModule, AnimationFrame, declareAnimationFrame) {
@@ -94,6 +97,8 @@ KITE_CLASS(CoreModule, Animation, declareAnimation) {
                              }));
     c.staticMethod("createWithSpriteFrames", "createWithSpriteFrames", KITE_FN(&Self::createWithSpriteFrames),
                    Defaults<2, 0.0f, 1u>{});
+    c.shared("retain", js_kite_retain, 0);
+    c.shared("release", js_kite_release, 0);
 }
 
 } // namespace kite::bind

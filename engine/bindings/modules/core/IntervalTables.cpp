@@ -1,4 +1,6 @@
 // The interval action base and its composites.
+#include "bindings/manual/ActionWrapping.h"
+#include "bindings/manual/VariadicCreators.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "actions/Repeat.h"
@@ -16,12 +18,17 @@ KITE_CLASS(CoreModule, ActionInterval, declareActionInterval) {
     c.method("initWithDuration", KITE_FN(&Self::initWithDuration));
     c.method("setAmplitudeRate", KITE_FN(&Self::setAmplitudeRate));
     c.method("getElapsed", KITE_FN(&Self::getElapsed));
+    c.shared("repeat", js_kite_ActionInterval_repeat, 1);
+    c.shared("repeatForever", js_kite_ActionInterval_repeatForever, 0);
+    c.shared("_speed", js_kite_ActionInterval_speed, 1);
+    c.shared("easing", js_kite_ActionInterval_easing, 0);
 }
 
 KITE_CLASS(CoreModule, Sequence, declareSequence) {
     c.parent<ActionInterval>();
     c.constructor<>();
     c.method("initWithTwoActions", KITE_FN(&Self::initWithTwoActions));
+    c.sharedStatic("create", js_kite_CCSequence_create, 0);
 }
 
 KITE_CLASS(CoreModule, Repeat, declareRepeat) {
@@ -46,6 +53,7 @@ KITE_CLASS(CoreModule, Spawn, declareSpawn) {
     c.parent<ActionInterval>();
     c.constructor<>();
     c.method("initWithTwoActions", KITE_FN(&Self::initWithTwoActions));
+    c.sharedStatic("create", js_kite_CCSpawn_create, 0);
 }
 
 } // namespace kite::bind

@@ -1,4 +1,6 @@
 // Layers and scenes: the plain, colour, gradient and multiplexed layers and the scene.
+#include "bindings/manual/NodeFunctions.h"
+#include "bindings/manual/VariadicCreators.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/Layer.h"
@@ -11,6 +13,7 @@ KITE_CLASS(CoreModule, Layer, declareLayer) {
     c.constructor<>();
     c.staticMethod("create", KITE_FN(&Self::create));
     c.ctor();
+    c.shared("init", js_kite_CCLayer_init, 0);
 }
 
 KITE_CLASS(CoreModule, __LayerRGBA, declareLayerRGBA) {
@@ -85,6 +88,7 @@ KITE_CLASS(CoreModule, LayerMultiplex, declareLayerMultiplex) {
     c.method("addLayer", KITE_FN(&Self::addLayer));
     c.method("switchTo", KITE_FN(&Self::switchTo));
     c.ctor();
+    c.sharedStatic("create", js_kite_LayerMultiplex_create, 0);
 }
 
 KITE_CLASS(CoreModule, Scene, declareScene) {
@@ -100,6 +104,7 @@ KITE_CLASS(CoreModule, Scene, declareScene) {
     c.staticMethod("create", KITE_FN(&Self::create));
     c.staticMethod("createWithPhysics", KITE_FN(&Self::createWithPhysics));
     c.ctor();
+    c.shared("init", js_kite_CCScene_init, 0);
 }
 
 } // namespace kite::bind

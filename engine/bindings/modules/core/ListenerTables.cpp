@@ -1,3 +1,5 @@
+#include "bindings/ListenerCreators.h"
+#include "bindings/manual/LifecycleNatives.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "base/EventCustom.h"
@@ -14,6 +16,8 @@ KITE_CLASS(CoreModule, EventListener, declareEventListener) {
     c.method("isEnabled", KITE_FN(&Self::isEnabled));
     c.method("clone", KITE_FN(&Self::clone));
     c.method("checkAvailable", KITE_FN(&Self::checkAvailable));
+    c.shared("retain", js_kite_retain, 0);
+    c.shared("release", js_kite_release, 0);
 }
 
 namespace {
@@ -39,24 +43,28 @@ KITE_CLASS(CoreModule, EventListenerTouchOneByOne, declareEventListenerTouchOneB
     c.method("init", KITE_FN(&TouchOneByOneAccess::init));
     c.method("isSwallowTouches", KITE_FN(&Self::isSwallowTouches));
     c.method("setSwallowTouches", KITE_FN(&Self::setSwallowTouches));
+    c.sharedStatic("create", js_EventListenerTouchOneByOne_create, 0);
 }
 
 KITE_CLASS(CoreModule, EventListenerTouchAllAtOnce, declareEventListenerTouchAllAtOnce) {
     c.parent<EventListener>();
     c.constructor<>();
     c.method("init", KITE_FN(&TouchAllAtOnceAccess::init));
+    c.sharedStatic("create", js_EventListenerTouchAllAtOnce_create, 0);
 }
 
 KITE_CLASS(CoreModule, EventListenerMouse, declareEventListenerMouse) {
     c.parent<EventListener>();
     c.constructor<>();
     c.method("init", KITE_FN(&MouseAccess::init));
+    c.sharedStatic("create", js_EventListenerMouse_create, 0);
 }
 
 KITE_CLASS(CoreModule, EventListenerKeyboard, declareEventListenerKeyboard) {
     c.parent<EventListener>();
     c.constructor<>();
     c.method("init", KITE_FN(&KeyboardAccess::init));
+    c.sharedStatic("create", js_EventListenerKeyboard_create, 0);
 }
 
 KITE_CLASS(CoreModule, EventListenerCustom, declareEventListenerCustom) {

@@ -1,6 +1,9 @@
 // Menus and their items: the plain, label, atlas-font, font, sprite, image and toggle items and
 // the menu. The init rows take the click callback last; the hand-written layer adds the creators,
 // setCallback and the row and column alignments.
+#include "bindings/manual/CallFuncBindings.h"
+#include "bindings/manual/NodeFunctions.h"
+#include "bindings/manual/VariadicCreators.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/Layer.h"
@@ -23,6 +26,8 @@ KITE_CLASS(CoreModule, MenuItem, declareMenuItem) {
     c.method("unselected", KITE_FN(&Self::unselected));
     c.method("rect", KITE_FN(&Self::rect));
     c.ctor();
+    c.shared("setCallback", js_kite_setCallback, 2);
+    c.sharedStatic("create", js_kite_MenuItem_create, 1);
 }
 
 KITE_CLASS(CoreModule, MenuItemLabel, declareMenuItemLabel) {
@@ -35,6 +40,7 @@ KITE_CLASS(CoreModule, MenuItemLabel, declareMenuItemLabel) {
     c.method("setDisabledColor", KITE_FN(&Self::setDisabledColor));
     c.method("getLabel", KITE_FN(&Self::getLabel));
     c.ctor();
+    c.sharedStatic("create", js_kite_MenuItemLabel_create, 1);
 }
 
 // The first character of the map comes as an int whose low byte is taken.
@@ -48,6 +54,7 @@ KITE_CLASS(CoreModule, MenuItemAtlasFont, declareMenuItemAtlasFont) {
                                             static_cast<char>(startCharMap), callback);
              });
     c.ctor();
+    c.sharedStatic("create", js_kite_CCMenuItemAtlasFont_create, 1);
 }
 
 // The methods read and set one item's font, the statics of the same names the defaults that
@@ -65,6 +72,7 @@ KITE_CLASS(CoreModule, MenuItemFont, declareMenuItemFont) {
     c.staticMethod("getFontName", KITE_FN(&Self::getFontName));
     c.staticMethod("setFontSize", KITE_FN(&Self::setFontSize));
     c.ctor();
+    c.sharedStatic("create", js_kite_MenuItemFont_create, 1);
 }
 
 KITE_CLASS(CoreModule, MenuItemSprite, declareMenuItemSprite) {
@@ -81,6 +89,7 @@ KITE_CLASS(CoreModule, MenuItemSprite, declareMenuItemSprite) {
     c.method("getNormalImage", KITE_FN(&Self::getNormalImage));
     c.method("unselected", KITE_FN(&Self::unselected));
     c.ctor();
+    c.sharedStatic("create", js_kite_MenuItemSprite_create, 1);
 }
 
 KITE_CLASS(CoreModule, MenuItemImage, declareMenuItemImage) {
@@ -104,6 +113,7 @@ KITE_CLASS(CoreModule, MenuItemToggle, declareMenuItemToggle) {
     c.method("getSelectedItem", KITE_FN(&Self::getSelectedItem));
     c.method("setSelectedIndex", KITE_FN(&Self::setSelectedIndex));
     c.ctor();
+    c.sharedStatic("_create", js_kite_MenuItemToggle_create, 1);
 }
 
 KITE_CLASS(CoreModule, Menu, declareMenu) {
@@ -118,6 +128,9 @@ KITE_CLASS(CoreModule, Menu, declareMenu) {
     c.method("alignItemsVerticallyWithPadding", KITE_FN(&Self::alignItemsVerticallyWithPadding));
     c.method("alignItemsHorizontally", KITE_FN(&Self::alignItemsHorizontally));
     c.ctor();
+    c.shared("alignItemsInRows", js_kite_CCMenu_alignItemsInRows, 1);
+    c.shared("alignItemsInColumns", js_kite_CCMenu_alignItemsInColumns, 1);
+    c.sharedStatic("_create", js_kite_Menu_create, 0);
 }
 
 } // namespace kite::bind

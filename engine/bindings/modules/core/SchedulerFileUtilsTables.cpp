@@ -1,4 +1,5 @@
 #include "bindings/manual/FileUtilsScript.h"
+#include "bindings/manual/ScheduleBindings.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "base/FileUtils.h"
@@ -11,6 +12,17 @@ KITE_CLASS(CoreModule, Scheduler, declareScheduler) {
     c.method("setTimeScale", KITE_FN(&Self::setTimeScale));
     c.method("getTimeScale", KITE_FN(&Self::getTimeScale));
     c.method("performFunctionInMainThread", KITE_FN(&Self::performFunctionInMainThread));
+    c.shared("resumeTarget", js_kite_CCScheduler_resumeTarget, 1);
+    c.shared("pauseTarget", js_kite_CCScheduler_pauseTarget, 1);
+    c.shared("scheduleUpdateForTarget", js_CCScheduler_scheduleUpdateForTarget, 1);
+    c.shared("unscheduleUpdateForTarget", js_CCScheduler_unscheduleUpdateForTarget, 1);
+    c.shared("scheduleCallbackForTarget", js_CCScheduler_schedule, 1);
+    c.shared("unscheduleCallbackForTarget", js_CCScheduler_unscheduleCallbackForTarget, 1);
+    c.shared("unscheduleAllCallbacksForTarget", js_CCScheduler_unscheduleAllCallbacksForTarget, 1);
+    c.shared("unscheduleAllCallbacks", js_kite_CCScheduler_unscheduleAll, 1);
+    c.shared("unscheduleAllCallbacksWithMinPriority",
+             js_kite_CCScheduler_unscheduleAllCallbacksWithMinPriority, 1);
+    c.shared("isTargetPaused", js_kite_CCScheduler_isTargetPaused, 1);
 }
 
 // Rows reach the engine's file utilities through the stand-in scripts hold.
@@ -98,6 +110,12 @@ KITE_CLASS(CoreModule, FileUtilsObject, declareFileUtils) {
     c.method("isPopupNotify", [](FileUtilsObject& o) { return o.fileUtils()->isPopupNotify(); });
     c.method("purgeCachedEntries", [](FileUtilsObject& o) { o.fileUtils()->purgeCachedEntries(); });
     c.staticMethod("getInstance", []() { return FileUtilsObject::instance(); });
+    c.sharedHidden("setSearchResolutionsOrder", js_kite_CCFileUtils_setSearchResolutionsOrder, 1);
+    c.sharedHidden("setSearchPaths", js_kite_CCFileUtils_setSearchPaths, 1);
+    c.sharedHidden("getSearchPaths", js_kite_CCFileUtils_getSearchPaths, 0);
+    c.sharedHidden("getSearchResolutionsOrder", js_kite_CCFileUtils_getSearchResolutionsOrder, 0);
+    c.shared("createDictionaryWithContentsOfFile", js_kite_FileUtils_createDictionaryWithContentsOfFile, 1);
+    c.shared("getByteArrayFromFile", js_kite_CCFileUtils_getByteArrayFromFile, 1);
 }
 
 } // namespace kite::bind

@@ -1,6 +1,7 @@
 // The sprite batch node. Rows that take a sprite act only on one the node holds: a child or a
 // batched descendant (appendChild: one not batched yet); for another the node would keep, or
 // renumber, a sprite it does not own, so they log a line and change nothing.
+#include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/Sprite.h"
@@ -84,6 +85,7 @@ KITE_CLASS(CoreModule, SpriteBatchNode, declareSpriteBatchNode) {
     c.staticMethod("createWithTexture", "createWithTexture", KITE_FN(&Self::createWithTexture),
                    Defaults<1, SpriteBatchNode::DEFAULT_CAPACITY>{});
     c.ctor();
+    c.shared("getDescendants", js_kite_SpriteBatchNode_getDescendants, 0);
 }
 
 } // namespace kite::bind

@@ -1,6 +1,7 @@
 // The sprite. setBatchNode takes only the batch node that holds the sprite (its parent, or the
 // node that batches it): that node clears the link when it dies or lets the sprite go; another
 // would leave the sprite pointing at a node that may die first, so the row logs and does nothing.
+#include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/Sprite.h"
@@ -95,6 +96,7 @@ KITE_CLASS(CoreModule, Sprite, declareSprite) {
     c.staticMethod("createWithSpriteFrameName", KITE_FN(&Self::createWithSpriteFrameName));
     c.staticMethod("createWithSpriteFrame", KITE_FN(&Self::createWithSpriteFrame));
     c.ctor();
+    c.shared("textureLoaded", js_kite_Sprite_textureLoaded, 0);
 }
 
 } // namespace kite::bind

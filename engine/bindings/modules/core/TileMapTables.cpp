@@ -1,5 +1,6 @@
 // The tile map node, its layers and the TGA tile map atlas. Tile coordinates outside the layer's array, or
 // after releaseMap, read 0 and change nothing (the layer refuses them).
+#include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "2d/Sprite.h"
@@ -50,6 +51,8 @@ KITE_CLASS(CoreModule, TMXLayer, declareTMXLayer) {
     c.method("getTileAt", KITE_FN(&Self::getTileAt));
     c.staticMethod("create", KITE_FN(&Self::create));
     c.ctor();
+    c.shared("getTileFlagsAt", js_kite_CCTMXLayer_getTileFlagsAt, 1);
+    c.shared("getTiles", js_kite_CCTMXLayer_getTiles, 0);
 }
 
 // The map's tile properties through the one-argument form; the two-argument form gives the same

@@ -1,3 +1,4 @@
+#include "bindings/manual/LifecycleNatives.h"
 #include "bindings/modules/core/CoreModule.h"
 
 #include "base/Touch.h"
@@ -15,6 +16,8 @@ KITE_CLASS(CoreModule, Touch, declareTouch) {
     c.method("setTouchInfo", KITE_FN(&Self::setTouchInfo));
     c.method("getLocationInView", KITE_FN(&Self::getLocationInView));
     c.method("getPreviousLocation", KITE_FN(&Self::getPreviousLocation));
+    c.shared("retain", js_kite_retain, 0);
+    c.shared("release", js_kite_release, 0);
 }
 
 } // namespace kite::bind
