@@ -14,7 +14,7 @@
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/studio/StudioModule.h"
+#include "bindings/modules/studio/StudioModule.h"
 #include "bindings/manual/StudioManual.h"
 
 #include <benchmark/benchmark.h>

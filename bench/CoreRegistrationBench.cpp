@@ -13,7 +13,7 @@
 
 #include "bindings/Conversions.h"
 #include "bindings/Proxy.h"
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "core/Node.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
-#include "bindings/auto/extension/ExtensionModule.h"
+#include "bindings/modules/extension/ExtensionModule.h"
 #include "bindings/manual/extension/ExtensionManual.h"
 #include "core/Director.h"
 #include "extension/TableView.h"

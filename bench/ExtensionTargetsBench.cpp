@@ -9,7 +9,7 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/Proxy.h"
-#include "bindings/auto/extension/ExtensionModule.h"
+#include "bindings/modules/extension/ExtensionModule.h"
 #include "bindings/manual/extension/ExtensionManual.h"
 #include "extension/ControlButton.h"
 

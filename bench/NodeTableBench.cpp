@@ -8,7 +8,7 @@
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "core/Node.h"
 

@@ -10,7 +10,7 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "core/Node.h"
 

@@ -12,7 +12,7 @@
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 
 #include <benchmark/benchmark.h>
 

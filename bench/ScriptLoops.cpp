@@ -4,10 +4,10 @@
 
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
-#include "bindings/auto/core/CoreModule.h"
-#include "bindings/auto/ui/UiModule.h"
 #include "bindings/manual/ManualRegistration.h"
 #include "bindings/manual/UiManual.h"
+#include "bindings/modules/core/CoreModule.h"
+#include "bindings/modules/ui/UiModule.h"
 #include "core/Node.h"
 #include "ui/Widget.h"
 
@@ -17,12 +17,14 @@ namespace kite::bench {
 
 namespace {
 
-// Whether the hand-written layer is on the node class of the type map: a world may have been
-// started with the generated tables alone.
-bool hasManualLayer(JSContext* cx, js_type_class* node) {
-    JS::RootedObject proto(cx, node->proto);
+// Whether the hand-written core functions are on "cc": a world may have been started with the
+// generated tables alone.
+bool hasManualLayer(JSContext* cx, JS::HandleObject global) {
+    JS::RootedValue cc(cx);
     bool found = false;
-    return proto && JS_HasOwnProperty(cx, proto, "retain", &found) && found;
+    if (!JS_GetProperty(cx, global, "cc", &cc) || !cc.isObject()) return false;
+    JS::RootedObject ns(cx, &cc.toObject());
+    return JS_HasOwnProperty(cx, ns, "pAdd", &found) && found;
 }
 
 } // namespace
@@ -36,8 +38,8 @@ ScriptingCore* startScriptHost(bool withTables) {
     JS::RootedObject global(cx, core->getGlobalObject());
     JSAutoRealm realm(cx, global);
     if (!jsb_find_type_class(typeid(Node).name())) register_all_kite(cx, global);
-    js_type_class* node = jsb_find_type_class(typeid(Node).name());
-    if (node && !hasManualLayer(cx, node)) register_all_kite_manual(cx, global);
+    if (jsb_find_type_class(typeid(Node).name()) && !hasManualLayer(cx, global))
+        register_all_kite_manual(cx, global);
     return core;
 }
 

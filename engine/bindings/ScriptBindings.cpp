@@ -1,12 +1,6 @@
 #include "bindings/ScriptBindings.h"
 
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/builder/BuilderModule.h"
-#include "bindings/auto/core/CoreModule.h"
-#include "bindings/auto/extension/ExtensionModule.h"
-#include "bindings/auto/spine/SpineModule.h"
-#include "bindings/auto/studio/StudioModule.h"
-#include "bindings/auto/ui/UiModule.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
 #include "bindings/manual/BuilderManual.h"
 #include "bindings/manual/JavaScriptObjCBridge.h"
@@ -17,6 +11,12 @@
 #include "bindings/manual/StudioManual.h"
 #include "bindings/manual/UiManual.h"
 #include "bindings/manual/extension/ExtensionManual.h"
+#include "bindings/modules/builder/BuilderModule.h"
+#include "bindings/modules/core/CoreModule.h"
+#include "bindings/modules/extension/ExtensionModule.h"
+#include "bindings/modules/spine/SpineModule.h"
+#include "bindings/modules/studio/StudioModule.h"
+#include "bindings/modules/ui/UiModule.h"
 #include "bindings/network/NetworkBindings.h"
 
 namespace kite::script {

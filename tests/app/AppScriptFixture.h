@@ -5,7 +5,7 @@
 #include "app/GameJSBBinding.h"
 #include "bindings/JSStringWrapper.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 #include "ScriptHarness.h"
 
 #include "bindings/Conversions.h"
-#include "bindings/auto/core/AudioEngineObject.h"
+#include "bindings/modules/core/AudioEngineObject.h"
 
 #include <AL/al.h>
 

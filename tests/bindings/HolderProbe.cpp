@@ -7,7 +7,7 @@
 #include "bindings/Proxy.h"
 #include "bindings/ScriptLog.h"
 #include "bindings/ScriptReference.h"
-#include "bindings/auto/core/ComponentContainerObject.h"
+#include "bindings/modules/core/ComponentContainerObject.h"
 #include "core/ComponentContainer.h"
 #include "core/Node.h"
 

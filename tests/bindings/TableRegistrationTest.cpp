@@ -1,7 +1,7 @@
 // What the hand-written layer reaches of the tables: prototypes by native type, per world.
 #include "ScriptHarness.h"
 
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "bindings/table/ClassBuilder.h"
 #include "bindings/table/Module.h"
 

@@ -7,7 +7,7 @@
 
 #include "ScriptHarness.h"
 
-#include "bindings/auto/core/CoreModule.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "bindings/table/Module.h"
 
 #include "base/EventAcceleration.h"

@@ -1,7 +1,7 @@
 // The ui module's namespace: "ccui" is made when the global has none and kept when it has one.
 #include "ScriptHarness.h"
 
-#include "bindings/auto/ui/UiModule.h"
+#include "bindings/modules/ui/UiModule.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include <type_traits>
 
-// The operations behind the "cp" functions and the cp class methods, each written once: the
-// function table and the class tables name them. Checks the library would end the process on
-// give refusals (a message) instead.
+// The operations behind the "cp" functions and the cp class methods, each written once and
+// named once, by a row of a member list (members/<Class>.inc) or of the function table. Checks the library
+// would end the process on give refusals (a message) instead.
 namespace kite::cpbind::ops {
 
 using bind::Fn;

@@ -2,9 +2,9 @@
 
 #include "bindings/Conversions.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/builder/BuilderModule.h"
 #include "bindings/manual/KBScriptCallbackProxy.h"
 #include "bindings/manual/ManualHelpers.h"
+#include "bindings/modules/builder/BuilderModule.h"
 #include "bindings/table/ClassBuilder.h"
 #include "bindings/table/Module.h"
 

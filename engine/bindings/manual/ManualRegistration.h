@@ -2,31 +2,25 @@
 
 #include "bindings/MozJS.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 
-// The hand-written core extensions: one ordered table of definitions, applied after the
-// generated classes exist.
+// The hand-written core functions of no class (those of the classes are rows of their tables):
+// one ordered table of definitions, applied after the core classes exist.
 namespace kite::script {
 
 enum class ManualTarget : uint8_t {
     Namespace,    // the "cc" object (made when absent)
-    Prototype,    // the prototype registered for a native type (owner: its type name)
-    ClassObject,  // cc.<owner>
     Global,       // the global object
     Console,      // the "console" object (made when absent)
     ParserObject, // cc.PlistParser.getInstance()
 };
 
-// Enumerable and permanent (prototypes); permanent only; read-only and permanent (the rest).
-constexpr unsigned kPrototypeFunction = JSPROP_ENUMERATE | JSPROP_PERMANENT;
-constexpr unsigned kHiddenFunction = JSPROP_PERMANENT;
+// Read-only and permanent.
 constexpr unsigned kFixedFunction = JSPROP_READONLY | JSPROP_PERMANENT;
 
 struct ManualRow {
     ManualTarget target;
-    // The type name of a prototype's native (typeid(T).name()) or the class object's script name.
-    const char* owner;
     const char* name; // null: the row only makes its target
     JSNative native;
     uint16_t length;

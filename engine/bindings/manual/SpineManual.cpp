@@ -2,10 +2,10 @@
 
 #include "bindings/Conversions.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/auto/spine/SpineModule.h"
 #include "bindings/manual/ManualHelpers.h"
 #include "bindings/manual/SpineSnapshots.h"
 #include "bindings/manual/StudioEventListener.h"
+#include "bindings/modules/spine/SpineModule.h"
 #include "bindings/table/ClassBuilder.h"
 
 #include "ui/KeepAlive.h"

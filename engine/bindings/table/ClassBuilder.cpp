@@ -8,6 +8,7 @@
 #include <cxxabi.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -109,6 +110,50 @@ void ClassBuilderBase::add(const char* scriptName, JSNative native, unsigned nar
     _functions.push_back({scriptName, native, nargs, row, isStatic, replaceable});
 }
 
+void ClassBuilderBase::addShared(const char* scriptName, JSNative native, unsigned nargs, bool isStatic,
+                                 unsigned attributes) {
+    _functions.push_back({scriptName, native, nargs, nullptr, isStatic, false, true, attributes});
+}
+
+void ClassBuilderBase::shared(const char* scriptName, JSNative native, unsigned nargs) {
+    addShared(scriptName, native, nargs, false, JSPROP_ENUMERATE | JSPROP_PERMANENT);
+}
+
+void ClassBuilderBase::sharedHidden(const char* scriptName, JSNative native, unsigned nargs) {
+    addShared(scriptName, native, nargs, false, JSPROP_PERMANENT);
+}
+
+void ClassBuilderBase::sharedStatic(const char* scriptName, JSNative native, unsigned nargs) {
+    addShared(scriptName, native, nargs, true, JSPROP_READONLY | JSPROP_PERMANENT);
+}
+
+void ClassBuilderBase::defineShared(JS::HandleObject target, const Function& function) {
+    JSContext* cx = _module.cx;
+    SharedFunctions* shared = _module.shared;
+    JS::RootedValue value(cx);
+    for (size_t i = 0; shared && i < shared->keys.size() && value.isUndefined(); ++i)
+        if (shared->keys[i].first == function.native &&
+            std::strcmp(shared->keys[i].second, function.name) == 0)
+            value = shared->functions[i];
+    if (value.isUndefined()) {
+        JSFunction* made = JS_NewFunction(cx, function.native, function.nargs, 0, function.name);
+        if (!made) {
+            script::reportPendingException(cx);
+            return;
+        }
+        value.setObject(*JS_GetFunctionObject(made));
+        if (shared) {
+            if (!shared->functions.append(value)) {
+                script::reportPendingException(cx);
+                return;
+            }
+            shared->keys.emplace_back(function.native, function.name);
+        }
+    }
+    if (!JS_DefineProperty(cx, target, function.name, value, function.attributes))
+        script::reportPendingException(cx);
+}
+
 void ClassBuilderBase::initialiser() {
     if (!_functions.empty() && _functions.back().entry) _functions.back().entry->initialises = true;
 }
@@ -152,6 +197,10 @@ bool ClassBuilderBase::finish() {
     if (!constructor) return false;
     for (const Function& function : _functions) {
         JS::RootedObject target(cx, function.isStatic ? constructor : proto);
+        if (function.shared) {
+            defineShared(target, function);
+            continue;
+        }
         const unsigned attributes =
             function.replaceable ? kFunctionAttributes & ~unsigned(JSPROP_PERMANENT) : kFunctionAttributes;
         JSFunction* made = js::DefineFunctionWithReserved(cx, target, function.name, function.native,

@@ -4,11 +4,20 @@
 
 #include <source_location>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 // A class table's builder: each row declares one script function once; finish() makes the
 // class in the module's namespace for the current world.
 namespace kite::bind {
+
+// The function objects of a module's shared rows, one per native and name (rooted while the
+// module registers).
+struct SharedFunctions {
+    explicit SharedFunctions(JSContext* cx) : functions(cx) {}
+    std::vector<std::pair<JSNative, const char*>> keys;
+    JS::RootedValueVector functions;
+};
 
 struct ModuleContext {
     JSContext* cx;
@@ -16,6 +25,8 @@ struct ModuleContext {
     JS::HandleObject ns;
     const ModulePolicy* policy;
     bool failed = false;
+    // Null: each shared row makes its own function object.
+    SharedFunctions* shared = nullptr;
 };
 
 // The type of a module's plain functions (see FunctionsBuilder).
@@ -35,6 +46,14 @@ public:
     // A hand-written native in the same table.
     void raw(const char* scriptName, JSNative native, unsigned nargs);
     void rawStatic(const char* scriptName, JSNative native, unsigned nargs);
+    // A hand-written native whose function object the module makes once per native and name,
+    // whatever classes list it (retain is the same function on every prototype); defined after
+    // the rows above it, a failure reported without stopping the class. On the prototype
+    // (enumerable, permanent), on the prototype unlisted (permanent), on the constructor
+    // (read-only, permanent, unlisted).
+    void shared(const char* scriptName, JSNative native, unsigned nargs);
+    void sharedHidden(const char* scriptName, JSNative native, unsigned nargs);
+    void sharedStatic(const char* scriptName, JSNative native, unsigned nargs);
     // Marks the row declared last as the one that initialises the native (see Thunks.h).
     void initialiser();
     // Makes the class; false (reported) when the parent is not registered yet.
@@ -47,6 +66,8 @@ protected:
                            bool countWithNumbers, int line);
     void add(const char* scriptName, JSNative native, unsigned nargs, EntryDescriptor* entry, bool isStatic,
              bool replaceable = false);
+    void addShared(const char* scriptName, JSNative native, unsigned nargs, bool isStatic,
+                   unsigned attributes);
     void setConstructor(JSNative constructor, int line);
     void setParent(const char* parentTypeName, const char* parentName);
     void setFinalizer(JSFinalizeOp finalize);
@@ -58,7 +79,11 @@ protected:
         EntryDescriptor* entry;
         bool isStatic;
         bool replaceable;
+        // A shared row and its attributes (see shared()).
+        bool shared = false;
+        unsigned attributes = 0;
     };
+    void defineShared(JS::HandleObject target, const Function& function);
     ModuleContext& _module;
     ClassDescriptor& _cls;
     const char* _parentType = nullptr;

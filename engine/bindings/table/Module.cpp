@@ -26,7 +26,8 @@ bool registerModule(JSContext* cx, JS::HandleObject global, const ModulePolicy& 
                     const ClassRegistration* classes, size_t count) {
     JS::RootedObject ns(cx, namespaceObject(cx, global, policy));
     if (!ns) return false;
-    ModuleContext module{cx, global, ns, &policy};
+    SharedFunctions shared(cx);
+    ModuleContext module{cx, global, ns, &policy, false, &shared};
     for (size_t i = 0; i < count; ++i)
         if (!classes[i](module)) return false;
     return true;
