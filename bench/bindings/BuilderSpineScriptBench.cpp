@@ -18,9 +18,9 @@
 #include "bindings/manual/SpineManual.h"
 #include "bindings/manual/SpineSnapshots.h"
 #include "builder/KBReader.h"
-#include "builder/KbiWriter.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Node.h"
+#include "kit/KbiWriter.h"
 #include "skeleton/SkeletonAnimation.h"
 
 #include <benchmark/benchmark.h>

@@ -15,7 +15,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
-#include "support/TouchInjector.h"
+#include "kit/TouchInjector.h"
 #include "ui/Button.h"
 #include "ui/ListView.h"
 

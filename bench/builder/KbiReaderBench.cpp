@@ -11,7 +11,6 @@
 #include "base/AutoreleasePool.h"
 #include "base/Data.h"
 #include "builder/KBReader.h"
-#include "builder/KbiWriter.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Node.h"
 #include "floors/KbiHandWalk.h"
@@ -19,6 +18,7 @@
 #include "harness/HeadlessTarget.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
+#include "kit/KbiWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -24,7 +24,7 @@
 #include "harness/HeadlessTarget.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
-#include "support/StudioBinaryWriter.h"
+#include "kit/StudioBinaryWriter.h"
 #include "ui/Button.h"
 #include "ui/ImageView.h"
 #include "ui/Layout.h"

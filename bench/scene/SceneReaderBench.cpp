@@ -15,11 +15,11 @@
 #include "harness/HeadlessTarget.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
+#include "kit/StudioBinaryWriter.h"
 #include "renderer/Image.h"
 #include "scene/ComRender.h"
 #include "scene/ComponentSerialData.h"
 #include "scene/SceneReader.h"
-#include "support/StudioBinaryWriter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "support/TouchInjector.h"
+#include "kit/TouchInjector.h"
 
 #include "base/Touch.h"
 #include "core/Director.h"

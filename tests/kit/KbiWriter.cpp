@@ -1,4 +1,4 @@
-#include "builder/KbiWriter.h"
+#include "kit/KbiWriter.h"
 
 #include "base/Data.h"
 

@@ -1,4 +1,4 @@
-#include "support/StudioBinaryWriter.h"
+#include "kit/StudioBinaryWriter.h"
 
 #include "document/Json.h"
 
