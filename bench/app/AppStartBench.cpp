@@ -1,6 +1,6 @@
 // The app's start to the launcher's first frame, against the script host with the same 21
 // registrations started, an empty script run and one frame drawn. Each start runs in a fresh
-// process of bench/appstart (kite_bench_app_start) with a fresh data root; the time runs from
+// process of bench/app/appstart (kite_bench_app_start) with a fresh data root; the time runs from
 // the spawn to the end of the first frame (GL work finished), so both sides pay the process
 // start, the engine's static set-up and the headless view alike.
 #include "harness/PairedRounds.h"

@@ -1,4 +1,4 @@
-// One start-up in a fresh process, for the app start benchmark (bench/AppStartBench.cpp):
+// One start-up in a fresh process, for the app start benchmark (bench/app/AppStartBench.cpp):
 //   kite_bench_app_start app|floor|floor-sprite BUNDLE DATA_ROOT RESULT_FD
 // "app" launches the app's delegate (registrations, boot scripts, game data, the launcher);
 // "floor" starts the script host with the same 21 registrations and runs an empty script
