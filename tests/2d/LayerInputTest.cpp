@@ -3,8 +3,8 @@
 #include "base/EventKeyboard.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
+#include "kit/TouchInjector.h"
 #include "platform/linux/Accelerometer.h"
-#include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "ActionManagerFixture.h" // SinkLogCapture
 #include "actions/Menu.h"
 #include "actions/MenuItem.h"
-#include "support/TouchInjector.h"
+#include "kit/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

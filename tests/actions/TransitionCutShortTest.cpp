@@ -2,8 +2,8 @@
 
 #include "base/EventListenerTouch.h"
 #include "core/EventDispatcher.h"
+#include "kit/TouchInjector.h"
 #include "support/CallRecorder.h"
-#include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

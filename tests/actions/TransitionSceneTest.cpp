@@ -5,8 +5,8 @@
 #include "actions/Sequence.h"
 #include "base/EventListenerTouch.h"
 #include "core/EventDispatcher.h"
+#include "kit/TouchInjector.h"
 #include "support/FrameStepper.h"
-#include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

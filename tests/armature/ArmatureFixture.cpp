@@ -1,9 +1,9 @@
 #include "ArmatureFixture.h"
 
 #include "base/FileUtils.h"
+#include "kit/StudioBinaryWriter.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
-#include "support/StudioBinaryWriter.h"
 
 #include <cstdlib>
 #include <fstream>

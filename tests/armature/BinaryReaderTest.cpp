@@ -1,6 +1,6 @@
 #include "armature/ArmatureDataManager.h"
 #include "armature/DataReaderHelper.h"
-#include "support/StudioBinaryWriter.h"
+#include "kit/StudioBinaryWriter.h"
 
 #include <gtest/gtest.h>
 

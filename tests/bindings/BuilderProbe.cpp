@@ -1,7 +1,7 @@
 #include "BuilderProbe.h"
 
 #include "ScriptHarness.h"
-#include "builder/KbiWriter.h"
+#include "kit/KbiWriter.h"
 
 #include "bindings/Conversions.h"
 #include "bindings/Proxy.h"

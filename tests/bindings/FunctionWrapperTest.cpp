@@ -4,7 +4,7 @@
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/ScriptingCore.h"
 
-#include "support/TouchInjector.h"
+#include "kit/TouchInjector.h"
 
 #include "base/EventCustom.h"
 #include "base/EventListenerCustom.h"

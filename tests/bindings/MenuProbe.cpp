@@ -1,7 +1,7 @@
 #include "MenuProbe.h"
 
 #include "ScriptHarness.h"
-#include "support/TouchInjector.h"
+#include "kit/TouchInjector.h"
 
 #include "bindings/ScriptLog.h"
 

@@ -36,8 +36,8 @@
 
 #include "TableTestModules.h"
 
+#include "kit/TouchInjector.h"
 #include "support/FrameStepper.h"
-#include "support/TouchInjector.h"
 
 #include "bindings/Conversions.h"
 #include "bindings/ErrorReporting.h"

@@ -1,7 +1,7 @@
 #include "UiProbe.h"
 
 #include "ScriptHarness.h"
-#include "support/TouchInjector.h"
+#include "kit/TouchInjector.h"
 
 #include "bindings/Conversions.h"
 #include "bindings/Proxy.h"

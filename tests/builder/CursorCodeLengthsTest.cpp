@@ -1,7 +1,7 @@
 // The cursor over every length of gamma code: the same value and the same bytes taken in the
 // middle of the data, as its last bytes and off a byte boundary; a code the end cuts fails.
 #include "builder/KBCursor.h"
-#include "builder/KbiWriter.h"
+#include "kit/KbiWriter.h"
 
 #include <gtest/gtest.h>
 

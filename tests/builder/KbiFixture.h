@@ -1,11 +1,11 @@
 #pragma once
 
 #include "builder/KBReader.h"
-#include "builder/KbiWriter.h"
 #include "builder/NodeLoader.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Node.h"
 #include "core/Scene.h"
+#include "kit/KbiWriter.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/LogCapture.h"

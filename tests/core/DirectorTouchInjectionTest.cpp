@@ -2,8 +2,8 @@
 #include "base/Touch.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
+#include "kit/TouchInjector.h"
 #include "support/FrameStepper.h"
-#include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

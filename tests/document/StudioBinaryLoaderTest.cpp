@@ -1,6 +1,6 @@
 #include "document/StudioBinaryLoader.h"
 
-#include "support/StudioBinaryWriter.h"
+#include "kit/StudioBinaryWriter.h"
 
 #include <gtest/gtest.h>
 

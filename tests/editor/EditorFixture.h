@@ -5,11 +5,11 @@
 #include "core/Scene.h"
 #include "editor/ActionManagerEx.h"
 #include "editor/GUIReader.h"
+#include "kit/StudioBinaryWriter.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgramCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
-#include "support/StudioBinaryWriter.h"
 
 #include <gtest/gtest.h>
 

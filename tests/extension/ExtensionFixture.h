@@ -4,12 +4,12 @@
 #include "core/GLView.h"
 #include "core/Scene.h"
 #include "extension/Control.h"
+#include "kit/TouchInjector.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgramCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/TestColours.h"
-#include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

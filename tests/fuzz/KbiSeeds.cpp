@@ -1,6 +1,6 @@
 #include "KbiFuzz.h"
 
-#include "builder/KbiWriter.h"
+#include "kit/KbiWriter.h"
 
 #include <fstream>
 

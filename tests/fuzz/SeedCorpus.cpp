@@ -2,7 +2,7 @@
 #include "ImageFixtures.h"
 
 #include "KbiFuzz.h"
-#include "support/StudioBinaryWriter.h"
+#include "kit/StudioBinaryWriter.h"
 
 #include <filesystem>
 #include <fstream>

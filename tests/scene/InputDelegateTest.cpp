@@ -5,10 +5,10 @@
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"
 #include "core/EventDispatcher.h"
+#include "kit/TouchInjector.h"
 #include "platform/linux/Accelerometer.h"
 #include "scene/ComController.h"
 #include "scene/InputDelegate.h"
-#include "support/TouchInjector.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "SceneReaderFixture.h"
 
 #include "base/FileUtils.h"
-#include "support/StudioBinaryWriter.h"
+#include "kit/StudioBinaryWriter.h"
 
 namespace kite::test {
 

@@ -7,13 +7,13 @@
 #include "core/Component.h"
 #include "core/Node.h"
 #include "document/StudioBinaryLoader.h"
+#include "kit/StudioBinaryWriter.h"
 #include "scene/ComAttribute.h"
 #include "scene/ComController.h"
 #include "scene/ComRender.h"
 #include "scene/TriggerMng.h"
 #include "support/LogCapture.h"
 #include "support/MockScriptEngine.h"
-#include "support/StudioBinaryWriter.h"
 
 #include <gmock/gmock.h>
 

@@ -5,11 +5,11 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "document/StudioBinaryLoader.h"
+#include "kit/StudioBinaryWriter.h"
 #include "scene/TriggerBinaryConverter.h"
 #include "scene/TriggerMng.h"
 #include "scene/TriggerObj.h"
 #include "support/FrameStepper.h"
-#include "support/StudioBinaryWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "core/Director.h"
 #include "core/Scene.h"
+#include "kit/TouchInjector.h"
 #include "support/FrameStepper.h"
-#include "support/TouchInjector.h"
 #include "ui/Layout.h"
 #include "ui/Widget.h"
 

@@ -3,13 +3,13 @@
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
+#include "kit/TouchInjector.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/TextureCache.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/TestColours.h"
-#include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "base/ScriptEngineManager.h"
 #include "bindings/ScriptingCore.h"
 #include "core/Director.h"
+#include "kit/TouchInjector.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
-#include "support/TouchInjector.h"
 #include "update/ZipUnpacker.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,225 @@
+// A frame of 10,000 or 50,000 sprites of 16 x 16 pixels from one texture, every one moved each
+// frame, in a 1136 x 640 headless target: self-rendering sprites (one quad command each, merged by
+// the renderer) and the same sprites in one sprite batch node, each against the floor of the same
+// quads, moved and written into one buffer on the CPU and drawn by one glDrawElements per 16,384
+// quads (the most that 16-bit indices reach).
+#include "2d/Sprite.h"
+#include "2d/SpriteBatchNode.h"
+#include "base/AutoreleasePool.h"
+#include "base/Configuration.h"
+#include "core/Director.h"
+#include "core/Node.h"
+#include "harness/HeadlessTarget.h"
+#include "harness/Targets.h"
+#include "math/Mat4.h"
+#include "platform/linux/EGLView.h"
+#include "renderer/BlendFunc.h"
+#include "renderer/DriverGLInfo.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLProgramState.h"
+#include "renderer/GLStateCache.h"
+#include "renderer/Renderer.h"
+#include "renderer/Texture2D.h"
+#include "renderer/TexturedQuad.h"
+
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1136;
+constexpr int kHeight = 640;
+constexpr int kFloorQuadsPerDraw = 16384;
+constexpr int kSide = 16;
+constexpr int kColumns = kWidth / kSide;
+constexpr int kRows = kHeight / kSide;
+// Sprites move by up to this many points and back, so that every one stays in the window.
+constexpr int kSwing = 8;
+
+// The headless target and the one texture, made once.
+struct Target {
+    kite::bench::HeadlessTarget gl{kWidth, kHeight};
+    kite::Texture2D* texture = nullptr;
+
+    static Target& get() {
+        static Target target;
+        return target;
+    }
+
+    // Makes the context current; false without one.
+    bool use() { return texture && gl.use(); }
+
+private:
+    Target() {
+        if (!gl.getView()) return;
+        std::vector<uint8_t> pixels(kSide * kSide * 4, 255);
+        for (size_t i = 0; i < pixels.size(); i += 4) pixels[i + 1] = static_cast<uint8_t>(i / 4);
+        texture = new kite::Texture2D();
+        if (!texture->initWithData(pixels.data(), static_cast<ssize_t>(pixels.size()),
+                                   kite::Texture2D::PixelFormat::RGBA8888, kSide, kSide,
+                                   kite::Size(kSide, kSide))) {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+};
+
+// Where sprite i stands in a frame: its cell of a grid that covers the window (sprites beyond
+// the first 2,840 lie over earlier ones), shifted by the frame's swing.
+kite::Vec2 centre(int i, int64_t frame) {
+    const int swing = static_cast<int>(frame % (2 * kSwing));
+    const int shift = swing < kSwing ? swing : 2 * kSwing - swing;
+    return kite::Vec2(float((i % kColumns) * kSide + kSide / 2 + shift),
+                      float((i / kColumns) % kRows * kSide + kSide / 2 + shift));
+}
+
+// The sprites under one root node, self-rendering or in one batch node.
+struct SpriteScene {
+    SpriteScene(int spriteCount, bool batched) : count(spriteCount) {
+        kite::AutoreleasePool pool;
+        Target& target = Target::get();
+        root = kite::Node::create();
+        root->retain();
+        kite::Node* parent = root;
+        if (batched) {
+            kite::SpriteBatchNode* batch = kite::SpriteBatchNode::createWithTexture(target.texture, count);
+            root->addChild(batch);
+            parent = batch;
+        }
+        sprites.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            kite::Sprite* sprite = kite::Sprite::createWithTexture(target.texture);
+            sprite->setPosition(centre(i, 0));
+            parent->addChild(sprite);
+            sprites.push_back(sprite);
+        }
+        renderer.initGLView();
+    }
+    ~SpriteScene() { root->release(); }
+
+    void draw(int64_t frame) {
+        for (int i = 0; i < count; ++i) sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
+        root->visit(&renderer, kite::Mat4::IDENTITY, 0);
+        renderer.render();
+    }
+
+    ssize_t batches() const { return renderer.getDrawnBatches(); }
+
+    int count;
+    kite::Node* root = nullptr;
+    std::vector<kite::Sprite*> sprites; // held by their parent
+    kite::Renderer renderer;
+};
+
+// The floor: the quads in window coordinates, moved on the CPU, uploaded into one buffer and
+// drawn by the sprites' program, texture and blending, with one glDrawElements for each 16,384
+// quads, the attribute pointers moved to each part's first vertex.
+struct OneDrawFrame {
+    explicit OneDrawFrame(int count) : quads(static_cast<size_t>(count)) {
+        const kite::Color4B white(255, 255, 255, 255);
+        for (kite::TexturedQuad& q : quads) {
+            q.tl = {kite::Vec3(0, kSide, 0), white, {0, 0}};
+            q.bl = {kite::Vec3(0, 0, 0), white, {0, 1}};
+            q.tr = {kite::Vec3(kSide, kSide, 0), white, {1, 0}};
+            q.br = {kite::Vec3(kSide, 0, 0), white, {1, 1}};
+        }
+        std::vector<GLushort> indices(kFloorQuadsPerDraw * 6);
+        kite::fillQuadIndices(indices.data(), kFloorQuadsPerDraw);
+        state = kite::GLProgramState::getOrCreateWithGLProgramName("ShaderPositionTextureColor_noMVP");
+        glGenBuffers(2, buffers);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)), indices.data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+    ~OneDrawFrame() { glDeleteBuffers(2, buffers); }
+
+    void draw(int64_t frame) {
+        const int count = static_cast<int>(quads.size());
+        for (int i = 0; i < count; ++i) {
+            const kite::Vec2 c = centre(i, frame);
+            const float x1 = c.x - kSide / 2, y1 = c.y - kSide / 2, x2 = x1 + kSide, y2 = y1 + kSide;
+            kite::TexturedQuad& q = quads[static_cast<size_t>(i)];
+            q.tl.vertices = kite::Vec3(x1, y2, 0);
+            q.bl.vertices = kite::Vec3(x1, y1, 0);
+            q.tr.vertices = kite::Vec3(x2, y2, 0);
+            q.br.vertices = kite::Vec3(x2, y1, 0);
+        }
+        kite::GL::bindTexture2D(Target::get().texture->getName());
+        const kite::BlendFunc& blend = kite::BlendFunc::ALPHA_NON_PREMULTIPLIED;
+        kite::GL::blendFunc(blend.src, blend.dst);
+        state->apply(kite::Mat4::IDENTITY);
+        kite::GL::enableVertexAttribs(kite::GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(kite::TexturedQuad)), quads.data(),
+                     GL_DYNAMIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        for (int first = 0; first < count; first += kFloorQuadsPerDraw) {
+            kite::setQuadVertexAttribPointers(static_cast<size_t>(first) * sizeof(kite::TexturedQuad));
+            const int part = std::min(kFloorQuadsPerDraw, count - first);
+            glDrawElements(GL_TRIANGLES, part * 6, GL_UNSIGNED_SHORT, nullptr);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    }
+
+    ssize_t batches() const { return 0; }
+
+    std::vector<kite::TexturedQuad> quads;
+    kite::GLProgramState* state = nullptr;
+    GLuint buffers[2] = {};
+};
+
+// The sprite count is the benchmark's argument.
+template <typename Frame, typename... Args>
+void runFrames(benchmark::State& state, Args... args) {
+    if (!Target::get().use()) return state.SkipWithError("no headless GL context");
+    const int count = static_cast<int>(state.range(0));
+    auto frame = std::make_unique<Frame>(count, args...);
+    // One frame outside the timing: first uses of the program and buffers.
+    int64_t n = 0;
+    frame->draw(n);
+    glFinish();
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        frame->draw(++n);
+        glFinish();
+    }
+    state.counters["items"] = count;
+    // The renderer's draw calls for the quad commands; the batch node's one command is not counted.
+    if (frame->batches() > 0) state.counters["batches"] = double(frame->batches());
+}
+
+void BM_SpriteFloorOneDraw(benchmark::State& state) {
+    runFrames<OneDrawFrame>(state);
+}
+BENCHMARK(BM_SpriteFloorOneDraw)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SpritesSelfRendering(benchmark::State& state) {
+    runFrames<SpriteScene>(state, false);
+}
+BENCHMARK(BM_SpritesSelfRendering)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SpritesInBatchNode(benchmark::State& state) {
+    runFrames<SpriteScene>(state, true);
+}
+BENCHMARK(BM_SpritesInBatchNode)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Self-rendering sprites within 1.1 of the floor at both counts; the batch node within 1.5.
+bool addSpriteTargets(const char* count) {
+    const std::string floor = std::string("BM_SpriteFloorOneDraw/") + count + "/real_time";
+    return kite::bench::addRatioTarget(
+               {std::string("BM_SpritesSelfRendering/") + count + "/real_time", floor, 1.1}) &&
+           kite::bench::addRatioTarget(
+               {std::string("BM_SpritesInBatchNode/") + count + "/real_time", floor, 1.5});
+}
+
+const bool kTargets = addSpriteTargets("10000") && addSpriteTargets("50000");
+
+} // namespace

@@ -1,0 +1,185 @@
+// 10,000 nodes, each repeating a sequence of three moves under sine, back and exponential
+// eases: one action-manager update, per node, beside the same relative legs run by hand
+// (EasedLegs.h); and again with each sequence ending in a call that runs a fresh copy of it in
+// its place, beside the legs by hand ending in a call that puts a fresh walk in the old one's
+// place. Allocations per frame are counted. The bare loop that only sets the eased positions,
+// without reading the node or setting the legs' ends, is printed too.
+#include "actions/CallFunc.h"
+#include "actions/Eases.h"
+#include "actions/MoveActions.h"
+#include "actions/RepeatForever.h"
+#include "actions/Sequence.h"
+#include "actions/TweenFunction.h"
+#include "base/AutoreleasePool.h"
+#include "core/ActionManager.h"
+#include "core/Node.h"
+#include "harness/Targets.h"
+
+#include "floors/EasedLegs.h"
+#include "harness/AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kNodes = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kLeg = 0.25f; // each move's duration
+const kite::Vec2 kLegs[3] = {{40, 0}, {0, 30}, {-40, -30}};
+
+kite::ActionInterval* easedLegs() {
+    using namespace kite;
+    return Sequence::create(EaseSineInOut::create(MoveBy::create(kLeg, kLegs[0])),
+                            EaseBackOut::create(MoveBy::create(kLeg, kLegs[1])),
+                            EaseExponentialIn::create(MoveBy::create(kLeg, kLegs[2])), nullptr);
+}
+
+float easeOfLeg(int leg, float t) {
+    switch (leg) {
+    case 0:
+        return kite::easing::sineInOut(t);
+    case 1:
+        return kite::easing::backOut(t);
+    default:
+        return kite::easing::exponentialIn(t);
+    }
+}
+
+struct Nodes {
+    kite::AutoreleasePool pool;
+    kite::ActionManager* manager = new kite::ActionManager();
+    std::vector<kite::Node*> nodes;
+
+    Nodes() {
+        for (int i = 0; i < kNodes; ++i) {
+            auto* node = new kite::Node();
+            node->setActionManager(manager);
+            node->setPosition(float(i % 100), float(i / 100));
+            node->onEnter(); // running, so that its actions are not paused
+            nodes.push_back(node);
+        }
+    }
+    ~Nodes() {
+        manager->removeAllActions();
+        for (kite::Node* node : nodes) {
+            node->onExit();
+            node->release();
+        }
+        manager->release();
+    }
+};
+
+template <class Frame>
+void measure(benchmark::State& state, Frame&& frame) {
+    frame(); // first ticks
+    long allocations = 0;
+    long frames = 0;
+    for (auto _ : state) {
+        const long before = static_cast<long>(kite::bench::allocationCount());
+        frame();
+        allocations += static_cast<long>(kite::bench::allocationCount()) - before;
+        ++frames;
+    }
+    state.counters["items"] = kNodes;
+    state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
+}
+
+void BM_ActionManagerEasedSequences(benchmark::State& state) {
+    Nodes set;
+    for (kite::Node* node : set.nodes) node->runAction(kite::RepeatForever::create(easedLegs()));
+    set.pool.clear();
+    measure(state, [&] { set.manager->update(kFrame); });
+}
+BENCHMARK(BM_ActionManagerEasedSequences)->Unit(benchmark::kMicrosecond);
+
+// Runs the legs once more, ending in a call that does the same.
+void runLegsThenRestart(kite::Node* node) {
+    node->runAction(kite::Sequence::createOfTwo(easedLegs(), kite::CallFuncN::create(runLegsThenRestart)));
+}
+
+// Each sequence ends in a call that runs a fresh copy of itself on the node.
+void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
+    Nodes set;
+    for (kite::Node* node : set.nodes) runLegsThenRestart(node);
+    set.pool.clear();
+    measure(state, [&] {
+        set.manager->update(kFrame);
+        set.pool.clear();
+    });
+}
+BENCHMARK(BM_ActionManagerSequencesReplacedByACall)->Unit(benchmark::kMicrosecond);
+
+// The eased positions set without actions, the node never read (printed, no target).
+void BM_BareEasedPositions(benchmark::State& state) {
+    Nodes set;
+    struct Walk {
+        kite::Vec2 legStart;
+        int leg = 0;
+        float elapsed = 0; // within the leg
+    };
+    std::vector<Walk> walks(kNodes);
+    for (int i = 0; i < kNodes; ++i) walks[i].legStart = set.nodes[i]->getPosition();
+    measure(state, [&] {
+        for (int i = 0; i < kNodes; ++i) {
+            Walk& w = walks[i];
+            w.elapsed += kFrame;
+            if (w.elapsed >= kLeg) {
+                w.legStart += kLegs[w.leg];
+                w.leg = (w.leg + 1) % 3;
+                w.elapsed -= kLeg;
+            }
+            set.nodes[i]->setPosition(w.legStart + kLegs[w.leg] * easeOfLeg(w.leg, w.elapsed / kLeg));
+        }
+    });
+}
+BENCHMARK(BM_BareEasedPositions)->Unit(benchmark::kMicrosecond);
+
+// The legs by hand: the node's position read and the leg's change added, the legs' ends set.
+void BM_ByHandEasedLegs(benchmark::State& state) {
+    Nodes set;
+    std::vector<kite::bench::EasedLegs> walks(kNodes);
+    for (int i = 0; i < kNodes; ++i) walks[i].start(set.nodes[i]);
+    measure(state, [&] {
+        for (int i = 0; i < kNodes; ++i) walks[i].step(set.nodes[i], kFrame, true);
+    });
+}
+BENCHMARK(BM_ByHandEasedLegs)->Unit(benchmark::kMicrosecond);
+
+// The legs by hand, each walk ending in a call that makes a fresh walk to take its place.
+struct CalledWalk {
+    kite::bench::EasedLegs legs;
+    std::function<std::unique_ptr<CalledWalk>(kite::Node*)> then;
+};
+
+std::unique_ptr<CalledWalk> freshWalk(kite::Node* node) {
+    auto fresh = std::make_unique<CalledWalk>();
+    fresh->then = freshWalk;
+    fresh->legs.start(node);
+    return fresh;
+}
+
+void BM_ByHandEasedLegsReplacedByACall(benchmark::State& state) {
+    Nodes set;
+    std::vector<std::unique_ptr<CalledWalk>> walks(kNodes);
+    for (int i = 0; i < kNodes; ++i) walks[i] = freshWalk(set.nodes[i]);
+    measure(state, [&] {
+        for (int i = 0; i < kNodes; ++i) {
+            if (walks[i]->legs.step(set.nodes[i], kFrame, false)) walks[i] = walks[i]->then(set.nodes[i]);
+        }
+    });
+}
+BENCHMARK(BM_ByHandEasedLegsReplacedByACall)->Unit(benchmark::kMicrosecond);
+
+const bool kTargets =
+    kite::bench::addRatioTarget({"BM_ActionManagerEasedSequences", "BM_ByHandEasedLegs", 2.0}) &&
+    kite::bench::addRatioTarget(
+        {"BM_ActionManagerSequencesReplacedByACall", "BM_ByHandEasedLegsReplacedByACall", 2.0});
+
+} // namespace

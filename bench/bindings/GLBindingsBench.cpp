@@ -1,0 +1,116 @@
+// The script gl functions against the GL calls they stand for, in paired rounds by thread CPU time
+// (PairedRounds.h): gl.uniform4f 10^6 times from a script loop against a bare native calling
+// glUniform4f from the same loop, and gl.bufferData of 16 MiB against glBufferData of as many
+// bytes from C++. Targets: at most 1.2 and 1.1 times.
+#include "floors/ScriptLoops.h"
+#include "harness/HeadlessTarget.h"
+#include "harness/PairedRounds.h"
+#include "harness/Targets.h"
+
+#include "bindings/manual/OpenGLManual.h"
+#include "renderer/GLProgram.h"
+#include "renderer/GLProgramCache.h"
+#include "renderer/GLStateCache.h"
+
+#include <GLES2/gl2.h>
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kUniformCalls = 1000000;
+constexpr int kBufferBytes = 16 << 20;
+constexpr int kUploads = 4;
+
+const char* const kScript = R"JS(
+var glBench = { floor: { uniform4f: __glBench.uniform4f } };
+function glBenchUniforms(g, n) { var l = glBench.location, i = 0; for (; i < n; ++i) g.uniform4f(l, 0.5, 0.25, i, 1); return i; }
+glBench.bytes = new Uint8Array(16 << 20);
+glBench.bytes.fill(7);
+function glBenchUploads(g, n) { var i = 0; for (; i < n; ++i) g.bufferData(0x8892, glBench.bytes, 0x88E8); return i; }
+)JS";
+
+// The floor of gl.uniform4f: numbers read as they are, then the one call.
+bool bareUniform4f(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    if (argc != 5) return false;
+    double v[5];
+    for (unsigned i = 0; i < 5; ++i)
+        if (!JS::ToNumber(cx, args[i], &v[i])) return false;
+    glUniform4f(GLint(v[0]), GLfloat(v[1]), GLfloat(v[2]), GLfloat(v[3]), GLfloat(v[4]));
+    args.rval().setUndefined();
+    return true;
+}
+
+kite::bench::HeadlessTarget& target() {
+    static kite::bench::HeadlessTarget made(64, 64);
+    return made;
+}
+
+ScriptingCore* host() {
+    static ScriptingCore* core = [] {
+        ScriptingCore* instance = kite::bench::startScriptHost();
+        if (!kite::bench::scriptValue("typeof gl === 'object'").isTrue()) {
+            JSContext* cx = instance->getGlobalContext();
+            JS::RootedObject global(cx, instance->getGlobalObject());
+            JSAutoRealm realm(cx, global);
+            register_all_opengl(cx, global);
+        }
+        static const JSFunctionSpec natives[] = {JS_FN("uniform4f", bareUniform4f, 5, 0), JS_FS_END};
+        kite::bench::defineNatives("__glBench", natives);
+        instance->executeString(kScript);
+        return instance;
+    }();
+    return core;
+}
+
+void BM_ScriptUniform4fVsBareNative(benchmark::State& state) {
+    if (!target().use()) return state.SkipWithError("no headless GL context");
+    host();
+    kite::GLProgram* program =
+        kite::GLProgramCache::getInstance()->getGLProgram(kite::GLProgram::SHADER_NAME_POSITION_U_COLOR);
+    if (!program) return state.SkipWithError("no built-in program");
+    kite::GL::useProgram(program->getProgram());
+    const GLint location = glGetUniformLocation(program->getProgram(), "u_color");
+    if (location < 0) return state.SkipWithError("the program has no colour uniform");
+    host()->executeString(("glBench.location = " + std::to_string(location) + ";").c_str());
+    kite::bench::pairedScriptLoop(state, "glBenchUniforms", "gl", "glBench.floor", kUniformCalls);
+    if (glGetError() != GL_NO_ERROR) state.SkipWithError("a uniform call failed");
+}
+BENCHMARK(BM_ScriptUniform4fVsBareNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
+    if (!target().use()) return state.SkipWithError("no headless GL context");
+    ScriptingCore* core = host();
+    JSContext* cx = core->getGlobalContext();
+    JS::RootedValue gl(cx, kite::bench::scriptValue("gl"));
+    if (!gl.isObject()) return state.SkipWithError("no gl object");
+    const std::vector<unsigned char> bytes(kBufferBytes, 7);
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    kite::bench::PairedRounds rounds(
+        [&] { return kite::bench::timedScriptCall(state, "glBenchUploads", gl, kUploads); },
+        [&] {
+            const double start = kite::bench::threadCpuSeconds();
+            for (int i = 0; i < kUploads; ++i)
+                glBufferData(GL_ARRAY_BUFFER, kBufferBytes, bytes.data(), GL_DYNAMIC_DRAW);
+            return kite::bench::threadCpuSeconds() - start;
+        });
+    rounds.run(state, kUploads);
+    GLint size = 0;
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    if (size != kBufferBytes) state.SkipWithError("the script upload did not reach GL");
+}
+BENCHMARK(BM_ScriptBufferData16MiBVsCpp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+const bool kTargets = kite::bench::addRatioTarget(
+                          {"BM_ScriptUniform4fVsBareNative/iterations:6/manual_time", "", 1.2, 0, true}) &&
+                      kite::bench::addRatioTarget(
+                          {"BM_ScriptBufferData16MiBVsCpp/iterations:10/manual_time", "", 1.1, 0, true});
+
+} // namespace
