@@ -64,6 +64,7 @@ KBReader::KBReader() {
 }
 
 KBReader::~KBReader() {
+    dropChildReader();
     if (_owner) _owner->release();
     if (_nodeLoaderLibrary) _nodeLoaderLibrary->release();
     _ownerOutletNames.clear();
@@ -113,10 +114,13 @@ NodeLoaderListener* KBReader::getNodeLoaderListener() const {
 
 void KBReader::setKBRootPath(const char* rootPath) {
     _kbRootPath = rootPath ? rootPath : "";
+    // The kept child has the old path.
+    dropChildReader();
 }
 
 void KBReader::setDocumentSource(KBDocumentSource source) {
     _documentSource = std::move(source);
+    dropChildReader();
 }
 
 // Loading.
@@ -131,9 +135,9 @@ Node* KBReader::readNodeGraphFromFile(const char* fileName, Ref* owner, const Si
     if (!endsWith(name.c_str(), ".kbi")) name += ".kbi";
     KBDocument document = loadDocument(name);
     _load = std::make_shared<LoadState>();
-    _load->inProgress.insert(document.fullPath);
+    _load->enter(document.fullPath);
     Node* root = readNodeGraphFromData(document.data, owner, parentSize);
-    _load->inProgress.erase(document.fullPath);
+    _load->leave();
     return root;
 }
 
@@ -183,6 +187,9 @@ void KBReader::startData(std::shared_ptr<Data> data) {
     const unsigned char* bytes = data ? data->getBytes() : nullptr;
     size_t size = data && data->getSize() > 0 ? static_cast<size_t>(data->getSize()) : 0;
     _cursor.reset(bytes, size);
+    _stringCache.clear();
+    _nodeProperties.clear();
+    _loaderByString.clear();
     _failed = false;
     _failureLogged = false;
     _failure.clear();
@@ -207,7 +214,7 @@ Node* KBReader::readFileWithCleanUp(bool cleanUp, std::shared_ptr<KBAnimationMan
 }
 
 void KBReader::cleanUpNodeGraph(Node* node) {
-    node->setUserObject(nullptr);
+    if (node->getUserObject()) node->setUserObject(nullptr);
     for (Node* child : node->getChildren()) cleanUpNodeGraph(child);
 }
 
@@ -256,8 +263,8 @@ bool KBReader::readStringCache() {
     int count = _cursor.readInt(false);
     // Each entry has at least its two length bytes.
     if (!_cursor.checkCount(static_cast<uint32_t>(count), 2)) return false;
-    _stringCache.reserve(_stringCache.size() + static_cast<uint32_t>(count));
-    _nodeProperties.reserve(_stringCache.capacity());
+    _stringCache.reserve(static_cast<uint32_t>(count));
+    _nodeProperties.reserve(static_cast<uint32_t>(count));
     for (uint32_t i = 0; i < static_cast<uint32_t>(count) && !_cursor.failed(); ++i) {
         _stringCache.push_back(_cursor.readUTF8());
         _nodeProperties.push_back(nodePropertyNamed(_stringCache.back()));

@@ -43,7 +43,8 @@ struct KBDocument {
 using KBDocumentSource = std::function<KBDocument(const std::string& fileName)>;
 
 // Reads one binary scene document (.kbi) into a node tree with one animation manager per
-// document; embedded documents are read by child readers.
+// document; embedded documents are read by a child reader, one per nesting depth, kept for the
+// next document at its depth.
 class KBReader : public Ref {
 public:
     // Embedded documents nest at most this deep.
@@ -121,6 +122,8 @@ public:
     // child reader; null when missing, refused, nested too deep, already being loaded or
     // unreadable. `containerSize` becomes the child's root container size.
     Node* readEmbeddedDocument(const std::string& fileName, const Size& containerSize);
+    // The child reader kept for the next embedded document, null when none is kept.
+    KBReader* getKeptChildReader() const { return _childReader; }
     // The frame of a sprite-frame value: with no sheet a frame over the whole image `file`,
     // else the frame named `file` of the sheet (added once per load). Names get the root path.
     SpriteFrame* loadSpriteFrame(const std::string& sheet, const std::string& file);
@@ -177,7 +180,17 @@ public:
 
 private:
     void setOwner(Ref* owner);
+    // Takes the document's bytes; clears the string table and what was made from it.
     void startData(std::shared_ptr<Data> data);
+    // The reader of the next embedded document: the kept child, else a new one.
+    KBReader* takeChildReader();
+    // Keeps the child for the next document unless one is kept or something else holds it.
+    void keepChildReader(KBReader* child);
+    void dropChildReader();
+    // A child's state for the next document of `parent`, and what it lets go of after it: its
+    // manager, owner and outlet and callback lists, so that it holds nothing of the document.
+    void beginEmbeddedDocument(KBReader* parent, const Size& containerSize);
+    void endEmbeddedDocument();
     Node* readNodeRecord(Node* parent);
     // The embedded root that takes the place of a placeholder; null when it has none.
     Node* takeEmbeddedRoot(Node* placeholder);
@@ -238,11 +251,19 @@ private:
     KBDocumentSource _documentSource;
     // Shared by the readers of one load.
     struct LoadState {
-        // Full paths of the documents being read.
-        std::set<std::string> inProgress;
+        // Full paths of the documents being read, outermost first: the first `depth` entries
+        // (the others keep their storage for the next path).
+        std::vector<std::string> inProgress;
+        size_t depth = 0;
         int embeddedDocuments = 0;
+
+        bool isInProgress(const std::string& path) const;
+        void enter(const std::string& path);
+        void leave() { --depth; }
     };
     std::shared_ptr<LoadState> _load;
+    // Held; reads the embedded documents of this reader's document.
+    KBReader* _childReader = nullptr;
     int _documentDepth = 0;
     int _nodeDepth = 0;
     bool _failed = false;

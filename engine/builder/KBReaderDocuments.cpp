@@ -9,6 +9,8 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
 
+#include <algorithm>
+
 namespace kite::builder {
 
 bool KBReader::acceptDocumentName(const std::string& name) const {
@@ -45,21 +47,18 @@ Node* KBReader::readEmbeddedDocument(const std::string& fileName, const Size& co
     }
     ++_load->embeddedDocuments;
     KBDocument document = loadDocument(fileName);
-    if (_load->inProgress.count(document.fullPath) != 0) {
+    if (_load->isInProgress(document.fullPath)) {
         log("KBReader: \"%s\" embeds itself", fileName.c_str());
         return nullptr;
     }
 
-    auto* child = new KBReader(this);
-    child->autorelease();
-    child->_animationManager->setRootContainerSize(containerSize);
+    KBReader* child = takeChildReader();
+    child->beginEmbeddedDocument(this, containerSize);
     child->startData(document.data);
-    child->setOwner(_owner);
-    child->_animationManager->setOwner(_owner);
 
-    _load->inProgress.insert(document.fullPath);
+    _load->enter(document.fullPath);
     Node* root = child->readFileWithCleanUp(false, _animationManagers);
-    _load->inProgress.erase(document.fullPath);
+    _load->leave();
 
     KBAnimationManager* childManager = child->_animationManager;
     if (root && childManager->getAutoPlaySequenceId() != -1) {
@@ -81,7 +80,64 @@ Node* KBReader::readEmbeddedDocument(const std::string& fileName, const Size& co
             }
         }
     }
+    child->endEmbeddedDocument();
+    keepChildReader(child);
     return root;
+}
+
+KBReader* KBReader::takeChildReader() {
+    KBReader* child = _childReader;
+    // A document read while this one is (through a loader that kept the reader) gets its own.
+    _childReader = nullptr;
+    return child ? child : new KBReader(this);
+}
+
+void KBReader::keepChildReader(KBReader* child) {
+    // One that a loader or listener still holds stays theirs.
+    if (_childReader == nullptr && child->getReferenceCount() == 1) {
+        _childReader = child;
+    } else {
+        child->release();
+    }
+}
+
+void KBReader::dropChildReader() {
+    if (_childReader) _childReader->release();
+    _childReader = nullptr;
+}
+
+void KBReader::beginEmbeddedDocument(KBReader* parent, const Size& containerSize) {
+    if (_animationManager == nullptr) init();
+    _animationManager->setRootContainerSize(containerSize);
+    _load = parent->_load;
+    _nodeDepth = parent->_nodeDepth;
+    _loadedSpriteSheets = parent->_loadedSpriteSheets;
+    setOwner(parent->_owner);
+    _animationManager->setOwner(_owner);
+}
+
+void KBReader::endEmbeddedDocument() {
+    setAnimationManager(nullptr);
+    _animationManagers.reset();
+    setOwner(nullptr);
+    _ownerOutletNames.clear();
+    _ownerOutletNodes.clear();
+    _ownerCallbackNames.clear();
+    _ownerCallbackNodes.clear();
+    _ownerCallbackControlEvents.clear();
+    _loadedSpriteSheets.clear();
+    _load.reset();
+    startData(nullptr);
+}
+
+bool KBReader::LoadState::isInProgress(const std::string& path) const {
+    return std::find(inProgress.begin(), inProgress.begin() + static_cast<ptrdiff_t>(depth), path) !=
+           inProgress.begin() + static_cast<ptrdiff_t>(depth);
+}
+
+void KBReader::LoadState::enter(const std::string& path) {
+    if (depth == inProgress.size()) inProgress.emplace_back();
+    inProgress[depth++].assign(path);
 }
 
 SpriteFrame* KBReader::loadSpriteFrame(const std::string& sheet, const std::string& file) {

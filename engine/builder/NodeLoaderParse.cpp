@@ -597,7 +597,7 @@ std::unique_ptr<BlockControlData> NodeLoader::parsePropTypeBlockControl(Node* no
 }
 
 Node* NodeLoader::parsePropTypeKBFile(Node*, Node* parent, KBReader* reader) {
-    std::string name = reader->readCachedString();
+    const std::string& name = reader->readCachedStringRef();
     if (reader->hasFailed() || !reader->acceptDocumentName(name)) return nullptr;
     std::string path = KBReader::deletePathExtension((reader->getKBRootPath() + name).c_str()) + ".kbi";
     return reader->readEmbeddedDocument(path, containerSize(reader, parent));

@@ -1,3 +1,5 @@
+#include "base/AutoreleasePool.h"
+#include "base/WeakRef.h"
 #include "builder/KBAnimationManager.h"
 #include "builder/KBFile.h"
 #include "builder/KbiFixture.h"
@@ -794,6 +796,65 @@ TEST_F(NodeLoaderTest, ScriptControlledEmbeddedDocumentsHandTheirOwnerListsUp) {
     EXPECT_EQ(reader->getNodesWithAnimationManagers().size(), 2u);
 }
 
+TEST_F(NodeLoaderTest, SiblingDocumentsReadByTheKeptChildGetTheirOwnStringsAndManagers) {
+    // The two documents name their properties in different orders, so their string tables differ.
+    KbiDocument plain;
+    plain.root = kbiNode({}, {kbiNode({kbi::integer("tag", 10), kbi::degrees("rotation", 30)})});
+    put("plain.kbi", plain);
+    KbiDocument spinning;
+    spinning.sequences.push_back({1, "spin", 2, -1, {}, {}});
+    spinning.root = kbiNode(
+        {}, {kbiNode({kbi::check("visible", false), kbi::degrees("rotation", 60), kbi::integer("tag", 20)})});
+    put("spinning.kbi", spinning);
+    KbiDocument document;
+    document.root = kbiNode({}, {placeholder("plain"), placeholder("spinning"), placeholder("plain")});
+    Node* root = read(document);
+    ASSERT_NE(root, nullptr);
+    EXPECT_THAT(asked, ElementsAre("plain.kbi", "spinning.kbi", "plain.kbi"));
+    ASSERT_EQ(root->getChildrenCount(), 3);
+    std::vector<builder::KBAnimationManager*> managers;
+    for (Node* embedded : root->getChildren()) {
+        managers.push_back(dynamic_cast<builder::KBAnimationManager*>(embedded->getUserObject()));
+        ASSERT_NE(managers.back(), nullptr);
+        EXPECT_EQ(managers.back()->getRootNode(), embedded);
+    }
+    for (Node* embedded : root->getChildren()) ASSERT_EQ(embedded->getChildrenCount(), 1);
+    Node* second = root->getChildren().at(1)->getChildren().at(0);
+    EXPECT_FALSE(second->isVisible());
+    EXPECT_EQ(second->getRotation(), 60);
+    EXPECT_EQ(second->getTag(), 20);
+    for (ssize_t i : {0, 2}) {
+        Node* first = root->getChildren().at(i)->getChildren().at(0);
+        EXPECT_TRUE(first->isVisible());
+        EXPECT_EQ(first->getRotation(), 30);
+        EXPECT_EQ(first->getTag(), 10);
+    }
+    EXPECT_NE(managers[0], managers[2]);
+    EXPECT_EQ(managers[0]->getSequences().size(), 0u);
+    EXPECT_EQ(managers[1]->getSequenceId("spin"), 2);
+    EXPECT_EQ(managers[2]->getSequences().size(), 0u);
+    EXPECT_NE(reader->getKeptChildReader(), nullptr);
+}
+
+// Two documents, each with its own string table, read one after the other by one reader.
+TEST_F(NodeLoaderTest, OneReaderReadsDocumentsOneAfterAnother) {
+    KbiDocument first;
+    first.root = kbiNode({kbi::integer("tag", 1), kbi::degrees("rotation", 30)});
+    KbiDocument second;
+    second.root = kbiNode({kbi::check("visible", false), kbi::integer("tag", 2)}, {kbiNode()});
+    reader = newReader();
+    Node* one = reader->readNodeGraphFromData(first.data(), nullptr, Size(kWidth, kHeight));
+    ASSERT_NE(one, nullptr);
+    Node* two = reader->readNodeGraphFromData(second.data(), nullptr, Size(kWidth, kHeight));
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(one->getTag(), 1);
+    EXPECT_EQ(one->getRotation(), 30);
+    EXPECT_EQ(two->getTag(), 2);
+    EXPECT_FALSE(two->isVisible());
+    EXPECT_EQ(two->getRotation(), 0);
+    EXPECT_EQ(two->getChildrenCount(), 1);
+}
+
 // Ownership.
 
 TEST_F(NodeLoaderTest, TheOwnerReleasedBeforeTheReaderLivesOnInIt) {
@@ -815,6 +876,97 @@ TEST_F(NodeLoaderTest, TheOwnerReleasedBeforeTheReaderLivesOnInIt) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->getOwner(), nullptr);
     root->release();
+}
+
+// A script-controlled document that lists an outlet and a callback for the owner and plays a
+// sequence, and one that embeds it twice.
+KbiDocument embeddedScriptDocument() {
+    KbiDocument sub;
+    sub.jsControlled = true;
+    sub.sequences.push_back({1, "turn", 0, -1, {}, {}});
+    KbiAnimatedSequence animated;
+    animated.properties = {{"rotation", 5, {{0, 1, 0, {KbiField::f(0)}}, {1, 1, 0, {KbiField::f(90)}}}}};
+    KbiNode outlet = kbiNode({kbi::block("b", "onSubTap", 2)});
+    outlet.assignmentType = 2;
+    outlet.memberName = "subOutlet";
+    sub.root = kbiNode({kbi::degrees("rotation", 0)}, {outlet});
+    sub.root.animated.push_back(animated);
+    return sub;
+}
+
+KbiDocument embeddingDocument() {
+    KbiDocument document;
+    document.jsControlled = true;
+    document.root = kbiNode({}, {placeholder("sub"), placeholder("sub")});
+    return document;
+}
+
+// The child reader kept for the next document holds nothing of the one it read: not its nodes,
+// manager or owner. Here the tree dies first, while the reader lives on.
+TEST_F(NodeLoaderTest, TheTreeDiesBeforeTheReaderThatKeepsAChild) {
+    bool ownerDied = false;
+    auto* owner = new Owner(&ownerDied);
+    put("sub.kbi", embeddedScriptDocument());
+    KbiDocument document = embeddingDocument();
+    auto* own = newReader();
+    own->retain();
+    Node* root = own->readNodeGraphFromData(document.data(), owner, Size(kWidth, kHeight));
+    ASSERT_NE(root, nullptr);
+    root->retain();
+    KBReader* child = own->getKeptChildReader();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->getReferenceCount(), 1u);
+    EXPECT_EQ(child->getAnimationManager(), nullptr);
+    EXPECT_EQ(child->getOwner(), nullptr);
+    EXPECT_EQ(child->getOwnerOutletNodes().size(), 0u);
+    EXPECT_EQ(child->getOwnerCallbackNodes().size(), 0u);
+    EXPECT_EQ(child->getAnimationManagers(), nullptr);
+    EXPECT_TRUE(child->getStringCache().empty());
+
+    WeakRef<Node> embedded(root->getChildren().at(0));
+    WeakRef<Node> outlet(root->getChildren().at(1)->getChildren().at(0));
+    WeakRef<Ref> manager(root->getChildren().at(0)->getUserObject());
+    ASSERT_TRUE(manager);
+    // The top reader lists the owner's outlets (owned by the top document); they go with it.
+    own->getOwnerOutletNodes().clear();
+    own->getOwnerCallbackNodes().clear();
+    own->getNodesWithAnimationManagers().clear();
+    own->getAnimationManagersForNodes().clear();
+    root->release();
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    EXPECT_FALSE(embedded);
+    EXPECT_FALSE(outlet);
+    // The top reader's list of the load's managers still holds this one, without its root.
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(static_cast<builder::KBAnimationManager*>(manager.get())->getRootNode(), nullptr);
+    owner->release();
+    EXPECT_FALSE(ownerDied);
+    own->release();
+    EXPECT_TRUE(ownerDied);
+}
+
+// The reverse: the reader and its kept child die first; the embedded documents still play.
+TEST_F(NodeLoaderTest, TheReaderThatKeepsAChildDiesBeforeTheTree) {
+    put("sub.kbi", embeddedScriptDocument());
+    KbiDocument document = embeddingDocument();
+    auto* own = newReader();
+    own->retain();
+    Node* root = own->readNodeGraphFromData(document.data(), nullptr, Size(kWidth, kHeight));
+    ASSERT_NE(root, nullptr);
+    scene->addChild(root);
+    WeakRef<KBReader> child(own->getKeptChildReader());
+    ASSERT_TRUE(child);
+    PoolManager::getInstance()->getCurrentPool()->clear();
+    own->release();
+    EXPECT_FALSE(child);
+    for (Node* embedded : root->getChildren()) {
+        auto* manager = dynamic_cast<builder::KBAnimationManager*>(embedded->getUserObject());
+        ASSERT_NE(manager, nullptr);
+        manager->runAnimationsForSequenceNamed("turn");
+    }
+    stepper.steps(70);
+    for (Node* embedded : root->getChildren()) EXPECT_FLOAT_EQ(embedded->getRotation(), 90);
+    root->removeFromParent();
 }
 
 TEST_F(NodeLoaderTest, NodesOutliveTheirReaderAndStillPlay) {
