@@ -1,12 +1,13 @@
 // A launcher pack fetched from an in-process server and unpacked by the app's pack path
 // (GameLogic::startUpdateRes, HttpDownload, GameLogic::resLoadEnd, unzipPack), against bare
 // libcurl and bare minizip doing the same work: the body fetched into memory, the archive saved
-// into the folder it unpacks into, its entries written into a staging folder there, moved into
-// place and the archive deleted. The app saves the archive before unpacking and unpacks staged,
-// so a floor without those steps would leave out disk work the app cannot skip; the floor's
-// phases are printed so the fetch and extraction alone can be read too. Both sides run in
-// interleaved rounds (PairedRounds.h); the peak memory each side adds is printed against the
-// pack's size.
+// into the folder it unpacks into, its entries written into a staging folder there, synced, moved
+// into place and the archive deleted. The app saves the archive before unpacking, unpacks staged
+// and syncs the file system once before the new tree goes live (a power cut must not leave it
+// without its data), so a floor without those steps would leave out disk work the app cannot
+// skip; the floor's phases are printed so the fetch and extraction alone can be read too. Both
+// sides run in interleaved rounds (PairedRounds.h); the peak memory each side adds is printed
+// against the pack's size.
 #include "PackArchives.h"
 #include "PackFetchSupport.h"
 #include "harness/PairedRounds.h"
@@ -113,7 +114,7 @@ PackStep appPackFetch(const std::string& url, const kite::bench::PackArchive& pa
 // ---- the floor ----
 
 struct FloorPhases {
-    double fetch = 0, save = 0, extract = 0, move = 0;
+    double fetch = 0, save = 0, extract = 0, sync = 0, move = 0;
 };
 
 PackStep floorPackFetch(const std::string& url, const kite::bench::PackArchive& archive,
@@ -136,6 +137,7 @@ PackStep floorPackFetch(const std::string& url, const kite::bench::PackArchive& 
         pack::BareUnpackPhases unpack;
         ok = ok && pack::bareUnpack(zipPath, folder, &unpack);
         phases->extract = unpack.extract;
+        phases->sync = unpack.sync;
         phases->move = unpack.move;
         step.seconds = pack::secondsSince(start);
         step.peakBytes = peak.bytes();
@@ -154,8 +156,8 @@ void runPackFetch(benchmark::State& state, const std::string& path, const kite::
     if (pack.bytes.empty()) return state.SkipWithError("the pack could not be made");
     const kite::platform::DeviceProfile& profile = kite::platform::deviceProfile();
     const std::string url = fixture.url(path);
-    std::vector<double> appSeconds, floorSeconds, appPeak, floorPeak, fetch, save, extract, move, appFetch,
-        appSaveAndUnpack;
+    std::vector<double> appSeconds, floorSeconds, appPeak, floorPeak, fetch, save, extract, sync, move,
+        appFetch, appSaveAndUnpack;
     std::string failure;
     auto app = [&] {
         const PackStep step = appPackFetch(url, pack, &failure);
@@ -174,6 +176,7 @@ void runPackFetch(benchmark::State& state, const std::string& path, const kite::
         fetch.push_back(phases.fetch);
         save.push_back(phases.save);
         extract.push_back(phases.extract);
+        sync.push_back(phases.sync);
         move.push_back(phases.move);
         return floorSeconds.back();
     };
@@ -191,19 +194,20 @@ void runPackFetch(benchmark::State& state, const std::string& path, const kite::
     state.counters["floor_fetch_ms"] = median(fetch) * 1e3;
     state.counters["floor_save_ms"] = median(save) * 1e3;
     state.counters["floor_extract_ms"] = median(extract) * 1e3;
+    state.counters["floor_sync_ms"] = median(sync) * 1e3;
     state.counters["floor_move_ms"] = median(move) * 1e3;
     // Against fetch and extraction alone, for reading only: the app must save and move as well.
     state.counters["ratio_to_fetch_and_extract"] = median(appSeconds) / (median(fetch) + median(extract));
     std::printf(
         "%s: %.1f MB archive, %d files, %.1f MB unpacked; pack body cap %llu bytes, unpack cap %llu; "
         "peak RSS added: app %.2f x the pack, floor %.2f x; app = fetch %.0f ms + save and unpack %.0f ms; "
-        "floor = fetch %.0f ms + save %.0f ms + extract %.0f ms + move %.0f ms (the app saves the archive "
-        "and unpacks staged, so the floor does too)\n",
+        "floor = fetch %.0f ms + save %.0f ms + extract %.0f ms + sync %.0f ms + move %.0f ms (the app saves "
+        "the archive, unpacks staged and syncs before the switch, so the floor does too)\n",
         path.c_str(), size / 1e6, pack.files, double(pack.unpackedBytes) / 1e6,
         static_cast<unsigned long long>(profile.packMaxBytes),
         static_cast<unsigned long long>(profile.zipMaxUnpackedBytes), median(appPeak) / size,
         median(floorPeak) / size, median(appFetch) * 1e3, median(appSaveAndUnpack) * 1e3, median(fetch) * 1e3,
-        median(save) * 1e3, median(extract) * 1e3, median(move) * 1e3);
+        median(save) * 1e3, median(extract) * 1e3, median(sync) * 1e3, median(move) * 1e3);
     if (!failure.empty()) state.SkipWithError(failure.c_str());
 }
 

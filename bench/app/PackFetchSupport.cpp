@@ -6,6 +6,7 @@
 #include "core/Director.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <minizip/unzip.h>
 #include <unistd.h>
 
@@ -141,6 +142,12 @@ bool bareUnpack(const std::string& zipPath, const std::string& folder, BareUnpac
     staging += "/";
     ok = ok && extractInto(zipPath, staging);
     phases->extract = secondsSince(extracting);
+
+    const auto syncing = Clock::now();
+    const int fd = ::open(staging.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ok = ok && fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    phases->sync = secondsSince(syncing);
 
     const auto moving = Clock::now();
     std::error_code failed;

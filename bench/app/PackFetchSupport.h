@@ -62,12 +62,15 @@ bool saveArchive(const std::string& path, const std::string& body);
 
 struct BareUnpackPhases {
     double extract = 0;
+    double sync = 0;
     double move = 0;
 };
 
-// Bare minizip: every entry in 8 KiB chunks into a staging folder made in folder, each of its
-// top-level entries renamed into folder (the folder holds nothing else), the staging folder
-// and the archive removed.
+// Bare minizip: every entry in 8 KiB chunks into a staging folder made in folder, the file
+// system synced (one syncfs, as the app's install does before it names a new tree live, so that
+// a power cut cannot leave renamed files without their data), each of the staging folder's
+// top-level entries renamed into folder (the folder holds nothing else), the staging folder and
+// the archive removed.
 bool bareUnpack(const std::string& zipPath, const std::string& folder, BareUnpackPhases* phases);
 
 } // namespace kite::bench::pack

@@ -1,7 +1,7 @@
 // Where the app's pack path spends its time beside the floor's (PackFetchBench.cpp), one phase at
 // a time, printed only: the transfer through the shared HTTP client (the pack request's settings)
 // against bare libcurl, and unzipPack (staged unpacking through the update library's
-// ZipUnpacker, the archive removed) against bare minizip with the floor's moves.
+// ZipUnpacker, the archive removed) against bare minizip with the floor's sync and moves.
 #include "PackArchives.h"
 #include "PackFetchSupport.h"
 #include "harness/PairedRounds.h"
@@ -119,8 +119,8 @@ void BM_PackPhases(benchmark::State& state) {
     state.counters["unzipPack_ms"] = median(appUnpack) * 1e3;
     state.counters["bare_unpack_ms"] = median(bareUnpack) * 1e3;
     std::printf(
-        "%s phases: HTTP client %.0f ms vs bare libcurl %.0f ms (%.2fx); unzipPack %.0f ms vs bare minizip "
-        "and moves %.0f ms (%.2fx)\n",
+        "%s phases: HTTP client %.0f ms vs bare libcurl %.0f ms (%.2fx); unzipPack %.0f ms vs bare minizip, "
+        "sync and moves %.0f ms (%.2fx)\n",
         big ? "200 MB pack" : "10,000-file pack", median(clientFetch) * 1e3, median(bareFetch) * 1e3,
         median(clientFetch) / median(bareFetch), median(appUnpack) * 1e3, median(bareUnpack) * 1e3,
         median(appUnpack) / median(bareUnpack));

@@ -1,5 +1,6 @@
 // Inflate throughput of ZipUtils given the right size hint, against zlib's own uncompress.
 #include "base/ZipUtils.h"
+#include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 
 #include <benchmark/benchmark.h>
@@ -40,37 +41,42 @@ const Sample& sample() {
     return s;
 }
 
+// Thread CPU seconds of one inflate through ZipUtils with the right size hint; negative when it
+// does not give the plain bytes' size.
+double inflateWithHintSeconds(const Sample& s) {
+    const double start = kite::bench::threadCpuSeconds();
+    unsigned char* out = nullptr;
+    const ssize_t n = kite::ZipUtils::inflateMemoryWithHint(
+        s.stream.data(), static_cast<ssize_t>(s.stream.size()), &out, static_cast<ssize_t>(kPlainSize));
+    benchmark::DoNotOptimize(out);
+    free(out);
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    return n == static_cast<ssize_t>(kPlainSize) ? seconds : -1;
+}
+
+// zlib's uncompress into a block allocated the same way, so that only the inflate loops differ.
+double uncompressSeconds(const Sample& s) {
+    const double start = kite::bench::threadCpuSeconds();
+    auto* out = static_cast<unsigned char*>(malloc(kPlainSize));
+    uLongf n = kPlainSize;
+    const bool ok = uncompress(out, &n, s.stream.data(), s.stream.size()) == Z_OK && n == kPlainSize;
+    benchmark::DoNotOptimize(out);
+    free(out);
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    return ok ? seconds : -1;
+}
+
+// Both in interleaved rounds (PairedRounds.h), so that load hits both sides alike.
 void BM_ZipUtilsInflateWithHint(benchmark::State& state) {
     const Sample& s = sample();
-    for (auto _ : state) {
-        unsigned char* out = nullptr;
-        ssize_t n = kite::ZipUtils::inflateMemoryWithHint(
-            s.stream.data(), static_cast<ssize_t>(s.stream.size()), &out, static_cast<ssize_t>(kPlainSize));
-        if (n != static_cast<ssize_t>(kPlainSize)) state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(out);
-        free(out);
-    }
-    state.counters["items"] = kPlainSize;
+    kite::bench::PairedRounds rounds([&] { return inflateWithHintSeconds(s); },
+                                     [&] { return uncompressSeconds(s); });
+    rounds.run(state, kPlainSize, 1);
 }
-BENCHMARK(BM_ZipUtilsInflateWithHint);
-
-// Allocates its output the same way, so that only the inflate loops differ.
-void BM_ZlibUncompress(benchmark::State& state) {
-    const Sample& s = sample();
-    for (auto _ : state) {
-        auto* out = static_cast<unsigned char*>(malloc(kPlainSize));
-        uLongf n = kPlainSize;
-        if (uncompress(out, &n, s.stream.data(), s.stream.size()) != Z_OK)
-            state.SkipWithError("uncompress failed");
-        benchmark::DoNotOptimize(out);
-        free(out);
-    }
-    state.counters["items"] = kPlainSize;
-}
-BENCHMARK(BM_ZlibUncompress);
+BENCHMARK(BM_ZipUtilsInflateWithHint)->Iterations(40)->UseManualTime();
 
 // At least 0.95 of zlib's speed.
 const bool kInflateTarget =
-    kite::bench::addRatioTarget({"BM_ZipUtilsInflateWithHint", "BM_ZlibUncompress", 1.053});
+    kite::bench::addRatioTarget({"BM_ZipUtilsInflateWithHint/iterations:40/manual_time", "", 1.053, 0, true});
 
 } // namespace

@@ -1,5 +1,6 @@
 // Decoding a 2048 x 2048 PNG and JPEG with kite::Image, against libpng and libjpeg decoding the
-// same bytes into a buffer of their own.
+// same bytes into a buffer of their own, in the same rounds.
+#include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 #include "renderer/Image.h"
 
@@ -102,21 +103,16 @@ const Bytes& jpegFile() {
     return file;
 }
 
-void decodeWithImage(benchmark::State& state, const Bytes& file) {
-    for (auto _ : state) {
-        auto* image = new kite::Image();
-        if (!image->initWithImageData(file.data(), static_cast<ssize_t>(file.size())))
-            state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(image->getData());
-        image->release();
-    }
-    state.counters["items"] = kPixels;
+// Thread CPU seconds of one decode with kite::Image; negative when it fails.
+double imageDecodeSeconds(const Bytes& file) {
+    const double start = kite::bench::threadCpuSeconds();
+    auto* image = new kite::Image();
+    const bool ok = image->initWithImageData(file.data(), static_cast<ssize_t>(file.size()));
+    benchmark::DoNotOptimize(image->getData());
+    image->release();
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    return ok ? seconds : -1;
 }
-
-void BM_ImageDecodePng(benchmark::State& state) {
-    decodeWithImage(state, pngFile());
-}
-BENCHMARK(BM_ImageDecodePng)->Unit(benchmark::kMillisecond);
 
 struct PngReader {
     const Bytes* file;
@@ -155,51 +151,60 @@ unsigned char* decodeWithLibpng(const Bytes& file) {
     return block;
 }
 
-void BM_LibpngDecode(benchmark::State& state) {
-    const Bytes& file = pngFile();
-    for (auto _ : state) {
-        unsigned char* block = decodeWithLibpng(file);
-        if (!block) state.SkipWithError("decode failed");
-        benchmark::DoNotOptimize(block);
-        std::free(block);
+// libjpeg on its own: RGB scanlines into a malloc'd block.
+unsigned char* decodeWithLibjpeg(const Bytes& file) {
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr error;
+    cinfo.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const size_t rowBytes = size_t{cinfo.output_width} * static_cast<size_t>(cinfo.output_components);
+    auto* block = static_cast<unsigned char*>(std::malloc(rowBytes * cinfo.output_height));
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = block + rowBytes * cinfo.output_scanline;
+        jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    state.counters["items"] = kPixels;
+    jpeg_destroy_decompress(&cinfo);
+    return block;
 }
-BENCHMARK(BM_LibpngDecode)->Unit(benchmark::kMillisecond);
+
+// Thread CPU seconds of one decode by a bare library; negative when it fails.
+template <typename Decode>
+double bareDecodeSeconds(Decode decode, const Bytes& file) {
+    const double start = kite::bench::threadCpuSeconds();
+    unsigned char* block = decode(file);
+    benchmark::DoNotOptimize(block);
+    std::free(block);
+    const double seconds = kite::bench::threadCpuSeconds() - start;
+    return block ? seconds : -1;
+}
+
+// kite::Image and the bare library in interleaved rounds (PairedRounds.h), so that load hits both
+// sides alike.
+template <typename Decode>
+void runDecode(benchmark::State& state, const Bytes& file, Decode decode) {
+    kite::bench::PairedRounds rounds([&] { return imageDecodeSeconds(file); },
+                                     [&] { return bareDecodeSeconds(decode, file); });
+    rounds.run(state, kPixels, 1);
+}
+
+void BM_ImageDecodePng(benchmark::State& state) {
+    runDecode(state, pngFile(), decodeWithLibpng);
+}
+BENCHMARK(BM_ImageDecodePng)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ImageDecodeJpeg(benchmark::State& state) {
-    decodeWithImage(state, jpegFile());
+    runDecode(state, jpegFile(), decodeWithLibjpeg);
 }
-BENCHMARK(BM_ImageDecodeJpeg)->Unit(benchmark::kMillisecond);
-
-// libjpeg on its own: RGB scanlines into a malloc'd block.
-void BM_LibjpegDecode(benchmark::State& state) {
-    const Bytes& file = jpegFile();
-    for (auto _ : state) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr error;
-        cinfo.err = jpeg_std_error(&error);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, file.data(), static_cast<unsigned long>(file.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_RGB;
-        jpeg_start_decompress(&cinfo);
-        const size_t rowBytes = size_t{cinfo.output_width} * static_cast<size_t>(cinfo.output_components);
-        auto* block = static_cast<unsigned char*>(std::malloc(rowBytes * cinfo.output_height));
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = block + rowBytes * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(block);
-        std::free(block);
-    }
-    state.counters["items"] = kPixels;
-}
-BENCHMARK(BM_LibjpegDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImageDecodeJpeg)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // At least 0.9 of the bare libraries' speed.
-const bool kPngTarget = kite::bench::addRatioTarget({"BM_ImageDecodePng", "BM_LibpngDecode", 1.0 / 0.9});
-const bool kJpegTarget = kite::bench::addRatioTarget({"BM_ImageDecodeJpeg", "BM_LibjpegDecode", 1.0 / 0.9});
+const bool kPngTarget =
+    kite::bench::addRatioTarget({"BM_ImageDecodePng/iterations:10/manual_time", "", 1.0 / 0.9, 0, true});
+const bool kJpegTarget =
+    kite::bench::addRatioTarget({"BM_ImageDecodeJpeg/iterations:10/manual_time", "", 1.0 / 0.9, 0, true});
 
 } // namespace

@@ -1,15 +1,18 @@
 #include "update/ZipUnpacker.h"
 
+#include "base/linux/FileIO.h"
 #include "update/FolderSwitch.h"
 #include "update/Manifest.h"
 
 #include <minizip/unzip.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
-#include <memory>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -18,7 +21,8 @@ namespace kite::extension {
 
 namespace {
 
-constexpr size_t kChunkSize = 8192;
+// Inflated bytes handed to one write; a file of up to this size takes one.
+constexpr size_t kChunkSize = 64 * 1024;
 
 bool fail(std::string* error, const std::string& reason) {
     if (error) *error = reason;
@@ -38,6 +42,38 @@ Place placeAt(const fs::path& path) {
     if (::lstat(path.c_str(), &info) != 0) return Place::EMPTY;
     return S_ISDIR(info.st_mode) ? Place::FOLDER : Place::OTHER;
 }
+
+// A new file at path, open for writing; -1 with errno set when it cannot be made (EISDIR: a
+// folder is there). A file already there may be a link of a live one: it is replaced, never
+// written through.
+int createFile(const fs::path& path) {
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+    int fd = ::open(path.c_str(), kFlags, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    if (placeAt(path) == Place::FOLDER) {
+        errno = EISDIR;
+        return -1;
+    }
+    if (::unlink(path.c_str()) != 0) return -1;
+    return ::open(path.c_str(), kFlags, 0666);
+}
+
+// An open file closed once: by close(), which reports the result, or when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    ~FileDescriptor() { close(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return _fd; }
+    bool close() {
+        const int fd = std::exchange(_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int _fd;
+};
 
 // A staged entry whose place in target holds the other kind: a file where a folder is, or the
 // reverse.
@@ -160,17 +196,13 @@ bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target,
             lastParent = parent;
         }
         if (unzOpenCurrentFile(zip) != UNZ_OK) return fail(error, "cannot open entry " + entry);
-        // A file already there may be a link of a live one: it is replaced, never written through.
         FolderSwitch::step("write");
-        const Place place = placeAt(staged);
-        if (place == Place::FOLDER || (place == Place::OTHER && ::unlink(staged.c_str()) != 0)) {
+        FileDescriptor out(createFile(staged));
+        if (out.get() < 0) {
+            const bool folderThere = errno == EISDIR;
             unzCloseCurrentFile(zip);
-            return fail(error, "entry " + entry + " is a file where a folder is");
-        }
-        std::unique_ptr<FILE, int (*)(FILE*)> out(std::fopen(staged.c_str(), "wb"), std::fclose);
-        if (!out) {
-            unzCloseCurrentFile(zip);
-            return fail(error, "cannot create " + entry);
+            return fail(error, folderThere ? "entry " + entry + " is a file where a folder is"
+                                           : "cannot create " + entry);
         }
         int read;
         while ((read = unzReadCurrentFile(zip, chunk.data(), kChunkSize)) > 0) {
@@ -179,14 +211,14 @@ bool unpackEntries(unzFile zip, const fs::path& staging, const fs::path& target,
                 unzCloseCurrentFile(zip);
                 return fail(error, "the archive unpacks to more than the cap");
             }
-            if (std::fwrite(chunk.data(), 1, static_cast<size_t>(read), out.get()) !=
-                static_cast<size_t>(read)) {
+            if (!platform::writeAll(out.get(), std::string_view(chunk.data(), static_cast<size_t>(read)))) {
                 unzCloseCurrentFile(zip);
                 return fail(error, "cannot write " + entry);
             }
         }
         if (unzCloseCurrentFile(zip) != UNZ_OK || read < 0)
             return fail(error, "entry " + entry + " is damaged");
+        if (!out.close()) return fail(error, "cannot write " + entry);
     }
     return true;
 }

@@ -216,6 +216,21 @@ TEST_F(FolderSwitchTest, UnchangedFilesStayTheSameFilesAndReplacedOnesAreNotWrit
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(oldMain), {}), "old main");
 }
 
+// A live symbolic link where an entry lands is replaced by the entry; its target is not written.
+TEST_F(FolderSwitchTest, AnEntryWhereALiveLinkIsReplacesTheLinkNotItsTarget) {
+    const fs::path outside = root / "outside.js";
+    writeFile(outside, "outside");
+    fs::remove(live / "main.js");
+    fs::create_symlink(outside, live / "main.js");
+    std::string error;
+    ASSERT_TRUE(ZipUnpacker::install(zip, live.string(), staging.string(), ZipUnpacker::kDefaultMaxTotalBytes,
+                                     &error))
+        << error;
+    EXPECT_FALSE(fs::is_symlink(live / "main.js"));
+    EXPECT_EQ(treeOf(live), newTree);
+    EXPECT_EQ(readFile(outside), "outside");
+}
+
 TEST_F(FolderSwitchTest, AZipInsideTheLiveFolderIsNotPartOfTheNewTree) {
     const fs::path inside = live / "pack.zip";
     fs::copy_file(zip, inside);

@@ -10,6 +10,13 @@ namespace kite::platform {
 
 namespace {
 
+std::string folderOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+} // namespace
+
 bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -20,13 +27,6 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
-
-std::string folderOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
-}
-
-} // namespace
 
 bool readWholeFile(const std::string& path, std::string& bytes) {
     FILE* fp = std::fopen(path.c_str(), "rb");

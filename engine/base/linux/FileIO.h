@@ -5,6 +5,9 @@
 
 namespace kite::platform {
 
+// Writes all of bytes to the open file, again after a short write or an interrupt.
+bool writeAll(int fd, std::string_view bytes);
+
 // Appends the whole file to `bytes`. False when it cannot be opened or read.
 bool readWholeFile(const std::string& path, std::string& bytes);
 
