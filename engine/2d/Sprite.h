@@ -167,25 +167,27 @@ protected:
     // Runs after each of the transform setters.
     void markTransformChanged();
 
-    TextureAtlas* _textureAtlas = nullptr;
-    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
-    SpriteBatchNode* _batchNode = nullptr;
+    // What a self-rendering sprite's move and draw read, first; the batched state after.
     bool _dirty = false;
     bool _recursiveDirty = false;
-    bool _shouldBeHidden = false;
-    Mat4 _transformToBatch;
+    bool _insideBounds = true;
+    bool _opacityModifyRGB = false;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     Texture2D* _texture = nullptr;
     QuadCommand _quadCommand;
+    TexturedQuad _quad;
     Rect _rect;
     bool _rectRotated = false;
-    Vec2 _offsetPosition;
-    Vec2 _unflippedOffsetPositionFromCenter;
-    TexturedQuad _quad;
-    bool _opacityModifyRGB = false;
     bool _flippedX = false;
     bool _flippedY = false;
-    bool _insideBounds = true;
+    Vec2 _offsetPosition;
+    Vec2 _unflippedOffsetPositionFromCenter;
+
+    TextureAtlas* _textureAtlas = nullptr;
+    ssize_t _atlasIndex = INDEX_NOT_INITIALIZED;
+    SpriteBatchNode* _batchNode = nullptr;
+    bool _shouldBeHidden = false;
+    Mat4 _transformToBatch;
 };
 
 } // namespace kite

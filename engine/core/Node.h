@@ -372,49 +372,57 @@ protected:
     // Scale, position and rotation of the bodies of this node and its descendants.
     void updatePhysicsBodyTransform(Scene* scene);
 
+    // Grouped by use: what a drawing traversal and the transform setters read of every node comes
+    // first, so that they touch few cache lines; the rest follows.
+
+    // What the node-to-parent transform is made of.
+    Vec2 _position;
+    float _positionZ = 0;
+    float _scaleX = 1;
+    float _scaleY = 1;
+    float _scaleZ = 1;
     float _rotationX = 0;
     float _rotationY = 0;
     float _rotationZ_X = 0;
     float _rotationZ_Y = 0;
-    float _scaleX = 1;
-    float _scaleY = 1;
-    float _scaleZ = 1;
-    Vec2 _position;
-    float _positionZ = 0;
-    Vec2 _normalizedPosition;
-    bool _usingNormalizedPosition = false;
     float _skewX = 0;
     float _skewY = 0;
     Vec2 _anchorPointInPoints;
     Vec2 _anchorPoint;
     Size _contentSize;
-    bool _contentSizeDirty = true;
-    Mat4 _modelViewTransform;
-    mutable Mat4 _transform;
-    mutable bool _transformDirty = true;
-    mutable Mat4 _inverse;
-    mutable bool _inverseDirty = true;
-    Mat4 _additionalTransform;
+    Vec2 _normalizedPosition;
+    bool _usingNormalizedPosition = false;
+    bool _ignoreAnchorPointForPosition = false;
     bool _useAdditionalTransform = false;
+    // What changed since the transforms below were computed.
+    bool _contentSizeDirty = true;
     bool _transformUpdated = true;
+    mutable bool _transformDirty = true;
+    mutable bool _inverseDirty = true;
+    bool _visible = true;
+    bool _reorderChildDirty = false;
+    // Place in the tree and in the drawing order.
     int _localZOrder = 0;
     float _globalZOrder = 0;
     Vector<Node*> _children;
     Node* _parent = nullptr;
+    GLProgramState* _glProgramState = nullptr;
+    // Computed from the above.
+    Mat4 _modelViewTransform;
+    mutable Mat4 _transform;
+
+    mutable Mat4 _inverse;
+    Mat4 _additionalTransform;
     int _tag = INVALID_TAG;
     std::string _name;
     size_t _hashOfName = 0;
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
-    GLProgramState* _glProgramState = nullptr;
     int _orderOfArrival = 0;
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
     bool _running = false;
-    bool _visible = true;
-    bool _ignoreAnchorPointForPosition = false;
-    bool _reorderChildDirty = false;
     bool _isTransitionFinished = false;
     int _scriptType = 0;
     ComponentContainer* _componentContainer = nullptr;

@@ -32,12 +32,12 @@ bool supportsVAO() {
     return Configuration::getInstance()->supportsShareableVAO();
 }
 
-// The first three components of mv x (x, y, z, 1).
-void transformVertex(const float* m, Vec3* position) {
-    const float x = position->x, y = position->y, z = position->z;
-    position->x = m[0] * x + m[4] * y + m[8] * z + m[12];
-    position->y = m[1] * x + m[5] * y + m[9] * z + m[13];
-    position->z = m[2] * x + m[6] * y + m[10] * z + m[14];
+// The vertex with its position p replaced by the first three components of mv x (p, 1).
+QuadVertex transformed(const float* m, const QuadVertex& vertex) {
+    const Vec3& p = vertex.vertices;
+    return {Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]),
+            vertex.colors, vertex.texCoords};
 }
 
 } // namespace
@@ -273,12 +273,9 @@ void Renderer::copyQuads(QuadCommand* command, ssize_t first, ssize_t count) {
     const TexturedQuad* source = command->getQuads() + first;
     const float* m = command->getModelView().m;
     for (ssize_t q = 0; q < count; ++q) {
-        TexturedQuad& quad = target[q];
-        quad = source[q];
-        transformVertex(m, &quad.tl.vertices);
-        transformVertex(m, &quad.bl.vertices);
-        transformVertex(m, &quad.tr.vertices);
-        transformVertex(m, &quad.br.vertices);
+        const TexturedQuad& quad = source[q];
+        target[q] = {transformed(m, quad.tl), transformed(m, quad.bl), transformed(m, quad.tr),
+                     transformed(m, quad.br)};
     }
 }
 
