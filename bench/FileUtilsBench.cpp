@@ -2,7 +2,7 @@
 // every candidate, against the 8 bare stat calls a miss cannot avoid.
 #include "Targets.h"
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 #include "base/Configuration.h"
 #include "core/Director.h"
 #include "math/Mat4.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/Configuration.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PlatformView.h"
+#include "platform/PngWriter.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"

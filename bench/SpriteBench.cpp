@@ -12,7 +12,7 @@
 #include "core/Director.h"
 #include "core/Node.h"
 #include "math/Mat4.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgramCache.h"

@@ -8,11 +8,11 @@
 #include "PairedRounds.h"
 #include "Targets.h"
 #include "base/AutoreleasePool.h"
+#include "base/Folders.h"
 #include "base/Scheduler.h"
-#include "base/linux/Folders.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "update/AssetsManager.h"
 #include "update/ZipUnpacker.h"
 

@@ -9,13 +9,13 @@
 #include "AppStartLaunch.h"
 
 #include "base/EventCustom.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 
 #include <GLES2/gl2.h>
 #include <unistd.h>

@@ -4,8 +4,8 @@
 #include "core/Director.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 
 #include <cstring>
 

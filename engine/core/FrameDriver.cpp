@@ -2,8 +2,8 @@
 
 #include "core/Director.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/RunLoop.h"
+#include "platform/PlatformView.h"
+#include "platform/RunLoop.h"
 
 #include <thread>
 

@@ -2,7 +2,7 @@
 
 #include "base/Ref.h"
 #include "math/Geometry.h"
-#include "platform/linux/PlatformViewClient.h"
+#include "platform/PlatformViewClient.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "base/EventKeyboard.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
-#include "platform/linux/Accelerometer.h"
+#include "platform/Accelerometer.h"
 #include "support/TouchInjector.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "bindings/manual/ManualRegistration.h"
 #include "core/Director.h"
 #include "core/GLView.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/EngineHooks.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessScene.h"

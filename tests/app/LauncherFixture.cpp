@@ -5,8 +5,8 @@
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PngWriter.h"
 #include "support/HeadlessScene.h"
 
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "app/NoticeAutoAnswer.h"
 #include "core/Director.h"
 #include "core/Scene.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"
 
 namespace kite::app::launchertest {

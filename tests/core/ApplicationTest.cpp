@@ -4,8 +4,8 @@
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 #include "support/LogCapture.h"
 

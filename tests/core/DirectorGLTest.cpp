@@ -5,7 +5,7 @@
 #include "core/GLView.h"
 #include "core/Node.h"
 #include "core/Scene.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/DriverGLInfo.h"

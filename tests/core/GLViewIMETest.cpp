@@ -2,7 +2,7 @@
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 #include <gtest/gtest.h>
 

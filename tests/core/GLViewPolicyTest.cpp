@@ -1,6 +1,6 @@
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/PlainGLView.h"

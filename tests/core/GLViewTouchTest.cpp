@@ -4,7 +4,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 #include "support/PlainGLView.h"
 

@@ -5,7 +5,7 @@
 #include "base/EventListenerTouch.h"
 #include "base/Touch.h"
 #include "core/EventDispatcher.h"
-#include "platform/linux/Accelerometer.h"
+#include "platform/Accelerometer.h"
 #include "scene/ComController.h"
 #include "scene/InputDelegate.h"
 #include "support/TouchInjector.h"

@@ -1,6 +1,6 @@
 #include "support/GLTestContext.h"
 
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 namespace kite::test {
 

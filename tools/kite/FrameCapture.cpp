@@ -9,8 +9,8 @@
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PlatformView.h"
+#include "platform/PngWriter.h"
 
 #include <cstdio>
 

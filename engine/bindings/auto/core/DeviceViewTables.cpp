@@ -3,7 +3,7 @@
 #include "bindings/manual/PlistParser.h"
 
 #include "core/GLView.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 namespace kite::bind {
 

@@ -1,13 +1,13 @@
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "base/Log.h"
+#include "platform/EngineHooks.h"
+#include "platform/GLContextIdentity.h"
+#include "platform/PlatformViewClient.h"
 #include "platform/linux/EGLWindow.h"
-#include "platform/linux/EngineHooks.h"
 #include "platform/linux/FrameHeap.h"
-#include "platform/linux/GLContextIdentity.h"
-#include "platform/linux/PlatformViewClient.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>

@@ -7,8 +7,8 @@
 #include "core/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/EngineHooks.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>

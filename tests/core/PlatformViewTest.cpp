@@ -1,4 +1,4 @@
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "base/AutoreleasePool.h"
 #include "core/GLView.h"
 #include "support/GLTestContext.h"
