@@ -21,7 +21,7 @@ const HeadlessTarget* s_programsBuiltFor = nullptr;
 } // namespace
 
 HeadlessTarget::HeadlessTarget(int width, int height) : _width(width), _height(height) {
-    _view = EGLView::create(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    _view = PlatformView::create(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     if (!_view) return;
     _view->retain();
     Configuration* configuration = Configuration::getInstance();

@@ -238,7 +238,6 @@
 // platform
 #include "base/Folders.h"
 #include "base/UserDefaultsStore.h"
-#include "base/linux/FileUtilsLinux.h"
 #include "core/Application.h"
 #include "core/FrameDriver.h"
 #include "platform/Accelerometer.h"
@@ -249,7 +248,6 @@
 #include "platform/FontTable.h"
 #include "platform/PlatformView.h"
 #include "platform/PngWriter.h"
-#include "platform/linux/EGLWindow.h"
 
 // network
 #include "network/HttpClient.h"

@@ -67,7 +67,7 @@ void FrameDriver::tick() {
     }
     Director* director = Director::getInstance();
     if (GLView* glView = director->getOpenGLView()) {
-        if (EGLView* view = glView->getEGLView()) {
+        if (PlatformView* view = glView->getPlatformView()) {
             if (!view->processWindowEvents()) {
                 stopMainLoop();
                 return;

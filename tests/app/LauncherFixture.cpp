@@ -75,7 +75,7 @@ void LauncherTest::SetUp() {
     _savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
     FileUtils::getInstance()->addSearchPath(root, true);
 
-    GLView* view = GLView::createWithEGLView(context.view());
+    GLView* view = GLView::createWithPlatformView(context.view());
     ASSERT_NE(view, nullptr);
     view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
     stepper.director()->setOpenGLView(view);

@@ -177,7 +177,7 @@ TEST_F(NoticeAutoAnswerTest, ThePendingTapGoesWithTheLauncher) {
         SCOPED_TRACE(static_cast<int>(ending));
         logic()->reset();
         if (!stepper.director()->getOpenGLView()) {
-            GLView* view = GLView::createWithEGLView(context.view());
+            GLView* view = GLView::createWithPlatformView(context.view());
             view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
             stepper.director()->setOpenGLView(view);
         }

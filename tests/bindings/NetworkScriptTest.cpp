@@ -314,7 +314,7 @@ TEST_P(NetworkGLScript, Passes) {
     bool passed;
     {
         ScriptHarness harness;
-        GLView* view = GLView::createWithEGLView(context.view());
+        GLView* view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         Director::getInstance()->setOpenGLView(view);
         passed = harness.runFile(networkDir() + "/gl/" + GetParam(), &report, 30000, 1000);

@@ -29,7 +29,7 @@ class DirectorGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        view = GLView::createWithEGLView(context.view());
+        view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(48, 32, ResolutionPolicy::SHOW_ALL);
     }

@@ -5,7 +5,8 @@
 namespace kite::test {
 
 GLTestContext::GLTestContext(int width, int height) {
-    _view = EGLView::create(Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 1.0f);
+    _view =
+        PlatformView::create(Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 1.0f);
     if (_view) _view->retain();
 }
 

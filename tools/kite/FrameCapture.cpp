@@ -26,7 +26,7 @@ void FrameCapture::capture() {
     Director* director = Director::getInstance();
     // The frame count grows after this event.
     if (director->getTotalFrames() + 1 != _captureFrame) return;
-    EGLView* view = director->getOpenGLView()->getEGLView();
+    PlatformView* view = director->getOpenGLView()->getPlatformView();
     _width = view->getWidth();
     _height = view->getHeight();
     _pixels = view->readPixels(0, 0, _width, _height);

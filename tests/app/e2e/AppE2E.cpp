@@ -120,7 +120,7 @@ bool AppE2E::launch() {
 
 bool AppE2E::setUpView() {
     Director* director = Director::getInstance();
-    GLView* view = GLView::createWithEGLView(_context->view());
+    GLView* view = GLView::createWithPlatformView(_context->view());
     if (!view) return false;
     director->setOpenGLView(view);
     const Size window = director->getWinSize();
@@ -140,7 +140,7 @@ ScriptingCore* AppE2E::startScriptHost() {
 
 bool AppE2E::launchWithDelegate(AppE2E& run) {
     Director* director = Director::getInstance();
-    GLView* view = GLView::createWithEGLView(run._context->view());
+    GLView* view = GLView::createWithPlatformView(run._context->view());
     if (!view) return false;
     director->setOpenGLView(view);
     script::configureScriptLogSink(run._scriptLogPath.c_str());
