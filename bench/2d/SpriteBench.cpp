@@ -12,7 +12,7 @@
 #include "harness/HeadlessTarget.h"
 #include "harness/Targets.h"
 #include "math/Mat4.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgramCache.h"

@@ -20,8 +20,8 @@
 #include "app/HttpDownload.h"
 #include "app/ResVersionInfo.h"
 #include "app/VersionData.h"
-#include "base/linux/Folders.h"
-#include "platform/linux/DeviceProfile.h"
+#include "base/Folders.h"
+#include "platform/DeviceProfile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 #include "PackFetchSupport.h"
 
 #include "base/AutoreleasePool.h"
+#include "base/Folders.h"
 #include "base/Scheduler.h"
-#include "base/linux/Folders.h"
 #include "core/Director.h"
 
 #include <curl/curl.h>

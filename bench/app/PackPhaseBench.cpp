@@ -8,11 +8,11 @@
 
 #include "app/AppHelpers.h"
 #include "app/Global.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
 #include "network/HttpResponse.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,9 +14,9 @@
 #include "app/sql/SqlBindings.h"
 #include "app/sql/SqliteManager.h"
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
-#include "base/linux/Folders.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
 // Name resolution over 4 search paths x 2 resolution orders: a cache hit, and a miss that probes
 // every candidate, against the 8 bare stat calls a miss cannot avoid.
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "harness/Targets.h"
 
 #include <benchmark/benchmark.h>

@@ -4,8 +4,8 @@
 #include "harness/Targets.h"
 
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/ScriptEngineManager.h"
-#include "base/linux/Folders.h"
 #include "bindings/Bytecode.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

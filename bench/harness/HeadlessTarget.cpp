@@ -3,7 +3,7 @@
 #include "base/Configuration.h"
 #include "core/Director.h"
 #include "math/Mat4.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"
@@ -21,7 +21,7 @@ const HeadlessTarget* s_programsBuiltFor = nullptr;
 } // namespace
 
 HeadlessTarget::HeadlessTarget(int width, int height) : _width(width), _height(height) {
-    _view = EGLView::create(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
+    _view = PlatformView::create(Rect(0, 0, static_cast<float>(width), static_cast<float>(height)));
     if (!_view) return;
     _view->retain();
     Configuration* configuration = Configuration::getInstance();

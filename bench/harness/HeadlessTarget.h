@@ -1,7 +1,7 @@
 #pragma once
 
 namespace kite {
-class EGLView;
+class PlatformView;
 }
 
 namespace kite::bench {
@@ -19,12 +19,12 @@ public:
 
     // False without a context.
     bool use();
-    EGLView* getView() const { return _view; }
+    PlatformView* getView() const { return _view; }
 
 private:
     void buildPrograms();
 
-    EGLView* _view = nullptr;
+    PlatformView* _view = nullptr;
     int _width;
     int _height;
 };

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/Configuration.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PlatformView.h"
+#include "platform/PngWriter.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
@@ -20,14 +20,14 @@ namespace kite::bench {
 
 class PngTextureFiles {
 public:
-    kite::EGLView* view = nullptr;
+    kite::PlatformView* view = nullptr;
     std::filesystem::path folder;
     std::vector<std::string> paths;
 
     // `count` files of side x side pixels named <prefix><n>.png in a folder named after `folderName`.
     PngTextureFiles(const std::string& folderName, const std::string& prefix, int count, int side)
         : _count(count) {
-        view = kite::EGLView::create(kite::Rect(0, 0, 64, 64));
+        view = kite::PlatformView::create(kite::Rect(0, 0, 64, 64));
         if (!view) return;
         view->retain();
         kite::Configuration* configuration = kite::Configuration::getInstance();

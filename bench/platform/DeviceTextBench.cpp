@@ -3,7 +3,7 @@
 // text in the fallback family itself, in the same run.
 #include "base/StringUtils.h"
 #include "harness/Targets.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 #include "math/Mat4.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"

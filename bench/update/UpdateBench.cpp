@@ -4,15 +4,15 @@
 // must take (a thread of its own, .temp files, digests, reports between frames); it takes them by
 // hand now, and the bare figure is still printed without a target.
 #include "base/AutoreleasePool.h"
+#include "base/Folders.h"
 #include "base/Scheduler.h"
-#include "base/linux/Folders.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "floors/BatchFloors.h"
 #include "harness/LocalHttpServer.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "update/AssetsManager.h"
 #include "update/ZipUnpacker.h"
 

@@ -8,7 +8,7 @@
 #include "math/Geometry.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 #include "renderer/BlendFunc.h"
 #include "renderer/CustomCommand.h"
 

@@ -5,7 +5,7 @@
 #include "core/LabelProtocol.h"
 #include "core/Node.h"
 #include "math/Vec2.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 #include "renderer/BlendFunc.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "core/Node.h"
 #include "math/Color.h"
 #include "math/Geometry.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 #include "renderer/BlendFunc.h"
 
 #include <cstdint>

@@ -9,7 +9,7 @@
 #include "base/StringUtils.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 namespace kite {
 

@@ -5,7 +5,7 @@
 #include "math/Color.h"
 #include "math/Geometry.h"
 #include "math/Mat4.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/AvatarImage.h"
 
 #include "base/Base64.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/Image.h"
 #include "renderer/ImageEncode.h"
 

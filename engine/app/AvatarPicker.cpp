@@ -4,8 +4,8 @@
 #include "app/Global.h"
 #include "base/Log.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/RunLoop.h"
+#include "platform/DeviceProfile.h"
+#include "platform/RunLoop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "base/StringUtils.h"
 #include "network/HttpClient.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <openssl/evp.h>
 

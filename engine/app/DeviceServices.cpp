@@ -4,12 +4,12 @@
 #include "app/Keychain.h"
 #include "app/LauncherTexts.h"
 #include "app/WebOverlay.h"
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "base/StringUtils.h"
 #include "base/Value.h"
-#include "base/linux/Folders.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <ifaddrs.h>
 #include <linux/if_packet.h>

@@ -7,7 +7,7 @@
 #include "app/PackUnzip.h"
 #include "base/Log.h"
 #include "network/HttpClient.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "update/FolderSwitch.h"
 
 #include <cstdio>

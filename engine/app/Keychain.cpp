@@ -1,9 +1,9 @@
 #include "app/Keychain.h"
 
+#include "base/Folders.h"
+#include "base/KeepAside.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
-#include "base/linux/Folders.h"
-#include "base/linux/KeepAside.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

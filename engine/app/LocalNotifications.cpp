@@ -1,12 +1,12 @@
 #include "app/LocalNotifications.h"
 
 #include "app/DeviceServices.h"
+#include "base/FileIO.h"
+#include "base/Folders.h"
+#include "base/KeepAside.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "base/Value.h"
-#include "base/linux/FileIO.h"
-#include "base/linux/Folders.h"
-#include "base/linux/KeepAside.h"
 
 #include <cstdlib>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <cstdint>
 

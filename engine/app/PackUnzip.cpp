@@ -2,7 +2,7 @@
 
 #include "app/AppHelpers.h"
 #include "base/Log.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "update/FolderSwitch.h"
 #include "update/ZipUnpacker.h"
 

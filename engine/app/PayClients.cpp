@@ -4,7 +4,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/ServerAddress.h"
 
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <utility>
 

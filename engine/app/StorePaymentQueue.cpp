@@ -2,15 +2,15 @@
 
 #include "app/AppHelpers.h"
 #include "base/Base64.h"
+#include "base/FileIO.h"
+#include "base/Folders.h"
+#include "base/KeepAside.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
 #include "base/Scheduler.h"
 #include "base/Value.h"
-#include "base/linux/FileIO.h"
-#include "base/linux/Folders.h"
-#include "base/linux/KeepAside.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <algorithm>
 #include <cstdlib>

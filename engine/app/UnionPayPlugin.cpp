@@ -3,7 +3,7 @@
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <algorithm>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "base/Scheduler.h"
 #include "core/Director.h"
 #include "network/HttpClient.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "audio/AudioUtilities.h"
 
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "base/DatabaseCheck.h"
 
+#include "base/KeepAside.h"
 #include "base/Log.h"
-#include "base/linux/KeepAside.h"
 
 #include <sqlite3.h>
 

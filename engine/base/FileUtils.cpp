@@ -1,8 +1,8 @@
 #include "base/FileUtils.h"
 
+#include "base/Folders.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
-#include "base/linux/WritableArea.h"
+#include "base/WritableArea.h"
 
 #include <algorithm>
 #include <cerrno>

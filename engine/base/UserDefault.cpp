@@ -1,10 +1,10 @@
 #include "base/UserDefault.h"
 
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
+#include "base/UserDefaultsStore.h"
 #include "base/Value.h"
-#include "base/linux/Folders.h"
-#include "base/linux/UserDefaultsStore.h"
 
 #include <cstdio>
 #include <cstdlib>

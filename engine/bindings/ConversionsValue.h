@@ -5,7 +5,7 @@
 #include "base/Value.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 
 #include <string>
 #include <vector>

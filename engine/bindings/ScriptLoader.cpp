@@ -3,8 +3,8 @@
 #include "bindings/ScriptingCore.h"
 
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "core/Director.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 
 #include <cstring>
 
@@ -24,13 +24,13 @@ const std::string& currentLanguage() {
 }
 
 // The device profile's screen as a platform view, windowed or headless; null when none.
-EGLView* createDeviceView(const ApplicationRunOptions& options) {
+PlatformView* createDeviceView(const ApplicationRunOptions& options) {
     const platform::DeviceProfile& profile = platform::deviceProfile();
     const float scale = profile.contentScale;
     const Rect frame(0.0f, 0.0f, static_cast<float>(profile.screenWidth) / scale,
                      static_cast<float>(profile.screenHeight) / scale);
-    return options.windowed ? EGLView::createWindowed(frame, scale, options.windowTitle)
-                            : EGLView::create(frame, scale);
+    return options.windowed ? PlatformView::createWindowed(frame, scale, options.windowTitle)
+                            : PlatformView::create(frame, scale);
 }
 
 } // namespace
@@ -54,8 +54,8 @@ int Application::run() {
 int Application::run(const ApplicationRunOptions& options) {
     Director* director = Director::getInstance();
     if (!director->getOpenGLView()) {
-        EGLView* view = createDeviceView(options);
-        GLView* glView = view ? GLView::createWithEGLView(view) : nullptr;
+        PlatformView* view = createDeviceView(options);
+        GLView* glView = view ? GLView::createWithPlatformView(view) : nullptr;
         if (!glView) {
             log("Application: no %s GL view could be made", options.windowed ? "windowed" : "headless");
             return 1;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/ApplicationProtocol.h"
+#include "platform/ApplicationProtocol.h"
 
 #include <string>
 

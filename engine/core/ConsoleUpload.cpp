@@ -1,6 +1,6 @@
 #include "base/Base64.h"
 #include "base/Log.h"
-#include "base/linux/WritableArea.h"
+#include "base/WritableArea.h"
 #include "core/Console.h"
 
 #include <cerrno>

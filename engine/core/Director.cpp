@@ -18,7 +18,7 @@
 #include "core/Node.h"
 #include "core/Scene.h"
 #include "core/StatsGlyphs.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/EngineHooks.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/DriverGLInfo.h"
 #include "renderer/GLProgramCache.h"

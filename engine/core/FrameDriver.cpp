@@ -2,8 +2,8 @@
 
 #include "core/Director.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/RunLoop.h"
+#include "platform/PlatformView.h"
+#include "platform/RunLoop.h"
 
 #include <thread>
 
@@ -67,7 +67,7 @@ void FrameDriver::tick() {
     }
     Director* director = Director::getInstance();
     if (GLView* glView = director->getOpenGLView()) {
-        if (EGLView* view = glView->getEGLView()) {
+        if (PlatformView* view = glView->getPlatformView()) {
             if (!view->processWindowEvents()) {
                 stopMainLoop();
                 return;

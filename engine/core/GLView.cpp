@@ -6,8 +6,8 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 
 #include <GLES2/gl2.h>
 
@@ -233,9 +233,9 @@ void GLViewProtocol::handleTouchesCancel(int num, const intptr_t ids[], const fl
     handleTouchesOfEndOrCancel(static_cast<int>(EventTouch::EventCode::CANCELLED), num, ids, xs, ys);
 }
 
-GLView* GLView::createWithEGLView(EGLView* view) {
+GLView* GLView::createWithPlatformView(PlatformView* view) {
     auto* glView = new GLView();
-    if (!glView->initWithEGLView(view)) {
+    if (!glView->initWithPlatformView(view)) {
         glView->release();
         return nullptr;
     }
@@ -246,9 +246,9 @@ GLView* GLView::createWithEGLView(EGLView* view) {
 GLView* GLView::createWithRect(const std::string& viewName, const Rect& rect, float frameZoomFactor) {
     (void)viewName;
     (void)frameZoomFactor;
-    EGLView* view = EGLView::create(rect, platform::deviceProfile().contentScale);
+    PlatformView* view = PlatformView::create(rect, platform::deviceProfile().contentScale);
     if (!view) return nullptr;
-    GLView* glView = createWithEGLView(view);
+    GLView* glView = createWithPlatformView(view);
     if (glView) glView->setKeyboardSimulated(true);
     return glView;
 }
@@ -265,14 +265,14 @@ GLView* GLView::createWithFullScreen(const std::string& viewName) {
     return create(viewName);
 }
 
-bool GLView::initWithEGLView(EGLView* view) {
+bool GLView::initWithPlatformView(PlatformView* view) {
     if (!view) return false;
     const auto width = static_cast<float>(view->getWidth());
     const auto height = static_cast<float>(view->getHeight());
     if (width <= 0.0f || height <= 0.0f) return false;
     view->retain();
-    _eglView = view;
-    _eglView->setGLView(this);
+    _platformView = view;
+    _platformView->setGLView(this);
     _designResolutionSize = _screenSize = Size(width, height);
     return true;
 }
@@ -280,23 +280,23 @@ bool GLView::initWithEGLView(EGLView* view) {
 GLView::~GLView() {
     // A view that was never ended gives up its platform view only; what drives the frames belongs
     // to the Director's view, which ends it.
-    releaseEGLView();
+    releasePlatformView();
 }
 
 void GLView::end() {
     FrameDriver::destroy();
-    releaseEGLView();
+    releasePlatformView();
 }
 
-void GLView::releaseEGLView() {
-    if (!_eglView) return;
-    if (_eglView->getGLView() == this) _eglView->setGLView(nullptr);
-    _eglView->release();
-    _eglView = nullptr;
+void GLView::releasePlatformView() {
+    if (!_platformView) return;
+    if (_platformView->getGLView() == this) _platformView->setGLView(nullptr);
+    _platformView->release();
+    _platformView = nullptr;
 }
 
 void GLView::swapBuffers() {
-    if (_eglView) _eglView->swapBuffers();
+    if (_platformView) _platformView->swapBuffers();
 }
 
 namespace {
@@ -305,7 +305,7 @@ namespace {
 // portrait, sliding in from the bottom edge in a quarter of a second.
 constexpr float kKeyboardSlideSeconds = 0.25f;
 
-void postKeyboardNotices(EGLView* view, bool show) {
+void postKeyboardNotices(PlatformView* view, bool show) {
     const platform::DeviceOrientation orientation = platform::deviceProfile().orientation;
     const bool landscape = orientation == platform::DeviceOrientation::LANDSCAPE_LEFT ||
                            orientation == platform::DeviceOrientation::LANDSCAPE_RIGHT;
@@ -325,19 +325,19 @@ void postKeyboardNotices(EGLView* view, bool show) {
 } // namespace
 
 void GLView::setIMEKeyboardState(bool open) {
-    if (!_eglView) return;
+    if (!_platformView) return;
     if (open) {
-        const bool responder = _eglView->becomeFirstResponder();
-        if (_keyboardSimulated && responder && !_eglView->isKeyboardShown())
-            postKeyboardNotices(_eglView, true);
+        const bool responder = _platformView->becomeFirstResponder();
+        if (_keyboardSimulated && responder && !_platformView->isKeyboardShown())
+            postKeyboardNotices(_platformView, true);
     } else {
-        _eglView->resignFirstResponder();
-        if (_keyboardSimulated && _eglView->isKeyboardShown()) postKeyboardNotices(_eglView, false);
+        _platformView->resignFirstResponder();
+        if (_keyboardSimulated && _platformView->isKeyboardShown()) postKeyboardNotices(_platformView, false);
     }
 }
 
 bool GLView::isKeyboardShown() const {
-    return _eglView && _eglView->isKeyboardShown();
+    return _platformView && _platformView->isKeyboardShown();
 }
 
 void GLView::doAnimationWhenKeyboardMove(float duration, float distance) {
@@ -346,11 +346,11 @@ void GLView::doAnimationWhenKeyboardMove(float duration, float distance) {
 }
 
 void GLView::doAnimationWhenAnotherEditBeClicked() {
-    if (_eglView) _eglView->repostKeyboardWillShow();
+    if (_platformView) _platformView->repostKeyboardWillShow();
 }
 
 float GLView::getContentScaleFactor() const {
-    return _eglView ? _eglView->getContentScaleFactor() : 1.0f;
+    return _platformView ? _platformView->getContentScaleFactor() : 1.0f;
 }
 
 } // namespace kite

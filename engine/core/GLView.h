@@ -2,14 +2,14 @@
 
 #include "base/Ref.h"
 #include "math/Geometry.h"
-#include "platform/linux/PlatformViewClient.h"
+#include "platform/PlatformViewClient.h"
 
 #include <cstdint>
 #include <string>
 
 namespace kite {
 
-class EGLView;
+class PlatformView;
 class EventDispatcher;
 
 enum class ResolutionPolicy {
@@ -96,7 +96,7 @@ private:
 class GLView : public GLViewProtocol, public Ref {
 public:
     // Autoreleased, or null when the platform view is null or has no area.
-    static GLView* createWithEGLView(EGLView* view);
+    static GLView* createWithPlatformView(PlatformView* view);
     // A new platform view with that frame (points) at the device profile's content scale; name and
     // zoom factor are not used.
     static GLView* createWithRect(const std::string& viewName, const Rect& rect,
@@ -109,7 +109,7 @@ public:
     ~GLView() override;
 
     void end() override;
-    bool isOpenGLReady() override { return _eglView != nullptr; }
+    bool isOpenGLReady() override { return _platformView != nullptr; }
     void swapBuffers() override;
     // Asks the platform view to be the first responder, or to resign; with the simulated
     // keyboard on, the keyboard's show and hide notices follow.
@@ -129,14 +129,14 @@ public:
     // Posts the kept keyboard-show notice again, so that the keyboard adjustments run again.
     void doAnimationWhenAnotherEditBeClicked();
 
-    EGLView* getEGLView() const { return _eglView; }
+    PlatformView* getPlatformView() const { return _platformView; }
 
 private:
     GLView() = default;
-    bool initWithEGLView(EGLView* view);
-    void releaseEGLView();
+    bool initWithPlatformView(PlatformView* view);
+    void releasePlatformView();
 
-    EGLView* _eglView = nullptr;
+    PlatformView* _platformView = nullptr;
     float _keyboardShift = 0.0f;
     float _keyboardShiftDuration = 0.0f;
     bool _keyboardSimulated = false;

@@ -9,7 +9,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 #include "renderer/Renderer.h"
 
 #include <GLES2/gl2.h>

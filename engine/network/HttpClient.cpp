@@ -3,7 +3,7 @@
 #include "base/Scheduler.h"
 #include "core/Director.h"
 #include "network/HttpTransfer.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <curl/curl.h>
 

@@ -5,7 +5,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "network/WebSocketWorker.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <libwebsockets.h>
 

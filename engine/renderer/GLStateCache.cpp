@@ -2,7 +2,7 @@
 #include "renderer/GLStateForget.h"
 
 #include "base/Configuration.h"
-#include "platform/linux/GLContextIdentity.h"
+#include "platform/GLContextIdentity.h"
 #include "renderer/GLExtensions.h"
 #include "renderer/RenderHost.h"
 

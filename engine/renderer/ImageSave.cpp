@@ -1,8 +1,8 @@
 #include "renderer/Image.h"
 #include "renderer/ImageEncode.h"
 
-#include "base/linux/FileIO.h"
-#include "platform/linux/PngWriter.h"
+#include "base/FileIO.h"
+#include "platform/PngWriter.h"
 #include "renderer/JpegErrors.h"
 
 #include <algorithm>

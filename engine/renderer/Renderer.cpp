@@ -2,7 +2,7 @@
 
 #include "base/Configuration.h"
 #include "base/Log.h"
-#include "platform/linux/GLContextIdentity.h"
+#include "platform/GLContextIdentity.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GLExtensions.h"

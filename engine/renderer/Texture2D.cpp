@@ -1,8 +1,8 @@
 #include "renderer/Texture2D.h"
 
 #include "base/Configuration.h"
-#include "platform/linux/Device.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/Device.h"
+#include "platform/FontDefinition.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 #include "renderer/GLStateCache.h"

@@ -6,7 +6,7 @@
 #include "base/EventListenerTouch.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 namespace kite::studio {
 

@@ -1,9 +1,9 @@
 #include "update/AssetsManager.h"
 
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
-#include "base/linux/WritableArea.h"
+#include "base/WritableArea.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Log.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "update/ZipUnpacker.h"
 
 #include <cstdio>

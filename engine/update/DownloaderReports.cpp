@@ -1,6 +1,6 @@
 #include "base/Scheduler.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "update/DownloaderTransfer.h"
 
 namespace kite::extension {

@@ -1,6 +1,6 @@
 #include "update/ZipUnpacker.h"
 
-#include "base/linux/FileIO.h"
+#include "base/FileIO.h"
 #include "update/FolderSwitch.h"
 #include "update/Manifest.h"
 

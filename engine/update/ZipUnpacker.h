@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <cstdint>
 #include <string>

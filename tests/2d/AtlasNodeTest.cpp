@@ -1,7 +1,7 @@
 #include "2d/AtlasNode.h"
 
 #include "base/FileUtils.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/Image.h"

@@ -43,7 +43,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        GLView* view = GLView::createWithEGLView(context.view());
+        GLView* view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
         director()->setOpenGLView(view);
@@ -157,7 +157,7 @@ TEST(DirectorStatsDesignTest, ANoBorderDesignKeepsTheLabelsInTheVisibleRectangle
     ASSERT_TRUE(context.isReady());
     FrameStepper stepper;
     Director* director = stepper.director();
-    GLView* view = GLView::createWithEGLView(context.view());
+    GLView* view = GLView::createWithPlatformView(context.view());
     ASSERT_NE(view, nullptr);
     director->setOpenGLView(view);
     director->setProjection(Projection::TWO_D);

@@ -1,7 +1,7 @@
 #include "2d/FontCharMap.h"
 
 #include "2d/FontAtlas.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

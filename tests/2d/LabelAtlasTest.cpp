@@ -2,7 +2,7 @@
 
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

@@ -5,7 +5,7 @@
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 
 #include "support/DrawingTestFixture.h"
 

@@ -1,5 +1,5 @@
 #include "2d/Sprite.h"
-#include "platform/linux/FontTable.h"
+#include "platform/FontTable.h"
 #include "renderer/Texture2D.h"
 
 #include "2d/LabelTestSupport.h"

@@ -1,7 +1,7 @@
 #include "2d/FontAtlasCache.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/TextureAtlas.h"
 
 #include "2d/LabelTestSupport.h"

@@ -4,7 +4,7 @@
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"
 #include "kit/TouchInjector.h"
-#include "platform/linux/Accelerometer.h"
+#include "platform/Accelerometer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "2d/Sprite.h"
 #include "base/FileUtils.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
 #include "renderer/TextureAtlas.h"

@@ -3,7 +3,7 @@
 #include "base/AutoreleasePool.h"
 #include "base/IMEDispatcher.h"
 #include "base/WeakRef.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 #include "SystemFont.h"
 #include "support/DrawingTestFixture.h"

@@ -5,7 +5,7 @@
 #include "actions/MenuItemSprite.h"
 #include "actions/ScaleActions.h"
 #include "core/Scene.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 
 #include "2d/SpriteDrawingFixture.h"
 

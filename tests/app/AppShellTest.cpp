@@ -10,7 +10,7 @@
 #include "bindings/manual/ManualRegistration.h"
 #include "core/Director.h"
 #include "core/GLView.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/EngineHooks.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/HeadlessScene.h"
@@ -71,7 +71,7 @@ TEST_F(AppLaunchFixture, LaunchRunsTheStepsInOrder) {
     test::GLTestContext context(1024, 768);
     ASSERT_TRUE(context.isReady());
     test::FrameStepper stepper;
-    stepper.director()->setOpenGLView(GLView::createWithEGLView(context.view()));
+    stepper.director()->setOpenGLView(GLView::createWithPlatformView(context.view()));
     captureLog();
     {
         AppDelegate delegate;
@@ -120,7 +120,7 @@ TEST_F(AppLaunchFixture, AMissingBootScriptIsLoggedAndTheLaunchGoesOn) {
     test::GLTestContext context(1136, 640);
     ASSERT_TRUE(context.isReady());
     test::FrameStepper stepper;
-    stepper.director()->setOpenGLView(GLView::createWithEGLView(context.view()));
+    stepper.director()->setOpenGLView(GLView::createWithPlatformView(context.view()));
     captureLog();
     AppDelegate delegate;
     delegate.applicationDidFinishLaunching();

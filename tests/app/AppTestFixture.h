@@ -8,11 +8,11 @@
 #include "app/UnionPayPlugin.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/LocalStorage.h"
 #include "base/Log.h"
 #include "base/UserDefault.h"
-#include "base/linux/Folders.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <gtest/gtest.h>
 

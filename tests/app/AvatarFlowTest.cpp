@@ -2,8 +2,8 @@
 
 #include "app/AvatarPicker.h"
 #include "base/Base64.h"
-#include "platform/linux/PngWriter.h"
-#include "platform/linux/RunLoop.h"
+#include "platform/PngWriter.h"
+#include "platform/RunLoop.h"
 #include "renderer/Image.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "2d/Sprite.h"
 #include "base/Base64.h"
 #include "core/Director.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "support/HeadlessScene.h"
 
 #include <array>

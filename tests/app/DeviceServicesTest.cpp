@@ -4,8 +4,8 @@
 #include "app/GameLogic.h"
 
 #include "app/Keychain.h"
+#include "base/FileIO.h"
 #include "base/PropertyList.h"
-#include "base/linux/FileIO.h"
 
 #include <sys/stat.h>
 

@@ -5,8 +5,8 @@
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PngWriter.h"
 #include "support/HeadlessScene.h"
 
 #include <filesystem>
@@ -75,7 +75,7 @@ void LauncherTest::SetUp() {
     _savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
     FileUtils::getInstance()->addSearchPath(root, true);
 
-    GLView* view = GLView::createWithEGLView(context.view());
+    GLView* view = GLView::createWithPlatformView(context.view());
     ASSERT_NE(view, nullptr);
     view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
     stepper.director()->setOpenGLView(view);

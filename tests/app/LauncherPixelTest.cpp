@@ -1,7 +1,7 @@
 #include "LauncherFixture.h"
 
 #include "2d/LabelTTF.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <cstdlib>
 

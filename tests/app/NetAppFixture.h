@@ -7,9 +7,9 @@
 #include "app/NetOutlets.h"
 #include "app/ResData.h"
 #include "app/WebHttpClient.h"
+#include "base/Folders.h"
 #include "base/LocalStorage.h"
 #include "base/UserDefault.h"
-#include "base/linux/Folders.h"
 #include "support/NetworkFixture.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "app/NoticeAutoAnswer.h"
 #include "core/Director.h"
 #include "core/Scene.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"
 
 namespace kite::app::launchertest {
@@ -177,7 +177,7 @@ TEST_F(NoticeAutoAnswerTest, ThePendingTapGoesWithTheLauncher) {
         SCOPED_TRACE(static_cast<int>(ending));
         logic()->reset();
         if (!stepper.director()->getOpenGLView()) {
-            GLView* view = GLView::createWithEGLView(context.view());
+            GLView* view = GLView::createWithPlatformView(context.view());
             view->setDesignResolutionSize(kWidth, kHeight, ResolutionPolicy::SHOW_ALL);
             stepper.director()->setOpenGLView(view);
         }

@@ -9,7 +9,7 @@
 #include "app/AppHelpers.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"
 
 #include <filesystem>

@@ -2,8 +2,8 @@
 #include "app/AppHelpers.h"
 #include "app/DownloadPolicy.h"
 #include "app/Global.h"
-#include "base/linux/Folders.h"
-#include "platform/linux/DeviceProfile.h"
+#include "base/Folders.h"
+#include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"
 #include "update/UpdateFiles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <sqlite3.h>
 

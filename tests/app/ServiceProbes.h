@@ -3,7 +3,7 @@
 #include "app/DeviceServices.h"
 #include "app/GameLogic.h"
 #include "app/WebHttpClient.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <string>
 

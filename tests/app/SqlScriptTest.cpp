@@ -1,6 +1,6 @@
 #include "ServiceWorld.h"
 
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "bindings/table/OwnedHandles.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "app/sql/SQLiteStatement.h"
 #include "app/sql/SQLiteWrapper.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <gtest/gtest.h>
 

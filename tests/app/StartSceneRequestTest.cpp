@@ -2,7 +2,7 @@
 #include "ServiceProbes.h"
 
 #include "app/AppHelpers.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 
 #include "2d/LabelTTF.h"
 #include "app/AppHelpers.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "audio/PlatformAudioEngine.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Scheduler.h"
-#include "base/linux/Folders.h"
 #include "core/Director.h"
 
 #include <sndfile.h>

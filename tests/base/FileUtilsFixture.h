@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "base/linux/Folders.h"
-#include "base/linux/WritableArea.h"
+#include "base/Folders.h"
+#include "base/WritableArea.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Damaged stores kept aside: never replaced, never lost, one log line each; and the SQLite
 // check that finds a damaged database before a store opens it.
-#include "base/linux/KeepAside.h"
+#include "base/KeepAside.h"
 #include "base/DatabaseCheck.h"
 #include "support/FileBytes.h"
 #include "support/LogCapture.h"

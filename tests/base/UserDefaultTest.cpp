@@ -1,9 +1,9 @@
 #include "base/UserDefault.h"
 
+#include "base/Folders.h"
 #include "base/PropertyList.h"
+#include "base/UserDefaultsStore.h"
 #include "base/Value.h"
-#include "base/linux/Folders.h"
-#include "base/linux/UserDefaultsStore.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 
 #include "base/IMEDelegate.h"
 #include "core/Application.h"
-#include "platform/linux/Accelerometer.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/Accelerometer.h"
+#include "platform/DeviceProfile.h"
 
 #include <memory>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "2d/Scale9Sprite.h"
 #include "extension/Control.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 namespace kite::test {
 

@@ -26,7 +26,7 @@ TEST_P(GLScript, Passes) {
     ASSERT_TRUE(context.isReady());
     {
         ScriptHarness harness;
-        GLView* view = GLView::createWithEGLView(context.view());
+        GLView* view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
         Director::getInstance()->setOpenGLView(view);

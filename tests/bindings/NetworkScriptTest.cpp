@@ -7,11 +7,11 @@
 #include "bindings/JSStringWrapper.h"
 
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "network/HttpClient.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgramCache.h"
 #include "support/GLTestContext.h"
@@ -314,7 +314,7 @@ TEST_P(NetworkGLScript, Passes) {
     bool passed;
     {
         ScriptHarness harness;
-        GLView* view = GLView::createWithEGLView(context.view());
+        GLView* view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         Director::getInstance()->setOpenGLView(view);
         passed = harness.runFile(networkDir() + "/gl/" + GetParam(), &report, 30000, 1000);

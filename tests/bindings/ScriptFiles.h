@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <gtest/gtest.h>
 

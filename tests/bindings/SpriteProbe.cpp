@@ -12,7 +12,7 @@
 #include "2d/SpriteFrame.h"
 #include "2d/SpriteFrameCache.h"
 #include "base/FileUtils.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/Texture2D.h"
 
 #include <filesystem>

@@ -4,8 +4,8 @@
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
 #include "core/Scene.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 #include "support/LogCapture.h"
 
@@ -131,9 +131,9 @@ TEST_F(ApplicationTest, RunHandsTheProfileScreenToTheDirectorAndDrivesFrames) {
     GLView* glView = stepper.director()->getOpenGLView();
     ASSERT_NE(glView, nullptr);
     EXPECT_EQ(glView->getFrameSize(), Size(64, 32));
-    ASSERT_NE(glView->getEGLView(), nullptr);
-    EXPECT_EQ(glView->getEGLView()->getContentScaleFactor(), 2.0f);
-    EXPECT_FALSE(glView->getEGLView()->isWindowed());
+    ASSERT_NE(glView->getPlatformView(), nullptr);
+    EXPECT_EQ(glView->getPlatformView()->getContentScaleFactor(), 2.0f);
+    EXPECT_FALSE(glView->getPlatformView()->isWindowed());
     // Three ticks; the first after the start has no time step.
     EXPECT_EQ(stepper.director()->getTotalFrames(), 2u);
     EXPECT_TRUE(FrameDriver::getInstance()->isRunning());
@@ -200,7 +200,8 @@ TEST_F(ApplicationTest, WindowedRunWithoutADisplayFailsCleanly) {
         test::LogCapture capture;
         EXPECT_EQ(app.run(options), 1);
         const std::string& output = capture.stop();
-        EXPECT_NE(output.find(std::string("EGLView: cannot open a window: ") + c.reason), std::string::npos)
+        EXPECT_NE(output.find(std::string("PlatformView: cannot open a window: ") + c.reason),
+                  std::string::npos)
             << output;
         EXPECT_NE(output.find("Application: no windowed GL view could be made"), std::string::npos) << output;
         EXPECT_EQ(app.launches, 0);

@@ -1,6 +1,6 @@
 #include "ConsoleSocket.h"
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "core/Console.h"
 #include "support/FrameStepper.h"
 

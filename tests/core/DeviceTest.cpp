@@ -1,10 +1,10 @@
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include "base/EventListenerAcceleration.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
-#include "platform/linux/Accelerometer.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/Accelerometer.h"
+#include "platform/DeviceProfile.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "core/GLView.h"
 #include "core/Node.h"
 #include "core/Scene.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/DriverGLInfo.h"
@@ -29,7 +29,7 @@ class DirectorGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        view = GLView::createWithEGLView(context.view());
+        view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(48, 32, ResolutionPolicy::SHOW_ALL);
     }

@@ -3,7 +3,7 @@
 #include "base/Scheduler.h"
 #include "core/Director.h"
 #include "core/Scene.h"
-#include "platform/linux/RunLoop.h"
+#include "platform/RunLoop.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>

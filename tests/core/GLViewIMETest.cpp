@@ -2,7 +2,7 @@
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 #include <gtest/gtest.h>
 
@@ -27,9 +27,9 @@ public:
 class GLViewIMETest : public ::testing::Test {
 protected:
     void SetUp() override {
-        eglView = EGLView::create(Rect(0, 0, 1136, 640), 1.0f);
-        ASSERT_NE(eglView, nullptr);
-        glView = GLView::createWithEGLView(eglView);
+        platformView = PlatformView::create(Rect(0, 0, 1136, 640), 1.0f);
+        ASSERT_NE(platformView, nullptr);
+        glView = GLView::createWithPlatformView(platformView);
         ASSERT_NE(glView, nullptr);
         ASSERT_TRUE(delegate.attachWithIME());
     }
@@ -39,42 +39,42 @@ protected:
     }
 
     TypingDelegate delegate;
-    EGLView* eglView = nullptr;
+    PlatformView* platformView = nullptr;
     GLView* glView = nullptr;
 };
 
 TEST_F(GLViewIMETest, InjectedTextReachesTheAttachedDelegate) {
-    eglView->insertText("h\xC3\xA9");
-    eglView->insertText("");
-    eglView->deleteBackward();
-    eglView->setMarkedText("ni");
-    eglView->unmarkText();
-    eglView->unmarkText();
-    eglView->setMarkedText("dropped");
-    eglView->insertText("x");
-    eglView->unmarkText();
+    platformView->insertText("h\xC3\xA9");
+    platformView->insertText("");
+    platformView->deleteBackward();
+    platformView->setMarkedText("ni");
+    platformView->unmarkText();
+    platformView->unmarkText();
+    platformView->setMarkedText("dropped");
+    platformView->insertText("x");
+    platformView->unmarkText();
     EXPECT_EQ(delegate.typed, (std::vector<std::string>{"h\xC3\xA9", "<del>", "ni", "x"}));
 }
 
 TEST_F(GLViewIMETest, KeyboardStateFollowsTheGLView) {
-    EXPECT_FALSE(eglView->canBecomeFirstResponder());
+    EXPECT_FALSE(platformView->canBecomeFirstResponder());
     glView->setIMEKeyboardState(true);
-    EXPECT_TRUE(eglView->isFirstResponder());
+    EXPECT_TRUE(platformView->isFirstResponder());
     glView->setIMEKeyboardState(false);
-    EXPECT_FALSE(eglView->isFirstResponder());
-    EXPECT_FALSE(eglView->canBecomeFirstResponder());
+    EXPECT_FALSE(platformView->isFirstResponder());
+    EXPECT_FALSE(platformView->canBecomeFirstResponder());
 }
 
 TEST_F(GLViewIMETest, KeyboardRectanglesArriveInDesignPoints) {
     glView->setDesignResolutionSize(568, 320, ResolutionPolicy::SHOW_ALL); // scale 2
-    eglView->injectKeyboardDidShow(Rect(0, -400, 1136, 400), Rect(0, 0, 1136, 400), 0.25f);
-    EXPECT_TRUE(eglView->isKeyboardShown());
+    platformView->injectKeyboardDidShow(Rect(0, -400, 1136, 400), Rect(0, 0, 1136, 400), 0.25f);
+    EXPECT_TRUE(platformView->isKeyboardShown());
     EXPECT_FLOAT_EQ(delegate.shown.end.size.width, 568.0f);
     EXPECT_FLOAT_EQ(delegate.shown.end.size.height, 200.0f);
     EXPECT_FLOAT_EQ(delegate.shown.begin.origin.y, -200.0f);
     EXPECT_FLOAT_EQ(delegate.shown.duration, 0.25f);
-    eglView->injectKeyboardDidHide(Rect(), Rect(), 0.25f);
-    EXPECT_FALSE(eglView->isKeyboardShown());
+    platformView->injectKeyboardDidHide(Rect(), Rect(), 0.25f);
+    EXPECT_FALSE(platformView->isKeyboardShown());
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 #include "support/GLTestContext.h"
 #include "support/PlainGLView.h"
@@ -153,9 +153,9 @@ TEST(GLViewPolicy, CreateTakesTheDeviceProfilesScreen) {
                 platform::setDeviceProfile(profile);
                 GLView* view = create("profile");
                 const bool ok = view && view->getFrameSize() == Size(800, 480) &&
-                                view->getEGLView()->getWidth() == 800 &&
-                                view->getEGLView()->getHeight() == 480 &&
-                                view->getEGLView()->getContentScaleFactor() == 2.0f;
+                                view->getPlatformView()->getWidth() == 800 &&
+                                view->getPlatformView()->getHeight() == 480 &&
+                                view->getPlatformView()->getContentScaleFactor() == 2.0f;
                 std::_Exit(ok ? 0 : 1);
             },
             ::testing::ExitedWithCode(0), "");

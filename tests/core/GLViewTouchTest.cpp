@@ -4,7 +4,7 @@
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 #include "support/PlainGLView.h"
 
@@ -96,9 +96,9 @@ TEST_F(GLViewTouchTest, PositionsAreConvertedToDesignPoints) {
 }
 
 TEST_F(GLViewTouchTest, PlatformViewTouchesReachTheListener) {
-    EGLView* eglView = EGLView::create(Rect(0, 0, 240, 160), 2.0f);
-    ASSERT_NE(eglView, nullptr);
-    GLView* glView = GLView::createWithEGLView(eglView);
+    PlatformView* platformView = PlatformView::create(Rect(0, 0, 240, 160), 2.0f);
+    ASSERT_NE(platformView, nullptr);
+    GLView* glView = GLView::createWithPlatformView(platformView);
     ASSERT_NE(glView, nullptr);
     EXPECT_TRUE(glView->isOpenGLReady());
     EXPECT_EQ(glView->getFrameSize().width, 480.0f);
@@ -106,15 +106,15 @@ TEST_F(GLViewTouchTest, PlatformViewTouchesReachTheListener) {
 
     const intptr_t ids[] = {11, 12};
     const float xs[] = {100, 10}, ys[] = {50, 10};
-    eglView->injectTouches(EGLView::TouchPhase::BEGAN, 2, ids, xs, ys);
+    platformView->injectTouches(PlatformView::TouchPhase::BEGAN, 2, ids, xs, ys);
     EXPECT_FLOAT_EQ(last.x, 200.0f);
     EXPECT_FLOAT_EQ(last.y, 100.0f);
-    eglView->injectTouches(EGLView::TouchPhase::ENDED, 2, ids, xs, ys);
+    platformView->injectTouches(PlatformView::TouchPhase::ENDED, 2, ids, xs, ys);
     EXPECT_EQ(heard, (std::vector<std::string>{"began:01", "ended:01"}));
 
     glView->end();
     EXPECT_FALSE(glView->isOpenGLReady());
-    EXPECT_EQ(eglView->getGLView(), nullptr);
+    EXPECT_EQ(platformView->getGLView(), nullptr);
 }
 
 } // namespace

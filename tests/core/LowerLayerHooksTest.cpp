@@ -74,7 +74,7 @@ TEST(LowerLayerHooks, WithoutALabelFactoryStatisticsSayWhyOnce) {
     LogCapture capture;
     Director* director = Director::getInstance();
     director->setDisplayStats(true);
-    director->setOpenGLView(GLView::createWithEGLView(context.view()));
+    director->setOpenGLView(GLView::createWithPlatformView(context.view()));
     director->setContentScaleFactor(2.0f);
     const std::vector<std::string> lines = capture.logLines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),

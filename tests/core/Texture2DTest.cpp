@@ -1,7 +1,7 @@
 #include "renderer/Texture2D.h"
 
 #include "base/Configuration.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Image.h"
 

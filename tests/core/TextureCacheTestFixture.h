@@ -2,7 +2,7 @@
 
 #include "base/FileUtils.h"
 #include "base/Scheduler.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 #include "renderer/TextureCache.h"
 
 #include "support/DrawingTestFixture.h"

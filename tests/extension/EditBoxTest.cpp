@@ -5,7 +5,7 @@
 #include "base/IMEDispatcher.h"
 #include "extension/EditBox.h"
 #include "extension/EditBoxImplLinux.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 #include <memory>
 

@@ -41,7 +41,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        view = GLView::createWithEGLView(context.view());
+        view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
         stepper.director()->setOpenGLView(view);

@@ -2,7 +2,7 @@
 
 #include "2d/Sprite.h"
 #include "extension/ScrollView.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 
 #include "2d/Layer.h"
 #include "extension/TableView.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include <algorithm>
 #include <memory>

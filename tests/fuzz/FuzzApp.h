@@ -3,12 +3,12 @@
 #include "app/Global.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "base/Scheduler.h"
 #include "base/UserDefault.h"
-#include "base/linux/Folders.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -27,7 +27,7 @@ inline const FuzzScene& fuzzScene(const char* name) {
         FuzzScene fuzz;
         fuzz.context = new test::GLTestContext(480, 320);
         if (!fuzz.context->isReady()) std::abort();
-        GLView* view = GLView::createWithEGLView(fuzz.context->view());
+        GLView* view = GLView::createWithPlatformView(fuzz.context->view());
         view->setDesignResolutionSize(480, 320, ResolutionPolicy::SHOW_ALL);
         fuzz.stepper = new test::FrameStepper();
         fuzz.stepper->director()->setOpenGLView(view);

@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     using namespace kite;
     context = new test::GLTestContext(480, 320);
     if (!context->isReady()) std::abort();
-    GLView* view = GLView::createWithEGLView(context->view());
+    GLView* view = GLView::createWithPlatformView(context->view());
     view->setDesignResolutionSize(480, 320, ResolutionPolicy::SHOW_ALL);
     stepper = new test::FrameStepper();
     stepper->director()->setOpenGLView(view);

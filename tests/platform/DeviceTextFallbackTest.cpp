@@ -1,6 +1,6 @@
 // Characters the font lacks come from a fallback face that has them.
 #include "platform/DeviceTextSupport.h"
-#include "platform/linux/FontTable.h"
+#include "platform/FontTable.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,8 @@ TEST(DeviceTextFallbackTest, CharacterNoFaceHasDrawsTheMissingGlyphBox) {
 // fontconfig says covers it.
 TEST(DeviceTextFallbackTest, CharacterOnlyAnotherInstalledFontHasDrawsFromThatFont) {
     const char32_t script = U'\U0001D49C'; // mathematical script capital A
-    if (platform::FontTable::findFontCovering(script).empty()) GTEST_SKIP() << "no installed font covers U+1D49C";
+    if (platform::FontTable::findFontCovering(script).empty())
+        GTEST_SKIP() << "no installed font covers U+1D49C";
     const FontDefinition arial = definition("Arial", 20);
     const Bitmap covered = render("\xF0\x9D\x92\x9C", arial);
     const Bitmap missing = render("\xF4\x8F\xBF\xBD", arial);

@@ -1,7 +1,7 @@
 #pragma once
 
 // Text rendered by the device and read back: shared by the device text tests.
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include <algorithm>
 #include <string>

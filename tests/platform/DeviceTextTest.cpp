@@ -1,9 +1,9 @@
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include "base/Configuration.h"
 #include "base/GLInfoProvider.h"
 #include "platform/DeviceTextSupport.h"
-#include "platform/linux/FontTable.h"
+#include "platform/FontTable.h"
 
 #include <gtest/gtest.h>
 

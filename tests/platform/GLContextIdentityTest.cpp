@@ -1,6 +1,6 @@
-#include "platform/linux/GLContextIdentity.h"
+#include "platform/GLContextIdentity.h"
 
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "support/GLTestContext.h"
 
 #include <EGL/egl.h>

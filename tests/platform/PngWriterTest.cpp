@@ -1,4 +1,4 @@
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

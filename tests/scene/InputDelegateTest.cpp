@@ -6,7 +6,7 @@
 #include "base/Touch.h"
 #include "core/EventDispatcher.h"
 #include "kit/TouchInjector.h"
-#include "platform/linux/Accelerometer.h"
+#include "platform/Accelerometer.h"
 #include "scene/ComController.h"
 #include "scene/InputDelegate.h"
 

@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
         GL::invalidateStateCache();
-        GLView* view = GLView::createWithEGLView(context.view());
+        GLView* view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
         director()->setOpenGLView(view);

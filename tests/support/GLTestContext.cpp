@@ -1,11 +1,12 @@
 #include "support/GLTestContext.h"
 
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 namespace kite::test {
 
 GLTestContext::GLTestContext(int width, int height) {
-    _view = EGLView::create(Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 1.0f);
+    _view =
+        PlatformView::create(Rect(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)), 1.0f);
     if (_view) _view->retain();
 }
 

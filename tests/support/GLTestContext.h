@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace kite {
-class EGLView;
+class PlatformView;
 } // namespace kite
 
 namespace kite::test {
@@ -24,7 +24,7 @@ public:
 
     // False when no context could be made (then every other call does nothing).
     bool isReady() const { return _view != nullptr; }
-    EGLView* view() const { return _view; }
+    PlatformView* view() const { return _view; }
     // Makes the context current again and binds its framebuffer.
     bool makeCurrent();
 
@@ -34,7 +34,7 @@ public:
     std::vector<uint8_t> readPixels(int x, int y, int width, int height) const;
 
 private:
-    EGLView* _view = nullptr;
+    PlatformView* _view = nullptr;
 };
 
 } // namespace kite::test

@@ -16,7 +16,7 @@ namespace kite::test {
 // a fresh scene and steps once so that it has entered. Null when the view could not be made.
 inline Scene* runHeadlessScene(GLTestContext& context, FrameStepper& stepper, float designWidth = 0,
                                float designHeight = 0) {
-    GLView* view = GLView::createWithEGLView(context.view());
+    GLView* view = GLView::createWithPlatformView(context.view());
     if (!view) return nullptr;
     if (designWidth > 0 && designHeight > 0)
         view->setDesignResolutionSize(designWidth, designHeight, ResolutionPolicy::SHOW_ALL);

@@ -2,7 +2,7 @@
 #include "AppRun.h"
 #include "RunOptions.h"
 
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "RunOptions.h"
 
 #include "2d/Layer.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "bindings/MozJS.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

@@ -3,7 +3,7 @@
 #include "base/EventListenerTouch.h"
 #include "base/IMEDispatcher.h"
 #include "core/EventDispatcher.h"
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "ui/TextField.h"
 
 #include <gtest/gtest.h>

@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(context.isReady());
-        GLView* view = GLView::createWithEGLView(context.view());
+        GLView* view = GLView::createWithPlatformView(context.view());
         ASSERT_NE(view, nullptr);
         view->setDesignResolutionSize(kSize, kSize, ResolutionPolicy::SHOW_ALL);
         stepper.director()->setOpenGLView(view);

@@ -2,7 +2,7 @@
 
 #include "UpdateFiles.h"
 #include "base/FileUtils.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "core/EventDispatcher.h"
 #include "support/LogCapture.h"
 #include "support/NetworkFixture.h"

@@ -9,14 +9,14 @@
 #include "app/ServerAddress.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/AppShell.h"
+#include "base/Folders.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
 #include "bindings/ScriptLog.h"
 #include "bindings/ScriptingCore.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #if __has_include("app/embedded/EmbeddedVersionService.h")
 #include "app/embedded/EmbeddedVersionService.h"

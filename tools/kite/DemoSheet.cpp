@@ -3,7 +3,7 @@
 #include "base/FileUtils.h"
 #include "base/StringUtils.h"
 #include "base/Value.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 
 #include <cstdint>
 #include <string>

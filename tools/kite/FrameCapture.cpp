@@ -9,8 +9,8 @@
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/PngWriter.h"
+#include "platform/PlatformView.h"
+#include "platform/PngWriter.h"
 
 #include <cstdio>
 
@@ -26,7 +26,7 @@ void FrameCapture::capture() {
     Director* director = Director::getInstance();
     // The frame count grows after this event.
     if (director->getTotalFrames() + 1 != _captureFrame) return;
-    EGLView* view = director->getOpenGLView()->getEGLView();
+    PlatformView* view = director->getOpenGLView()->getPlatformView();
     _width = view->getWidth();
     _height = view->getHeight();
     _pixels = view->readPixels(0, 0, _width, _height);

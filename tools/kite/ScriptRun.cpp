@@ -3,8 +3,8 @@
 #include "Demo.h"
 #include "RunOptions.h"
 
+#include "base/Folders.h"
 #include "base/ScriptEngineManager.h"
-#include "base/linux/Folders.h"
 #include "bindings/Bytecode.h"
 #include "bindings/ScriptBindings.h"
 #include "bindings/ScriptLog.h"

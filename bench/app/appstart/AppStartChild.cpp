@@ -9,13 +9,13 @@
 #include "AppStartLaunch.h"
 
 #include "base/EventCustom.h"
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 #include "core/Director.h"
 #include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EGLView.h"
+#include "platform/DeviceProfile.h"
+#include "platform/PlatformView.h"
 
 #include <GLES2/gl2.h>
 #include <unistd.h>
@@ -42,8 +42,8 @@ bool makeHeadlessView() {
     const float scale = profile.contentScale;
     const kite::Rect frame(0.0f, 0.0f, static_cast<float>(profile.screenWidth) / scale,
                            static_cast<float>(profile.screenHeight) / scale);
-    kite::EGLView* view = kite::EGLView::create(frame, scale);
-    kite::GLView* glView = view ? kite::GLView::createWithEGLView(view) : nullptr;
+    kite::PlatformView* view = kite::PlatformView::create(frame, scale);
+    kite::GLView* glView = view ? kite::GLView::createWithPlatformView(view) : nullptr;
     if (!glView) return false;
     glView->setKeyboardSimulated(true);
     director->setOpenGLView(glView);

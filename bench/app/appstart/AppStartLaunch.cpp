@@ -1,8 +1,8 @@
 #include "AppStartLaunch.h"
 
 #include "2d/Sprite.h"
+#include "base/Folders.h"
 #include "base/ScriptEngineManager.h"
-#include "base/linux/Folders.h"
 #include "bindings/ScriptingCore.h"
 #include "core/Director.h"
 #include "core/GLView.h"

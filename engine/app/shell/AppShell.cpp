@@ -7,8 +7,8 @@
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/DeviceProfile.h"
+#include "platform/EngineHooks.h"
 
 namespace kite::app::shell {
 

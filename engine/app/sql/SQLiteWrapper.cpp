@@ -2,9 +2,9 @@
 
 #include "app/sql/SQLiteStatement.h"
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
-#include "base/linux/WritableArea.h"
+#include "base/WritableArea.h"
 
 #include <sqlite3.h>
 

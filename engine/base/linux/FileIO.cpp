@@ -1,4 +1,4 @@
-#include "base/linux/FileIO.h"
+#include "base/FileIO.h"
 
 #include <atomic>
 #include <cerrno>

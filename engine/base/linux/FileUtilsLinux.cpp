@@ -1,9 +1,9 @@
 #include "base/linux/FileUtilsLinux.h"
 
+#include "base/FileIO.h"
+#include "base/Folders.h"
 #include "base/PropertyList.h"
-#include "base/linux/FileIO.h"
-#include "base/linux/Folders.h"
-#include "base/linux/WritableArea.h"
+#include "base/WritableArea.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "base/linux/Folders.h"
+#include "base/Folders.h"
 
-#include "base/linux/KeepAside.h"
+#include "base/KeepAside.h"
 
 #include <cerrno>
 #include <cstdlib>

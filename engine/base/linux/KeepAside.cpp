@@ -1,4 +1,4 @@
-#include "base/linux/KeepAside.h"
+#include "base/KeepAside.h"
 
 #include "base/Log.h"
 #include "base/PropertyList.h"

@@ -1,10 +1,10 @@
-#include "base/linux/UserDefaultsStore.h"
+#include "base/UserDefaultsStore.h"
 
+#include "base/FileIO.h"
+#include "base/Folders.h"
+#include "base/KeepAside.h"
 #include "base/Log.h"
 #include "base/PropertyList.h"
-#include "base/linux/FileIO.h"
-#include "base/linux/Folders.h"
-#include "base/linux/KeepAside.h"
 
 #include <cerrno>
 #include <cstdio>

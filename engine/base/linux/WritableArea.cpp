@@ -1,7 +1,7 @@
-#include "base/linux/WritableArea.h"
+#include "base/WritableArea.h"
 
+#include "base/Folders.h"
 #include "base/Log.h"
-#include "base/linux/Folders.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

@@ -1,8 +1,8 @@
-#include "platform/linux/Accelerometer.h"
+#include "platform/Accelerometer.h"
 
 #include "base/Scheduler.h"
-#include "platform/linux/DeviceProfile.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/DeviceProfile.h"
+#include "platform/EngineHooks.h"
 
 namespace kite::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/linux/ApplicationProtocol.h"
+#include "platform/ApplicationProtocol.h"
 
 #include "base/AutoreleasePool.h"
 #include "base/ScriptEngineManager.h"

@@ -1,7 +1,7 @@
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
-#include "platform/linux/Accelerometer.h"
-#include "platform/linux/DeviceProfile.h"
+#include "platform/Accelerometer.h"
+#include "platform/DeviceProfile.h"
 
 namespace kite {
 namespace {

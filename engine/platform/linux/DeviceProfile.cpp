@@ -1,4 +1,4 @@
-#include "platform/linux/DeviceProfile.h"
+#include "platform/DeviceProfile.h"
 
 #include <cctype>
 #include <cerrno>

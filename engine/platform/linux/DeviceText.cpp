@@ -1,5 +1,5 @@
 // Device::getTextureDataForText: system-font text laid out and drawn with FreeType.
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include "base/Configuration.h"
 #include "base/Log.h"

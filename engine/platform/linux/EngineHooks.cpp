@@ -1,4 +1,4 @@
-#include "platform/linux/EngineHooks.h"
+#include "platform/EngineHooks.h"
 
 namespace kite::platform {
 

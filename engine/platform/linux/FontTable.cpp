@@ -1,4 +1,4 @@
-#include "platform/linux/FontTable.h"
+#include "platform/FontTable.h"
 
 #include "base/FileUtils.h"
 

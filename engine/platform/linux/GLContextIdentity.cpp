@@ -1,4 +1,4 @@
-#include "platform/linux/GLContextIdentity.h"
+#include "platform/GLContextIdentity.h"
 
 #include <EGL/egl.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/PngWriter.h"
+#include "platform/PngWriter.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/linux/RunLoop.h"
+#include "platform/RunLoop.h"
 
 #include <deque>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "platform/linux/TextFaces.h"
 
-#include "platform/linux/FontTable.h"
+#include "platform/FontTable.h"
 
 #include <algorithm>
 #include <map>

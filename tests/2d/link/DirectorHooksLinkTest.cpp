@@ -26,7 +26,7 @@ TEST(DirectorHooksLink, TheStatisticsGetTheirLabelsAndShow) {
     ASSERT_TRUE(context.isReady());
     FrameStepper stepper;
     Director* director = stepper.director();
-    GLView* view = GLView::createWithEGLView(context.view());
+    GLView* view = GLView::createWithPlatformView(context.view());
     ASSERT_NE(view, nullptr);
     view->setDesignResolutionSize(240, 80, ResolutionPolicy::SHOW_ALL);
     director->setDisplayStats(true);

@@ -14,10 +14,10 @@
 #include "app/shell/AppRegistrations.h"
 #include "app/shell/AppShell.h"
 #include "base/FileUtils.h"
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
 #include "base/UserDefault.h"
-#include "base/linux/Folders.h"
 #include "bindings/MozJS.h"
 #include "bindings/ScriptBindings.h"
 #include "bindings/ScriptLog.h"
@@ -120,7 +120,7 @@ bool AppE2E::launch() {
 
 bool AppE2E::setUpView() {
     Director* director = Director::getInstance();
-    GLView* view = GLView::createWithEGLView(_context->view());
+    GLView* view = GLView::createWithPlatformView(_context->view());
     if (!view) return false;
     director->setOpenGLView(view);
     const Size window = director->getWinSize();
@@ -140,7 +140,7 @@ ScriptingCore* AppE2E::startScriptHost() {
 
 bool AppE2E::launchWithDelegate(AppE2E& run) {
     Director* director = Director::getInstance();
-    GLView* view = GLView::createWithEGLView(run._context->view());
+    GLView* view = GLView::createWithPlatformView(run._context->view());
     if (!view) return false;
     director->setOpenGLView(view);
     script::configureScriptLogSink(run._scriptLogPath.c_str());

@@ -3,7 +3,7 @@
 #include "bindings/modules/core/CoreModule.h"
 
 #include "core/GLView.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 namespace kite::bind {
 

@@ -5,7 +5,7 @@
 #include "bindings/modules/core/ApplicationObject.h"
 #include "bindings/modules/core/AudioEngineObject.h"
 #include "core/GLView.h"
-#include "platform/linux/Device.h"
+#include "platform/Device.h"
 
 #include "base/Configuration.h"
 #include "base/EventAcceleration.h"

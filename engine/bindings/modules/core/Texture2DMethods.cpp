@@ -2,7 +2,7 @@
 // rendering and the process-wide pixel-format settings.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 #include "renderer/GLProgram.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"

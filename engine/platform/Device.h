@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/Data.h"
-#include "platform/linux/FontDefinition.h"
+#include "platform/FontDefinition.h"
 
 #include <cstdint>
 

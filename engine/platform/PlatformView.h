@@ -13,14 +13,15 @@ namespace kite {
 class EGLWindow;
 class PlatformViewClient;
 
-// The platform view on Linux: a headless EGL display and GLES 2.0 context (surfaceless when
-// the driver offers it, else a 1x1 pbuffer) drawing into its own framebuffer object with an
-// RGBA8 colour and a 24/8 depth-stencil renderbuffer. It also takes injected touches, text and
-// keyboard notifications and passes them on as a window system would.
+// The platform view: the surface the engine draws into, and the source of its touches, text and
+// keyboard notifications, which it passes on to its client (the GL view) as a window system
+// would; tests and the console inject them. On Linux, headless, it is an EGL display and GLES 2.0
+// context (surfaceless when the driver offers it, else a 1x1 pbuffer) drawing into its own
+// framebuffer object with an RGBA8 colour and a 24/8 depth-stencil renderbuffer.
 // Windowed, it draws into the window surface of an X window instead (RGBA8, 24/8 depth-stencil,
 // framebuffer 0), presents by swapping, and turns mouse and keyboard input into touches and
 // text. Main thread only.
-class EGLView : public Ref {
+class PlatformView : public Ref {
 public:
     // Touch phases of the injection API.
     enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
@@ -30,15 +31,15 @@ public:
 
     // Autoreleased; null when no context or framebuffer could be made. The frame is in points;
     // the surface is frame size x content scale factor pixels.
-    static EGLView* create(const Rect& frame, float contentScaleFactor = 1.0f);
+    static PlatformView* create(const Rect& frame, float contentScaleFactor = 1.0f);
     // Autoreleased view in a window of the X display ($DISPLAY) of the surface's size; null, with
     // a log line saying why, when there is no display or no window or context could be made.
-    static EGLView* createWindowed(const Rect& frame, float contentScaleFactor = 1.0f,
-                                   const std::string& title = "kite");
+    static PlatformView* createWindowed(const Rect& frame, float contentScaleFactor = 1.0f,
+                                        const std::string& title = "kite");
 
-    ~EGLView() override;
-    EGLView(const EGLView&) = delete;
-    EGLView& operator=(const EGLView&) = delete;
+    ~PlatformView() override;
+    PlatformView(const PlatformView&) = delete;
+    PlatformView& operator=(const PlatformView&) = delete;
 
     // Surface size in pixels: int(int(points) x content scale factor).
     int getWidth() const;
@@ -106,7 +107,7 @@ public:
     bool repostKeyboardWillShow();
 
 private:
-    EGLView() = default;
+    PlatformView() = default;
     bool init(const Rect& frame, float contentScaleFactor);
     bool initWindowed(const Rect& frame, float contentScaleFactor, const std::string& title);
     bool createContext();

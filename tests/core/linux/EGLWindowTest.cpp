@@ -7,8 +7,8 @@
 #include "core/Application.h"
 #include "core/EventDispatcher.h"
 #include "core/GLView.h"
-#include "platform/linux/EGLView.h"
-#include "platform/linux/EngineHooks.h"
+#include "platform/EngineHooks.h"
+#include "platform/PlatformView.h"
 #include "support/FrameStepper.h"
 
 #include <gtest/gtest.h>
@@ -277,10 +277,10 @@ class EGLWindowViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (DISPLAY is not set)";
-        view = EGLView::createWindowed(Rect(0, 0, 240, 160), 2.0f, "kite test");
+        view = PlatformView::createWindowed(Rect(0, 0, 240, 160), 2.0f, "kite test");
         ASSERT_NE(view, nullptr);
         ASSERT_NE(view->getWindow(), nullptr);
-        glView = GLView::createWithEGLView(view);
+        glView = GLView::createWithPlatformView(view);
         ASSERT_NE(glView, nullptr);
         glView->setDesignResolutionSize(160, 160, ResolutionPolicy::SHOW_ALL);
 
@@ -309,7 +309,7 @@ protected:
         if (view) {
             const intptr_t id = 1;
             const float zero = 0.0f;
-            view->injectTouches(EGLView::TouchPhase::CANCELLED, 1, &id, &zero, &zero);
+            view->injectTouches(PlatformView::TouchPhase::CANCELLED, 1, &id, &zero, &zero);
         }
         if (glView) glView->end();
     }
@@ -317,7 +317,7 @@ protected:
     // Made first, ended last: its end destroys the autorelease pools.
     HookCountingApplication app;
     test::FrameStepper stepper;
-    EGLView* view = nullptr;
+    PlatformView* view = nullptr;
     GLView* glView = nullptr;
     std::unique_ptr<SyntheticInput> input;
     std::vector<std::string> touches;

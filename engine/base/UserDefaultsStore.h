@@ -6,7 +6,7 @@
 
 namespace kite::platform {
 
-// The per-user defaults on Linux: booleans, integers and strings under text keys, kept in memory
+// The per-user defaults: booleans, integers and strings under text keys, kept in memory
 // and written out as an XML property list only when asked (synchronize).
 class UserDefaultsStore {
 public:

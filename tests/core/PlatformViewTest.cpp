@@ -1,4 +1,4 @@
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 #include "base/AutoreleasePool.h"
 #include "core/GLView.h"
 #include "support/GLTestContext.h"
@@ -14,12 +14,12 @@ namespace {
 
 using test::GLTestContext;
 
-class EGLViewTest : public ::testing::Test {
+class PlatformViewTest : public ::testing::Test {
 protected:
     void TearDown() override { PoolManager::getInstance()->getCurrentPool()->clear(); }
 };
 
-TEST_F(EGLViewTest, ClearedFramebufferReadsBack) {
+TEST_F(PlatformViewTest, ClearedFramebufferReadsBack) {
     GLTestContext context(32, 16);
     ASSERT_TRUE(context.isReady());
     ASSERT_TRUE(context.makeCurrent());
@@ -50,7 +50,7 @@ TEST_F(EGLViewTest, ClearedFramebufferReadsBack) {
     EXPECT_TRUE(context.readPixels(0, 0, 0, 1).empty());
 }
 
-TEST_F(EGLViewTest, FramebufferHasColourAndPackedDepthStencil) {
+TEST_F(PlatformViewTest, FramebufferHasColourAndPackedDepthStencil) {
     GLTestContext context(8, 8);
     ASSERT_TRUE(context.makeCurrent());
     GLint framebuffer = 0;
@@ -70,7 +70,7 @@ TEST_F(EGLViewTest, FramebufferHasColourAndPackedDepthStencil) {
     EXPECT_EQ(stencil, 8);
 }
 
-TEST_F(EGLViewTest, TwoViewsKeepTheirOwnPixels) {
+TEST_F(PlatformViewTest, TwoViewsKeepTheirOwnPixels) {
     GLTestContext first(4, 4);
     GLTestContext second(4, 4);
     ASSERT_TRUE(first.makeCurrent());
@@ -83,7 +83,7 @@ TEST_F(EGLViewTest, TwoViewsKeepTheirOwnPixels) {
     EXPECT_EQ(second.readPixel(1, 1), (std::array<uint8_t, 4>{0, 0, 255, 255}));
 }
 
-TEST_F(EGLViewTest, SurfaceSizeIsTruncatedPointsTimesScale) {
+TEST_F(PlatformViewTest, SurfaceSizeIsTruncatedPointsTimesScale) {
     struct Case {
         float width, height, scale;
         int pixelsWide, pixelsHigh;
@@ -94,7 +94,7 @@ TEST_F(EGLViewTest, SurfaceSizeIsTruncatedPointsTimesScale) {
         {10.0f, 10.0f, 1.5f, 15, 15},
     };
     for (const Case& c : cases) {
-        EGLView* view = EGLView::create(Rect(0, 0, c.width, c.height), c.scale);
+        PlatformView* view = PlatformView::create(Rect(0, 0, c.width, c.height), c.scale);
         ASSERT_NE(view, nullptr) << c.width;
         EXPECT_EQ(view->getWidth(), c.pixelsWide) << c.width;
         EXPECT_EQ(view->getHeight(), c.pixelsHigh) << c.width;
@@ -103,9 +103,9 @@ TEST_F(EGLViewTest, SurfaceSizeIsTruncatedPointsTimesScale) {
     }
 }
 
-TEST_F(EGLViewTest, ViewWithoutAreaIsRefused) {
-    EXPECT_EQ(EGLView::create(Rect(0, 0, 0, 100)), nullptr);
-    EXPECT_EQ(EGLView::create(Rect(0, 0, 100, 0.5f)), nullptr);
+TEST_F(PlatformViewTest, ViewWithoutAreaIsRefused) {
+    EXPECT_EQ(PlatformView::create(Rect(0, 0, 0, 100)), nullptr);
+    EXPECT_EQ(PlatformView::create(Rect(0, 0, 100, 0.5f)), nullptr);
 }
 
 // Records what the platform view passes on, without touch slots.
@@ -127,8 +127,8 @@ public:
     std::vector<float> xs, ys;
 };
 
-TEST_F(EGLViewTest, TouchesArePassedOnInPixelsTenAtMost) {
-    EGLView* view = EGLView::create(Rect(0, 0, 320, 240), 2.0f);
+TEST_F(PlatformViewTest, TouchesArePassedOnInPixelsTenAtMost) {
+    PlatformView* view = PlatformView::create(Rect(0, 0, 320, 240), 2.0f);
     ASSERT_NE(view, nullptr);
     RecordingGLView glView;
     view->setGLView(&glView);
@@ -140,7 +140,7 @@ TEST_F(EGLViewTest, TouchesArePassedOnInPixelsTenAtMost) {
         xs[i] = 100.0f + static_cast<float>(i);
         ys[i] = 50.0f;
     }
-    view->injectTouches(EGLView::TouchPhase::BEGAN, 12, ids, xs, ys);
+    view->injectTouches(PlatformView::TouchPhase::BEGAN, 12, ids, xs, ys);
     ASSERT_EQ(glView.count, 10);
     EXPECT_EQ(glView.ids.front(), 1000);
     EXPECT_EQ(glView.ids.back(), 1009);

@@ -4,7 +4,7 @@
 
 namespace kite::platform {
 
-// The app's sandbox on Linux: one data root per app, and a read-only bundle root of shipped
+// The app's sandbox: one data root per app, and a read-only bundle root of shipped
 // resources. Every folder path ends with "/".
 struct Folders {
     std::string dataRoot;

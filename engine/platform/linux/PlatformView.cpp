@@ -1,13 +1,13 @@
-#include "platform/linux/EGLView.h"
+#include "platform/PlatformView.h"
 
 #include "base/IMEDelegate.h"
 #include "base/IMEDispatcher.h"
 #include "base/Log.h"
+#include "platform/EngineHooks.h"
+#include "platform/GLContextIdentity.h"
+#include "platform/PlatformViewClient.h"
 #include "platform/linux/EGLWindow.h"
-#include "platform/linux/EngineHooks.h"
 #include "platform/linux/FrameHeap.h"
-#include "platform/linux/GLContextIdentity.h"
-#include "platform/linux/PlatformViewClient.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -69,8 +69,8 @@ EGLContext createGLES2Context(EGLDisplay display, EGLint surfaceType, bool depth
 
 } // namespace
 
-EGLView* EGLView::create(const Rect& frame, float contentScaleFactor) {
-    auto* view = new EGLView();
+PlatformView* PlatformView::create(const Rect& frame, float contentScaleFactor) {
+    auto* view = new PlatformView();
     if (!view->init(frame, contentScaleFactor)) {
         view->release();
         return nullptr;
@@ -79,8 +79,9 @@ EGLView* EGLView::create(const Rect& frame, float contentScaleFactor) {
     return view;
 }
 
-EGLView* EGLView::createWindowed(const Rect& frame, float contentScaleFactor, const std::string& title) {
-    auto* view = new EGLView();
+PlatformView* PlatformView::createWindowed(const Rect& frame, float contentScaleFactor,
+                                           const std::string& title) {
+    auto* view = new PlatformView();
     if (!view->initWindowed(frame, contentScaleFactor, title)) {
         view->release();
         return nullptr;
@@ -89,12 +90,12 @@ EGLView* EGLView::createWindowed(const Rect& frame, float contentScaleFactor, co
     return view;
 }
 
-EGLView::~EGLView() {
+PlatformView::~PlatformView() {
     destroy();
     destroyWindow();
 }
 
-bool EGLView::init(const Rect& frame, float contentScaleFactor) {
+bool PlatformView::init(const Rect& frame, float contentScaleFactor) {
     keepFrameAllocationsInHeap();
     _frame = frame;
     _contentScaleFactor = contentScaleFactor;
@@ -108,7 +109,7 @@ bool EGLView::init(const Rect& frame, float contentScaleFactor) {
     return createFramebuffer();
 }
 
-bool EGLView::initWindowed(const Rect& frame, float contentScaleFactor, const std::string& title) {
+bool PlatformView::initWindowed(const Rect& frame, float contentScaleFactor, const std::string& title) {
     keepFrameAllocationsInHeap();
     _frame = frame;
     _contentScaleFactor = contentScaleFactor;
@@ -118,11 +119,11 @@ bool EGLView::initWindowed(const Rect& frame, float contentScaleFactor, const st
     std::string error;
     _window = EGLWindow::open(_width, _height, title, &error);
     if (!_window) {
-        log("EGLView: cannot open a window: %s", error.c_str());
+        log("PlatformView: cannot open a window: %s", error.c_str());
         return false;
     }
     if (!createWindowContext()) {
-        log("EGLView: no GLES 2.0 context for a window on this display");
+        log("PlatformView: no GLES 2.0 context for a window on this display");
         log("OpenGL ES 2.O is required.");
         return false;
     }
@@ -130,15 +131,15 @@ bool EGLView::initWindowed(const Rect& frame, float contentScaleFactor, const st
     return true;
 }
 
-int EGLView::getWidth() const {
+int PlatformView::getWidth() const {
     return static_cast<int>(static_cast<float>(static_cast<int>(_frame.size.width)) * _contentScaleFactor);
 }
 
-int EGLView::getHeight() const {
+int PlatformView::getHeight() const {
     return static_cast<int>(static_cast<float>(static_cast<int>(_frame.size.height)) * _contentScaleFactor);
 }
 
-bool EGLView::createContext() {
+bool PlatformView::createContext() {
     EGLDisplay display = acquireDisplay();
     if (display == EGL_NO_DISPLAY) return false;
     _display = display;
@@ -158,7 +159,7 @@ bool EGLView::createContext() {
     return eglMakeCurrent(display, _surface, _surface, context) == EGL_TRUE;
 }
 
-bool EGLView::createWindowContext() {
+bool PlatformView::createWindowContext() {
     if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_KHR_platform_x11") &&
         !hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_EXT_platform_x11")) {
         return false;
@@ -182,7 +183,7 @@ bool EGLView::createWindowContext() {
     return eglMakeCurrent(display, surface, surface, context) == EGL_TRUE;
 }
 
-bool EGLView::createFramebuffer() {
+bool PlatformView::createFramebuffer() {
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
     if (_width > maxSize || _height > maxSize) return false;
@@ -215,7 +216,7 @@ bool EGLView::createFramebuffer() {
     return true;
 }
 
-void EGLView::destroy() {
+void PlatformView::destroy() {
     if (!_display) return;
     auto display = static_cast<EGLDisplay>(_display);
     if (_context && makeCurrent()) {
@@ -241,12 +242,12 @@ void EGLView::destroy() {
     destroyWindow();
 }
 
-void EGLView::destroyWindow() {
+void PlatformView::destroyWindow() {
     delete _window;
     _window = nullptr;
 }
 
-bool EGLView::makeCurrent() {
+bool PlatformView::makeCurrent() {
     if (!_context) return false;
     auto surface = static_cast<EGLSurface>(_surface);
     if (!eglMakeCurrent(static_cast<EGLDisplay>(_display), surface, surface,
@@ -257,7 +258,7 @@ bool EGLView::makeCurrent() {
     return true;
 }
 
-void EGLView::swapBuffers() {
+void PlatformView::swapBuffers() {
     if (!_context) return;
     if (_window) {
         eglSwapBuffers(static_cast<EGLDisplay>(_display), static_cast<EGLSurface>(_surface));
@@ -267,7 +268,7 @@ void EGLView::swapBuffers() {
     checkGLError("swapBuffers", __LINE__);
 }
 
-bool EGLView::processWindowEvents() {
+bool PlatformView::processWindowEvents() {
     if (!_window) return true;
     EGLWindow::Event event;
     while (!_windowClosed && _window->nextEvent(&event)) {
@@ -323,7 +324,7 @@ bool EGLView::processWindowEvents() {
     return !_windowClosed;
 }
 
-std::vector<uint8_t> EGLView::readPixels(int x, int y, int width, int height) {
+std::vector<uint8_t> PlatformView::readPixels(int x, int y, int width, int height) {
     std::vector<uint8_t> pixels;
     if (width <= 0 || height <= 0 || x < 0 || y < 0 || x > _width - width || y > _height - height)
         return pixels;
@@ -335,14 +336,14 @@ std::vector<uint8_t> EGLView::readPixels(int x, int y, int width, int height) {
     return pixels;
 }
 
-PlatformViewClient* EGLView::getGLView() const {
+PlatformViewClient* PlatformView::getGLView() const {
     if (_glView) return _glView;
     if (auto client = platform::engineHooks().viewClient) return client();
     return nullptr;
 }
 
-void EGLView::injectTouches(TouchPhase phase, int count, const intptr_t ids[], const float xs[],
-                            const float ys[]) {
+void PlatformView::injectTouches(TouchPhase phase, int count, const intptr_t ids[], const float xs[],
+                                 const float ys[]) {
     PlatformViewClient* glView = getGLView();
     if (!glView || count <= 0) return;
     const int passed = count < MAX_TOUCHES_PER_CALL ? count : MAX_TOUCHES_PER_CALL;
@@ -370,39 +371,39 @@ void EGLView::injectTouches(TouchPhase phase, int count, const intptr_t ids[], c
     }
 }
 
-bool EGLView::canBecomeFirstResponder() {
+bool PlatformView::canBecomeFirstResponder() {
     _markedText.clear();
     return !_useUITextField;
 }
 
-bool EGLView::becomeFirstResponder() {
+bool PlatformView::becomeFirstResponder() {
     _useUITextField = false;
     _firstResponder = canBecomeFirstResponder();
     return _firstResponder;
 }
 
-bool EGLView::resignFirstResponder() {
+bool PlatformView::resignFirstResponder() {
     _useUITextField = true;
     _firstResponder = false;
     return true;
 }
 
-void EGLView::insertText(const std::string& text) {
+void PlatformView::insertText(const std::string& text) {
     _markedText.clear();
     if (text.empty()) return;
     IMEDispatcher::sharedDispatcher()->dispatchInsertText(text.data(), text.size());
 }
 
-void EGLView::deleteBackward() {
+void PlatformView::deleteBackward() {
     _markedText.clear();
     IMEDispatcher::sharedDispatcher()->dispatchDeleteBackward();
 }
 
-void EGLView::setMarkedText(const std::string& text) {
+void PlatformView::setMarkedText(const std::string& text) {
     _markedText = text;
 }
 
-void EGLView::unmarkText() {
+void PlatformView::unmarkText() {
     if (_markedText.empty()) return;
     const std::string text = std::move(_markedText);
     _markedText.clear();
@@ -413,7 +414,7 @@ namespace {
 enum KeyboardNotice { WILL_SHOW, DID_SHOW, WILL_HIDE, DID_HIDE };
 } // namespace
 
-void EGLView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, float duration) {
+void PlatformView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, float duration) {
     IMEKeyboardNotificationInfo info;
     info.begin = begin;
     info.end = end;
@@ -456,7 +457,7 @@ void EGLView::dispatchKeyboard(int kind, const Rect& begin, const Rect& end, flo
     }
 }
 
-bool EGLView::repostKeyboardWillShow() {
+bool PlatformView::repostKeyboardWillShow() {
     if (!_keptShowNotice) return false;
     IMEKeyboardNotificationInfo info;
     info.begin = _keptShowBegin;
@@ -466,19 +467,19 @@ bool EGLView::repostKeyboardWillShow() {
     return true;
 }
 
-void EGLView::injectKeyboardWillShow(const Rect& begin, const Rect& end, float duration) {
+void PlatformView::injectKeyboardWillShow(const Rect& begin, const Rect& end, float duration) {
     dispatchKeyboard(WILL_SHOW, begin, end, duration);
 }
 
-void EGLView::injectKeyboardDidShow(const Rect& begin, const Rect& end, float duration) {
+void PlatformView::injectKeyboardDidShow(const Rect& begin, const Rect& end, float duration) {
     dispatchKeyboard(DID_SHOW, begin, end, duration);
 }
 
-void EGLView::injectKeyboardWillHide(const Rect& begin, const Rect& end, float duration) {
+void PlatformView::injectKeyboardWillHide(const Rect& begin, const Rect& end, float duration) {
     dispatchKeyboard(WILL_HIDE, begin, end, duration);
 }
 
-void EGLView::injectKeyboardDidHide(const Rect& begin, const Rect& end, float duration) {
+void PlatformView::injectKeyboardDidHide(const Rect& begin, const Rect& end, float duration) {
     dispatchKeyboard(DID_HIDE, begin, end, duration);
 }
 

@@ -1,0 +1,56 @@
+# Holds the tree to the platform's neutral headers: a source outside a linux/ folder includes what
+# the platform offers through its neutral header (platform/DeviceProfile.h, base/Folders.h …), and
+# only sources inside a linux/ folder include the headers kept there. Fails on an include of a
+# header from a linux/ folder ("platform/linux/…", "linux/…") by a source outside one. System
+# headers (<linux/fs.h>) are the kernel's and are not checked.
+#   cmake -DROOT=<dir> [-DFOLDERS=engine,tests] [-DEXCLUDE=tests/layers] -P CheckPlatformHeaders.cmake
+# FOLDERS: the folders of ROOT to check (default: all of ROOT); EXCLUDE: folders of ROOT left out.
+cmake_minimum_required(VERSION 3.20)
+if(DEFINED FOLDERS)
+  string(REPLACE "," ";" folders "${FOLDERS}")
+else()
+  set(folders .)
+endif()
+string(REPLACE "," ";" excluded "${EXCLUDE}")
+
+set(patterns "")
+foreach(folder IN LISTS folders)
+  foreach(extension h hpp inc c cc cpp)
+    list(APPEND patterns ${ROOT}/${folder}/*.${extension})
+  endforeach()
+endforeach()
+file(GLOB_RECURSE sources RELATIVE ${ROOT} ${patterns})
+list(SORT sources)
+
+set(problems "")
+set(checked 0)
+foreach(source IN LISTS sources)
+  string(REGEX REPLACE "^\\./" "" source "${source}")
+  if(source MATCHES "(^|/)linux/")
+    continue()
+  endif()
+  set(skip FALSE)
+  foreach(folder IN LISTS excluded)
+    string(FIND "${source}" "${folder}/" at)
+    if(at EQUAL 0)
+      set(skip TRUE)
+    endif()
+  endforeach()
+  if(skip)
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${ROOT}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*/)?linux/")
+  foreach(line IN LISTS includes)
+    string(STRIP "${line}" line)
+    string(APPEND problems "  ${source}: ${line}\n")
+  endforeach()
+endforeach()
+if(checked EQUAL 0)
+  message(FATAL_ERROR "no sources under ${ROOT} (${folders})")
+endif()
+if(problems)
+  message(FATAL_ERROR "sources outside a linux/ folder include headers from one; include the neutral "
+                      "header instead:\n${problems}  ${checked} sources checked\n")
+endif()
+message(STATUS "none of ${checked} sources outside a linux/ folder includes a header from one")

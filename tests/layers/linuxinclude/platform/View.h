@@ -1,0 +1,4 @@
+#pragma once
+
+// The neutral header callers include.
+struct View {};

@@ -1,0 +1,2 @@
+#include "platform/linux/Window.h"
+#include "platform/View.h"

@@ -1,0 +1,4 @@
+#pragma once
+
+// A header of the Linux implementation alone.
+struct Window {};

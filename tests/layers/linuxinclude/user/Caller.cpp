@@ -1,0 +1,3 @@
+#include "platform/View.h"
+
+#include <linux/fs.h>
