@@ -8,7 +8,7 @@
 #include "ScriptLoops.h"
 #include "Targets.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

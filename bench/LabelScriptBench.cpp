@@ -5,7 +5,7 @@
 #include "ScriptLoops.h"
 #include "Targets.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

@@ -7,7 +7,7 @@
 #include "ScriptLoops.h"
 #include "Targets.h"
 
-#include "2d/ParticleExamples.h"
+#include "2d/particles/ParticleExamples.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

@@ -1,6 +1,6 @@
 #include "AppStartLaunch.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/ScriptEngineManager.h"
 #include "base/linux/Folders.h"
 #include "bindings/ScriptingCore.h"

@@ -1,4 +1,4 @@
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "2d/SpriteDrawingFixture.h"
 #include "core/Scene.h"
 #include "physics/PhysicsBody.h"

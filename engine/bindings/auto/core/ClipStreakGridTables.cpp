@@ -2,9 +2,9 @@
 // moving head, drawn through a grid.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/ClippingNode.h"
-#include "2d/MotionStreak.h"
-#include "2d/NodeGrid.h"
+#include "2d/nodes/ClippingNode.h"
+#include "2d/nodes/MotionStreak.h"
+#include "2d/nodes/NodeGrid.h"
 #include "core/Node.h"
 #include "renderer/GridBase.h"
 #include "renderer/Texture2D.h"

@@ -1,7 +1,7 @@
 // The draw node and the shader program.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "base/LegacyString.h"
 #include "base/Ref.h"
 #include "renderer/GLProgram.h"

@@ -1,8 +1,8 @@
 // Sprite frames, animation frames and frame animations.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/Animation.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "renderer/Texture2D.h"
 
 namespace kite::bind {

@@ -1,7 +1,7 @@
 // Layers and scenes: the plain, colour, gradient and multiplexed layers and the scene.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "core/Scene.h"
 
 namespace kite::bind {

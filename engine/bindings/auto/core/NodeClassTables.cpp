@@ -3,7 +3,7 @@
 #include "bindings/auto/core/CoreModule.h"
 #include "bindings/manual/FileUtilsScript.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/Scheduler.h"
 #include "core/Node.h"
 #include "core/Scene.h"

@@ -3,8 +3,8 @@
 // renumber, a sprite it does not own, so they log a line and change nothing.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

@@ -3,9 +3,9 @@
 // would leave the sprite pointing at a node that may die first, so the row logs and does nothing.
 #include "bindings/auto/core/CoreModule.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "base/Log.h"
 #include "core/Node.h"
 #include "renderer/Texture2D.h"
