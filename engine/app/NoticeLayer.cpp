@@ -1,8 +1,8 @@
 #include "app/NoticeLayer.h"
 
-#include "2d/text/LabelTTF.h"
 #include "2d/nodes/Scale9Sprite.h"
 #include "2d/sprites/Sprite.h"
+#include "2d/text/LabelTTF.h"
 #include "actions/menus/Menu.h"
 #include "actions/menus/MenuItemSprite.h"
 #include "app/AppHelpers.h"

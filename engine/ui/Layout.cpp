@@ -1,7 +1,7 @@
 #include "ui/Layout.h"
 
-#include "2d/nodes/DrawNode.h"
 #include "2d/layers/Layer.h"
+#include "2d/nodes/DrawNode.h"
 #include "2d/nodes/Scale9Sprite.h"
 #include "2d/sprites/Sprite.h"
 #include "base/CreateAutoreleased.h"

@@ -1,10 +1,10 @@
 #include "LauncherFixture.h"
 #include "ServiceProbes.h"
 
-#include "2d/text/LabelTTF.h"
 #include "2d/nodes/Scale9Sprite.h"
 #include "2d/sprites/Sprite.h"
 #include "2d/sprites/SpriteFrameCache.h"
+#include "2d/text/LabelTTF.h"
 #include "actions/menus/MenuItemSprite.h"
 #include "app/AppHelpers.h"
 #include "base/AutoreleasePool.h"

@@ -12,8 +12,8 @@
 #include "bindings/manual/JavaScriptObjCBridge.h"
 
 #include "2d/nodes/DrawNode.h"
-#include "2d/text/Label.h"
 #include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "2d/tilemaps/TMXLayer.h"
 #include "actions/ActionEase.h"
 #include "actions/CardinalSpline.h"

@@ -1,5 +1,5 @@
-#include "2d/layers/Layer.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "2d/layers/Layer.h"
 #include "2d/sprites/SpriteFrame.h"
 #include "2d/sprites/SpriteFrameCache.h"
 #include "support/LogCapture.h"

@@ -1,8 +1,8 @@
 #include "2d/sprites/Sprite.h"
 
+#include "2d/DirectorMetrics.h"
 #include "2d/sprites/Animation.h"
 #include "2d/sprites/AnimationCache.h"
-#include "2d/DirectorMetrics.h"
 #include "2d/sprites/SpriteBatchNode.h"
 #include "2d/sprites/SpriteFrame.h"
 #include "2d/sprites/SpriteFrameCache.h"

@@ -3,8 +3,8 @@
 #include "math/MathBase.h"
 
 #include "2d/DirectorMetrics.h"
-#include "2d/text/FontAtlasCache.h"
 #include "2d/sprites/Sprite.h"
+#include "2d/text/FontAtlasCache.h"
 #include "base/EventCustom.h"
 #include "base/EventListenerCustom.h"
 #include "base/FileUtils.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/text/FontAtlas.h"
 #include "2d/sprites/SpriteBatchNode.h"
+#include "2d/text/FontAtlas.h"
 #include "2d/text/TTFConfig.h"
 #include "core/LabelProtocol.h"
 #include "math/Color.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/text/Label.h"
 #include "2d/nodes/TextureProtocol.h"
+#include "2d/text/Label.h"
 #include "core/LabelProtocol.h"
 #include "core/Node.h"
 #include "math/Vec2.h"

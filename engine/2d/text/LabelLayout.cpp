@@ -1,7 +1,7 @@
 #include "2d/text/Label.h"
 
-#include "2d/text/Font.h"
 #include "2d/sprites/Sprite.h"
+#include "2d/text/Font.h"
 #include "base/Log.h"
 #include "base/StringUtils.h"
 #include "core/Director.h"

@@ -2,10 +2,10 @@
 
 #include "2d/nodes/NodeGrid.h"
 #include "actions/CallFunc.h"
-#include "actions/grid/GridEffects.h"
 #include "actions/InstantActions.h"
 #include "actions/ReverseTime.h"
 #include "actions/Sequence.h"
+#include "actions/grid/GridEffects.h"
 #include "core/Director.h"
 #include "renderer/Renderer.h"
 

@@ -3,8 +3,8 @@
 #include "2d/nodes/NodeGrid.h"
 #include "actions/CallFunc.h"
 #include "actions/Eases.h"
-#include "actions/grid/GridAction.h"
 #include "actions/Sequence.h"
+#include "actions/grid/GridAction.h"
 #include "actions/grid/TiledGridEffects.h"
 #include "core/Director.h"
 

@@ -6,11 +6,11 @@
 #include "bindings/manual/ManualHelpers.h"
 
 #include "2d/layers/Layer.h"
+#include "actions/Sequence.h"
+#include "actions/Spawn.h"
 #include "actions/menus/Menu.h"
 #include "actions/menus/MenuItem.h"
 #include "actions/menus/MenuItemSprite.h"
-#include "actions/Sequence.h"
-#include "actions/Spawn.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "2d/layers/Layer.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "2d/layers/Layer.h"
 #include "base/EventKeyboard.h"
 #include "core/EventDispatcher.h"
 #include "core/Scene.h"

@@ -1,6 +1,6 @@
-#include "2d/layers/Layer.h"
 #include "2d/NodeProbe.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "2d/layers/Layer.h"
 
 #include <gtest/gtest.h>
 

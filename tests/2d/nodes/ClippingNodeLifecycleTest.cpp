@@ -1,5 +1,5 @@
-#include "2d/nodes/ClippingNode.h"
 #include "2d/NodeProbe.h"
+#include "2d/nodes/ClippingNode.h"
 
 #include <gtest/gtest.h>
 

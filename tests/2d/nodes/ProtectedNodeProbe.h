@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/nodes/ProtectedNode.h"
 #include "2d/NodeProbe.h"
+#include "2d/nodes/ProtectedNode.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 #include "2d/particles/ParticleBatchNode.h"
 #include "renderer/TextureAtlas.h"
 
-#include "ParticleSystemTestSupport.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "ParticleSystemTestSupport.h"
 #include "support/GLCallRecorder.h"
 
 namespace kite {

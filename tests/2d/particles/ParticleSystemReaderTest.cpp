@@ -5,8 +5,8 @@
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 
-#include "ParticleSystemTestSupport.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "ParticleSystemTestSupport.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Sprite batch nodes at their ownership edges: no atlas yet, sprites refused, sprites or the
 // node dying first, atlases replaced.
-#include "2d/text/Label.h"
 #include "2d/sprites/Sprite.h"
 #include "2d/sprites/SpriteBatchNode.h"
+#include "2d/text/Label.h"
 #include "renderer/TextureAtlas.h"
 
 #include "2d/SpriteDrawingFixture.h"

@@ -1,9 +1,9 @@
 #include "2d/text/LabelBMFont.h"
 
+#include "2d/sprites/Sprite.h"
 #include "2d/text/BMFontConfiguration.h"
 #include "2d/text/FontAtlasCache.h"
 #include "2d/text/Label.h"
-#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "platform/linux/PngWriter.h"
 

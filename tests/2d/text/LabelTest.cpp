@@ -1,5 +1,5 @@
-#include "2d/text/FontAtlasCache.h"
 #include "2d/sprites/Sprite.h"
+#include "2d/text/FontAtlasCache.h"
 #include "base/AutoreleasePool.h"
 #include "platform/linux/PngWriter.h"
 #include "renderer/TextureAtlas.h"

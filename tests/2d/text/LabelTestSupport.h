@@ -1,7 +1,7 @@
 #pragma once
 
-#include "2d/text/Label.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "2d/text/Label.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
 #include "support/RawTexture.h"

@@ -1,9 +1,9 @@
-#include "2d/text/LabelAtlas.h"
 #include "2d/sprites/Sprite.h"
+#include "2d/text/LabelAtlas.h"
+#include "actions/ScaleActions.h"
 #include "actions/menus/Menu.h"
 #include "actions/menus/MenuItem.h"
 #include "actions/menus/MenuItemSprite.h"
-#include "actions/ScaleActions.h"
 #include "core/Scene.h"
 #include "platform/linux/PngWriter.h"
 

@@ -6,10 +6,10 @@
 #include "actions/ActionCamera.h"
 #include "actions/DelayTime.h"
 #include "actions/Eases.h"
-#include "actions/grid/GridEffects.h"
 #include "actions/ReverseTime.h"
-#include "actions/grid/TiledGridEffects.h"
 #include "actions/TweenFunction.h"
+#include "actions/grid/GridEffects.h"
+#include "actions/grid/TiledGridEffects.h"
 #include "renderer/GridBase.h"
 
 #include <gtest/gtest.h>
