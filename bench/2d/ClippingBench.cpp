@@ -1,7 +1,7 @@
 // A frame of 8 nested clipping nodes, each with a sprite stencil and 100 sprites of 16 x 16
 // pixels, in a 1136 x 640 headless target: frame time.
-#include "2d/ClippingNode.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/ClippingNode.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Node.h"

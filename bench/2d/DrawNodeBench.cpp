@@ -4,7 +4,7 @@
 // by hand into a buffer of their own and drawn with one call. On the software rasteriser the
 // hand-made frame alone may not fit the budget; the paired figure shows what the node adds, and
 // the node's refill, the hand-made frame and its bare GL calls are timed alone beside it.
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "core/Director.h"
 #include "harness/HeadlessTarget.h"
 #include "harness/PairedRounds.h"

@@ -4,9 +4,9 @@
 //   same glyphs rendered by FreeType alone (the font's renderGlyph, plus the distance map for the
 //   distance-field floor) in the same run.
 // - A score counter: a label whose text changes every frame, per update (rebuild and draw).
-#include "2d/FontAtlasCache.h"
-#include "2d/FontFreeType.h"
-#include "2d/Label.h"
+#include "2d/text/FontAtlasCache.h"
+#include "2d/text/FontFreeType.h"
+#include "2d/text/Label.h"
 #include "base/AutoreleasePool.h"
 #include "base/Configuration.h"
 #include "base/StringUtils.h"

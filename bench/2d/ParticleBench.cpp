@@ -8,9 +8,9 @@
 // The renderer draws a self-drawing system's quads from client memory; its own vertex buffer is
 // never drawn from. Two more figures show what the per-frame upload into that buffer costs:
 // uploading the whole buffer every frame, and no upload at all.
-#include "2d/ParticleBatchNode.h"
-#include "2d/ParticleBuiltinTexture.h"
-#include "2d/ParticleSystemQuad.h"
+#include "2d/particles/ParticleBatchNode.h"
+#include "2d/particles/ParticleBuiltinTexture.h"
+#include "2d/particles/ParticleSystemQuad.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Node.h"

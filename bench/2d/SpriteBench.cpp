@@ -3,8 +3,8 @@
 // the renderer) and the same sprites in one sprite batch node, each against the floor of the same
 // quads, moved and written into one buffer on the CPU and drawn by one glDrawElements per 16,384
 // quads (the most that 16-bit indices reach).
-#include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
 #include "base/AutoreleasePool.h"
 #include "base/Configuration.h"
 #include "core/Director.h"

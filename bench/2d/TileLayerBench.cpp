@@ -3,8 +3,8 @@
 // quads kept in one static buffer and drawn through the same program at the same offset. Every
 // cell holds a tile: 65,536 quads, past what one draw call reaches with 16-bit indices, so the
 // floor draws them 16,384 at a time, as the atlas does.
-#include "2d/TMXLayer.h"
-#include "2d/TMXXMLParser.h"
+#include "2d/tilemaps/TMXLayer.h"
+#include "2d/tilemaps/TMXXMLParser.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "floors/TileLayerXml.h"

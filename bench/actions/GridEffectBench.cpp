@@ -8,10 +8,10 @@
 // texture cleared and drawn into, then the window drawn from it through the mesh), and the effect
 // by hand costs what ours does. The figure beside the plain scene is still printed, without a
 // target.
-#include "2d/NodeGrid.h"
-#include "2d/Sprite.h"
-#include "actions/GridEffects.h"
-#include "actions/TiledGridEffects.h"
+#include "2d/nodes/NodeGrid.h"
+#include "2d/sprites/Sprite.h"
+#include "actions/grid/GridEffects.h"
+#include "actions/grid/TiledGridEffects.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "harness/HeadlessTarget.h"

@@ -2,10 +2,10 @@
 // a slide-in or a page turn runs between them, and the first frame of a cross-fade (which takes a
 // picture of both scenes), each beside the same two scenes drawn in two plain frames. Measured in
 // interleaved rounds by process CPU time, the software rasteriser's threads included.
-#include "2d/Sprite.h"
-#include "actions/TransitionFade.h"
-#include "actions/TransitionMoves.h"
-#include "actions/TransitionPageTurn.h"
+#include "2d/sprites/Sprite.h"
+#include "actions/transitions/TransitionFade.h"
+#include "actions/transitions/TransitionMoves.h"
+#include "actions/transitions/TransitionPageTurn.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Scene.h"

@@ -8,8 +8,8 @@
 // (60 movements of 50 tracks of 6 key frames, from one arena as a load makes them): any reader
 // must make them, and they alone cost about half the bare parse, which builds none. The old
 // figure, beside the bare parse alone, is still printed, without a target.
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "document/Json.h"
 
 #include "armature/Armature.h"

@@ -8,7 +8,7 @@
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
 #include "bindings/modules/extension/ExtensionModule.h"

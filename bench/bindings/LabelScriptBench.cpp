@@ -5,7 +5,7 @@
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

@@ -7,7 +7,7 @@
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 
-#include "2d/ParticleExamples.h"
+#include "2d/particles/ParticleExamples.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"

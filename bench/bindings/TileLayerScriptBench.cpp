@@ -7,8 +7,8 @@
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 
-#include "2d/TMXLayer.h"
-#include "2d/TMXXMLParser.h"
+#include "2d/tilemaps/TMXLayer.h"
+#include "2d/tilemaps/TMXXMLParser.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Conversions.h"
 #include "bindings/Proxy.h"

@@ -6,8 +6,8 @@
 // must do; that figure is still printed (VsHeldValues), without a target. Both sides take the
 // bytes of an embedded document from the same source; the floor's tree is checked against the
 // reader's once before the rounds.
-#include "2d/Layer.h"
-#include "2d/Sprite.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Data.h"
 #include "builder/KBReader.h"

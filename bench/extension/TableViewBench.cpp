@@ -4,7 +4,7 @@
 // and drawn. Both sides are measured in interleaved rounds by the process's CPU time
 // (PairedRounds.h). Target: at most 1.3 times; the counters also give the cells the table made
 // (the visible count + 2 at most) and the allocations of its cell work per frame once warm (0).
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "extension/TableView.h"

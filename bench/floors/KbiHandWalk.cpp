@@ -1,7 +1,7 @@
 #include "floors/KbiHandWalk.h"
 
-#include "2d/Layer.h"
-#include "2d/Sprite.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/Sprite.h"
 #include "base/Data.h"
 #include "core/Node.h"
 

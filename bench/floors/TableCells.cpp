@@ -1,6 +1,6 @@
 #include "floors/TableCells.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "renderer/Texture2D.h"
 
 #include <cstdint>

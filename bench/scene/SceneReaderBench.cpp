@@ -4,7 +4,7 @@
 // nodes, sprites and render components built by code with the same setters. The floor was the
 // building by code alone, which reads and parses nothing, though any reader must; that figure is
 // still printed (the *VsCode benchmarks), without a target.
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Data.h"
 #include "base/FileUtils.h"

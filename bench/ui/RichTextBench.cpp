@@ -1,7 +1,7 @@
 // Rich text in a 1136 x 640 headless target: formatting 500 text elements wrapped into rows of a
 // 1,000-point rich text, beside making the same 500 labels alone (created and measured), in
 // interleaved rounds by main-thread CPU time (PairedRounds.h). Target: at most 1.3 times.
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/AutoreleasePool.h"
 #include "harness/HeadlessTarget.h"
 #include "harness/PairedRounds.h"

@@ -4,8 +4,8 @@
 // loop, visited and drawn. Both sides are
 // measured in interleaved rounds by the process's CPU time, GPU work waited for (PairedRounds.h).
 // Target: at most 1.5 times.
-#include "2d/Label.h"
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "base/AutoreleasePool.h"
 #include "floors/WidgetFrames.h"
 #include "harness/HeadlessTarget.h"

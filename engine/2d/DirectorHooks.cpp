@@ -1,6 +1,6 @@
 #include "2d/DirectorHooks.h"
 
-#include "2d/LabelAtlas.h"
+#include "2d/text/LabelAtlas.h"
 #include "core/Director.h"
 #include "core/StatsGlyphs.h"
 

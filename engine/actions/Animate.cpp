@@ -1,7 +1,7 @@
 #include "actions/Animate.h"
 
-#include "2d/Animation.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "actions/SpriteTarget.h"
 #include "base/EventCustom.h"
 #include "core/Director.h"

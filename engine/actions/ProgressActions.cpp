@@ -1,6 +1,6 @@
 #include "actions/ProgressActions.h"
 
-#include "2d/ProgressTimer.h"
+#include "2d/nodes/ProgressTimer.h"
 #include "base/CreateAutoreleased.h"
 
 namespace kite {

@@ -1,6 +1,6 @@
 #include "app/GameLogic.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Sequence.h"

@@ -1,6 +1,6 @@
 #include "app/GameJSBBinding.h"
 
-#include "2d/RenderTexture.h"
+#include "2d/nodes/RenderTexture.h"
 #include "app/GameJSB.h"
 #include "bindings/table/Module.h"
 #include "bindings/table/ValueTraits.h"

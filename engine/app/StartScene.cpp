@@ -1,8 +1,8 @@
 #include "app/StartScene.h"
 
-#include "2d/LabelTTF.h"
-#include "2d/Sprite.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrameCache.h"
+#include "2d/text/LabelTTF.h"
 #include "app/AppHelpers.h"
 #include "app/AppStatus.h"
 #include "app/DeviceServices.h"

@@ -1,8 +1,8 @@
 #include "app/AppHelpers.h"
 
-#include "2d/LabelTTF.h"
-#include "2d/Scale9Sprite.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/LabelTTF.h"
 
 // The notice panel's builders.
 namespace kite::app {

@@ -1,6 +1,6 @@
 #include "app/GameLogic.h"
 
-#include "2d/RenderTexture.h"
+#include "2d/nodes/RenderTexture.h"
 #include "base/Log.h"
 #include "renderer/Image.h"
 

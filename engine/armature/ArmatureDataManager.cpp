@@ -1,6 +1,6 @@
 #include "armature/ArmatureDataManager.h"
 
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "armature/DataReaderHelper.h"
 
 namespace kite::studio {

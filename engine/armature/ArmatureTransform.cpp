@@ -1,6 +1,6 @@
 #include "armature/ArmatureTransform.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "math/Geometry.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "2d/ParticleSystemQuad.h"
+#include "2d/particles/ParticleSystemQuad.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
 #include "armature/ArmatureTransform.h"

@@ -1,6 +1,6 @@
 #include "armature/DisplayManager.h"
 
-#include "2d/ParticleSystemQuad.h"
+#include "2d/particles/ParticleSystemQuad.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureTransform.h"
 #include "armature/Bone.h"

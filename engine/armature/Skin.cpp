@@ -1,6 +1,6 @@
 #include "armature/Skin.h"
 
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "armature/Armature.h"
 #include "armature/Bone.h"
 #include "base/CreateAutoreleased.h"

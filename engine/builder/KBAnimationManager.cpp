@@ -1,7 +1,7 @@
 #include "builder/KBAnimationManager.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "actions/CallFunc.h"
 #include "actions/DelayTime.h"
 #include "actions/Eases.h"

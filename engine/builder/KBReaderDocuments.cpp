@@ -1,5 +1,5 @@
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
 #include "builder/KBReader.h"

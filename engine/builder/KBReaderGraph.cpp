@@ -1,4 +1,4 @@
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "builder/KBPropertyType.h"
 #include "builder/KBReader.h"
 #include "core/Node.h"

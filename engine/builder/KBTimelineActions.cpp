@@ -1,7 +1,7 @@
 #include "builder/KBTimelineActions.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "actions/RetainedSlot.h"
 #include "audio/SimpleAudioEngine.h"
 #include "base/CreateAutoreleased.h"

@@ -1,6 +1,6 @@
 #include "builder/LabelBMFontLoader.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/CreateAutoreleased.h"
 
 namespace kite::builder {

@@ -1,6 +1,6 @@
 #include "builder/LayerLoader.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "base/CreateAutoreleased.h"
 #include "builder/LoaderPropertyNames.h"
 

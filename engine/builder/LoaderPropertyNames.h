@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/TextureProtocol.h"
+#include "2d/nodes/TextureProtocol.h"
 #include "base/Log.h"
 #include "core/Node.h"
 #include "extension/Control.h"

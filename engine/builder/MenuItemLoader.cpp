@@ -1,6 +1,6 @@
 #include "builder/MenuItemLoader.h"
 
-#include "actions/MenuItemSprite.h"
+#include "actions/menus/MenuItemSprite.h"
 #include "base/CreateAutoreleased.h"
 #include "base/WeakRef.h"
 #include "builder/LoaderPropertyNames.h"

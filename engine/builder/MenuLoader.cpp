@@ -1,6 +1,6 @@
 #include "builder/MenuLoader.h"
 
-#include "actions/Menu.h"
+#include "actions/menus/Menu.h"
 #include "base/CreateAutoreleased.h"
 
 namespace kite::builder {

@@ -1,4 +1,4 @@
-#include "2d/AnimationCache.h"
+#include "2d/sprites/AnimationCache.h"
 #include "base/LegacyArray.h"
 #include "base/LegacyString.h"
 #include "base/Log.h"

@@ -1,6 +1,6 @@
 #include "builder/Scale9SpriteLoader.h"
 
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
 #include "base/CreateAutoreleased.h"
 
 namespace kite::builder {

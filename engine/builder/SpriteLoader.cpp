@@ -1,6 +1,6 @@
 #include "builder/SpriteLoader.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/CreateAutoreleased.h"
 #include "builder/LoaderPropertyNames.h"
 

@@ -1,6 +1,6 @@
 #include "editor/WidgetPropertiesReader.h"
 
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/Log.h"
 #include "base/ObjectFactory.h"
 #include "core/Director.h"

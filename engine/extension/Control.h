@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "base/Vector.h"
 #include "base/WeakRef.h"
 

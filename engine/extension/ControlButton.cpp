@@ -1,6 +1,6 @@
 #include "extension/ControlButton.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "actions/ScaleActions.h"
 #include "core/LabelProtocol.h"
 #include "extension/ControlUtils.h"

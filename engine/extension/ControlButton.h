@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
 #include "base/Map.h"
 #include "extension/Control.h"
 #include "math/Color.h"

@@ -1,7 +1,7 @@
 #include "extension/ControlPotentiometer.h"
 
-#include "2d/ProgressTimer.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/ProgressTimer.h"
+#include "2d/sprites/Sprite.h"
 #include "extension/RetainedSetter.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "extension/ControlSlider.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/Touch.h"
 #include "extension/ControlUtils.h"
 #include "extension/RetainedSetter.h"

@@ -1,7 +1,7 @@
 #include "extension/ControlStepper.h"
 
-#include "2d/Label.h"
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "base/Timer.h"
 #include "extension/ControlUtils.h"
 #include "extension/RetainedSetter.h"

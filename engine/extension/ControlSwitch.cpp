@@ -1,7 +1,7 @@
 #include "extension/ControlSwitch.h"
 
-#include "2d/ClippingNode.h"
-#include "2d/Label.h"
+#include "2d/nodes/ClippingNode.h"
+#include "2d/text/Label.h"
 #include "base/Touch.h"
 #include "extension/RetainedSetter.h"
 #include "renderer/Texture2D.h"

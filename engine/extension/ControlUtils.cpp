@@ -1,6 +1,6 @@
 #include "extension/ControlUtils.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 
 #include <algorithm>
 #include <cmath>

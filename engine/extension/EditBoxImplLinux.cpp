@@ -1,6 +1,6 @@
 #include "extension/EditBoxImplLinux.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/IMEDispatcher.h"
 #include "base/Scheduler.h"
 #include "core/Director.h"

@@ -1,6 +1,6 @@
 #include "physics/PhysicsDebugDraw.h"
 
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "core/Scene.h"
 #include "physics/ChipmunkAdapter.h"
 #include "physics/PhysicsBody.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "math/Color.h"
 #include "math/Mat4.h"
 

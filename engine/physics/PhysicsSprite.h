@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "math/Geometry.h"
 #include "math/Mat4.h"
 #include "math/Vec2.h"

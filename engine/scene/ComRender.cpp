@@ -1,9 +1,9 @@
 #include "scene/ComRender.h"
 
-#include "2d/ParticleSystemQuad.h"
-#include "2d/Sprite.h"
-#include "2d/SpriteFrameCache.h"
-#include "2d/TMXTiledMap.h"
+#include "2d/particles/ParticleSystemQuad.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrameCache.h"
+#include "2d/tilemaps/TMXTiledMap.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureAnimation.h"
 #include "armature/ArmatureDataManager.h"

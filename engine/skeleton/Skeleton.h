@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/TextureProtocol.h"
+#include "2d/nodes/TextureProtocol.h"
 #include "core/Node.h"
 #include "math/Mat4.h"
 #include "renderer/BlendFunc.h"

@@ -1,8 +1,8 @@
 #include "ui/Button.h"
 
-#include "2d/Label.h"
-#include "2d/Scale9Sprite.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "actions/ScaleActions.h"
 #include "base/CreateAutoreleased.h"
 #include "ui/LabelFont.h"

@@ -1,6 +1,6 @@
 #include "ui/CheckBox.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/CreateAutoreleased.h"
 #include "ui/PictureRenderer.h"
 

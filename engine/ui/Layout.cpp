@@ -1,9 +1,9 @@
 #include "ui/Layout.h"
 
-#include "2d/DrawNode.h"
-#include "2d/Layer.h"
-#include "2d/Scale9Sprite.h"
-#include "2d/Sprite.h"
+#include "2d/layers/Layer.h"
+#include "2d/nodes/DrawNode.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/CreateAutoreleased.h"
 #include "base/ScriptEngineManager.h"
 #include "ui/LayoutManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/StencilClip.h"
+#include "2d/nodes/StencilClip.h"
 #include "renderer/CustomCommand.h"
 #include "renderer/GroupCommand.h"
 #include "ui/Widget.h"

@@ -1,5 +1,5 @@
 // Stencil and scissor clipping of a layout's content.
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "base/Log.h"
 #include "core/Director.h"
 #include "core/GLView.h"

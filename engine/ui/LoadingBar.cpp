@@ -1,7 +1,7 @@
 #include "ui/LoadingBar.h"
 
-#include "2d/Scale9Sprite.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/CreateAutoreleased.h"
 #include "ui/PictureRenderer.h"
 

@@ -1,7 +1,7 @@
 #include "ui/RichText.h"
 
-#include "2d/Label.h"
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "base/CreateAutoreleased.h"
 #include "base/FileUtils.h"
 #include "ui/Utf8Text.h"

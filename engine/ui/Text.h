@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "ui/Widget.h"
 
 #include <string>

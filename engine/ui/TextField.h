@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/TextFieldTTF.h"
+#include "2d/text/TextFieldTTF.h"
 #include "ui/Widget.h"
 
 #include <functional>

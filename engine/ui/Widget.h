@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/ProtectedNode.h"
+#include "2d/nodes/ProtectedNode.h"
 #include "base/WeakRef.h"
 #include "ui/LayoutParameter.h"
 

@@ -1,4 +1,4 @@
-#include "2d/LabelAtlas.h"
+#include "2d/text/LabelAtlas.h"
 #include "core/Director.h"
 #include "core/GLView.h"
 #include "core/Scene.h"

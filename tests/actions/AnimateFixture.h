@@ -1,8 +1,8 @@
 #pragma once
 
-#include "2d/Animation.h"
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "actions/Animate.h"
 #include "core/ActionManager.h"
 #include "renderer/Image.h"

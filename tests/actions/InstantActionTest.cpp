@@ -1,6 +1,6 @@
 #include "RunningSceneFixture.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "actions/CallFunc.h"
 #include "actions/InstantActions.h"
 #include "actions/MoveActions.h"

@@ -1,6 +1,6 @@
 #include "ServiceWorld.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/Base64.h"
 #include "core/Director.h"
 #include "platform/PngWriter.h"

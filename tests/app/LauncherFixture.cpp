@@ -1,7 +1,7 @@
 #include "LauncherFixture.h"
 
-#include "2d/LabelTTF.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
+#include "2d/text/LabelTTF.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "core/Director.h"

@@ -1,6 +1,6 @@
 #include "LauncherFixture.h"
 
-#include "2d/LabelTTF.h"
+#include "2d/text/LabelTTF.h"
 #include "platform/DeviceProfile.h"
 
 #include <cstdlib>

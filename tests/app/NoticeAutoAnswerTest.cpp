@@ -1,7 +1,7 @@
 #include "LauncherFixture.h"
 #include "ServiceProbes.h"
 
-#include "actions/Menu.h"
+#include "actions/menus/Menu.h"
 #include "app/NoticeAutoAnswer.h"
 #include "core/Director.h"
 #include "core/Scene.h"

@@ -1,8 +1,8 @@
 #include "LauncherFixture.h"
 
-#include "2d/LabelTTF.h"
-#include "2d/Sprite.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrameCache.h"
+#include "2d/text/LabelTTF.h"
 #include "base/FileUtils.h"
 #include "core/Director.h"
 #include "core/Scene.h"

@@ -1,7 +1,7 @@
 #include "LauncherFixture.h"
 #include "ServiceProbes.h"
 
-#include "2d/LabelTTF.h"
+#include "2d/text/LabelTTF.h"
 #include "app/AppHelpers.h"
 #include "platform/DeviceProfile.h"
 #include "support/LogCapture.h"

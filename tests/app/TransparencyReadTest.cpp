@@ -1,7 +1,7 @@
 #include "AppScriptFixture.h"
 
-#include "2d/RenderTexture.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/RenderTexture.h"
+#include "2d/sprites/Sprite.h"
 #include "app/GameLogic.h"
 #include "bindings/Proxy.h"
 #include "renderer/Texture2D.h"

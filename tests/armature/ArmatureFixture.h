@@ -1,7 +1,7 @@
 #pragma once
 
 #include "2d/SpriteDrawingFixture.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "armature/Armature.h"
 #include "armature/ArmatureDataManager.h"
 #include "armature/DataReaderHelper.h"

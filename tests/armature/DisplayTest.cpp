@@ -1,6 +1,6 @@
 #include "ArmatureFixture.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "armature/BatchNode.h"
 #include "armature/Bone.h"
 #include "armature/ColliderDetector.h"

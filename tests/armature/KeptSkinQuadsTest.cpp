@@ -2,7 +2,7 @@
 // made from changed: what it queues must always be what a walk of its bones finds now.
 #include "ArmatureFixture.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "armature/BatchNode.h"
 #include "armature/Bone.h"
 #include "armature/DisplayManager.h"

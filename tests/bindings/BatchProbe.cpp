@@ -9,9 +9,9 @@
 #include "support/GLCallRecorder.h"
 #include "support/RawTexture.h"
 
-#include "2d/Label.h"
-#include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
+#include "2d/text/Label.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 

@@ -6,9 +6,9 @@
 
 #include "support/RawTexture.h"
 
-#include "2d/MotionStreak.h"
-#include "2d/ProgressTimer.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/MotionStreak.h"
+#include "2d/nodes/ProgressTimer.h"
+#include "2d/sprites/Sprite.h"
 #include "renderer/Texture2D.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "ProxyNative.h"
 #include "ScriptHarness.h"
 
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "renderer/GLProgram.h"
 
 #include <GLES2/gl2.h>

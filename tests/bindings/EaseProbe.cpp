@@ -8,8 +8,8 @@
 #include "bindings/Conversions.h"
 #include "bindings/Proxy.h"
 
-#include "2d/ProgressTimer.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/ProgressTimer.h"
+#include "2d/sprites/Sprite.h"
 #include "actions/ActionTween.h"
 #include "actions/TweenFunction.h"
 #include "core/Node.h"

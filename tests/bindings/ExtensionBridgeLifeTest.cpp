@@ -7,7 +7,7 @@
 #include "bindings/manual/extension/ExtensionBridges.h"
 #include "bindings/manual/extension/NativeKeeper.h"
 
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "extension/EditBox.h"
 #include "extension/TableView.h"

@@ -5,7 +5,7 @@
 #include "bindings/Proxy.h"
 #include "bindings/manual/extension/NativeKeeper.h"
 
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
 #include "extension/Control.h"
 #include "platform/DeviceProfile.h"
 

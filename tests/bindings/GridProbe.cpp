@@ -6,13 +6,13 @@
 #include "bindings/Conversions.h"
 #include "bindings/Proxy.h"
 
-#include "2d/NodeGrid.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/NodeGrid.h"
+#include "2d/sprites/Sprite.h"
 #include "actions/CallFunc.h"
-#include "actions/GridAction.h"
-#include "actions/GridEffects.h"
 #include "actions/InstantActions.h"
-#include "actions/TiledGridEffects.h"
+#include "actions/grid/GridAction.h"
+#include "actions/grid/GridEffects.h"
+#include "actions/grid/TiledGridEffects.h"
 #include "renderer/Grid3D.h"
 #include "renderer/TiledGrid3D.h"
 

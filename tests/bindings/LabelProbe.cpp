@@ -5,9 +5,9 @@
 
 #include "bindings/Conversions.h"
 
-#include "2d/Label.h"
-#include "2d/LabelBMFont.h"
-#include "2d/LabelTTF.h"
+#include "2d/text/Label.h"
+#include "2d/text/LabelBMFont.h"
+#include "2d/text/LabelTTF.h"
 #include "core/Director.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"

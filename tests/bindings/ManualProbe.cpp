@@ -8,10 +8,10 @@
 #include "bindings/manual/ScheduleWrapper.h"
 #include "bindings/manual/TouchDelegate.h"
 
-#include "2d/Layer.h"
-#include "2d/Sprite.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/Sprite.h"
 #include "actions/CallFunc.h"
-#include "actions/MenuItem.h"
+#include "actions/menus/MenuItem.h"
 #include "base/EventTouch.h"
 #include "base/Scheduler.h"
 #include "base/Touch.h"

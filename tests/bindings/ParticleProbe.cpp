@@ -5,8 +5,8 @@
 
 #include "bindings/Conversions.h"
 
-#include "2d/ParticleBatchNode.h"
-#include "2d/ParticleSystemQuad.h"
+#include "2d/particles/ParticleBatchNode.h"
+#include "2d/particles/ParticleSystemQuad.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 

@@ -8,9 +8,9 @@
 
 #include "support/SteadyEmitter.h"
 
-#include "2d/ParticleBatchNode.h"
-#include "2d/ParticleSystemQuad.h"
-#include "2d/Sprite.h"
+#include "2d/particles/ParticleBatchNode.h"
+#include "2d/particles/ParticleSystemQuad.h"
+#include "2d/sprites/Sprite.h"
 #include "base/FileUtils.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

@@ -5,9 +5,9 @@
 
 #include "bindings/Conversions.h"
 
-#include "2d/Layer.h"
-#include "actions/TransitionFade.h"
-#include "actions/TransitionScene.h"
+#include "2d/layers/Layer.h"
+#include "actions/transitions/TransitionFade.h"
+#include "actions/transitions/TransitionScene.h"
 #include "core/Director.h"
 
 namespace kite::test {

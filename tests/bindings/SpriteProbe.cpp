@@ -6,11 +6,11 @@
 
 #include "bindings/Conversions.h"
 
-#include "2d/Animation.h"
-#include "2d/AnimationCache.h"
-#include "2d/SpriteBatchNode.h"
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/AnimationCache.h"
+#include "2d/sprites/SpriteBatchNode.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/FileUtils.h"
 #include "platform/PngWriter.h"
 #include "renderer/Texture2D.h"

@@ -7,7 +7,7 @@
 #include "bindings/Proxy.h"
 #include "bindings/manual/StudioEventListener.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/EventListenerFocus.h"
 #include "base/IMEDispatcher.h"
 #include "core/Director.h"

@@ -2,8 +2,8 @@
 // side dying first.
 #include "TimelineFixture.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "actions/CallFunc.h"
 #include "actions/Eases.h"
 #include "actions/MoveActions.h"

@@ -1,8 +1,8 @@
 // The default loaders apply the common node properties without their parse and handle
 // operations; loaders of subclasses go through them. Both must build the same tree, and fail
 // the same way on a damaged document.
-#include "2d/Layer.h"
-#include "2d/Sprite.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/Sprite.h"
 #include "builder/KBAnimationManager.h"
 #include "builder/KBFile.h"
 #include "builder/KbiFixture.h"

@@ -1,6 +1,6 @@
 #include "builder/KbiFixture.h"
 
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "core/GLView.h"
 #include "renderer/DrawPrimitives.h"
 #include "renderer/GLProgramCache.h"

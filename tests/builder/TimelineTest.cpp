@@ -1,8 +1,8 @@
 // Timeline data (sequences, tracks, keyframes) and the timeline's own actions.
 #include "TimelineFixture.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "actions/MoveActions.h"
 #include "renderer/Texture2D.h"
 #include "support/CountedRef.h"

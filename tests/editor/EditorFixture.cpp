@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "renderer/Image.h"
 #include "renderer/TextureCache.h"
 #include "support/HeadlessScene.h"

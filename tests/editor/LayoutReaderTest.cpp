@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/ObjectFactory.h"
 #include "editor/DocumentPath.h"
 #include "editor/WidgetPropertiesReader.h"

@@ -1,7 +1,7 @@
 #include "ExtensionFixture.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/FileUtils.h"
 #include "extension/ControlColourPicker.h"
 

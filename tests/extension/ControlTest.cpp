@@ -3,7 +3,7 @@
 #include "extension/Control.h"
 #include "extension/ControlUtils.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/Touch.h"
 
 #include <cmath>

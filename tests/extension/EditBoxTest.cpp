@@ -1,7 +1,7 @@
 #include "ExtensionFixture.h"
 
-#include "2d/Label.h"
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/text/Label.h"
 #include "base/IMEDispatcher.h"
 #include "extension/EditBox.h"
 #include "extension/EditBoxImplLinux.h"

@@ -1,6 +1,6 @@
 #include "ExtensionFixture.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "extension/ScrollView.h"
 #include "platform/Device.h"
 

@@ -1,6 +1,6 @@
 #include "ExtensionFixture.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "extension/TableView.h"
 #include "platform/Device.h"
 

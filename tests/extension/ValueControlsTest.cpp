@@ -1,8 +1,8 @@
 #include "ExtensionFixture.h"
 
-#include "2d/Label.h"
-#include "2d/ProgressTimer.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/ProgressTimer.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "extension/ControlPotentiometer.h"
 #include "extension/ControlSlider.h"
 #include "extension/ControlStepper.h"

@@ -3,10 +3,10 @@
 // emptied. Sprite sheets the list names are looked up beside a folder that does not exist.
 #include "FuzzFile.h"
 
-#include "2d/Animation.h"
-#include "2d/AnimationCache.h"
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/AnimationCache.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "base/Value.h"

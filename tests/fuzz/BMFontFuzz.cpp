@@ -1,5 +1,5 @@
 // Bitmap-font descriptors, text and binary, from memory; seeded with the bmfont corpus.
-#include "2d/BMFontConfiguration.h"
+#include "2d/text/BMFontConfiguration.h"
 
 #include <cstddef>
 #include <cstdint>

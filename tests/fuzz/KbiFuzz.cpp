@@ -2,7 +2,7 @@
 // loaders into a running headless scene and played for a few frames.
 #include "KbiFuzz.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/AutoreleasePool.h"
 #include "base/Data.h"
 #include "builder/KBAnimationManager.h"

@@ -1,7 +1,7 @@
 // Particle property lists from memory: the emitter read, its embedded image and a few updates.
 // Texture files are not looked up (no disk access), and capacities above kMaxParticles are
 // skipped: the capacity is the list author's choice and its memory is allocated up front.
-#include "2d/ParticleSystem.h"
+#include "2d/particles/ParticleSystem.h"
 #include "base/PropertyList.h"
 #include "base/Value.h"
 #include "renderer/Image.h"

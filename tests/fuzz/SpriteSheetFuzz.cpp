@@ -2,8 +2,8 @@
 // name and alias, then the sheet removed. The texture is a bare one (no pixels, no GL).
 #include "FuzzFile.h"
 
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "base/AutoreleasePool.h"
 #include "base/FileUtils.h"
 #include "base/Value.h"

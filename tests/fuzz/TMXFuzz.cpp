@@ -1,6 +1,6 @@
 // TMX map documents from memory; seeded with the tmx corpus. External tilesets are looked up
 // beside a folder that does not exist.
-#include "2d/TMXXMLParser.h"
+#include "2d/tilemaps/TMXXMLParser.h"
 
 #include <cstddef>
 #include <cstdint>

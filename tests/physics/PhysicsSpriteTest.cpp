@@ -1,7 +1,7 @@
 #include "physics/PhysicsSprite.h"
 
 #include "2d/SpriteDrawingFixture.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "core/Node.h"
 #include "math/MathBase.h"
 

@@ -1,5 +1,5 @@
-#include "2d/DrawNode.h"
 #include "2d/SpriteDrawingFixture.h"
+#include "2d/nodes/DrawNode.h"
 #include "core/Scene.h"
 #include "physics/PhysicsBody.h"
 #include "physics/PhysicsDebugDraw.h"

@@ -1,6 +1,6 @@
 #include "SceneReaderFixture.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/ObjectFactory.h"
 #include "base/ScriptEngineManager.h"

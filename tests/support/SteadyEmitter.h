@@ -1,6 +1,6 @@
 #pragma once
 
-#include "2d/ParticleSystemQuad.h"
+#include "2d/particles/ParticleSystemQuad.h"
 #include "math/Color.h"
 #include "math/Vec2.h"
 

@@ -3,7 +3,7 @@
 #include "ScriptRun.h"
 #include "RunOptions.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "base/Folders.h"
 #include "bindings/MozJS.h"
 #include "bindings/Proxy.h"

@@ -1,7 +1,7 @@
 #include "WidgetsFixture.h"
 
-#include "2d/Label.h"
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/text/Label.h"
 #include "ui/Button.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "2d/Layer.h"
 #include "2d/SpriteDrawingFixture.h"
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "support/LogCapture.h"
 #include "ui/Layout.h"
 

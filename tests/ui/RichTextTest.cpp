@@ -1,6 +1,6 @@
 #include "WidgetsFixture.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "core/Node.h"
 #include "ui/RichText.h"
 

@@ -1,6 +1,6 @@
 #include "WidgetsFixture.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "ui/ListView.h"
 #include "ui/PageView.h"
 #include "ui/ScrollView.h"

@@ -1,6 +1,6 @@
 #include "WidgetsFixture.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "ui/Slider.h"
 
 #include <gtest/gtest.h>

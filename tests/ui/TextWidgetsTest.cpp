@@ -1,6 +1,6 @@
 #include "WidgetsFixture.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "ui/ImageView.h"
 #include "ui/Text.h"
 #include "ui/TextAtlas.h"

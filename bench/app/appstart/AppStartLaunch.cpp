@@ -1,6 +1,6 @@
 #include "AppStartLaunch.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "base/Folders.h"
 #include "base/ScriptEngineManager.h"
 #include "bindings/ScriptingCore.h"

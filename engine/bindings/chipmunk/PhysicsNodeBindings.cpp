@@ -3,9 +3,9 @@
 #include "bindings/chipmunk/CpModule.h"
 #include "bindings/table/Constructors.h"
 
-#include "2d/DrawNode.h"
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
+#include "2d/nodes/DrawNode.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "physics/PhysicsDebugNode.h"
 #include "physics/PhysicsSprite.h"
 

@@ -7,7 +7,7 @@
 #include "bindings/manual/NativeOf.h"
 
 #include "actions/CallFunc.h"
-#include "actions/MenuItem.h"
+#include "actions/menus/MenuItem.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "bindings/ScriptReference.h"
 #include "bindings/manual/CallbackWrapper.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "builder/KBOwnerProtocols.h"
 #include "builder/LayerLoader.h"
 

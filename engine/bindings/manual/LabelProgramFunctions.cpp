@@ -3,7 +3,7 @@
 #include "bindings/Conversions.h"
 #include "bindings/manual/ManualHelpers.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "renderer/GLProgram.h"
 
 #include <cmath>

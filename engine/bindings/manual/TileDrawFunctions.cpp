@@ -3,8 +3,8 @@
 #include "bindings/Conversions.h"
 #include "bindings/manual/ManualHelpers.h"
 
-#include "2d/DrawNode.h"
-#include "2d/TMXLayer.h"
+#include "2d/nodes/DrawNode.h"
+#include "2d/tilemaps/TMXLayer.h"
 #include "renderer/Texture2D.h"
 
 #include <algorithm>

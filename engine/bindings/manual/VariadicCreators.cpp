@@ -5,12 +5,12 @@
 #include "bindings/manual/CallFuncBindings.h"
 #include "bindings/manual/ManualHelpers.h"
 
-#include "2d/Layer.h"
-#include "actions/Menu.h"
-#include "actions/MenuItem.h"
-#include "actions/MenuItemSprite.h"
+#include "2d/layers/Layer.h"
 #include "actions/Sequence.h"
 #include "actions/Spawn.h"
+#include "actions/menus/Menu.h"
+#include "actions/menus/MenuItem.h"
+#include "actions/menus/MenuItemSprite.h"
 
 namespace {
 

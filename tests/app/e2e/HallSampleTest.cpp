@@ -1,9 +1,9 @@
 // The sample hall's scripts on their own: the bundle's boot and configuration scripts and the
 // hall pack the build zips, unpacked into the update folder, run on the engine headless (GameJSB
 // without its service, so the configuration's commands go nowhere).
-#include "2d/Sprite.h"
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "app/AppHelpers.h"
 #include "app/e2e/AppE2E.h"
 #include "base/FileUtils.h"

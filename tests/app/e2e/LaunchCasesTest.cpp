@@ -4,7 +4,7 @@
 //
 // A case that waits for a line of a part that never logged its first line fails naming the part;
 // with KITE_E2E_STRICT=0 it skips instead.
-#include "2d/LabelTTF.h"
+#include "2d/text/LabelTTF.h"
 #include "app/AppHelpers.h"
 #include "app/Global.h"
 #include "app/StartScene.h"

@@ -1,8 +1,8 @@
 // The AtlasNode and LabelAtlas script classes; their virtual rows run the native's overrides.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/AtlasNode.h"
-#include "2d/LabelAtlas.h"
+#include "2d/nodes/AtlasNode.h"
+#include "2d/text/LabelAtlas.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 

@@ -2,7 +2,7 @@
 // reverse time, animate and targeted actions.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Animation.h"
+#include "2d/sprites/Animation.h"
 #include "actions/Animate.h"
 #include "actions/Blink.h"
 #include "actions/DelayTime.h"

@@ -2,8 +2,8 @@
 // caches through getInstance, separate empty ones through new.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Animation.h"
-#include "2d/AnimationCache.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/AnimationCache.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramCache.h"
 

@@ -3,9 +3,9 @@
 #include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ClippingNode.h"
-#include "2d/MotionStreak.h"
-#include "2d/NodeGrid.h"
+#include "2d/nodes/ClippingNode.h"
+#include "2d/nodes/MotionStreak.h"
+#include "2d/nodes/NodeGrid.h"
 #include "core/Node.h"
 #include "renderer/GridBase.h"
 #include "renderer/Texture2D.h"

@@ -3,7 +3,7 @@
 #include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/DrawNode.h"
+#include "2d/nodes/DrawNode.h"
 #include "base/LegacyString.h"
 #include "base/Ref.h"
 #include "renderer/GLProgram.h"

@@ -2,8 +2,8 @@
 #include "bindings/manual/LifecycleNatives.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Animation.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Animation.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "renderer/Texture2D.h"
 
 namespace kite::bind {

@@ -1,8 +1,8 @@
 // The grid action bases, the grid switches and the 3D grid effects.
 #include "bindings/modules/core/EffectRows.h"
 
-#include "actions/GridAction.h"
-#include "actions/GridEffects.h"
+#include "actions/grid/GridAction.h"
+#include "actions/grid/GridEffects.h"
 #include "renderer/GridBase.h"
 
 namespace kite::bind {

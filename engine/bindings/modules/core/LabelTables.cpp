@@ -2,10 +2,10 @@
 // their classes' table order. Alignments pass as integers.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Label.h"
-#include "2d/LabelBMFont.h"
-#include "2d/LabelTTF.h"
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
+#include "2d/text/LabelBMFont.h"
+#include "2d/text/LabelTTF.h"
 #include "renderer/Texture2D.h"
 
 #include <string>

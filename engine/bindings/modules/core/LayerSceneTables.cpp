@@ -3,7 +3,7 @@
 #include "bindings/manual/VariadicCreators.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Layer.h"
+#include "2d/layers/Layer.h"
 #include "core/Scene.h"
 
 namespace kite::bind {

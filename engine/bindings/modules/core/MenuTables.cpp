@@ -6,11 +6,11 @@
 #include "bindings/manual/VariadicCreators.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Layer.h"
-#include "2d/SpriteFrame.h"
-#include "actions/Menu.h"
-#include "actions/MenuItem.h"
-#include "actions/MenuItemSprite.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "actions/menus/Menu.h"
+#include "actions/menus/MenuItem.h"
+#include "actions/menus/MenuItemSprite.h"
 
 namespace kite::bind {
 

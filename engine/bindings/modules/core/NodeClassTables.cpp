@@ -6,7 +6,7 @@
 #include "bindings/manual/ScheduleBindings.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Label.h"
+#include "2d/text/Label.h"
 #include "base/Scheduler.h"
 #include "core/Node.h"
 #include "core/Scene.h"

@@ -1,8 +1,8 @@
 // The batch node that draws several particle systems from one texture atlas.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ParticleBatchNode.h"
-#include "2d/ParticleSystem.h"
+#include "2d/particles/ParticleBatchNode.h"
+#include "2d/particles/ParticleSystem.h"
 #include "core/Node.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

@@ -1,7 +1,7 @@
 // The built-in particle effects: one shape under the quad particle system, eleven classes.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ParticleExamples.h"
+#include "2d/particles/ParticleExamples.h"
 
 namespace kite::bind {
 

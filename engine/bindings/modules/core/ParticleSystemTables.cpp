@@ -1,10 +1,10 @@
 // Particle systems: the plain emitter and the quad emitter, which scripts know by one name.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ParticleBatchNode.h"
-#include "2d/ParticleSystem.h"
-#include "2d/ParticleSystemQuad.h"
-#include "2d/SpriteFrame.h"
+#include "2d/particles/ParticleBatchNode.h"
+#include "2d/particles/ParticleSystem.h"
+#include "2d/particles/ParticleSystemQuad.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "base/EventCustom.h"
 #include "core/Node.h"
 #include "renderer/Texture2D.h"

@@ -1,8 +1,8 @@
 // The progress timer: part of a sprite shown by a percentage, radially or as a bar.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ProgressTimer.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/ProgressTimer.h"
+#include "2d/sprites/Sprite.h"
 #include "core/Node.h"
 
 namespace kite::bind {

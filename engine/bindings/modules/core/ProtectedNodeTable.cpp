@@ -1,7 +1,7 @@
 // Protected nodes: a second list of children, drawn with the others.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ProtectedNode.h"
+#include "2d/nodes/ProtectedNode.h"
 
 namespace kite::bind {
 

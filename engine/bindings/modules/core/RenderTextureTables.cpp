@@ -1,8 +1,8 @@
 // The render texture: an off-screen target with its framebuffer, texture and sprite.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/RenderTexture.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/RenderTexture.h"
+#include "2d/sprites/Sprite.h"
 #include "core/Node.h"
 #include "renderer/Image.h"
 

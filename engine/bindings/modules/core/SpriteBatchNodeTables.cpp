@@ -4,8 +4,8 @@
 #include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
 #include "base/Log.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"

@@ -2,8 +2,8 @@
 // name with their own texture, a texture file or a texture.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/SpriteFrame.h"
-#include "2d/SpriteFrameCache.h"
+#include "2d/sprites/SpriteFrame.h"
+#include "2d/sprites/SpriteFrameCache.h"
 #include "renderer/Texture2D.h"
 
 namespace kite::bind {

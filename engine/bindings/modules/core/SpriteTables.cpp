@@ -4,9 +4,9 @@
 #include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Sprite.h"
-#include "2d/SpriteBatchNode.h"
-#include "2d/SpriteFrame.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "base/Log.h"
 #include "core/Node.h"
 #include "renderer/Texture2D.h"

@@ -2,8 +2,8 @@
 // write directly. TMX texts reach the engine's reader unchanged.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/TMXObjectGroup.h"
-#include "2d/TMXXMLParser.h"
+#include "2d/tilemaps/TMXObjectGroup.h"
+#include "2d/tilemaps/TMXXMLParser.h"
 
 #include <cstdint>
 

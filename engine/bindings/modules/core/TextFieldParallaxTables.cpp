@@ -1,8 +1,8 @@
 // Text fields and parallax nodes.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/ParallaxNode.h"
-#include "2d/TextFieldTTF.h"
+#include "2d/nodes/ParallaxNode.h"
+#include "2d/text/TextFieldTTF.h"
 
 namespace kite::bind {
 

@@ -3,11 +3,11 @@
 #include "bindings/manual/NodeFunctions.h"
 #include "bindings/modules/core/CoreModule.h"
 
-#include "2d/Sprite.h"
-#include "2d/TMXLayer.h"
-#include "2d/TMXTiledMap.h"
-#include "2d/TMXXMLParser.h"
-#include "2d/TileMapAtlas.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/tilemaps/TMXLayer.h"
+#include "2d/tilemaps/TMXTiledMap.h"
+#include "2d/tilemaps/TMXXMLParser.h"
+#include "2d/tilemaps/TileMapAtlas.h"
 
 #include <cstdint>
 

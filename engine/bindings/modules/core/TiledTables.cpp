@@ -1,7 +1,7 @@
 // The tiled grid effects.
 #include "bindings/modules/core/EffectRows.h"
 
-#include "actions/TiledGridEffects.h"
+#include "actions/grid/TiledGridEffects.h"
 
 #include <cstdint>
 

@@ -2,14 +2,14 @@
 // fades, tiles, page turn and progress wipes, and the ease interface some of them implement.
 #include "bindings/modules/core/CoreModule.h"
 
-#include "actions/TransitionFade.h"
-#include "actions/TransitionFlips.h"
-#include "actions/TransitionMoves.h"
-#include "actions/TransitionPageTurn.h"
-#include "actions/TransitionProgress.h"
-#include "actions/TransitionScene.h"
-#include "actions/TransitionTiles.h"
-#include "actions/TransitionZooms.h"
+#include "actions/transitions/TransitionFade.h"
+#include "actions/transitions/TransitionFlips.h"
+#include "actions/transitions/TransitionMoves.h"
+#include "actions/transitions/TransitionPageTurn.h"
+#include "actions/transitions/TransitionProgress.h"
+#include "actions/transitions/TransitionScene.h"
+#include "actions/transitions/TransitionTiles.h"
+#include "actions/transitions/TransitionZooms.h"
 #include "core/Action.h"
 
 namespace kite::bind {

@@ -1,8 +1,8 @@
 // The control base (status, events, touch queries) and the push button.
 #include "bindings/modules/extension/ExtensionModule.h"
 
-#include "2d/Layer.h"
-#include "2d/SpriteFrame.h"
+#include "2d/layers/Layer.h"
+#include "2d/sprites/SpriteFrame.h"
 #include "base/Touch.h"
 #include "extension/ControlButton.h"
 

@@ -2,8 +2,8 @@
 // potentiometer.
 #include "bindings/modules/extension/ExtensionModule.h"
 
-#include "2d/ProgressTimer.h"
-#include "2d/Sprite.h"
+#include "2d/nodes/ProgressTimer.h"
+#include "2d/sprites/Sprite.h"
 #include "extension/ControlColourPicker.h"
 #include "extension/ControlPotentiometer.h"
 

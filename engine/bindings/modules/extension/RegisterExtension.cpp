@@ -1,7 +1,7 @@
 #include "bindings/modules/core/CoreModule.h"
 #include "bindings/modules/extension/ExtensionModule.h"
 
-#include "2d/Scale9Sprite.h"
+#include "2d/nodes/Scale9Sprite.h"
 #include "extension/ControlButton.h"
 #include "extension/ControlColourPicker.h"
 #include "extension/ControlPotentiometer.h"

@@ -1,9 +1,9 @@
 // The nine-slice sprite: its sources, insets, preferred and original sizes.
 #include "bindings/modules/extension/ExtensionModule.h"
 
-#include "2d/Scale9Sprite.h"
-#include "2d/SpriteBatchNode.h"
-#include "2d/SpriteFrame.h"
+#include "2d/nodes/Scale9Sprite.h"
+#include "2d/sprites/SpriteBatchNode.h"
+#include "2d/sprites/SpriteFrame.h"
 
 namespace kite::bind {
 

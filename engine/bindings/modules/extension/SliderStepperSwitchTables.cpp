@@ -1,8 +1,8 @@
 // The slider, the stepper and the switch.
 #include "bindings/modules/extension/ExtensionModule.h"
 
-#include "2d/Label.h"
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
+#include "2d/text/Label.h"
 #include "base/Touch.h"
 #include "extension/ControlSlider.h"
 #include "extension/ControlStepper.h"

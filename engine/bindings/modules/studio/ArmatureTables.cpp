@@ -1,7 +1,7 @@
 // The armature node and the skin sprite that shows one display of a bone.
 #include "bindings/modules/studio/StudioTables.h"
 
-#include "2d/Sprite.h"
+#include "2d/sprites/Sprite.h"
 #include "armature/BatchNode.h"
 #include "armature/Skin.h"
 
