@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang-format
+  build-essential cmake ninja-build ccache lld pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   uthash-dev zlib1g-dev libminizip-dev libtinyxml2-dev libsqlite3-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libpng-dev libxxhash-dev libx11-dev xvfb xauth libchipmunk-dev

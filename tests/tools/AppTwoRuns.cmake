@@ -1,6 +1,7 @@
 # Runs the app twice on one fresh data root: the first run installs the hall from the embedded
 # version service and draws it, the second fetches no pack and shows the hall again.
-# cmake -DKITE=... -DPNG_CHECK=... -DDATA=... -DSHOT=... -P AppTwoRuns.cmake
+# The README's picture of the hall (PICTURE) must be what the first run draws.
+# cmake -DKITE=... -DPNG_CHECK=... -DDATA=... -DSHOT=... -DPICTURE=... -P AppTwoRuns.cmake
 file(REMOVE_RECURSE ${DATA})
 function(run_app label out_var)
   execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=KITE_JS_LOG
@@ -23,6 +24,11 @@ endforeach()
 execute_process(COMMAND ${PNG_CHECK} ${SHOT} 1136 640 568,200=166140 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "first run: the hall is not drawn in ${SHOT}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${SHOT} ${PICTURE} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "first run: ${PICTURE} is not the hall as the client draws it now; "
+                      "copy ${SHOT} over it")
 endif()
 
 run_app("second run" second)
