@@ -17,16 +17,14 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace clipping_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kLevels = 8;
 constexpr int kSpritesPerLevel = 100;
 constexpr int kSide = 16;
 
 void BM_NestedClippingNodes(benchmark::State& state) {
-    static kite::bench::HeadlessTarget target{kWidth, kHeight};
+    static kite::bench::HeadlessTarget target{kite::bench::kFrameWidth, kite::bench::kFrameHeight};
     if (!target.getView() || !target.use()) return state.SkipWithError("no headless GL context");
     kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
 
@@ -47,13 +45,13 @@ void BM_NestedClippingNodes(benchmark::State& state) {
         for (int level = 0; level < kLevels; ++level) {
             // Each stencil is a little smaller than the one around it.
             kite::Sprite* stencil = kite::Sprite::createWithTexture(texture);
-            stencil->setPosition(kWidth / 2.0f, kHeight / 2.0f);
-            stencil->setScale(float(kHeight - level * 40) / kSide);
+            stencil->setPosition(kite::bench::kFrameWidth / 2.0f, kite::bench::kFrameHeight / 2.0f);
+            stencil->setScale(float(kite::bench::kFrameHeight - level * 40) / kSide);
             kite::ClippingNode* clipping = kite::ClippingNode::create(stencil);
             for (int i = 0; i < kSpritesPerLevel; ++i) {
                 kite::Sprite* sprite = kite::Sprite::createWithTexture(texture);
-                sprite->setPosition(float((i * 37 + level * 11) % kWidth),
-                                    float((i * 23 + level * 7) % kHeight));
+                sprite->setPosition(float((i * 37 + level * 11) % kite::bench::kFrameWidth),
+                                    float((i * 23 + level * 7) % kite::bench::kFrameHeight));
                 clipping->addChild(sprite);
             }
             parent->addChild(clipping);
@@ -80,4 +78,4 @@ BENCHMARK(BM_NestedClippingNodes)->UseRealTime()->Unit(benchmark::kMillisecond);
 const bool frameTarget =
     kite::bench::addRatioTarget({"BM_NestedClippingNodes/real_time", "", 1.0, kite::bench::kFrameBudgetNs});
 
-} // namespace
+} // namespace clipping_bench

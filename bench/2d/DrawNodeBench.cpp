@@ -25,18 +25,11 @@
 #include <cstdint>
 #include <vector>
 
-namespace {
+namespace draw_node_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kSegments = 10000;
 
 const kite::Color4F kColour(0.2f, 0.6f, 1.0f, 1.0f);
-
-bool useTarget() {
-    static kite::bench::HeadlessTarget gl{kWidth, kHeight};
-    return gl.use();
-}
 
 // The segments of frame `frame`, each as from, to.
 template <class Segment>
@@ -68,7 +61,7 @@ void nodeFrame(kite::DrawNode* node, kite::Renderer* renderer, int64_t frame) {
 
 // A retained node in the target made current, or null (the benchmark skipped).
 kite::DrawNode* retainedNode(benchmark::State& state) {
-    kite::DrawNode* node = useTarget() ? kite::DrawNode::create() : nullptr;
+    kite::DrawNode* node = kite::bench::frameTarget().use() ? kite::DrawNode::create() : nullptr;
     if (!node || !kite::Director::getInstance()->getRenderer()) {
         state.SkipWithError("no GL context, renderer or draw node");
         return nullptr;
@@ -222,7 +215,7 @@ void BM_DrawNodeSegmentsRefilled(benchmark::State& state) {
 // The floors of the frame beside the budget: the hand-made frame (the triangles written and
 // drawn), and its GL calls alone (the triangles written outside the timing, uploaded and drawn).
 void BM_DrawNodeSegmentsHandFrame(benchmark::State& state) {
-    if (!useTarget()) return state.SkipWithError("no GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no GL context");
     HandSegments hand;
     if (!hand.ready()) return state.SkipWithError("no program or buffer for the hand-made frame");
     int64_t frame = 0;
@@ -231,7 +224,7 @@ void BM_DrawNodeSegmentsHandFrame(benchmark::State& state) {
 }
 
 void BM_DrawNodeSegmentsBareGL(benchmark::State& state) {
-    if (!useTarget()) return state.SkipWithError("no GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no GL context");
     HandSegments hand;
     if (!hand.ready()) return state.SkipWithError("no program or buffer for the hand-made frame");
     hand.frame(0);
@@ -258,4 +251,4 @@ const bool frameTarget = kite::bench::addRatioTarget(
 const bool handTarget =
     kite::bench::addRatioTarget({"BM_DrawNodeSegmentsVsHand/iterations:30/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace draw_node_bench

@@ -27,10 +27,8 @@
 #include <filesystem>
 #include <string>
 
-namespace {
+namespace label_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kGlyphs = 3000;
 constexpr int kFontSize = 24;
 constexpr int kDistanceFieldFontSize = 50;
@@ -39,11 +37,6 @@ const char* const kCJKFont = "/usr/share/fonts/truetype/droid/DroidSansFallbackF
 const char* const kLatinFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // The headless target, made once; each benchmark makes it current again.
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget made(kWidth, kHeight);
-    return made;
-}
-
 // 3,000 consecutive unified ideographs from U+4E00, in lines of 40.
 const std::u16string& glyphText16() {
     static const std::u16string text = [] {
@@ -112,7 +105,7 @@ void freeTypeFloor(benchmark::State& state, Style style) {
 // A new label of the glyphs (its atlas is new: no other label holds it), laid out and drawn once.
 void firstRender(benchmark::State& state, Style style) {
     if (!std::filesystem::exists(kCJKFont)) return state.SkipWithError("CJK font not installed");
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     // Keeps the font file's contents cached, as the floor's font does: neither counts the read.
     kite::FontFreeType* fileHolder =
         kite::FontFreeType::create(kCJKFont, kFontSize, kite::GlyphSet::DYNAMIC, nullptr, false, 0);
@@ -164,7 +157,7 @@ BENCHMARK(BM_LabelFirstRenderDistanceField)->UseRealTime()->Unit(benchmark::kMil
 // A score counter: new digits every frame, each update rebuilt and drawn.
 void BM_LabelScoreCounterUpdate(benchmark::State& state) {
     if (!std::filesystem::exists(kLatinFont)) return state.SkipWithError("font not installed");
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     kite::Renderer renderer;
     renderer.initGLView();
     kite::Label* label = nullptr;
@@ -174,7 +167,7 @@ void BM_LabelScoreCounterUpdate(benchmark::State& state) {
         if (!label) return state.SkipWithError("label cannot be made");
         label->retain();
     }
-    label->setPosition(kWidth / 2, kHeight / 2);
+    label->setPosition(kite::bench::kFrameWidth / 2, kite::bench::kFrameHeight / 2);
     int64_t score = 0;
     for (auto _ : state) {
         score += 17;
@@ -189,7 +182,7 @@ void BM_LabelScoreCounterUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_LabelScoreCounterUpdate)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-[[maybe_unused]] const bool kTargets =
+[[maybe_unused]] const bool kLabelTargets =
     kite::bench::addRatioTarget(
         {"BM_LabelFirstRenderPlain/real_time", "BM_FreeTypePlainGlyphs/real_time", 1.5}) &&
     kite::bench::addRatioTarget(
@@ -197,4 +190,4 @@ BENCHMARK(BM_LabelScoreCounterUpdate)->UseRealTime()->Unit(benchmark::kMicroseco
     kite::bench::addRatioTarget(
         {"BM_LabelFirstRenderDistanceField/real_time", "BM_FreeTypeDistanceFieldGlyphs/real_time", 1.5});
 
-} // namespace
+} // namespace label_bench

@@ -34,13 +34,10 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace particle_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kEmitters = 10;
 constexpr int kParticles = 1000;
-constexpr float kDt = 1.0f / 60;
 // Lives of 2 s at 1,000 per second: after the warm-up every emitter is full, and each frame
 // about 17 particles of each die and are replaced.
 constexpr float kLife = 2;
@@ -48,7 +45,7 @@ constexpr float kRate = 1000;
 constexpr int kWarmUpFrames = 180;
 
 struct Target {
-    kite::bench::HeadlessTarget gl{kWidth, kHeight};
+    kite::bench::HeadlessTarget gl{kite::bench::kFrameWidth, kite::bench::kFrameHeight};
 
     static Target& get() {
         static Target target;
@@ -69,7 +66,8 @@ private:
 };
 
 kite::Vec2 emitterPosition(int e) {
-    return kite::Vec2(float(kWidth) * float(e % 5 + 1) / 6, float(kHeight) * float(e / 5 + 1) / 3);
+    return kite::Vec2(float(kite::bench::kFrameWidth) * float(e % 5 + 1) / 6,
+                      float(kite::bench::kFrameHeight) * float(e / 5 + 1) / 3);
 }
 
 // The whole own vertex buffer uploaded after every update.
@@ -152,7 +150,7 @@ struct ParticleScene {
     ~ParticleScene() { root->release(); }
 
     void update() {
-        for (kite::ParticleSystemQuad* system : systems) system->update(kDt);
+        for (kite::ParticleSystemQuad* system : systems) system->update(kite::bench::kFrameSeconds);
     }
 
     void draw() {
@@ -228,14 +226,14 @@ struct FloorFrame {
     void step(Particle& p, kite::TexturedQuad& q) {
         kite::Vec2 radial = p.pos.x || p.pos.y ? p.pos.getNormalized() : kite::Vec2();
         kite::Vec2 tangential(-radial.y, radial.x);
-        p.dir += (radial * 10 + tangential * 10 + kite::Vec2(0, -20)) * kDt;
-        p.pos += p.dir * kDt;
-        p.color.r += p.colorDelta.r * kDt;
-        p.color.g += p.colorDelta.g * kDt;
-        p.color.b += p.colorDelta.b * kDt;
-        p.color.a += p.colorDelta.a * kDt;
-        p.size = std::max(0.0f, p.size + p.sizeDelta * kDt);
-        p.rotation += p.rotationDelta * kDt;
+        p.dir += (radial * 10 + tangential * 10 + kite::Vec2(0, -20)) * kite::bench::kFrameSeconds;
+        p.pos += p.dir * kite::bench::kFrameSeconds;
+        p.color.r += p.colorDelta.r * kite::bench::kFrameSeconds;
+        p.color.g += p.colorDelta.g * kite::bench::kFrameSeconds;
+        p.color.b += p.colorDelta.b * kite::bench::kFrameSeconds;
+        p.color.a += p.colorDelta.a * kite::bench::kFrameSeconds;
+        p.size = std::max(0.0f, p.size + p.sizeDelta * kite::bench::kFrameSeconds);
+        p.rotation += p.rotationDelta * kite::bench::kFrameSeconds;
 
         const kite::Color4B color(uint8_t(p.color.r * 255), uint8_t(p.color.g * 255),
                                   uint8_t(p.color.b * 255), uint8_t(p.color.a * 255));
@@ -251,7 +249,7 @@ struct FloorFrame {
     void draw() {
         for (size_t i = 0; i < particles.size(); ++i) {
             Particle& p = particles[i];
-            p.life -= kDt;
+            p.life -= kite::bench::kFrameSeconds;
             if (p.life <= 0) birth(p, int(i) / kParticles);
             step(p, quads[i]);
         }
@@ -320,11 +318,11 @@ void BM_ParticlesInBatchNode(benchmark::State& state) {
 }
 BENCHMARK(BM_ParticlesInBatchNode)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kParticleTargets =
     kite::bench::addRatioTarget(
         {"BM_ParticlesSelfDrawing/real_time", "BM_ParticleFloorBareLoop/real_time", 1.5}) &&
     kite::bench::addRatioTarget(
         {"BM_ParticlesInBatchNode/real_time", "BM_ParticleFloorBareLoop/real_time", 1.5}) &&
     kite::bench::addRatioTarget({"BM_ParticlesSelfDrawing/real_time", "", 1.0, kite::bench::kFrameBudgetNs});
 
-} // namespace
+} // namespace particle_bench

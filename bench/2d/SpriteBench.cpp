@@ -31,20 +31,18 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace sprite_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kFloorQuadsPerDraw = 16384;
 constexpr int kSide = 16;
-constexpr int kColumns = kWidth / kSide;
-constexpr int kRows = kHeight / kSide;
+constexpr int kColumns = kite::bench::kFrameWidth / kSide;
+constexpr int kRows = kite::bench::kFrameHeight / kSide;
 // Sprites move by up to this many points and back, so that every one stays in the window.
 constexpr int kSwing = 8;
 
 // The headless target and the one texture, made once.
 struct Target {
-    kite::bench::HeadlessTarget gl{kWidth, kHeight};
+    kite::bench::HeadlessTarget gl{kite::bench::kFrameWidth, kite::bench::kFrameHeight};
     kite::Texture2D* texture = nullptr;
 
     static Target& get() {
@@ -220,6 +218,6 @@ bool addSpriteTargets(const char* count) {
                {std::string("BM_SpritesInBatchNode/") + count + "/real_time", floor, 1.5});
 }
 
-const bool kTargets = addSpriteTargets("10000") && addSpriteTargets("50000");
+const bool kSpriteTargets = addSpriteTargets("10000") && addSpriteTargets("50000");
 
-} // namespace
+} // namespace sprite_bench

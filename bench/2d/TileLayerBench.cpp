@@ -31,10 +31,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace tile_layer_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kCells = 256;
 constexpr int kTile = 8;
 constexpr ssize_t kChunk = kite::TextureAtlas::QUADS_PER_CHUNK;
@@ -58,11 +56,6 @@ kite::Vec2 scroll(int64_t frame) {
     const int step = static_cast<int>(frame % (2 * span));
     const int shift = step < span ? step : 2 * span - step;
     return kite::Vec2(-float(shift), -float(shift));
-}
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget gl{kWidth, kHeight};
-    return gl;
 }
 
 struct LayerFrame {
@@ -154,7 +147,7 @@ struct StaticBufferFrame {
 
 template <typename Frame>
 void runFrames(benchmark::State& state) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     auto frame = std::make_unique<Frame>();
     if (!frame->ready()) return state.SkipWithError("the layer could not be built");
     // One frame outside the timing: first uses of the program and buffers.
@@ -179,9 +172,9 @@ void BM_TileLayerScrolled(benchmark::State& state) {
 }
 BENCHMARK(BM_TileLayerScrolled)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kTileLayerTargets =
     kite::bench::addRatioTarget(
         {"BM_TileLayerScrolled/real_time", "BM_TileLayerFloorStaticBuffer/real_time", 1.5}) &&
     kite::bench::addRatioTarget({"BM_TileLayerScrolled/real_time", "", 1.0, kite::bench::kFrameBudgetNs});
 
-} // namespace
+} // namespace tile_layer_bench

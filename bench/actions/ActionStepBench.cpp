@@ -27,10 +27,9 @@
 #include <new>
 #include <vector>
 
-namespace {
+namespace action_step_bench {
 
 constexpr int kNodes = 10000;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kLeg = 0.25f; // each move's duration
 const kite::Vec2 kLegs[3] = {{40, 0}, {0, 30}, {-40, -30}};
 
@@ -95,7 +94,7 @@ void BM_ActionManagerEasedSequences(benchmark::State& state) {
     Nodes set;
     for (kite::Node* node : set.nodes) node->runAction(kite::RepeatForever::create(easedLegs()));
     set.pool.clear();
-    measure(state, [&] { set.manager->update(kFrame); });
+    measure(state, [&] { set.manager->update(kite::bench::kFrameSeconds); });
 }
 BENCHMARK(BM_ActionManagerEasedSequences)->Unit(benchmark::kMicrosecond);
 
@@ -110,7 +109,7 @@ void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
     for (kite::Node* node : set.nodes) runLegsThenRestart(node);
     set.pool.clear();
     measure(state, [&] {
-        set.manager->update(kFrame);
+        set.manager->update(kite::bench::kFrameSeconds);
         set.pool.clear();
     });
 }
@@ -129,7 +128,7 @@ void BM_BareEasedPositions(benchmark::State& state) {
     measure(state, [&] {
         for (int i = 0; i < kNodes; ++i) {
             Walk& w = walks[i];
-            w.elapsed += kFrame;
+            w.elapsed += kite::bench::kFrameSeconds;
             if (w.elapsed >= kLeg) {
                 w.legStart += kLegs[w.leg];
                 w.leg = (w.leg + 1) % 3;
@@ -147,7 +146,7 @@ void BM_ByHandEasedLegs(benchmark::State& state) {
     std::vector<kite::bench::EasedLegs> walks(kNodes);
     for (int i = 0; i < kNodes; ++i) walks[i].start(set.nodes[i]);
     measure(state, [&] {
-        for (int i = 0; i < kNodes; ++i) walks[i].step(set.nodes[i], kFrame, true);
+        for (int i = 0; i < kNodes; ++i) walks[i].step(set.nodes[i], kite::bench::kFrameSeconds, true);
     });
 }
 BENCHMARK(BM_ByHandEasedLegs)->Unit(benchmark::kMicrosecond);
@@ -171,15 +170,16 @@ void BM_ByHandEasedLegsReplacedByACall(benchmark::State& state) {
     for (int i = 0; i < kNodes; ++i) walks[i] = freshWalk(set.nodes[i]);
     measure(state, [&] {
         for (int i = 0; i < kNodes; ++i) {
-            if (walks[i]->legs.step(set.nodes[i], kFrame, false)) walks[i] = walks[i]->then(set.nodes[i]);
+            if (walks[i]->legs.step(set.nodes[i], kite::bench::kFrameSeconds, false))
+                walks[i] = walks[i]->then(set.nodes[i]);
         }
     });
 }
 BENCHMARK(BM_ByHandEasedLegsReplacedByACall)->Unit(benchmark::kMicrosecond);
 
-const bool kTargets =
+const bool kActionStepTargets =
     kite::bench::addRatioTarget({"BM_ActionManagerEasedSequences", "BM_ByHandEasedLegs", 2.0}) &&
     kite::bench::addRatioTarget(
         {"BM_ActionManagerSequencesReplacedByACall", "BM_ByHandEasedLegsReplacedByACall", 2.0});
 
-} // namespace
+} // namespace action_step_bench

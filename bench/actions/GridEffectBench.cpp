@@ -37,16 +37,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace grid_effect_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr float kPi = 3.14159265358979323846f;
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget headless{kWidth, kHeight};
-    return headless;
-}
 
 // A full-window sprite under a node grid; the caller owns the node grid.
 kite::NodeGrid* makeScene(kite::Texture2D** texture) {
@@ -58,7 +51,7 @@ kite::NodeGrid* makeScene(kite::Texture2D** texture) {
     node->retain();
     kite::Sprite* sprite = kite::Sprite::createWithTexture(*texture);
     sprite->setAnchorPoint(kite::Vec2::ZERO);
-    sprite->setScale(kWidth / 64.0f, kHeight / 64.0f);
+    sprite->setScale(kite::bench::kFrameWidth / 64.0f, kite::bench::kFrameHeight / 64.0f);
     node->addChild(sprite);
     return node;
 }
@@ -100,7 +93,8 @@ struct BareWaves {
     BareWaves(int columns, int rows) {
         for (int i = 0; i <= columns; ++i) {
             for (int j = 0; j <= rows; ++j) {
-                initial.insert(initial.end(), {i * float(kWidth) / columns, j * float(kHeight) / rows, 0});
+                initial.insert(initial.end(), {i * float(kite::bench::kFrameWidth) / columns,
+                                               j * float(kite::bench::kFrameHeight) / rows, 0});
             }
         }
         current = initial;
@@ -148,7 +142,8 @@ struct BareTurnOff {
 // grid (four per tile for tiles).
 template <class Bare>
 void updateVsBare(benchmark::State& state, Effect effect, Bare& bare, double vertices) {
-    if (!target().getView() || !target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().getView() || !kite::bench::frameTarget().use())
+        return state.SkipWithError("no headless GL context");
     kite::AutoreleasePool pool;
     kite::Texture2D* texture = nullptr;
     kite::NodeGrid* node = makeScene(&texture);
@@ -280,8 +275,9 @@ struct HandGridFrame {
 
 // Whether the middle row of the frame holds anything but the clear colour.
 bool drewSomething() {
-    std::vector<uint8_t> row(kWidth * 4);
-    glReadPixels(0, kHeight / 2, kWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    std::vector<uint8_t> row(kite::bench::kFrameWidth * 4);
+    glReadPixels(0, kite::bench::kFrameHeight / 2, kite::bench::kFrameWidth, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                 row.data());
     for (size_t k = 0; k < row.size(); k += 4) {
         if (row[k] != 0) return true;
     }
@@ -311,14 +307,16 @@ void frameVsFloor(benchmark::State& state, GridScene& withGrid, Floor floorFrame
 
 // Beside the same scene without a grid.
 void frameVsPlain(benchmark::State& state, Effect effect) {
-    if (!target().getView() || !target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().getView() || !kite::bench::frameTarget().use())
+        return state.SkipWithError("no headless GL context");
     GridScene withGrid(effect, gridOf(state)), plain(Effect::None, gridOf(state));
     frameVsFloor(state, withGrid, [&] { plain.frame(frameRenderer()); });
 }
 
 // Beside the same GL work by hand: what the grid's own machinery adds.
 void frameVsHand(benchmark::State& state, Effect effect) {
-    if (!target().getView() || !target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().getView() || !kite::bench::frameTarget().use())
+        return state.SkipWithError("no headless GL context");
     GridScene withGrid(effect, gridOf(state));
     HandGridFrame hand(effect, gridOf(state));
     if (!hand.ready()) return state.SkipWithError("no frame buffer for the hand-made grid");
@@ -358,6 +356,6 @@ bool addTargets() {
     }
     return true;
 }
-const bool kTargets = addTargets();
+const bool kGridEffectTargets = addTargets();
 
-} // namespace
+} // namespace grid_effect_bench

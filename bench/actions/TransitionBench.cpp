@@ -24,27 +24,22 @@
 #include <memory>
 #include <vector>
 
-namespace {
+namespace transition_bench {
 
 constexpr int kSprites = 1000;
 constexpr int kSide = 24;
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 // Long enough that the transition never ends while measured.
 constexpr float kDuration = 10000;
 
 // Makes the headless target current; false without a context.
-bool useTarget() {
-    static kite::bench::HeadlessTarget headless{kWidth, kHeight};
-    return headless.getView() && headless.use();
-}
 
 // 1,000 sprites over the window, tinted apart per scene.
 kite::Scene* makeScene(kite::Texture2D* texture, uint8_t tint) {
     kite::Scene* scene = kite::Scene::create();
     for (int i = 0; i < kSprites; ++i) {
         kite::Sprite* sprite = kite::Sprite::createWithTexture(texture);
-        sprite->setPosition(static_cast<float>((i * 37) % kWidth), static_cast<float>((i * 53) % kHeight));
+        sprite->setPosition(static_cast<float>((i * 37) % kite::bench::kFrameWidth),
+                            static_cast<float>((i * 53) % kite::bench::kFrameHeight));
         sprite->setColor(kite::Color3B(tint, static_cast<uint8_t>(i), 255 - tint));
         scene->addChild(sprite);
     }
@@ -132,7 +127,7 @@ double cpuSeconds(Step step) {
 // A frame while the transition made by `make` runs, beside the two plain frames.
 void transitionFrame(benchmark::State& state,
                      const std::function<kite::TransitionScene*(kite::Scene*)>& make) {
-    if (!useTarget()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     TransitionFrames frames;
     frames.start(make(frames.in()));
     kite::bench::PairedRounds rounds([&] { return cpuSeconds([&] { frames.frame(0.001); }); },
@@ -152,7 +147,7 @@ void BM_PageTurnFrameVsTwoPlainFrames(benchmark::State& state) {
 // The frame that enters a cross-fade: both pictures taken and drawn. Each round crosses to the
 // scene that is not running and lets the cross-fade end unmeasured.
 void BM_FirstCrossFadeFrameVsTwoPlainFrames(benchmark::State& state) {
-    if (!useTarget()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     TransitionFrames frames;
     kite::Director* director = kite::Director::getInstance();
     kite::bench::PairedRounds rounds(
@@ -177,7 +172,7 @@ BENCHMARK(BM_FirstCrossFadeFrameVsTwoPlainFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kTransitionTargets =
     kite::bench::addRatioTarget(
         {"BM_SlideInFrameVsTwoPlainFrames/iterations:30/manual_time", "", 1.2, 0, true}) &&
     kite::bench::addRatioTarget(
@@ -185,4 +180,4 @@ const bool kTargets =
     kite::bench::addRatioTarget(
         {"BM_FirstCrossFadeFrameVsTwoPlainFrames/iterations:20/manual_time", "", 2.0, 0, true});
 
-} // namespace
+} // namespace transition_bench

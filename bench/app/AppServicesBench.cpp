@@ -25,7 +25,7 @@
 
 #include <string>
 
-namespace {
+namespace app_services_bench {
 
 constexpr int kCommandCalls = 100000;
 constexpr int kResultCalls = 10000;
@@ -180,4 +180,4 @@ const bool kAppServiceTargets =
     kite::bench::addRatioTarget(
         {"BM_AppHttpResultForjsVsConvertingCall/iterations:10/manual_time", "", 1.2, 0, true});
 
-} // namespace
+} // namespace app_services_bench

@@ -26,7 +26,7 @@
 #include <string>
 #include <unistd.h>
 
-namespace {
+namespace payment_log_bench {
 
 namespace fs = std::filesystem;
 
@@ -298,4 +298,4 @@ const bool kPaymentLogTargets =
         {"BM_VerifyOrderNosVsBareSelectJoin/iterations:20/manual_time", "", 1.5, 0, true}) &&
     kite::bench::addRatioTarget({"BM_SqlScriptRowsVsCppLoop/iterations:5/manual_time", "", 2.0, 0, true});
 
-} // namespace
+} // namespace payment_log_bench

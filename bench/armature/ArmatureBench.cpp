@@ -47,20 +47,12 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace armature_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kPlaying = 100;
 constexpr int kPaused = 1000;
 constexpr int kBones = 50;
 constexpr int kFrames = 60;
-constexpr float kDt = 1.0f / 60;
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget gl(kWidth, kHeight);
-    return gl;
-}
 
 // Bone b: a child of the root bone, keyed from (b % 10 * 3, b / 10 * 4), skew 0 to the same
 // place moved by (2, 2) and turned by (30 + b) degrees over 60 frames.
@@ -154,7 +146,7 @@ struct ArmatureFrame {
     bool ready() const { return int(armatures.size()) == kPlaying + kPaused; }
 
     void draw() {
-        for (kite::studio::Armature* armature : armatures) armature->update(kDt);
+        for (kite::studio::Armature* armature : armatures) armature->update(kite::bench::kFrameSeconds);
         root->visit(&renderer, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
         renderer.render();
     }
@@ -237,7 +229,7 @@ struct FloorFrame {
 
 template <typename Frame>
 void runFrames(benchmark::State& state) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     auto frame = std::make_unique<Frame>();
     if (!frame->ready()) return state.SkipWithError("armatures not made");
     frame->draw();
@@ -330,7 +322,7 @@ void BM_ArmatureJsonLoadedAsync(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 20);
         while (kite::studio::DataReaderHelper::getInstance()->getPendingCount() > 0) {
             start = std::chrono::steady_clock::now();
-            scheduler->update(kDt);
+            scheduler->update(kite::bench::kFrameSeconds);
             longest = std::max(
                 longest,
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -346,7 +338,7 @@ BENCHMARK(BM_ArmatureJsonLoadedAsync)->Unit(benchmark::kMillisecond)->Iterations
 
 // Both sides in interleaved rounds by process CPU time (the software rasteriser's threads count).
 void BM_ArmaturesPlayingVsFloor(benchmark::State& state) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     auto armatures = std::make_unique<ArmatureFrame>();
     auto floor = std::make_unique<FloorFrame>();
     if (!armatures->ready() || !floor->ready()) return state.SkipWithError("armatures not made");
@@ -434,9 +426,9 @@ BENCHMARK(BM_ArmatureJsonReaderVsParseAndRecords)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kArmatureTargets =
     kite::bench::addRatioTarget({"BM_ArmaturesPlayingVsFloor/iterations:8/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget(
         {"BM_ArmatureJsonReaderVsParseAndRecords/iterations:6/manual_time", "", 1.5, 0, true});
 
-} // namespace
+} // namespace armature_bench

@@ -31,7 +31,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace audio_bench {
 
 using kite::sound::PlatformAudioEngine;
 using kite::sound::SimpleAudioEngine;
@@ -324,7 +324,7 @@ void BM_AudioPreload1000EffectsSndfile(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioPreload1000EffectsSndfile)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets = [] {
+const bool kAudioTargets = [] {
     kite::bench::addRatioTarget(
         {"BM_AudioMix32EffectsVsBareOpenAL/iterations:10/manual_time", "", 1.1, 0, true});
     kite::bench::addRatioTarget(
@@ -334,4 +334,4 @@ const bool kTargets = [] {
     return true;
 }();
 
-} // namespace
+} // namespace audio_bench

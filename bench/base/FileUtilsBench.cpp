@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace file_utils_bench {
 
 namespace fs = std::filesystem;
 
@@ -81,6 +81,7 @@ void BM_StatEightMissingPaths(benchmark::State& state) {
 BENCHMARK(BM_StatEightMissingPaths);
 
 // A miss is the file-system probes plus the joining of each candidate path.
-const bool kTarget = kite::bench::addRatioTarget({"BM_FullPathMiss", "BM_StatEightMissingPaths", 1.5});
+const bool kFileUtilsTarget =
+    kite::bench::addRatioTarget({"BM_FullPathMiss", "BM_StatEightMissingPaths", 1.5});
 
-} // namespace
+} // namespace file_utils_bench

@@ -48,6 +48,7 @@ void BM_PlainNewDeleteFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainNewDeleteFrame)->Unit(benchmark::kMillisecond);
 
-const bool kTarget = kite::bench::addRatioTarget({"BM_RefAutoreleasedFrame", "BM_PlainNewDeleteFrame", 2.0});
+const bool kRefPoolTarget =
+    kite::bench::addRatioTarget({"BM_RefAutoreleasedFrame", "BM_PlainNewDeleteFrame", 2.0});
 
 } // namespace

@@ -10,10 +10,9 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace scheduler_bench {
 
 constexpr int kEntries = 10000;
-constexpr float kFrame = 1.0f / 60.0f;
 
 class Target : public kite::Ref {
 public:
@@ -33,7 +32,7 @@ void BM_SchedulerPerFrameUpdates(benchmark::State& state) {
     auto targets = makeTargets();
     kite::Scheduler scheduler;
     for (int i = 0; i < kEntries; ++i) scheduler.scheduleUpdate(targets[i].get(), i % 3 - 1, false);
-    for (auto _ : state) scheduler.update(kFrame);
+    for (auto _ : state) scheduler.update(kite::bench::kFrameSeconds);
     benchmark::DoNotOptimize(targets.back()->total);
     state.counters["items"] = kEntries;
 }
@@ -45,7 +44,7 @@ void BM_PlainCallableArray(benchmark::State& state) {
     std::vector<std::function<void(float)>> callables;
     for (auto& target : targets) callables.emplace_back([t = target.get()](float dt) { t->update(dt); });
     for (auto _ : state) {
-        for (auto& callable : callables) callable(kFrame);
+        for (auto& callable : callables) callable(kite::bench::kFrameSeconds);
     }
     benchmark::DoNotOptimize(targets.back()->total);
     state.counters["items"] = kEntries;
@@ -65,8 +64,8 @@ void BM_SchedulerTimers(benchmark::State& state) {
                                0.0f, false, std::to_string(k));
         }
     }
-    scheduler.update(kFrame); // starts the clocks
-    for (auto _ : state) scheduler.update(kFrame);
+    scheduler.update(kite::bench::kFrameSeconds); // starts the clocks
+    for (auto _ : state) scheduler.update(kite::bench::kFrameSeconds);
     benchmark::DoNotOptimize(targets.front()->total);
     state.counters["items"] = kEntries;
 }
@@ -95,7 +94,7 @@ BENCHMARK(BM_SchedulerAddRemoveUpdates)
 // A tick with nothing scheduled and nothing queued: no lock is taken.
 void BM_SchedulerEmptyTick(benchmark::State& state) {
     kite::Scheduler scheduler;
-    for (auto _ : state) scheduler.update(kFrame);
+    for (auto _ : state) scheduler.update(kite::bench::kFrameSeconds);
 }
 BENCHMARK(BM_SchedulerEmptyTick);
 
@@ -116,7 +115,7 @@ void BM_SchedulerQueueFromFourThreads(benchmark::State& state) {
             });
         }
         while (executed < target) {
-            scheduler.update(kFrame);
+            scheduler.update(kite::bench::kFrameSeconds);
             ++ticks;
         }
         for (std::thread& producer : producers) producer.join();
@@ -133,7 +132,7 @@ void BM_SchedulerQueueFromMainThread(benchmark::State& state) {
     long executed = 0;
     for (auto _ : state) {
         for (int i = 0; i < kPerTick; ++i) scheduler.performFunctionInMainThread([&executed] { ++executed; });
-        scheduler.update(kFrame);
+        scheduler.update(kite::bench::kFrameSeconds);
     }
     benchmark::DoNotOptimize(executed);
     state.counters["items"] = kPerTick;
@@ -141,7 +140,7 @@ void BM_SchedulerQueueFromMainThread(benchmark::State& state) {
 BENCHMARK(BM_SchedulerQueueFromMainThread)->Unit(benchmark::kMicrosecond);
 
 // A linked list of entries against a contiguous array: a gross regression of the tick shows here.
-const bool kTarget =
+const bool kSchedulerTarget =
     kite::bench::addRatioTarget({"BM_SchedulerPerFrameUpdates", "BM_PlainCallableArray", 6.0});
 // The cost per update stays flat from 5,000 to 20,000; 1,000 entries with their hash records still
 // fit the nearer caches, so against them the bound is wider (the quadratic scan was 78 times).
@@ -150,4 +149,4 @@ const bool kFlatTarget = kite::bench::addRatioTarget(
 const bool kFlatFromSmallTarget = kite::bench::addRatioTarget(
     {"BM_SchedulerAddRemoveUpdates/updates:20000", "BM_SchedulerAddRemoveUpdates/updates:1000", 2.0});
 
-} // namespace
+} // namespace scheduler_bench

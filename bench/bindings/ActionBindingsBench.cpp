@@ -10,13 +10,13 @@
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/modules/core/CoreModule.h"
 #include "bindings/manual/ManualRegistration.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "core/Node.h"
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace action_bindings_bench {
 
 constexpr int kTagCalls = 1000000;
 constexpr int kCreates = 100000;
@@ -123,11 +123,12 @@ void BM_ScriptMoveByCreateVsNative(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptMoveByCreateVsNative)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
-                          {"BM_ActionSetTagVsEmptyNative/iterations:10/manual_time", "", 2.0, 0, true}) &&
-                      kite::bench::addRatioTarget(
-                          {"BM_ActionGetTagVsEmptyNative/iterations:10/manual_time", "", 2.0, 0, true}) &&
-                      kite::bench::addRatioTarget(
-                          {"BM_ScriptMoveByCreateVsNative/iterations:10/manual_time", "", 4.0, 0, true});
+const bool kActionBindingsTargets =
+    kite::bench::addRatioTarget(
+        {"BM_ActionSetTagVsEmptyNative/iterations:10/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_ActionGetTagVsEmptyNative/iterations:10/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_ScriptMoveByCreateVsNative/iterations:10/manual_time", "", 4.0, 0, true});
 
-} // namespace
+} // namespace action_bindings_bench

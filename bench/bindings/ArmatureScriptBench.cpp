@@ -14,8 +14,8 @@
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/modules/studio/StudioModule.h"
 #include "bindings/manual/StudioManual.h"
+#include "bindings/modules/studio/StudioModule.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace armature_script_bench {
 
 constexpr int kArmatures = 200;
 constexpr int kFrames = 600;
@@ -175,7 +175,7 @@ BENCHMARK(BM_ArmatureScriptCallbacksVsWrapper)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool kTargets = kite::bench::addRatioTarget(
+[[maybe_unused]] const bool kArmatureScriptTargets = kite::bench::addRatioTarget(
     {"BM_ArmatureScriptCallbacksVsWrapper/iterations:10/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace armature_script_bench

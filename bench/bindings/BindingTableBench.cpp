@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace binding_table_bench {
 
 using kite::Node;
 namespace bind = kite::bind;
@@ -261,7 +261,7 @@ void BM_TableThirdAlternativeVsFixedRow(benchmark::State& state) {
 }
 BENCHMARK(BM_TableThirdAlternativeVsFixedRow)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kBindingTableTargets =
     kite::bench::addRatioTarget(
         {"BM_TableSetPositionVsBareNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget(
@@ -275,4 +275,4 @@ const bool kTargets =
     kite::bench::addRatioTarget(
         {"BM_TableGetOrCreateAgainVsBareNative/iterations:20/manual_time", "", 1.2, 0, true});
 
-} // namespace
+} // namespace binding_table_bench

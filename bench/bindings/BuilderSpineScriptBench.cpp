@@ -12,11 +12,11 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/JSFunctionWrapper.h"
 #include "bindings/Proxy.h"
-#include "bindings/modules/builder/BuilderModule.h"
-#include "bindings/modules/spine/SpineModule.h"
 #include "bindings/manual/BuilderManual.h"
 #include "bindings/manual/SpineManual.h"
 #include "bindings/manual/SpineSnapshots.h"
+#include "bindings/modules/builder/BuilderModule.h"
+#include "bindings/modules/spine/SpineModule.h"
 #include "builder/KBReader.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Node.h"
@@ -31,7 +31,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace builder_spine_script_bench {
 
 namespace kbi = kite::test::kbi;
 
@@ -225,4 +225,4 @@ const bool kBuilderSpineTargets =
     kite::bench::addRatioTarget(
         {"BM_SkeletonScriptListenerVsWrapperListener/iterations:10/manual_time", "", 1.2, 0, true});
 
-} // namespace
+} // namespace builder_spine_script_bench

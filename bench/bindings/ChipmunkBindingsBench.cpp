@@ -17,7 +17,7 @@
 
 #include <vector>
 
-namespace {
+namespace chipmunk_bindings_bench {
 
 constexpr int kCircles = 1000;
 constexpr int kSteps = 600;
@@ -246,11 +246,11 @@ void BM_CpBodyGetPosVsHandWrittenNative(benchmark::State& state) {
 }
 BENCHMARK(BM_CpBodyGetPosVsHandWrittenNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kChipmunkBindingsTargets =
     kite::bench::addRatioTarget(
         {"BM_CpCirclesWithHandlersVsBareChipmunk/iterations:3/manual_time", "", 1.5, 0, true}) &&
     kite::bench::addRatioTarget({"BM_CpCirclesVsBareChipmunk/iterations:9/manual_time", "", 1.05, 0, true}) &&
     kite::bench::addRatioTarget({"BM_CpVaddVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true}) &&
     kite::bench::addRatioTarget({"BM_CpBodyGetPosVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
 
-} // namespace
+} // namespace chipmunk_bindings_bench

@@ -11,8 +11,8 @@
 #include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "bindings/Proxy.h"
-#include "bindings/modules/extension/ExtensionModule.h"
 #include "bindings/manual/extension/ExtensionManual.h"
+#include "bindings/modules/extension/ExtensionModule.h"
 #include "core/Director.h"
 #include "extension/TableView.h"
 #include "math/Mat4.h"
@@ -21,7 +21,7 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace extension_table_script_bench {
 
 constexpr int kTableWidth = kite::bench::kTableTargetWidth;
 constexpr int kTableHeight = kite::bench::kTableTargetHeight;
@@ -172,4 +172,4 @@ BENCHMARK(BM_TableViewScriptSourceVsCppSource)->Iterations(5)->UseManualTime()->
 const bool kTableScriptTargets = kite::bench::addRatioTarget(
     {"BM_TableViewScriptSourceVsCppSource/iterations:5/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace extension_table_script_bench

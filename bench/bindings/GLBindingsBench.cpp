@@ -18,7 +18,7 @@
 
 #include <vector>
 
-namespace {
+namespace gl_bindings_bench {
 
 constexpr int kUniformCalls = 1000000;
 constexpr int kBufferBytes = 16 << 20;
@@ -108,9 +108,10 @@ void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptBufferData16MiBVsCpp)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
-                          {"BM_ScriptUniform4fVsBareNative/iterations:6/manual_time", "", 1.2, 0, true}) &&
-                      kite::bench::addRatioTarget(
-                          {"BM_ScriptBufferData16MiBVsCpp/iterations:10/manual_time", "", 1.1, 0, true});
+const bool kGLBindingsTargets =
+    kite::bench::addRatioTarget(
+        {"BM_ScriptUniform4fVsBareNative/iterations:6/manual_time", "", 1.2, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_ScriptBufferData16MiBVsCpp/iterations:10/manual_time", "", 1.1, 0, true});
 
-} // namespace
+} // namespace gl_bindings_bench

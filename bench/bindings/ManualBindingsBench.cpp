@@ -10,16 +10,16 @@
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/modules/core/CoreModule.h"
 #include "bindings/manual/LocalStorageScript.h"
 #include "bindings/manual/ManualRegistration.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "core/Node.h"
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 
-namespace {
+namespace manual_bindings_bench {
 
 constexpr int kPerFrame = 10000;
 constexpr int kPointCalls = 1000000;
@@ -185,7 +185,7 @@ BENCHMARK(BM_ScriptPlistParseVsPropertyListReader)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kManualBindingsTargets =
     kite::bench::addRatioTarget(
         {"BM_ScriptSetPositionNumbersVsEmptyNative/iterations:20/manual_time", "", 3.0, 0, true}) &&
     kite::bench::addRatioTarget(
@@ -196,4 +196,4 @@ const bool kTargets =
     kite::bench::addRatioTarget(
         {"BM_ScriptPlistParseVsPropertyListReader/iterations:10/manual_time", "", 2.0, 0, true});
 
-} // namespace
+} // namespace manual_bindings_bench

@@ -8,13 +8,13 @@
 #include "base/ScriptEngineManager.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/modules/core/CoreModule.h"
 #include "bindings/manual/ManualRegistration.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "core/Node.h"
 
 #include <benchmark/benchmark.h>
 
-namespace {
+namespace node_table_bench {
 
 constexpr int kPerFrame = 10000;
 constexpr int kGetterCalls = 1000000;
@@ -118,9 +118,10 @@ void BM_NodeGetParentFewAndManyProxies(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeGetParentFewAndManyProxies)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
-                          {"BM_NodeSetPositionXVsEmptyNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
-                      kite::bench::addRatioTarget(
-                          {"BM_NodeGetPositionXVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
+const bool kNodeTableTargets =
+    kite::bench::addRatioTarget(
+        {"BM_NodeSetPositionXVsEmptyNative/iterations:20/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_NodeGetPositionXVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
 
-} // namespace
+} // namespace node_table_bench

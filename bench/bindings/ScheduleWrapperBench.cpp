@@ -10,15 +10,15 @@
 #include "bindings/ErrorReporting.h"
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
-#include "bindings/modules/core/CoreModule.h"
 #include "bindings/manual/ManualRegistration.h"
+#include "bindings/modules/core/CoreModule.h"
 #include "core/Node.h"
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
-namespace {
+namespace schedule_wrapper_bench {
 
 constexpr int kNodes = 10000;
 constexpr int kFrames = 20;
@@ -184,7 +184,7 @@ BENCHMARK(BM_NodeScheduleUpdateAddRemove)
 const bool kFlatTarget = kite::bench::addRatioTarget(
     {"BM_NodeScheduleUpdateAddRemove/nodes:20000", "BM_NodeScheduleUpdateAddRemove/nodes:1000", 1.5});
 
-const bool kTarget = kite::bench::addRatioTarget(
+const bool kScheduleWrapperTarget = kite::bench::addRatioTarget(
     {"BM_NodeSchedulesVsNativePerFrameCallbacks/iterations:3/manual_time", "", 1.5, 0, true});
 
-} // namespace
+} // namespace schedule_wrapper_bench

@@ -73,7 +73,7 @@ BENCHMARK(BM_CustomEventsThroughWrapperVsBareCall)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTarget = kite::bench::addRatioTarget(
+const bool kScriptCallbackTarget = kite::bench::addRatioTarget(
     {"BM_CustomEventsThroughWrapperVsBareCall/iterations:3/manual_time", "", 1.3, 0, true});
 
 } // namespace

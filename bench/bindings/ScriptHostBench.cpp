@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace script_host_bench {
 
 using kite::bench::PairedRounds;
 using kite::bench::threadCpuSeconds;
@@ -419,7 +419,7 @@ bool paired(const char* run, double maxRatio, double suspectBelow = 0) {
 // See the collections' comment above.
 constexpr double kMinorSuspectBelow = 0.001;
 
-const bool kTargets =
+const bool kScriptHostTargets =
     paired("BM_ScriptHostProxyFirstReachVsBareObjects/iterations:15/manual_time", 2.0) &&
     paired("BM_ScriptHostProxyReachAgainVsBareObjects/1000/iterations:15/manual_time", 0.3) &&
     paired("BM_ScriptHostProxyReachAgainVsBareObjects/100000/iterations:15/manual_time", 0.3) &&
@@ -435,4 +435,4 @@ const bool kTargets =
     paired("collectionsAgainstRoots/ScriptHostFullGCCtorLinksVsPersistentRooted/iterations:15/manual_time",
            1.3);
 
-} // namespace
+} // namespace script_host_bench

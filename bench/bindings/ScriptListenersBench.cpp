@@ -17,7 +17,7 @@
 
 #include <functional>
 
-namespace {
+namespace script_listeners_bench {
 
 constexpr int kListeners = 1000;
 constexpr int kDispatches = 100;
@@ -129,10 +129,10 @@ BENCHMARK(BM_CustomEventTo1000ScriptListenersVsBareCalls)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kScriptListenersTargets =
     kite::bench::addRatioTarget(
         {"BM_CustomEventTo1000ScriptListenersVsCpp/iterations:10/manual_time", "", 15.0, 0, true}) &&
     kite::bench::addRatioTarget(
         {"BM_CustomEventTo1000ScriptListenersVsBareCalls/iterations:10/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace script_listeners_bench

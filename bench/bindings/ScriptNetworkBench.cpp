@@ -23,7 +23,7 @@
 using kite::bench::Clock;
 using kite::bench::secondsSince;
 
-namespace {
+namespace script_network_bench {
 
 // Stamps of the script's "__bench.stamp()" calls, and whether it called "__bench.done()".
 std::vector<Clock::time_point> g_stamps;
@@ -185,4 +185,4 @@ BENCHMARK(BM_ScriptWebSocket10MBEchoVsBareLws)->UseManualTime()->Iterations(3)->
 const bool kThroughputTarget = kite::bench::addRatioTarget(
     {"BM_ScriptWebSocket10MBEchoVsBareLws/iterations:3/manual_time", "", 1.25, 0, true});
 
-} // namespace
+} // namespace script_network_bench

@@ -27,7 +27,7 @@
 #include <string>
 #include <typeinfo>
 
-namespace {
+namespace kbi_reader_bench {
 
 using kite::test::KbiDocument;
 using kite::test::KbiNode;
@@ -152,7 +152,7 @@ struct Documents {
 
     Documents() {
         for (int d = 0; d < kDocuments; ++d)
-            embedded["sub" + std::to_string(d) + ".kbi"] = ::embedded(d).data();
+            embedded["sub" + std::to_string(d) + ".kbi"] = kbi_reader_bench::embedded(d).data();
     }
 };
 
@@ -230,7 +230,7 @@ BENCHMARK(BM_KbiReaderEmbeddedDocumentsVsHeldValues)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
+const bool kKbiReaderTargets = kite::bench::addRatioTarget(
     {"BM_KbiReaderEmbeddedDocuments/iterations:10/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace kbi_reader_bench

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace timeline_bench {
 
 using namespace kite;
 using builder::KBKeyframe;
@@ -30,7 +30,6 @@ using builder::KBSequenceProperty;
 constexpr int kNodes = 50;
 constexpr int kKeyframes = 8;
 constexpr float kGap = 0.25f; // seconds between keyframes
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kFramesPerRound = 60;
 const char* const kProperties[] = {"position", "rotation", "scale", "opacity"};
 constexpr int kEasings[] = {1, 2, 3, 4, 9, 12}; // linear, ease in/out/in-out, bounce out, back out
@@ -160,9 +159,9 @@ struct Document {
     }
 
     double timedFrames() {
-        actions->update(kFrame); // the first tick after a start
+        actions->update(kite::bench::kFrameSeconds); // the first tick after a start
         const double start = bench::threadCpuSeconds();
-        for (int i = 0; i < kFramesPerRound; ++i) actions->update(kFrame);
+        for (int i = 0; i < kFramesPerRound; ++i) actions->update(kite::bench::kFrameSeconds);
         const double seconds = bench::threadCpuSeconds() - start;
         pool.clear();
         return seconds;
@@ -184,7 +183,7 @@ void BM_TimelineFramesVsDirectActions(benchmark::State& state) {
 }
 BENCHMARK(BM_TimelineFramesVsDirectActions)->Iterations(40)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-const bool kTargets =
+const bool kTimelineTargets =
     bench::addRatioTarget({"BM_TimelineFramesVsDirectActions/iterations:40/manual_time", "", 1.1, 0, true});
 
-} // namespace
+} // namespace timeline_bench

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace dispatcher_bench {
 
 constexpr int kGroups = 10;
 constexpr int kNodesPerGroup = 100;
@@ -130,4 +130,4 @@ void BM_FixedPriorityTouchDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedPriorityTouchDispatch)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace dispatcher_bench

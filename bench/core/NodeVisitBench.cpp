@@ -8,7 +8,7 @@
 
 #include <chrono>
 
-namespace {
+namespace node_visit_bench {
 
 constexpr int kBranches = 99;
 constexpr int kLeavesPerBranch = 100;
@@ -62,8 +62,8 @@ void BM_NodeVisitRootMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_NodeVisitRootMoved)->Unit(benchmark::kMicrosecond);
 
-const bool kTargets =
+const bool kNodeVisitTargets =
     // A budget of 100 ns per node, not a floor of work: beating it by far is no sign of skipped work.
     kite::bench::addRatioTarget({"BM_NodeVisitUnchanged", "", 1.0, 100});
 
-} // namespace
+} // namespace node_visit_bench

@@ -39,7 +39,7 @@
 #include <typeinfo>
 #include <vector>
 
-namespace {
+namespace editor_layout_bench {
 
 constexpr int kGroups = 20;
 constexpr int kPerKind = 8;
@@ -366,10 +366,10 @@ BENCHMARK(BM_EditorAnimationTracksPerFrameWithPauses)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-const bool kTargets =
+const bool kEditorLayoutTargets =
     kite::bench::addRatioTarget({"BM_EditorLayoutFromJson/iterations:10/manual_time", "", 1.3, 0, true}) &&
     kite::bench::addRatioTarget({"BM_EditorLayoutFromBinary/iterations:10/manual_time", "", 1.2, 0, true}) &&
     kite::bench::addRatioTarget(
         {"BM_EditorAnimationTracksPerFrame/iterations:20/manual_time", "", 1.2, 0, true});
 
-} // namespace
+} // namespace editor_layout_bench

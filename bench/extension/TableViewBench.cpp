@@ -24,15 +24,13 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace table_view_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr ssize_t kCells = 100000;
 constexpr float kCellHeight = 50;
 constexpr float kSpeed = 5000.0f / 60.0f; // points per frame
 constexpr int kFramesPerStep = 20;
-constexpr int kVisible = static_cast<int>(kHeight / kCellHeight) + 1;
+constexpr int kVisible = static_cast<int>(kite::bench::kFrameHeight / kCellHeight) + 1;
 
 kite::bench::HeadlessTarget& target() {
     return kite::bench::tableTarget();
@@ -54,7 +52,7 @@ double draw(kite::Node* root) {
 class Source : public kite::extension::TableViewDataSource {
 public:
     kite::Size tableCellSizeForIndex(kite::extension::TableView*, ssize_t) override {
-        return kite::Size(kWidth, kCellHeight);
+        return kite::Size(kite::bench::kFrameWidth, kCellHeight);
     }
     kite::extension::TableViewCell* tableCellAtIndex(kite::extension::TableView* table, ssize_t) override {
         kite::extension::TableViewCell* cell = table->dequeueCell();
@@ -71,7 +69,8 @@ public:
 
 struct ScrolledTable {
     ScrolledTable() {
-        table = kite::extension::TableView::create(&source, kite::Size(kWidth, kHeight));
+        table = kite::extension::TableView::create(
+            &source, kite::Size(kite::bench::kFrameWidth, kite::bench::kFrameHeight));
         table->retain();
         table->setVerticalFillOrder(kite::extension::TableView::VerticalFillOrder::TOP_DOWN);
         table->reloadData();
@@ -131,12 +130,13 @@ struct CellsByHand {
         const float contentHeight = kCells * kCellHeight;
         for (int i = 0; i < kFramesPerStep; ++i) {
             offset += kSpeed;
-            if (offset > contentHeight - kHeight) offset = 0;
+            if (offset > contentHeight - kite::bench::kFrameHeight) offset = 0;
             const auto first = static_cast<ssize_t>(std::floor(offset / kCellHeight));
             for (size_t c = 0; c < cells.size(); ++c) {
                 const ssize_t index = first + static_cast<ssize_t>(c);
                 cells[c]->setVisible(index < kCells);
-                cells[c]->setPosition(0, kHeight - (static_cast<float>(index) + 1) * kCellHeight + offset);
+                cells[c]->setPosition(0, kite::bench::kFrameHeight -
+                                             (static_cast<float>(index) + 1) * kCellHeight + offset);
             }
             draw(root);
         }
@@ -164,7 +164,7 @@ void BM_TableViewScrolledVsCellsByHand(benchmark::State& state) {
 }
 BENCHMARK(BM_TableViewScrolledVsCellsByHand)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
+const bool kTableViewTargets = kite::bench::addRatioTarget(
     {"BM_TableViewScrolledVsCellsByHand/iterations:20/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace table_view_bench

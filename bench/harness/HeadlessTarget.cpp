@@ -55,4 +55,9 @@ bool HeadlessTarget::use() {
     return true;
 }
 
+HeadlessTarget& frameTarget() {
+    static HeadlessTarget made(kFrameWidth, kFrameHeight);
+    return made;
+}
+
 } // namespace kite::bench

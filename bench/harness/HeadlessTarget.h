@@ -29,4 +29,11 @@ private:
     int _height;
 };
 
+// The frame most drawing benchmarks draw into: the design size of the sample hall.
+inline constexpr int kFrameWidth = 1136;
+inline constexpr int kFrameHeight = 640;
+
+// One target of the frame size, made on first use and shared by the benchmarks that draw into it.
+HeadlessTarget& frameTarget();
+
 } // namespace kite::bench

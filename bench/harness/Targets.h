@@ -22,6 +22,7 @@ struct RatioTarget {
 
 // One frame at 60 frames per second.
 inline constexpr double kFrameBudgetNs = 1e9 / 60;
+inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // Registers a target; call from a static initialiser in the benchmark's file.
 bool addRatioTarget(RatioTarget target);

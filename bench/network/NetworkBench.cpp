@@ -28,7 +28,7 @@ using kite::bench::Exchange;
 using kite::bench::secondsSince;
 using kite::network::WebSocket;
 
-namespace {
+namespace network_bench {
 
 // The main thread between reports: the Scheduler runs queued reports; it yields its core, so that
 // on a loaded machine it does not keep the transfer threads waiting.
@@ -179,4 +179,4 @@ BENCHMARK(BM_WebSocket10MBEchoVsBareLws)->UseManualTime()->Iterations(3)->Unit(b
 const bool kThroughputTarget = kite::bench::addRatioTarget(
     {"BM_WebSocket10MBEchoVsBareLws/iterations:3/manual_time", "", 1.25, 0, true});
 
-} // namespace
+} // namespace network_bench

@@ -21,14 +21,13 @@
 
 #include <vector>
 
-namespace {
+namespace physics_bench {
 
 constexpr int kBoxes = 1000;
 constexpr int kColumns = 40;
 constexpr float kBoxSize = 10;
 constexpr float kSpacing = 14;
 constexpr int kFrames = 180;
-constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kGravity = -98;
 
 kite::Vec2 boxPosition(int i) {
@@ -76,7 +75,7 @@ double sceneSeconds(bool report, float* landed) {
     scene->retain();
     delete pool;
     const double start = kite::bench::threadCpuSeconds();
-    for (int frame = 0; frame < kFrames; ++frame) scene->update(kFrame);
+    for (int frame = 0; frame < kFrames; ++frame) scene->update(kite::bench::kFrameSeconds);
     const double seconds = kite::bench::threadCpuSeconds() - start;
     *landed = scene->getPhysicsWorld()->getAllBodies().at(1)->getPosition().y;
     scene->release();
@@ -99,7 +98,7 @@ double bareSeconds(float* landed) {
         shapes.push_back(cpSpaceAddShape(space, cpBoxShapeNew(body, kBoxSize, kBoxSize, 0)));
     }
     const double start = kite::bench::threadCpuSeconds();
-    for (int frame = 0; frame < kFrames; ++frame) cpSpaceStep(space, kFrame);
+    for (int frame = 0; frame < kFrames; ++frame) cpSpaceStep(space, kite::bench::kFrameSeconds);
     const double seconds = kite::bench::threadCpuSeconds() - start;
     *landed = float(cpBodyGetPosition(bodies.front()).y);
     for (cpShape* shape : shapes) {
@@ -166,7 +165,7 @@ void BM_PhysicsSceneStepVsBareChipmunk(benchmark::State& state) {
 BENCHMARK(BM_PhysicsSceneStepVsBareChipmunk)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The scene's machinery over the bare step: at most 1.2 times its time per frame.
-const bool kTarget = kite::bench::addRatioTarget(
+const bool kPhysicsTarget = kite::bench::addRatioTarget(
     {"BM_PhysicsSceneStepVsBareChipmunk/iterations:7/manual_time", "", 1.2, 0, true});
 
-} // namespace
+} // namespace physics_bench

@@ -59,7 +59,7 @@ void BM_DeviceTextThroughTheFallback(benchmark::State& state) {
 BENCHMARK(BM_DeviceTextInTheFallbackFamily)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeviceTextThroughTheFallback)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-[[maybe_unused]] const bool kTargets = kite::bench::addRatioTarget(
+[[maybe_unused]] const bool kDeviceTextTargets = kite::bench::addRatioTarget(
     {"BM_DeviceTextThroughTheFallback/real_time", "BM_DeviceTextInTheFallbackFamily/real_time", 1.2});
 
 } // namespace

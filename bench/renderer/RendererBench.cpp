@@ -30,20 +30,18 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace renderer_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kQuads = 50000;
 constexpr int kSide = 8;
-constexpr int kColumns = kWidth / kSide;
-constexpr int kRows = kHeight / kSide;
+constexpr int kColumns = kite::bench::kFrameWidth / kSide;
+constexpr int kRows = kite::bench::kFrameHeight / kSide;
 
 // The headless target and one 8 x 8 texture per material, made once. Other benchmarks make
 // contexts of their own (and none shares objects), so every benchmark here makes the target
 // current with `ready` before it draws.
 struct Scene {
-    kite::bench::HeadlessTarget target{kWidth, kHeight};
+    kite::bench::HeadlessTarget target{kite::bench::kFrameWidth, kite::bench::kFrameHeight};
     kite::GLProgramState* state = nullptr;
     std::vector<GLuint> textures;
 
@@ -419,9 +417,9 @@ void BM_RendererOwnCostVsHandBatcher(benchmark::State& state) {
 }
 BENCHMARK(BM_RendererOwnCostVsHandBatcher)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kRendererTargets =
     kite::bench::addRatioTarget({"BM_RendererFrameVsFloor/1/iterations:30/manual_time", "", 1.3, 0, true}) &&
     kite::bench::addRatioTarget(
         {"BM_RendererOwnCostVsHandBatcher/iterations:30/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace renderer_bench

@@ -30,7 +30,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace texture_cache_bench {
 
 constexpr int kFiles = 200;
 constexpr int kSide = 128;
@@ -154,7 +154,7 @@ BENCHMARK(BM_TextureCacheAsyncMainThreadVsSync)
 // load (read, decode and upload); only the upload is left to it, so a third of the floor is no
 // sign of skipped work (every texture is checked above). The longest frame is printed as a figure only: it is
 // a maximum over 200 frames and carries the machine's scheduling noise.
-const bool kTarget = kite::bench::addRatioTarget(
+const bool kTextureCacheTarget = kite::bench::addRatioTarget(
     {"BM_TextureCacheAsyncMainThreadVsSync/iterations:3/manual_time", "", 1.0, 0, true, 0.1});
 
-} // namespace
+} // namespace texture_cache_bench

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace scene_reader_bench {
 
 // A container of the binary form holds at most 255 children: the sprites come in groups.
 constexpr int kGroups = 10;
@@ -220,8 +220,8 @@ BENCHMARK(BM_SceneReaderFromBinary)->Iterations(10)->UseManualTime()->Unit(bench
 BENCHMARK(BM_SceneReaderFromJsonVsCode)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneReaderFromBinaryVsCode)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kSceneReaderTargets =
     kite::bench::addRatioTarget({"BM_SceneReaderFromJson/iterations:10/manual_time", "", 1.5, 0, true}) &&
     kite::bench::addRatioTarget({"BM_SceneReaderFromBinary/iterations:10/manual_time", "", 1.5, 0, true});
 
-} // namespace
+} // namespace scene_reader_bench

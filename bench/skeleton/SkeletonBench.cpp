@@ -31,19 +31,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace skeleton_bench {
 
-constexpr int kWidth = 1136;
-constexpr int kHeight = 640;
 constexpr int kSkeletons = 100;
 constexpr int kSlots = 50;
-constexpr float kDt = 1.0f / 60;
 constexpr float kDegrees = 3.14159265f / 180;
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget gl(kWidth, kHeight);
-    return gl;
-}
 
 // Key values of bone i: rotation 0 -> 30 + i over 1 s, translation (i % 10 * 3, i / 10 * 4) -> +2.
 float keyedRotation(int bone, float time) {
@@ -130,7 +122,7 @@ struct SkeletonFrame {
     ssize_t quads() const { return renderer.getDrawnVertices() / 4; }
 
     void draw() {
-        for (spine::SkeletonAnimation* node : nodes) node->update(kDt);
+        for (spine::SkeletonAnimation* node : nodes) node->update(kite::bench::kFrameSeconds);
         root->visit(&renderer, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
         renderer.render();
     }
@@ -163,7 +155,7 @@ struct FloorFrame {
         kite::TexturedQuad* quads = atlas->getQuads();
         for (int s = 0; s < kSkeletons; ++s) {
             float& time = times[size_t(s)];
-            time = std::fmod(time + kDt, 1.0f);
+            time = std::fmod(time + kite::bench::kFrameSeconds, 1.0f);
             const kite::Vec2 place = placeOf(s);
             for (int b = 0; b < kSlots; ++b) {
                 const float radians = keyedRotation(b, time) * kDegrees;
@@ -196,7 +188,7 @@ struct FloorFrame {
 
 template <typename Frame, typename... Args>
 void runFrames(benchmark::State& state, Args... args) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     auto frame = std::make_unique<Frame>(args...);
     if (!frame->ready()) return state.SkipWithError("skeleton files not loaded");
     frame->draw();
@@ -230,7 +222,7 @@ void BM_SkeletonsThreePagesInTurn(benchmark::State& state) {
 }
 BENCHMARK(BM_SkeletonsThreePagesInTurn)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kSkeletonTargets =
     kite::bench::addRatioTarget({"BM_SkeletonsOnePage/real_time", "BM_SkeletonFloorFlatLoop/real_time", 1.5});
 
-} // namespace
+} // namespace skeleton_bench

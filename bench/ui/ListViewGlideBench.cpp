@@ -19,21 +19,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace list_view_glide_bench {
 
 constexpr int kItems = 1000;
 constexpr float kItemWidth = 400;
 constexpr float kItemHeight = 40;
 constexpr float kViewHeight = 640;
 constexpr float kPictureSize = 32;
-constexpr float kFrame = 1.0f / 60.0f;
 // Points a frame: the glide crosses the whole list in about 13 s of frames.
 constexpr float kGlideSeconds = 10.0f;
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget made(1136, 640);
-    return made;
-}
 
 const std::string& pictureFile() {
     static const std::string path = kite::bench::greyPicture(
@@ -84,7 +78,7 @@ struct GlidingList {
     double step() {
         if (!list->isAutoScrolling()) restart();
         const double start = kite::bench::processCpuSeconds();
-        list->update(kFrame);
+        list->update(kite::bench::kFrameSeconds);
         const double moved = kite::bench::processCpuSeconds() - start;
         return moved + frame(list, false);
     }
@@ -114,7 +108,7 @@ struct MovedByLoop {
     double step() {
         const double start = kite::bench::processCpuSeconds();
         const float travel = kItems * kItemHeight - kViewHeight;
-        offset += travel / kGlideSeconds * kFrame;
+        offset += travel / kGlideSeconds * kite::bench::kFrameSeconds;
         if (offset > travel) offset = 0;
         for (int i = 0; i < kItems; ++i) {
             const float centre = kViewHeight - kItemHeight * (static_cast<float>(i) + 0.5f) + offset;
@@ -132,7 +126,7 @@ struct MovedByLoop {
 };
 
 void BM_ListViewGlideVsMovedByLoop(benchmark::State& state) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     if (pictureFile().empty()) return state.SkipWithError("cannot write the item picture");
     GlidingList list;
     MovedByLoop loop;
@@ -144,7 +138,7 @@ void BM_ListViewGlideVsMovedByLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_ListViewGlideVsMovedByLoop)->Iterations(60)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
+const bool kListViewGlideTargets = kite::bench::addRatioTarget(
     {"BM_ListViewGlideVsMovedByLoop/iterations:60/manual_time", "", 1.5, 0, true});
 
-} // namespace
+} // namespace list_view_glide_bench

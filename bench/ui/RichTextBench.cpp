@@ -13,16 +13,11 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace rich_text_bench {
 
 constexpr int kElements = 500;
 constexpr float kFontSize = 16;
 const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget made(1136, 640);
-    return made;
-}
 
 // Words of 2 to 9 letters.
 const std::vector<std::string>& words() {
@@ -40,7 +35,7 @@ const std::vector<std::string>& words() {
 }
 
 void BM_RichTextFormatVsLabels(benchmark::State& state) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     kite::bench::PairedRounds rounds(
         [] {
             kite::ui::RichText* text = kite::ui::RichText::create();
@@ -72,7 +67,7 @@ void BM_RichTextFormatVsLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_RichTextFormatVsLabels)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-const bool kTargets =
+const bool kRichTextTargets =
     kite::bench::addRatioTarget({"BM_RichTextFormatVsLabels/iterations:20/manual_time", "", 1.3, 0, true});
 
-} // namespace
+} // namespace rich_text_bench

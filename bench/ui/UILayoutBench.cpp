@@ -10,7 +10,7 @@
 
 #include <string>
 
-namespace {
+namespace ui_layout_bench {
 
 constexpr int kWidgets = 200;
 
@@ -58,4 +58,4 @@ void BM_RelativeChainVsVerticalLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_RelativeChainVsVerticalLayout)->Iterations(50)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-} // namespace
+} // namespace ui_layout_bench

@@ -19,17 +19,12 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace widget_layout_bench {
 
 constexpr int kButtons = 1000;
 constexpr float kButtonWidth = 40;
 constexpr float kButtonHeight = 12;
 constexpr float kColumnWidth = 200;
-
-kite::bench::HeadlessTarget& target() {
-    static kite::bench::HeadlessTarget made(1136, 640);
-    return made;
-}
 
 // A 40 x 12 grey picture written once.
 const std::string& pictureFile() {
@@ -119,7 +114,7 @@ struct PlacedByLoop {
 };
 
 void BM_VBoxOfButtonsResizedVsPlacedByLoop(benchmark::State& state) {
-    if (!target().use()) return state.SkipWithError("no headless GL context");
+    if (!kite::bench::frameTarget().use()) return state.SkipWithError("no headless GL context");
     if (pictureFile().empty()) return state.SkipWithError("cannot write the button picture");
     ButtonColumn column;
     PlacedByLoop loop;
@@ -134,7 +129,7 @@ BENCHMARK(BM_VBoxOfButtonsResizedVsPlacedByLoop)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-const bool kTargets = kite::bench::addRatioTarget(
+const bool kWidgetLayoutTargets = kite::bench::addRatioTarget(
     {"BM_VBoxOfButtonsResizedVsPlacedByLoop/iterations:30/manual_time", "", 1.5, 0, true});
 
-} // namespace
+} // namespace widget_layout_bench

@@ -36,7 +36,7 @@ using kite::extension::AssetsManager;
 using kite::extension::Downloader;
 using Clock = std::chrono::steady_clock;
 
-namespace {
+namespace update_bench {
 
 constexpr int kBatchFiles = 200;
 constexpr size_t kBatchFileSize = 4096;
@@ -383,4 +383,4 @@ void BM_AssetsManagerZipUpdateFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_AssetsManagerZipUpdateFrames)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-} // namespace
+} // namespace update_bench
