@@ -10,7 +10,7 @@
 namespace kite::test {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kEasedFrame = 1.0f / 60.0f;
 
 // Three relative moves of a quarter second under sine, back and exponential eases.
 ActionInterval* easedLegs() {
@@ -31,7 +31,7 @@ protected:
         int frame = 0;
         for (const Pose& pose : poses) {
             while (frame < pose.frame) {
-                manager->update(kFrame);
+                manager->update(kEasedFrame);
                 pool.clear();
                 ++frame;
             }
@@ -120,7 +120,7 @@ TEST_F(EasedSequenceFramesTest, LegsReplacedByTheirCallPassTheSamePositions) {
     for (const Pose& pose : kReplacedPoses) {
         while (restarter.frame < pose.frame) {
             ++restarter.frame;
-            manager->update(kFrame);
+            manager->update(kEasedFrame);
             pool.clear();
         }
         SCOPED_TRACE(restarter.frame);
