@@ -272,7 +272,7 @@ constexpr size_t kAhead = 6;
 // The bytes of an entry that update reads.
 constexpr size_t kSteppedEntryBytes = offsetof(ActionHashElement, place);
 
-[[gnu::always_inline]] inline void fetchAhead(const std::vector<ActionHashElement*>& order, size_t i) {
+inline void fetchAhead(const std::vector<ActionHashElement*>& order, size_t i) {
     const size_t size = order.size();
     if (i + 2 * kAhead < size) {
         if (const ActionHashElement* entry = order[i + 2 * kAhead]) prefetchBytes(entry, kSteppedEntryBytes);

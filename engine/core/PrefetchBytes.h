@@ -11,7 +11,7 @@ inline constexpr size_t kCacheLineBytes = 64;
 // line's length apart, and one at the last byte for the line a start inside a line leaves
 // over. Reads nothing, so `at` may be stale. Inlined: a function that only prefetches counts as
 // free of effects, and calls to it would be dropped.
-[[gnu::always_inline]] inline void prefetchBytes(const void* at, size_t bytes) {
+inline void prefetchBytes(const void* at, size_t bytes) {
     const char* first = static_cast<const char*>(at);
     for (size_t offset = 0; offset < bytes; offset += kCacheLineBytes) __builtin_prefetch(first + offset);
     __builtin_prefetch(first + bytes - 1);
