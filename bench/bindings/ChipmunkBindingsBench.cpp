@@ -4,11 +4,15 @@
 // arguments. Paired rounds by thread CPU time (PairedRounds.h). Beside those, without a target:
 // the same two calls against hand-written natives that do the call's work the plain way (the
 // points' fields read by name, the result's fields defined one by one), so that what the binding
-// adds to making the result point shows apart from the point itself.
+// adds to making the result point shows apart from the point itself. And the point alone: a
+// native that reads nothing and returns a new point made as the bindings make theirs, against the
+// empty native and against the two calls, so that what the result costs shows apart from what the
+// binding does around it.
 #include "floors/ScriptLoops.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 
+#include "bindings/Conversions.h"
 #include "bindings/HandleTable.h"
 #include "bindings/chipmunk/RegisterChipmunk.h"
 
@@ -75,6 +79,7 @@ function positions(body, n) {
 }
 var floors = { vadd: __cpBench.empty2, getPos: __cpBench.empty0 };
 var handFloors = { vadd: __cpBench.handVadd, getPos: __cpBench.handGetPos };
+var madeFloors = { vadd: __cpBench.madeSum, getPos: __cpBench.madePos };
 var benchBody = null;
 )JS";
 
@@ -158,12 +163,24 @@ bool handGetPos(JSContext* cx, unsigned argc, JS::Value* vp) {
     return kite::bench::handMadePoint(cx, position.x, position.y, args.rval());
 }
 
+// The point a call gives, made by the bindings' own conversion, with nothing read or called.
+template <int X, int Y>
+bool madePoint(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    args.rval().set(CGPoint_to_jsval(cx, cpv(X, Y)));
+    return true;
+}
+
 ScriptingCore* host() {
     static ScriptingCore* core = [] {
         ScriptingCore* instance = kite::bench::startScriptHost();
-        static const JSFunctionSpec natives[] = {
-            JS_FN("empty0", kite::bench::emptyNative, 0, 0), JS_FN("empty2", kite::bench::emptyNative, 2, 0),
-            JS_FN("handVadd", handVadd, 2, 0), JS_FN("handGetPos", handGetPos, 0, 0), JS_FS_END};
+        static const JSFunctionSpec natives[] = {JS_FN("empty0", kite::bench::emptyNative, 0, 0),
+                                                 JS_FN("empty2", kite::bench::emptyNative, 2, 0),
+                                                 JS_FN("handVadd", handVadd, 2, 0),
+                                                 JS_FN("handGetPos", handGetPos, 0, 0),
+                                                 JS_FN("madeSum", (madePoint<4, 6>), 2, 0),
+                                                 JS_FN("madePos", (madePoint<5, 7>), 0, 0),
+                                                 JS_FS_END};
         kite::bench::defineNatives("__cpBench", natives);
         JSContext* cx = instance->getGlobalContext();
         JS::RootedObject global(cx, instance->getGlobalObject());
@@ -245,6 +262,27 @@ void BM_CpBodyGetPosVsHandWrittenNative(benchmark::State& state) {
                                   kite::bench::returns(kCalls));
 }
 BENCHMARK(BM_CpBodyGetPosVsHandWrittenNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Registered after the targets' rows, so that the loops' call sites meet these natives only then.
+void BM_CpMadePointVsEmptyNative(benchmark::State& state) {
+    host();
+    kite::bench::pairedScriptLoop(state, "vadds", "madeFloors", "floors", kCalls,
+                                  kite::bench::returns(kCalls), kite::bench::returns(-kCalls));
+}
+BENCHMARK(BM_CpMadePointVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpVaddVsMadePointNative(benchmark::State& state) {
+    host();
+    kite::bench::pairedScriptLoop(state, "vadds", "cp", "madeFloors", kCalls);
+}
+BENCHMARK(BM_CpVaddVsMadePointNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpBodyGetPosVsMadePointNative(benchmark::State& state) {
+    host();
+    if (!g_benchBody) return state.SkipWithError("the benchmark body was not made");
+    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "madeFloors", kCalls);
+}
+BENCHMARK(BM_CpBodyGetPosVsMadePointNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const bool kChipmunkBindingsTargets =
     kite::bench::addRatioTarget(
