@@ -119,7 +119,7 @@ struct SkeletonFrame {
     bool ready() const { return int(nodes.size()) == kSkeletons; }
     // The renderer's statistics of the last frame.
     ssize_t batches() const { return renderer.getDrawnBatches(); }
-    ssize_t quads() const { return renderer.getDrawnVertices() / 4; }
+    ssize_t quads() const { return renderer.getDrawnVertices() / 6; }
 
     void draw() {
         for (spine::SkeletonAnimation* node : nodes) node->update(kite::bench::kFrameSeconds);

@@ -8,6 +8,7 @@
 #include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 #include "skeleton/SkeletonGlue.h"
 #include "skeleton/runtime/SkeletonJson.h"
@@ -83,8 +84,12 @@ void Skeleton::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint3
         _drawnBatches = 0;
         _drawnQuads = 0;
         onDraw(_drawTransform, _drawFlags);
+        // The atlases count their draws in the host's renderer; any other renderer hears them
+        // here, in the same units (six indices a quad).
+        const kite::RenderHost* host = kite::RenderHost::current();
+        if (host && host->getRenderer() == renderer) return;
         renderer->addDrawnBatches(_drawnBatches);
-        renderer->addDrawnVertices(_drawnQuads * 4);
+        renderer->addDrawnVertices(_drawnQuads * 6);
     };
     renderer->addCommand(&_customCommand);
 }
