@@ -54,7 +54,7 @@ bool Skeleton::initWithFile(const std::string& skeletonDataFile, const std::stri
     }
     _ownsSkeletonData = true;
     _skeleton = std::make_unique<spSkeleton>(*_skeletonData);
-    _rootBone = _skeleton->bones.empty() ? nullptr : _skeleton->bones.front().get();
+    _rootBone = _skeleton->bones.empty() ? nullptr : &_skeleton->bones.front();
     return true;
 }
 
@@ -104,11 +104,11 @@ kite::Rect Skeleton::getBoundingBox() const {
     const float scaleX = getScaleX(), scaleY = getScaleY();
     bool any = false;
     if (_skeleton) {
-        for (const auto& slot : _skeleton->slots) {
-            if (!slot->attachment || slot->attachment->type != SP_ATTACHMENT_REGION) continue;
+        for (const spSlot& slot : _skeleton->slots) {
+            if (!slot.attachment || slot.attachment->type != SP_ATTACHMENT_REGION) continue;
             float vertices[8];
-            static_cast<const spRegionAttachment*>(slot->attachment)
-                ->computeWorldVertices(_skeleton->x, _skeleton->y, *slot->bone, vertices);
+            static_cast<const spRegionAttachment*>(slot.attachment)
+                ->computeWorldVertices(_skeleton->x, _skeleton->y, *slot.bone, vertices);
             for (int corner : {0, 3, 1, 2}) {
                 const float x = vertices[corner * 2] * scaleX, y = vertices[corner * 2 + 1] * scaleY;
                 minX = std::min(minX, x), maxX = std::max(maxX, x);

@@ -38,9 +38,9 @@ TEST_F(SkeletonNodeTest, MadeFromFilesWithItsDefaults) {
               kite::GLProgramCache::getInstance()->getGLProgram(
                   kite::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
     ASSERT_NE(node->getRootBone(), nullptr);
-    EXPECT_EQ(node->getRootBone(), node->getSkeleton()->bones[0].get());
+    EXPECT_EQ(node->getRootBone(), &node->getSkeleton()->bones[0]);
     EXPECT_EQ(node->findBone("mover")->data->length, 12);
-    EXPECT_EQ(node->findSlot("shadow"), node->getSkeleton()->slots[1].get());
+    EXPECT_EQ(node->findSlot("shadow"), &node->getSkeleton()->slots[1]);
     EXPECT_EQ(node->findSlot("nothing"), nullptr);
 
     // One retained engine texture atlas of capacity 4 per page, sized like its texture.
