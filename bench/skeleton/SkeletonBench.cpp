@@ -2,8 +2,10 @@
 // rotation and translation) in a 1136 x 640 headless target: every node updated by 1/60 s
 // (skeleton clock, animation state, pose, world transforms), then the tree visited and rendered.
 // The floor does the same world transforms and quad fills in a flat loop over plain arrays and
-// draws them through one texture atlas. A second figure puts the slots on three pages in turn,
-// and prints the batches and draw calls that costs.
+// draws them through one texture atlas. A second floor draws those poses as the nodes must, one
+// draw per skeleton from its own page atlas with its placement in the program's uniforms, and
+// shows what the per-node draw costs apart from posing. A last figure puts the slots on three
+// pages in turn, and prints the batches and draw calls that costs.
 #include "base/AutoreleasePool.h"
 #include "core/Director.h"
 #include "core/Node.h"
@@ -119,7 +121,7 @@ struct SkeletonFrame {
     bool ready() const { return int(nodes.size()) == kSkeletons; }
     // The renderer's statistics of the last frame.
     ssize_t batches() const { return renderer.getDrawnBatches(); }
-    ssize_t quads() const { return renderer.getDrawnVertices() / 4; }
+    ssize_t quads() const { return renderer.getDrawnVertices() / 6; }
 
     void draw() {
         for (spine::SkeletonAnimation* node : nodes) node->update(kite::bench::kFrameSeconds);
@@ -131,6 +133,25 @@ struct SkeletonFrame {
     std::vector<spine::SkeletonAnimation*> nodes; // held by the root
     kite::Renderer renderer;
 };
+
+// The quads of one skeleton's slots at time, straight from the keys, moved by offset.
+void fillPose(kite::TexturedQuad* quads, float time, kite::Vec2 offset) {
+    for (int b = 0; b < kSlots; ++b) {
+        const float radians = keyedRotation(b, time) * kDegrees;
+        const float c = std::cos(radians), n = std::sin(radians);
+        const float x = float(b % 10 * 3) + 2 * time + offset.x, y = float(b / 10 * 4) + 2 * time + offset.y;
+        kite::TexturedQuad& q = quads[b];
+        const float corners[4][2] = {{-3, -3}, {-3, 3}, {3, 3}, {3, -3}};
+        kite::QuadVertex* vertices[4] = {&q.bl, &q.tl, &q.tr, &q.br};
+        const float uvs[4][2] = {{0, 0.5f}, {0, 0}, {0.5f, 0}, {0.5f, 0.5f}};
+        for (int k = 0; k < 4; ++k) {
+            vertices[k]->vertices = kite::Vec3(corners[k][0] * c - corners[k][1] * n + x,
+                                               corners[k][0] * n + corners[k][1] * c + y, 0);
+            vertices[k]->colors = kite::Color4B(255, 255, 255, 255);
+            vertices[k]->texCoords = {uvs[k][0], uvs[k][1]};
+        }
+    }
+}
 
 // The floor: the same poses computed straight from the keys, world transforms and quads in a
 // flat loop, all quads drawn through one texture atlas.
@@ -156,23 +177,7 @@ struct FloorFrame {
         for (int s = 0; s < kSkeletons; ++s) {
             float& time = times[size_t(s)];
             time = std::fmod(time + kite::bench::kFrameSeconds, 1.0f);
-            const kite::Vec2 place = placeOf(s);
-            for (int b = 0; b < kSlots; ++b) {
-                const float radians = keyedRotation(b, time) * kDegrees;
-                const float c = std::cos(radians), n = std::sin(radians);
-                const float x = float(b % 10 * 3) + 2 * time + place.x,
-                            y = float(b / 10 * 4) + 2 * time + place.y;
-                kite::TexturedQuad& q = quads[s * kSlots + b];
-                const float corners[4][2] = {{-3, -3}, {-3, 3}, {3, 3}, {3, -3}};
-                kite::QuadVertex* vertices[4] = {&q.bl, &q.tl, &q.tr, &q.br};
-                const float uvs[4][2] = {{0, 0.5f}, {0, 0}, {0.5f, 0}, {0.5f, 0.5f}};
-                for (int k = 0; k < 4; ++k) {
-                    vertices[k]->vertices = kite::Vec3(corners[k][0] * c - corners[k][1] * n + x,
-                                                       corners[k][0] * n + corners[k][1] * c + y, 0);
-                    vertices[k]->colors = kite::Color4B(255, 255, 255, 255);
-                    vertices[k]->texCoords = {uvs[k][0], uvs[k][1]};
-                }
-            }
+            fillPose(quads + s * kSlots, time, placeOf(s));
         }
         atlas->increaseTotalQuadsWith(kSkeletons * kSlots - atlas->getTotalQuads());
         state->apply(kite::Mat4::IDENTITY);
@@ -183,6 +188,52 @@ struct FloorFrame {
     kite::Texture2D* texture = nullptr;
     kite::TextureAtlas* atlas = nullptr;
     kite::GLProgramState* state = nullptr;
+    std::vector<float> times;
+};
+
+// The floor's poses drawn as the nodes draw them: per skeleton its own atlas of the page, the
+// program's uniforms set from its placement, one draw.
+struct PerNodeFloorFrame {
+    PerNodeFloorFrame() {
+        writeFiles();
+        texture =
+            kite::Director::getInstance()->getTextureCache()->addImage((folder() / "page0.png").string());
+        for (int s = 0; s < kSkeletons; ++s) {
+            atlases.push_back(kite::TextureAtlas::create(texture, 64));
+            atlases.back()->retain();
+            times.push_back(float(s) / kSkeletons);
+        }
+        program = kite::GLProgramState::getOrCreateWithGLProgramName(
+                      kite::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR)
+                      ->getGLProgram();
+    }
+    ~PerNodeFloorFrame() {
+        for (auto* atlas : atlases) atlas->release();
+    }
+
+    bool ready() const { return program != nullptr; }
+    ssize_t batches() const { return kSkeletons; }
+    ssize_t quads() const { return kSkeletons * kSlots; }
+
+    void draw() {
+        for (int s = 0; s < kSkeletons; ++s) {
+            float& time = times[size_t(s)];
+            time = std::fmod(time + kite::bench::kFrameSeconds, 1.0f);
+            kite::TextureAtlas* atlas = atlases[size_t(s)];
+            fillPose(atlas->getQuads(), time, kite::Vec2::ZERO);
+            atlas->increaseTotalQuadsWith(kSlots - atlas->getTotalQuads());
+            kite::Mat4 place;
+            kite::Mat4::createTranslation(placeOf(s).x, placeOf(s).y, 0, &place);
+            program->use();
+            program->setUniformsForBuiltins(place);
+            kite::GL::blendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            atlas->drawQuads();
+        }
+    }
+
+    kite::Texture2D* texture = nullptr;
+    std::vector<kite::TextureAtlas*> atlases;
+    kite::GLProgram* program = nullptr;
     std::vector<float> times;
 };
 
@@ -211,6 +262,11 @@ void BM_SkeletonFloorFlatLoop(benchmark::State& state) {
     runFrames<FloorFrame>(state);
 }
 BENCHMARK(BM_SkeletonFloorFlatLoop)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_SkeletonFloorPerNodeDraws(benchmark::State& state) {
+    runFrames<PerNodeFloorFrame>(state);
+}
+BENCHMARK(BM_SkeletonFloorPerNodeDraws)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_SkeletonsOnePage(benchmark::State& state) {
     runFrames<SkeletonFrame>(state, 1);

@@ -8,6 +8,7 @@
 #include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/RenderHost.h"
 #include "renderer/Renderer.h"
 #include "skeleton/SkeletonGlue.h"
 #include "skeleton/runtime/SkeletonJson.h"
@@ -53,7 +54,7 @@ bool Skeleton::initWithFile(const std::string& skeletonDataFile, const std::stri
     }
     _ownsSkeletonData = true;
     _skeleton = std::make_unique<spSkeleton>(*_skeletonData);
-    _rootBone = _skeleton->bones.empty() ? nullptr : _skeleton->bones.front().get();
+    _rootBone = _skeleton->bones.empty() ? nullptr : &_skeleton->bones.front();
     return true;
 }
 
@@ -83,8 +84,12 @@ void Skeleton::draw(kite::Renderer* renderer, const kite::Mat4& transform, uint3
         _drawnBatches = 0;
         _drawnQuads = 0;
         onDraw(_drawTransform, _drawFlags);
+        // The atlases count their draws in the host's renderer; any other renderer hears them
+        // here, in the same units (six indices a quad).
+        const kite::RenderHost* host = kite::RenderHost::current();
+        if (host && host->getRenderer() == renderer) return;
         renderer->addDrawnBatches(_drawnBatches);
-        renderer->addDrawnVertices(_drawnQuads * 4);
+        renderer->addDrawnVertices(_drawnQuads * 6);
     };
     renderer->addCommand(&_customCommand);
 }
@@ -99,11 +104,11 @@ kite::Rect Skeleton::getBoundingBox() const {
     const float scaleX = getScaleX(), scaleY = getScaleY();
     bool any = false;
     if (_skeleton) {
-        for (const auto& slot : _skeleton->slots) {
-            if (!slot->attachment || slot->attachment->type != SP_ATTACHMENT_REGION) continue;
+        for (const spSlot& slot : _skeleton->slots) {
+            if (!slot.attachment || slot.attachment->type != SP_ATTACHMENT_REGION) continue;
             float vertices[8];
-            static_cast<const spRegionAttachment*>(slot->attachment)
-                ->computeWorldVertices(_skeleton->x, _skeleton->y, *slot->bone, vertices);
+            static_cast<const spRegionAttachment*>(slot.attachment)
+                ->computeWorldVertices(_skeleton->x, _skeleton->y, *slot.bone, vertices);
             for (int corner : {0, 3, 1, 2}) {
                 const float x = vertices[corner * 2] * scaleX, y = vertices[corner * 2 + 1] * scaleY;
                 minX = std::min(minX, x), maxX = std::max(maxX, x);

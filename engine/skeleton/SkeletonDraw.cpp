@@ -97,17 +97,17 @@ void Skeleton::drawDebug(const kite::Mat4& transform) {
     if (_debugBones) {
         glLineWidth(2);
         kite::DrawPrimitives::setDrawColor4B(255, 0, 0, 255);
-        for (const auto& bone : _skeleton->bones) {
-            const float length = bone->data->length;
+        for (const spBone& bone : _skeleton->bones) {
+            const float length = bone.data->length;
             kite::DrawPrimitives::drawLine(
-                kite::Vec2(bone->worldX, bone->worldY),
-                kite::Vec2(length * bone->m00 + bone->worldX, length * bone->m10 + bone->worldY));
+                kite::Vec2(bone.worldX, bone.worldY),
+                kite::Vec2(length * bone.m00 + bone.worldX, length * bone.m10 + bone.worldY));
         }
         kite::DrawPrimitives::setPointSize(4);
         kite::DrawPrimitives::setDrawColor4B(0, 0, 255, 255);
         bool root = true;
-        for (const auto& bone : _skeleton->bones) {
-            kite::DrawPrimitives::drawPoint(kite::Vec2(bone->worldX, bone->worldY));
+        for (const spBone& bone : _skeleton->bones) {
+            kite::DrawPrimitives::drawPoint(kite::Vec2(bone.worldX, bone.worldY));
             if (root) kite::DrawPrimitives::setDrawColor4B(0, 255, 0, 255);
             root = false;
         }

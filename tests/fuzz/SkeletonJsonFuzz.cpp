@@ -49,11 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         state.clearTracks();
         skeleton.setToSetupPose();
     }
-    for (const auto& slot : skeleton.slots) {
-        if (slot->attachment && slot->attachment->type == spine::SP_ATTACHMENT_REGION) {
+    for (const spine::spSlot& slot : skeleton.slots) {
+        if (slot.attachment && slot.attachment->type == spine::SP_ATTACHMENT_REGION) {
             float vertices[8];
-            static_cast<const spine::spRegionAttachment*>(slot->attachment)
-                ->computeWorldVertices(skeleton.x, skeleton.y, *slot->bone, vertices);
+            static_cast<const spine::spRegionAttachment*>(slot.attachment)
+                ->computeWorldVertices(skeleton.x, skeleton.y, *slot.bone, vertices);
         }
     }
     return 0;

@@ -178,7 +178,7 @@ TEST_F(AnimationStateTest, MixBlendsThePreviousEntryOverItsDuration) {
     spTrackEntry* second = state->setAnimation(0, two, true);
     ASSERT_NE(second->previous, nullptr);
     EXPECT_FLOAT_EQ(second->mixDuration, 1);
-    const spBone& bone = *skeleton->bones[1];
+    const spBone& bone = skeleton->bones[1];
     step(0.5f);
     EXPECT_NEAR(bone.x, 50, 1e-3);
     step(0.25f);

@@ -26,9 +26,9 @@ TEST_F(RuntimeTest, WorldTransformsFollowTheParents) {
     ASSERT_NE(data, nullptr) << lastError;
     spSkeleton skeleton(*data);
     ASSERT_EQ(skeleton.boneCount(), 3);
-    const spBone& root = *skeleton.bones[0];
-    const spBone& child = *skeleton.bones[1];
-    const spBone& free = *skeleton.bones[2];
+    const spBone& root = skeleton.bones[0];
+    const spBone& child = skeleton.bones[1];
+    const spBone& free = skeleton.bones[2];
     EXPECT_EQ(root.parent, nullptr);
     EXPECT_NEAR(root.m00, 0, 1e-5);
     EXPECT_NEAR(root.m10, 2, 1e-5);
@@ -47,7 +47,7 @@ TEST_F(RuntimeTest, WorldTransformsFollowTheParents) {
 
     // Corners: the bone's world transform of the offsets, then the skeleton position.
     skeleton.x = 100;
-    const auto& box = static_cast<const spRegionAttachment&>(*skeleton.slots[0]->attachment);
+    const auto& box = static_cast<const spRegionAttachment&>(*skeleton.slots[0].attachment);
     float vertices[8];
     box.computeWorldVertices(skeleton.x, skeleton.y, child, vertices);
     // Bottom-left (-1, -1) turned by 180 degrees and scaled 2 in x: (2, 1) from the bone.
@@ -64,7 +64,7 @@ TEST_F(RuntimeTest, SkinsAttachmentsAndSetupPose) {
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(skeleton.findSlot("b")->attachment, nullptr);
     EXPECT_EQ(skeleton.findSlot("none"), nullptr);
-    EXPECT_EQ(skeleton.findBone("free"), skeleton.bones[2].get());
+    EXPECT_EQ(skeleton.findBone("free"), &skeleton.bones[2]);
 
     EXPECT_FALSE(skeleton.setSkin("missing"));
     ASSERT_TRUE(skeleton.setSkin("alt"));
@@ -79,11 +79,11 @@ TEST_F(RuntimeTest, SkinsAttachmentsAndSetupPose) {
     EXPECT_TRUE(skeleton.setAttachment("a", ""));
     EXPECT_EQ(a.attachment, nullptr);
 
-    skeleton.bones[1]->x = 99;
+    skeleton.bones[1].x = 99;
     a.r = 0;
     std::swap(skeleton.drawOrder[0], skeleton.drawOrder[1]);
     skeleton.setToSetupPose();
-    EXPECT_FLOAT_EQ(skeleton.bones[1]->x, 5);
+    EXPECT_FLOAT_EQ(skeleton.bones[1].x, 5);
     EXPECT_FLOAT_EQ(a.r, 1);
     EXPECT_EQ(skeleton.drawOrder[0], &a);
     EXPECT_EQ(a.attachment, skeleton.getAttachment("a", "box"));
@@ -107,8 +107,8 @@ TEST_F(RuntimeTest, TimelinesPoseAndMix) {
     ASSERT_NE(data, nullptr) << lastError;
     spSkeleton skeleton(*data);
     const spAnimation& all = *data->findAnimation("all");
-    spBone& bone = *skeleton.bones[1];
-    spSlot& slot = *skeleton.slots[0];
+    spBone& bone = skeleton.bones[1];
+    spSlot& slot = skeleton.slots[0];
 
     all.apply(skeleton, -1, 0.5f, false, nullptr);
     EXPECT_FLOAT_EQ(bone.rotation, 180);

@@ -4,6 +4,7 @@
 #include "core/Director.h"
 #include "renderer/GLProgram.h"
 #include "renderer/GLProgramState.h"
+#include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 #include "renderer/TextureCache.h"
@@ -11,6 +12,7 @@
 #include "support/GLCallRecorder.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,9 +38,9 @@ TEST_F(SkeletonNodeTest, MadeFromFilesWithItsDefaults) {
               kite::GLProgramCache::getInstance()->getGLProgram(
                   kite::GLProgram::SHADER_NAME_POSITION_TEXTURE_COLOR));
     ASSERT_NE(node->getRootBone(), nullptr);
-    EXPECT_EQ(node->getRootBone(), node->getSkeleton()->bones[0].get());
+    EXPECT_EQ(node->getRootBone(), &node->getSkeleton()->bones[0]);
     EXPECT_EQ(node->findBone("mover")->data->length, 12);
-    EXPECT_EQ(node->findSlot("shadow"), node->getSkeleton()->slots[1].get());
+    EXPECT_EQ(node->findSlot("shadow"), &node->getSkeleton()->slots[1]);
     EXPECT_EQ(node->findSlot("nothing"), nullptr);
 
     // One retained engine texture atlas of capacity 4 per page, sized like its texture.
@@ -150,6 +152,23 @@ TEST_P(SkeletonBatchTest, BatchesBreakOnlyOnPageOrAdditiveChanges) {
     GLCallRecorder gl;
     render(node);
     EXPECT_EQ(gl.count("glDrawElements"), draws) << sequence << "\n" << gl.format();
+    // The frame's statistics count each batch once, six indices a quad.
+    const auto quads = static_cast<ssize_t>(letters.size() - std::count(letters.begin(), letters.end(), '-'));
+    EXPECT_EQ(renderer()->getDrawnBatches(), draws) << sequence;
+    EXPECT_EQ(renderer()->getDrawnVertices(), quads * 6) << sequence;
+}
+
+TEST_F(SkeletonNodeTest, RendererOtherThanTheHostsHearsTheBatches) {
+    Skeleton* node = load("batches.json");
+    ASSERT_NE(node, nullptr);
+    node->setAttachment("s3", "w");
+    kite::Renderer own;
+    own.initGLView();
+    node->visit(&own, kite::Mat4::IDENTITY, kite::Node::FLAGS_TRANSFORM_DIRTY);
+    own.render();
+    // r r w r r: three batches of five quads.
+    EXPECT_EQ(own.getDrawnBatches(), 3);
+    EXPECT_EQ(own.getDrawnVertices(), 5 * 6);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, SkeletonBatchTest,

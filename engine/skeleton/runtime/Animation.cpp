@@ -74,7 +74,7 @@ void spRotateTimeline::apply(spSkeleton& skeleton, float, float time, std::vecto
         const float percent = span > 0 ? std::clamp((time - start) / span, 0.0f, 1.0f) : 0.0f;
         angle += shortestTurn(angle, *frame(index + 1)) * percent;
     }
-    spBone& bone = *skeleton.bones[static_cast<size_t>(targetIndex)];
+    spBone& bone = skeleton.bones[static_cast<size_t>(targetIndex)];
     bone.rotation += shortestTurn(bone.rotation, bone.data->rotation + angle) * alpha;
 }
 
@@ -82,7 +82,7 @@ void spTranslateTimeline::apply(spSkeleton& skeleton, float, float time, std::ve
                                 float alpha) const {
     float value[2];
     if (!valuesAt(time, value)) return;
-    spBone& bone = *skeleton.bones[static_cast<size_t>(targetIndex)];
+    spBone& bone = skeleton.bones[static_cast<size_t>(targetIndex)];
     bone.x += (bone.data->x + value[0] - bone.x) * alpha;
     bone.y += (bone.data->y + value[1] - bone.y) * alpha;
 }
@@ -91,7 +91,7 @@ void spScaleTimeline::apply(spSkeleton& skeleton, float, float time, std::vector
                             float alpha) const {
     float value[2];
     if (!valuesAt(time, value)) return;
-    spBone& bone = *skeleton.bones[static_cast<size_t>(targetIndex)];
+    spBone& bone = skeleton.bones[static_cast<size_t>(targetIndex)];
     bone.scaleX += (bone.data->scaleX * value[0] - bone.scaleX) * alpha;
     bone.scaleY += (bone.data->scaleY * value[1] - bone.scaleY) * alpha;
 }
@@ -100,7 +100,7 @@ void spColorTimeline::apply(spSkeleton& skeleton, float, float time, std::vector
                             float alpha) const {
     float value[4];
     if (!valuesAt(time, value)) return;
-    spSlot& slot = *skeleton.slots[static_cast<size_t>(targetIndex)];
+    spSlot& slot = skeleton.slots[static_cast<size_t>(targetIndex)];
     slot.r += (value[0] - slot.r) * alpha;
     slot.g += (value[1] - slot.g) * alpha;
     slot.b += (value[2] - slot.b) * alpha;
@@ -112,7 +112,7 @@ void spAttachmentTimeline::apply(spSkeleton& skeleton, float, float time, std::v
     const int index = lastAtOrBefore(times, time);
     if (index < 0) return;
     const std::string& name = names[static_cast<size_t>(index)];
-    spSlot& slot = *skeleton.slots[static_cast<size_t>(slotIndex)];
+    spSlot& slot = skeleton.slots[static_cast<size_t>(slotIndex)];
     slot.setAttachment(name.empty() ? nullptr : skeleton.getAttachment(slotIndex, name));
 }
 
@@ -137,7 +137,7 @@ void spDrawOrderTimeline::apply(spSkeleton& skeleton, float, float time, std::ve
     if (index < 0) return;
     const std::vector<int>& order = orders[static_cast<size_t>(index)];
     for (size_t i = 0; i < skeleton.drawOrder.size(); ++i)
-        skeleton.drawOrder[i] = skeleton.slots[order.empty() ? i : static_cast<size_t>(order[i])].get();
+        skeleton.drawOrder[i] = &skeleton.slots[order.empty() ? i : static_cast<size_t>(order[i])];
 }
 
 void spAnimation::mix(spSkeleton& skeleton, float lastTime, float time, bool loop,

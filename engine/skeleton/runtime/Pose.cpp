@@ -49,22 +49,24 @@ void spSlot::setAttachment(spAttachment* newAttachment) {
 }
 
 spSkeleton::spSkeleton(const spSkeletonData& skeletonData) : data(&skeletonData) {
+    bones.reserve(skeletonData.bones.size());
     for (const auto& boneData : skeletonData.bones) {
-        spBone* parent =
-            boneData->parent ? bones[static_cast<size_t>(boneData->parent->index)].get() : nullptr;
-        bones.push_back(std::make_unique<spBone>(*boneData, parent));
+        spBone* parent = boneData->parent ? &bones[static_cast<size_t>(boneData->parent->index)] : nullptr;
+        bones.emplace_back(*boneData, parent);
     }
+    slots.reserve(skeletonData.slots.size());
+    drawOrder.reserve(skeletonData.slots.size());
     for (const auto& slotData : skeletonData.slots) {
-        spBone* bone = bones[static_cast<size_t>(slotData->boneData->index)].get();
-        slots.push_back(std::make_unique<spSlot>(*slotData, bone, this));
-        drawOrder.push_back(slots.back().get());
+        spBone* bone = &bones[static_cast<size_t>(slotData->boneData->index)];
+        slots.emplace_back(*slotData, bone, this);
+        drawOrder.push_back(&slots.back());
     }
     setSlotsToSetupPose();
     updateWorldTransform();
 }
 
 void spSkeleton::updateWorldTransform() {
-    for (auto& bone : bones) bone->updateWorldTransform();
+    for (spBone& bone : bones) bone.updateWorldTransform();
 }
 
 void spSkeleton::setToSetupPose() {
@@ -73,28 +75,28 @@ void spSkeleton::setToSetupPose() {
 }
 
 void spSkeleton::setBonesToSetupPose() {
-    for (auto& bone : bones) bone->setToSetupPose();
+    for (spBone& bone : bones) bone.setToSetupPose();
 }
 
 void spSkeleton::setSlotsToSetupPose() {
-    for (size_t i = 0; i < slots.size(); ++i) drawOrder[i] = slots[i].get();
-    for (auto& slot : slots) slot->setToSetupPose();
+    for (size_t i = 0; i < slots.size(); ++i) drawOrder[i] = &slots[i];
+    for (spSlot& slot : slots) slot.setToSetupPose();
 }
 
-spBone* spSkeleton::findBone(const std::string& name) const {
-    for (const auto& bone : bones)
-        if (bone->data->name == name) return bone.get();
+spBone* spSkeleton::findBone(const std::string& name) {
+    for (spBone& bone : bones)
+        if (bone.data->name == name) return &bone;
     return nullptr;
 }
 
-spSlot* spSkeleton::findSlot(const std::string& name) const {
+spSlot* spSkeleton::findSlot(const std::string& name) {
     const int index = findSlotIndex(name);
-    return index < 0 ? nullptr : slots[static_cast<size_t>(index)].get();
+    return index < 0 ? nullptr : &slots[static_cast<size_t>(index)];
 }
 
 int spSkeleton::findSlotIndex(const std::string& name) const {
     for (size_t i = 0; i < slots.size(); ++i)
-        if (slots[i]->data->name == name) return static_cast<int>(i);
+        if (slots[i].data->name == name) return static_cast<int>(i);
     return -1;
 }
 
@@ -111,19 +113,19 @@ bool spSkeleton::setSkin(const std::string& skinName) {
 
 void spSkeleton::setSkin(spSkin* newSkin) {
     if (newSkin) {
-        for (auto& slot : slots) {
+        for (spSlot& slot : slots) {
             const std::string* name = nullptr;
             if (skin) {
                 // Where the old skin had the slot's attachment, the new skin's of that name.
                 for (const auto& [key, attachment] : skin->attachments)
-                    if (key.first == slot->data->index && attachment.get() == slot->attachment)
+                    if (key.first == slot.data->index && attachment.get() == slot.attachment)
                         name = &key.second;
-            } else if (!slot->data->attachmentName.empty()) {
-                name = &slot->data->attachmentName;
+            } else if (!slot.data->attachmentName.empty()) {
+                name = &slot.data->attachmentName;
             }
             if (!name) continue;
-            if (spAttachment* attachment = newSkin->getAttachment(slot->data->index, *name))
-                slot->setAttachment(attachment);
+            if (spAttachment* attachment = newSkin->getAttachment(slot.data->index, *name))
+                slot.setAttachment(attachment);
         }
     }
     skin = newSkin;
@@ -144,7 +146,7 @@ spAttachment* spSkeleton::getAttachment(const std::string& slotName,
 bool spSkeleton::setAttachment(const std::string& slotName, const std::string& attachmentName) {
     const int index = findSlotIndex(slotName);
     if (index < 0) return false;
-    spSlot& slot = *slots[static_cast<size_t>(index)];
+    spSlot& slot = slots[static_cast<size_t>(index)];
     if (attachmentName.empty()) {
         slot.setAttachment(nullptr);
         return true;

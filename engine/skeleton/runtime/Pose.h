@@ -55,8 +55,8 @@ public:
     void setSlotsToSetupPose();
     void update(float delta) { time += delta; }
 
-    spBone* findBone(const std::string& name) const;
-    spSlot* findSlot(const std::string& name) const;
+    spBone* findBone(const std::string& name);
+    spSlot* findSlot(const std::string& name);
     int findSlotIndex(const std::string& name) const;
     // Attaches the new skin's attachments where the old skin's (or, without one, the setup
     // attachments) were; false when there is no skin of that name. An empty name removes the skin.
@@ -69,8 +69,9 @@ public:
     bool setAttachment(const std::string& slotName, const std::string& attachmentName);
 
     const spSkeletonData* data;
-    std::vector<std::unique_ptr<spBone>> bones;
-    std::vector<std::unique_ptr<spSlot>> slots;
+    // Made once in the constructor and never resized: pointers to them stay valid.
+    std::vector<spBone> bones;
+    std::vector<spSlot> slots;
     std::vector<spSlot*> drawOrder;
     spSkin* skin = nullptr;
     float r = 1, g = 1, b = 1, a = 1;
