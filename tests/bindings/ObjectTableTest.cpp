@@ -81,6 +81,47 @@ TEST_F(ObjectTableTest, NullKeysErasureAndTakingAll) {
     EXPECT_EQ(*table.find(a), 5);
 }
 
+TEST_F(ObjectTableTest, EntriesAreFoundByTheHashTheyReportedAfterObjectsMove) {
+    constexpr int kCount = 200;
+    ObjectTable<int> table;
+    JS::RootedValueVector objects(cx());
+    std::vector<ObjectTable<int>::Hash> hashes;
+    for (int i = 0; i < kCount; ++i) {
+        JS::RootedObject object(cx(), JS_NewPlainObject(cx()));
+        ASSERT_TRUE(object && objects.append(JS::ObjectValue(*object)));
+        ObjectTable<int>::Entry* entry = table.findOrAddEntry(cx(), object);
+        ASSERT_NE(entry, nullptr);
+        entry->value = i;
+        hashes.push_back(entry->hash);
+    }
+    ObjectTable<int>::Entry* nullEntry = table.findOrAddEntry(cx(), nullptr);
+    ASSERT_NE(nullEntry, nullptr);
+    EXPECT_EQ(nullEntry->hash, 0u);
+    for (int i = 0; i < 3; ++i) collect();
+    for (int i = 0; i < kCount; ++i) {
+        JSObject* object = &objects[i].toObject();
+        ObjectTable<int>::Entry* entry = table.findEntry(object, hashes[size_t(i)]);
+        ASSERT_NE(entry, nullptr) << "the hash holds after the object moved";
+        EXPECT_EQ(entry->value, i);
+        EXPECT_EQ(entry, table.findEntry(object));
+        // Another object's hash finds nothing for this one.
+        EXPECT_EQ(table.findEntry(object, hashes[size_t((i + 1) % kCount)]), nullptr);
+    }
+    // Erasing by entry takes that entry alone, its neighbours in the index stay reachable.
+    for (int i = 0; i < kCount; i += 2) table.eraseEntry(table.findEntry(&objects[i].toObject()));
+    for (int i = 0; i < kCount; ++i) {
+        int* value = table.find(&objects[i].toObject());
+        if (i % 2 == 0) {
+            EXPECT_EQ(value, nullptr);
+        } else {
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(*value, i);
+        }
+    }
+    EXPECT_EQ(table.findEntry(nullptr, 0), nullEntry);
+    EXPECT_EQ(table.size(), size_t(kCount / 2 + 1));
+}
+
 // A value whose destruction looks its own key up in the table.
 struct Prober {
     ObjectTable<Prober>* table = nullptr;

@@ -81,30 +81,37 @@ public:
 class ScheduleCallbackLists {
 public:
     static void add(JSObject* key, JSScheduleWrapper* wrapper) {
-        JSScheduleWrapper::List* list = byCallback().findOrAdd(context(), key);
-        if (!list) return;
-        wrapper->_callbackIndex = list->size();
-        list->pushBack(wrapper);
+        Table::Entry* entry = byCallback().findOrAddEntry(context(), key);
+        if (!entry) return;
+        wrapper->_callbackIndex = entry->value.size();
+        wrapper->_callbackHash = entry->hash;
+        entry->value.pushBack(wrapper);
     }
 
-    // Takes the wrapper out of the list of its own function, where it was recorded; the last one
-    // of the list takes its place. An index left behind by other removals is not trusted. The
-    // wrapper may die here.
+    // Takes the wrapper out of the list of its own function, where it was recorded (found by the
+    // hash kept then, without reading the function's id again); the last one of the list takes
+    // its place. An index left behind by other removals is not trusted. The wrapper may die
+    // here.
     static void remove(JSScheduleWrapper* wrapper) {
+        if (wrapper->_callbackIndex == JSScheduleWrapper::kNoIndex) return;
         const JS::Value callback = wrapper->getJSCallbackFunc();
         JSObject* key = callback.isObject() ? &callback.toObject() : nullptr;
-        byCallback().changeOrErase(key, [wrapper](JSScheduleWrapper::List& list) {
-            const size_t index = wrapper->_callbackIndex;
-            if (index >= list.size() || list.at(index) != wrapper) return false;
-            const size_t last = list.size() - 1;
-            if (index != last) {
-                list.swap(index, last);
-                list.at(index)->_callbackIndex = index;
-            }
-            wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
+        Table& table = byCallback();
+        Table::Entry* entry = table.findEntry(key, key ? wrapper->_callbackHash : 0);
+        if (!entry) return;
+        JSScheduleWrapper::List& list = entry->value;
+        const size_t index = wrapper->_callbackIndex;
+        if (index >= list.size() || list.at(index) != wrapper) return;
+        const size_t last = list.size() - 1;
+        if (index != last) {
+            list.swap(index, last);
+            list.at(index)->_callbackIndex = index;
+        }
+        wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
+        if (last == 0)
+            table.eraseEntry(entry);
+        else
             list.popBack();
-            return list.empty();
-        });
     }
 
     // After wrappers left the list otherwise.

@@ -5,6 +5,7 @@
 #include "base/Vector.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace kite {
@@ -71,6 +72,7 @@ private:
     bool _timerEndsByItself = false;
     kite::Scheduler* _scheduler = nullptr;
     size_t _callbackIndex = kNoIndex; // its place in the list of its callback
+    uint32_t _callbackHash = 0;       // that list's key's hash
 };
 
 namespace kite::script {
