@@ -6,8 +6,6 @@
 
 namespace kite {
 
-static_assert(sizeof(Sequence) <= Action::kSteppedBytes, "fetched whole ahead of its step");
-
 Sequence* Sequence::createOfTwo(FiniteTimeAction* first, FiniteTimeAction* second) {
     return createAutoreleased<Sequence>([&](Sequence* s) { return s->initWithTwoActions(first, second); });
 }

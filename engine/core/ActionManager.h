@@ -70,7 +70,6 @@ protected:
     int _walks = 0;                              // walks over `_order` under way
     ActionHashElement* _currentTarget = nullptr; // the entry update is stepping
     bool _currentTargetPending = false;          // it lost its last action during its turn
-    size_t _frames = 0;                          // updates begun, for spreading the chains' notes
 };
 
 } // namespace kite
