@@ -278,6 +278,13 @@ void ActionManager::finishAction(ActionHashElement* element, Action* action) {
 }
 
 void ActionManager::update(float dt) {
+    // From inside a step it would step this frame's actions again, the stepping one among them,
+    // and leave the outer walk's entry unguarded.
+    if (_updating) {
+        log("ActionManager: update called while an update runs; ignored");
+        return;
+    }
+    _updating = true;
     ++_walks;
     // The size is read again after every entry: entries added during the walk are stepped too.
     for (size_t i = 0; i < _order.size(); ++i) {
@@ -290,6 +297,7 @@ void ActionManager::update(float dt) {
         if (_currentTargetPending && element->count == 0) deleteEntry(element);
     }
     _currentTarget = nullptr;
+    _updating = false;
     if (--_walks == 0 && _holes > 0) closeHoles();
 }
 
