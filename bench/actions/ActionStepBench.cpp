@@ -2,8 +2,9 @@
 // eases: one action-manager update, per node, beside the same relative legs run by hand
 // (EasedLegs.h); and again with each sequence ending in a call that runs a fresh copy of it in
 // its place, beside the legs by hand ending in a call that puts a fresh walk in the old one's
-// place. Allocations per frame are counted. The bare loop that only sets the eased positions,
-// without reading the node or setting the legs' ends, is printed too.
+// place. The manager and its floor run in paired rounds (PairedRounds.h), each on its own nodes;
+// the floors are printed alone too. Allocations per frame are counted. The bare loop that only
+// sets the eased positions, without reading the node or setting the legs' ends, is printed too.
 #include "actions/CallFunc.h"
 #include "actions/Eases.h"
 #include "actions/MoveActions.h"
@@ -17,6 +18,7 @@
 
 #include "floors/EasedLegs.h"
 #include "harness/AllocationCounter.h"
+#include "harness/PairedRounds.h"
 
 #include <benchmark/benchmark.h>
 
@@ -90,13 +92,92 @@ void measure(benchmark::State& state, Frame&& frame) {
     state.counters["allocs_per_frame"] = frames ? double(allocations) / double(frames) : 0.0;
 }
 
+// The frames one step of a round runs.
+constexpr int kFramesPerStep = 8;
+
+// Counts the frames and allocations of the steps of one side.
+struct Allocations {
+    long count = 0;
+    long frames = 0;
+
+    template <class Frame>
+    double timeFrames(Frame& frame) {
+        const long before = static_cast<long>(kite::bench::allocationCount());
+        const double start = kite::bench::threadCpuSeconds();
+        for (int f = 0; f < kFramesPerStep; ++f) frame();
+        const double seconds = kite::bench::threadCpuSeconds() - start;
+        count += static_cast<long>(kite::bench::allocationCount()) - before;
+        frames += kFramesPerStep;
+        return seconds;
+    }
+    double perFrame() const { return frames ? double(count) / double(frames) : 0.0; }
+};
+
+// The manager's frames against the floor's in paired rounds.
+template <class Candidate, class Floor>
+void pairWithFloor(benchmark::State& state, Candidate&& candidate, Floor&& floor) {
+    candidate(); // first ticks
+    floor();
+    Allocations manager, byHand;
+    kite::bench::PairedRounds rounds([&] { return manager.timeFrames(candidate); },
+                                     [&] { return byHand.timeFrames(floor); });
+    rounds.run(state, kNodes * kFramesPerStep); // per node and frame
+    state.counters["allocs_per_frame"] = manager.perFrame();
+    state.counters["floor_allocs_per_frame"] = byHand.perFrame();
+}
+
+// The legs by hand on their own nodes, one frame a call.
+struct ByHandEasedLegs {
+    Nodes set;
+    std::vector<kite::bench::EasedLegs> walks = std::vector<kite::bench::EasedLegs>(kNodes);
+
+    ByHandEasedLegs() {
+        for (int i = 0; i < kNodes; ++i) walks[i].start(set.nodes[i]);
+    }
+    void operator()() {
+        for (int i = 0; i < kNodes; ++i) walks[i].step(set.nodes[i], kite::bench::kFrameSeconds, true);
+    }
+};
+
+// The legs by hand, each walk ending in a call that makes a fresh walk to take its place.
+struct CalledWalk {
+    kite::bench::EasedLegs legs;
+    std::function<std::unique_ptr<CalledWalk>(kite::Node*)> then;
+};
+
+std::unique_ptr<CalledWalk> freshWalk(kite::Node* node) {
+    auto fresh = std::make_unique<CalledWalk>();
+    fresh->then = freshWalk;
+    fresh->legs.start(node);
+    return fresh;
+}
+
+struct ByHandEasedLegsReplacedByACall {
+    Nodes set;
+    std::vector<std::unique_ptr<CalledWalk>> walks = std::vector<std::unique_ptr<CalledWalk>>(kNodes);
+
+    ByHandEasedLegsReplacedByACall() {
+        for (int i = 0; i < kNodes; ++i) walks[i] = freshWalk(set.nodes[i]);
+    }
+    void operator()() {
+        for (int i = 0; i < kNodes; ++i) {
+            if (walks[i]->legs.step(set.nodes[i], kite::bench::kFrameSeconds, false))
+                walks[i] = walks[i]->then(set.nodes[i]);
+        }
+    }
+};
+
+// The floor's nodes come first: the candidate's pool, made last, is the one its frames
+// autorelease into.
 void BM_ActionManagerEasedSequences(benchmark::State& state) {
+    ByHandEasedLegs byHand;
     Nodes set;
     for (kite::Node* node : set.nodes) node->runAction(kite::RepeatForever::create(easedLegs()));
     set.pool.clear();
-    measure(state, [&] { set.manager->update(kite::bench::kFrameSeconds); });
+    pairWithFloor(
+        state, [&] { set.manager->update(kite::bench::kFrameSeconds); }, byHand);
 }
-BENCHMARK(BM_ActionManagerEasedSequences)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActionManagerEasedSequences)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Runs the legs once more, ending in a call that does the same.
 void runLegsThenRestart(kite::Node* node) {
@@ -105,15 +186,22 @@ void runLegsThenRestart(kite::Node* node) {
 
 // Each sequence ends in a call that runs a fresh copy of itself on the node.
 void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
+    ByHandEasedLegsReplacedByACall byHand;
     Nodes set;
     for (kite::Node* node : set.nodes) runLegsThenRestart(node);
     set.pool.clear();
-    measure(state, [&] {
-        set.manager->update(kite::bench::kFrameSeconds);
-        set.pool.clear();
-    });
+    pairWithFloor(
+        state,
+        [&] {
+            set.manager->update(kite::bench::kFrameSeconds);
+            set.pool.clear();
+        },
+        byHand);
 }
-BENCHMARK(BM_ActionManagerSequencesReplacedByACall)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ActionManagerSequencesReplacedByACall)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The eased positions set without actions, the node never read (printed, no target).
 void BM_BareEasedPositions(benchmark::State& state) {
@@ -140,46 +228,23 @@ void BM_BareEasedPositions(benchmark::State& state) {
 }
 BENCHMARK(BM_BareEasedPositions)->Unit(benchmark::kMicrosecond);
 
-// The legs by hand: the node's position read and the leg's change added, the legs' ends set.
+// The floors alone, one frame an iteration.
 void BM_ByHandEasedLegs(benchmark::State& state) {
-    Nodes set;
-    std::vector<kite::bench::EasedLegs> walks(kNodes);
-    for (int i = 0; i < kNodes; ++i) walks[i].start(set.nodes[i]);
-    measure(state, [&] {
-        for (int i = 0; i < kNodes; ++i) walks[i].step(set.nodes[i], kite::bench::kFrameSeconds, true);
-    });
+    ByHandEasedLegs byHand;
+    measure(state, byHand);
 }
 BENCHMARK(BM_ByHandEasedLegs)->Unit(benchmark::kMicrosecond);
 
-// The legs by hand, each walk ending in a call that makes a fresh walk to take its place.
-struct CalledWalk {
-    kite::bench::EasedLegs legs;
-    std::function<std::unique_ptr<CalledWalk>(kite::Node*)> then;
-};
-
-std::unique_ptr<CalledWalk> freshWalk(kite::Node* node) {
-    auto fresh = std::make_unique<CalledWalk>();
-    fresh->then = freshWalk;
-    fresh->legs.start(node);
-    return fresh;
-}
-
 void BM_ByHandEasedLegsReplacedByACall(benchmark::State& state) {
-    Nodes set;
-    std::vector<std::unique_ptr<CalledWalk>> walks(kNodes);
-    for (int i = 0; i < kNodes; ++i) walks[i] = freshWalk(set.nodes[i]);
-    measure(state, [&] {
-        for (int i = 0; i < kNodes; ++i) {
-            if (walks[i]->legs.step(set.nodes[i], kite::bench::kFrameSeconds, false))
-                walks[i] = walks[i]->then(set.nodes[i]);
-        }
-    });
+    ByHandEasedLegsReplacedByACall byHand;
+    measure(state, byHand);
 }
 BENCHMARK(BM_ByHandEasedLegsReplacedByACall)->Unit(benchmark::kMicrosecond);
 
 const bool kActionStepTargets =
-    kite::bench::addRatioTarget({"BM_ActionManagerEasedSequences", "BM_ByHandEasedLegs", 2.0}) &&
     kite::bench::addRatioTarget(
-        {"BM_ActionManagerSequencesReplacedByACall", "BM_ByHandEasedLegsReplacedByACall", 2.0});
+        {"BM_ActionManagerEasedSequences/iterations:30/manual_time", "", 2.0, 0, true}) &&
+    kite::bench::addRatioTarget(
+        {"BM_ActionManagerSequencesReplacedByACall/iterations:30/manual_time", "", 2.0, 0, true});
 
 } // namespace action_step_bench

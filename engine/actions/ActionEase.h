@@ -19,7 +19,6 @@ public:
     void stop() override;
     // Passes the time through unchanged.
     void update(float t) override;
-    Action* nextInChain() const override { return _inner; }
     ActionEase* clone() const override = 0;
     ActionEase* reverse() const override = 0;
 

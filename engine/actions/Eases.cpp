@@ -21,7 +21,6 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
         if (!_inner) return;                                                                                 \
-        _inner->prefetch(); /* fetched while the curve is computed */                                        \
         _inner->update(easing::curve(t));                                                                    \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
@@ -37,7 +36,6 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
         if (!_inner) return;                                                                                 \
-        _inner->prefetch();                                                                                  \
         _inner->update(easing::curve(t, _rate));                                                             \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
@@ -56,7 +54,6 @@ Ease* createEase(ActionInterval* action, Parameter... parameter) {
     }                                                                                                        \
     void Name::update(float t) {                                                                             \
         if (!_inner) return;                                                                                 \
-        _inner->prefetch();                                                                                  \
         _inner->update(easing::curve(t, _period));                                                           \
     }                                                                                                        \
     Name* Name::clone() const {                                                                              \
@@ -104,9 +101,5 @@ KITE_DEFINE_EASE(EaseCircleActionInOut, circleInOut, EaseCircleActionInOut)
 KITE_DEFINE_EASE(EaseCubicActionIn, cubicIn, EaseCubicActionIn)
 KITE_DEFINE_EASE(EaseCubicActionOut, cubicOut, EaseCubicActionOut)
 KITE_DEFINE_EASE(EaseCubicActionInOut, cubicInOut, EaseCubicActionInOut)
-
-static_assert(sizeof(EaseSineInOut) <= Action::kSteppedBytes && sizeof(EaseInOut) <= Action::kSteppedBytes &&
-                  sizeof(EaseElasticInOut) <= Action::kSteppedBytes,
-              "eases are fetched whole ahead of their step");
 
 } // namespace kite

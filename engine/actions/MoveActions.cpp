@@ -4,9 +4,6 @@
 
 namespace kite {
 
-// The largest action that runs every frame: the actions fetch that much of each other ahead.
-static_assert(sizeof(MoveBy) == Action::kSteppedBytes, "Action::kSteppedBytes follows MoveBy");
-
 MoveBy* MoveBy::create(float duration, const Vec2& delta) {
     return createAutoreleased<MoveBy>([&](MoveBy* a) { return a->initWithDuration(duration, delta); });
 }

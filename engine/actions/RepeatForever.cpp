@@ -7,8 +7,6 @@
 
 namespace kite {
 
-static_assert(sizeof(RepeatForever) <= Action::kSteppedBytes, "fetched whole ahead of its step");
-
 RepeatForever* RepeatForever::create(ActionInterval* action) {
     return createAutoreleased<RepeatForever>([&](RepeatForever* r) { return r->initWithAction(action); });
 }
@@ -37,7 +35,6 @@ void RepeatForever::startWithTarget(Node* target) {
 
 void RepeatForever::step(float dt) {
     if (!_innerAction) return;
-    _innerAction->prefetch();
     _innerAction->step(dt);
     if (!_innerAction->isDone()) return;
     const float duration = _innerAction->getDuration();

@@ -20,7 +20,6 @@ public:
     void step(float dt) override;
     bool isDone() const override { return false; }
     void update(float) override {}
-    Action* nextInChain() const override { return _innerAction; }
     RepeatForever* reverse() const override;
     RepeatForever* clone() const override;
 

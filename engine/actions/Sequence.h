@@ -24,8 +24,6 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
-    // The action of the last update; the first one before any.
-    Action* nextInChain() const override { return _actions[_last == 1 ? 1 : 0]; }
     // The reverses in opposite order; null when either has none.
     Sequence* reverse() const override;
     Sequence* clone() const override;

@@ -2,7 +2,6 @@
 
 #include "base/Clonable.h"
 #include "base/Ref.h"
-#include "core/PrefetchBytes.h"
 
 #include <cstddef>
 #include <string>
@@ -35,9 +34,6 @@ public:
     virtual void stop();
     virtual void step(float dt);
     virtual void update(float time);
-    // The action the next step of this one steps or updates first, or null: for fetching the
-    // chain of running actions into the cache ahead of its turn. Changes nothing.
-    virtual Action* nextInChain() const { return nullptr; }
 
     // Neither target is retained.
     Node* getTarget() const { return _target; }
@@ -46,15 +42,6 @@ public:
     void setOriginalTarget(Node* originalTarget) { _originalTarget = originalTarget; }
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
-
-    // The bytes from the start of an action that its step reads: the whole of the largest
-    // action that runs every frame (MoveBy; static_asserts beside each such action hold them to
-    // it).
-    static constexpr size_t kSteppedBytes = 104;
-
-    // Starts bringing the action into the cache: the virtual table pointer and the running
-    // state past it, so that their lines are not waited for in turn.
-    void prefetch() const { prefetchBytes(this, kSteppedBytes); }
 
 protected:
     Node* _originalTarget = nullptr; // the node last started on

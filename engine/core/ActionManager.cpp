@@ -3,7 +3,6 @@
 #include "base/Log.h"
 #include "core/Action.h"
 #include "core/Node.h"
-#include "core/PrefetchBytes.h"
 
 #include <uthash.h>
 
@@ -17,7 +16,6 @@ namespace kite {
 
 namespace {
 constexpr int32_t kLocalActions = 4;
-constexpr size_t kChain = 5;
 } // namespace
 
 // The actions of one node.
@@ -31,10 +29,6 @@ struct ActionHashElement {
     bool paused;
     Action* currentAction;
     Action* local[kLocalActions];
-    // The actions the first action stepped through last, for fetching ahead only: never read
-    // through, as any of them may be gone since.
-    const void* chain[kChain];
-    // Not read by update from here on.
     size_t place; // in the manager's order
     UT_hash_handle hh;
 };
@@ -257,51 +251,6 @@ void ActionManager::resumeTargets(const Vector<Node*>& targetsToResume) {
     for (Node* target : targetsToResume) resumeTarget(target);
 }
 
-// --- fetching ahead ----------------------------------------------------------------------------
-
-namespace {
-
-// Entries and their actions are scattered over the heap. Each entry is fetched into the cache
-// `2 * kAhead` turns ahead of its turn, and `kAhead` turns ahead its node and the actions its
-// last step went through, from the note it keeps of them. A note is only ever fetched, never
-// read through: its actions may be gone since. Against the plain walk over the entries, in one
-// run of ActionStepBench (medians of alternating runs, ratio to the floor): eased sequences 2.68
-// with it, 2.99 without; sequences replaced by a call 3.42 with, 4.07 without.
-constexpr size_t kAhead = 6;
-
-// The bytes of an entry that update reads.
-constexpr size_t kSteppedEntryBytes = offsetof(ActionHashElement, place);
-
-inline void fetchAhead(const std::vector<ActionHashElement*>& order, size_t i) {
-    const size_t size = order.size();
-    if (i + 2 * kAhead < size) {
-        if (const ActionHashElement* entry = order[i + 2 * kAhead]) prefetchBytes(entry, kSteppedEntryBytes);
-    }
-    if (i + kAhead >= size) return;
-    const ActionHashElement* entry = order[i + kAhead];
-    if (entry == nullptr) return;
-    entry->target->prefetchPosition();
-    for (const void* action : entry->chain) {
-        if (action == nullptr) break;
-        prefetchBytes(action, Action::kSteppedBytes);
-    }
-}
-
-const Action* firstAction(const ActionHashElement* element) {
-    return element->count > 0 ? element->actions[0] : nullptr;
-}
-
-// Notes the actions the entry's first action steps through now.
-void noteChain(ActionHashElement* element) {
-    const Action* action = firstAction(element);
-    for (const void*& noted : element->chain) {
-        noted = action;
-        if (action != nullptr) action = action->nextInChain();
-    }
-}
-
-} // namespace
-
 // --- stepping ----------------------------------------------------------------------------------
 
 inline void ActionManager::stepEntry(ActionHashElement* element, float dt) {
@@ -329,25 +278,26 @@ void ActionManager::finishAction(ActionHashElement* element, Action* action) {
 }
 
 void ActionManager::update(float dt) {
+    // From inside a step it would step this frame's actions again, the stepping one among them,
+    // and leave the outer walk's entry unguarded.
+    if (_updating) {
+        log("ActionManager: update called while an update runs; ignored");
+        return;
+    }
+    _updating = true;
     ++_walks;
-    ++_frames;
     // The size is read again after every entry: entries added during the walk are stepped too.
     for (size_t i = 0; i < _order.size(); ++i) {
-        fetchAhead(_order, i);
         ActionHashElement* element = _order[i];
         if (element == nullptr) continue; // deleted
         _currentTarget = element;
         _currentTargetPending = false;
-        if (!element->paused) {
-            stepEntry(element, dt);
-            // A quarter of the entries each frame, and any whose first action is new: a chain
-            // changes seldom, and a note a few frames old only fetches less.
-            if (((i + _frames) & 3) == 0 || element->chain[0] != firstAction(element)) noteChain(element);
-        }
+        if (!element->paused) stepEntry(element, dt);
         // Entries deleted by the actions are gone already; this one waited for its turn to end.
         if (_currentTargetPending && element->count == 0) deleteEntry(element);
     }
     _currentTarget = nullptr;
+    _updating = false;
     if (--_walks == 0 && _holes > 0) closeHoles();
 }
 

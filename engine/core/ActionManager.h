@@ -16,9 +16,10 @@ struct ActionHashElement;
 
 // The actions running on each node, stepped once per frame through update. Every node with
 // actions has one entry, which retains the node and the node's actions; the entry goes when
-// its last action does. Every operation may be called from inside an action's step, update or
-// stop while update runs: an action removed during its own step stays alive until that step
-// returns, and an entry emptied while it is being stepped is dropped after its turn.
+// its last action does. Every operation but update may be called from inside an action's step,
+// update or stop while update runs: an action removed during its own step stays alive until
+// that step returns, and an entry emptied while it is being stepped is dropped after its turn.
+// An update called while an update runs is refused with a log line.
 // Removing an action never calls its stop; only an action that reports done is stopped.
 class ActionManager : public Ref {
 public:
@@ -70,7 +71,7 @@ protected:
     int _walks = 0;                              // walks over `_order` under way
     ActionHashElement* _currentTarget = nullptr; // the entry update is stepping
     bool _currentTargetPending = false;          // it lost its last action during its turn
-    size_t _frames = 0;                          // updates begun, for spreading the chains' notes
+    bool _updating = false;                      // an update is under way
 };
 
 } // namespace kite

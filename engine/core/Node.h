@@ -87,13 +87,6 @@ public:
     // the content-size bit.
     virtual void setNormalizedPosition(const Vec2& position);
     virtual const Vec2& getPosition() const;
-    // Starts bringing the lines that reading and setting the position use into the cache.
-    void prefetchPosition() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&_position);
-        __builtin_prefetch(&_transformDirty);
-        __builtin_prefetch(&_parent);
-    }
     virtual const Vec2& getNormalizedPosition() const;
     virtual void setPosition(float x, float y);
     virtual void getPosition(float* x, float* y) const;

@@ -16,18 +16,17 @@
 namespace kite::test {
 namespace {
 
-constexpr float kNoteFrame = 1.0f / 60.0f;
-constexpr int kNotedNodes = 24; // more than the manager fetches ahead of the entry it steps
+constexpr float kChangedFrame = 1.0f / 60.0f;
+constexpr int kChangedNodes = 24;
 
-// Each entry keeps a note of the chain of actions it stepped, fetched ahead of its turn. The
-// chains of entries ahead of the one being stepped are changed from inside its step: the notes
-// then name actions that are gone, which the sanitizers report if a note is ever read through.
-class ActionChainNoteTest : public ActionManagerTest {
+// The actions of entries ahead of the one being stepped are changed from inside its step: the
+// walk must find what is there when their turn comes, never what was there when the frame began.
+class ActionsChangedMidFrameTest : public ActionManagerTest {
 protected:
     // Nodes each repeating the eased legs; the manager holds their only reference.
     std::vector<Node*> looseNodes(const std::string& prefix) {
         std::vector<Node*> made;
-        for (int i = 0; i < kNotedNodes; ++i) {
+        for (int i = 0; i < kChangedNodes; ++i) {
             made.push_back(looseNode(prefix + std::to_string(i)));
             manager->addAction(RepeatForever::create(easedLegSequence()), made.back(), false);
             made.back()->release();
@@ -49,7 +48,7 @@ protected:
     }
 
     void frame() {
-        manager->update(kNoteFrame);
+        manager->update(kChangedFrame);
         pool.clear();
         ++frames;
     }
@@ -59,7 +58,7 @@ protected:
     std::vector<std::pair<int, std::function<void()>>> changes;
 };
 
-TEST_F(ActionChainNoteTest, ChainsChangedAheadOfTheSteppedEntryAreSafe) {
+TEST_F(ActionsChangedMidFrameTest, ChainsChangedAheadOfTheSteppedEntryAreSafe) {
     const struct {
         const char* name;
         std::function<void(ActionManager*, Node*)> change;
@@ -89,17 +88,17 @@ TEST_F(ActionChainNoteTest, ChainsChangedAheadOfTheSteppedEntryAreSafe) {
         std::vector<Node*> changed = looseNodes("c"), twins = looseNodes("t");
         for (Node* n : changed) n->retain();
         for (Node* n : twins) n->retain();
-        // Every third frame, so that notes taken before each change are stale after it.
+        // Every third frame, on alternate halves of the nodes.
         for (int at : {4, 7, 10, 13, 16, 19}) {
             changes.emplace_back(at, [&, at] {
-                for (int i = (at / 3) % 2; i < kNotedNodes; i += 2) {
+                for (int i = (at / 3) % 2; i < kChangedNodes; i += 2) {
                     c.change(manager, changed[i]);
                     c.change(manager, twins[i]);
                 }
             });
         }
         for (int f = 0; f < 40; ++f) frame();
-        for (int i = 0; i < kNotedNodes; ++i) {
+        for (int i = 0; i < kChangedNodes; ++i) {
             SCOPED_TRACE(i);
             EXPECT_EQ(changed[i]->getPosition(), twins[i]->getPosition());
             EXPECT_EQ(count(changed[i]), count(twins[i]));
@@ -112,27 +111,57 @@ TEST_F(ActionChainNoteTest, ChainsChangedAheadOfTheSteppedEntryAreSafe) {
     }
 }
 
-TEST_F(ActionChainNoteTest, NodesDyingAheadOfTheSteppedEntryAreSkipped) {
+TEST_F(ActionsChangedMidFrameTest, NodesDyingAheadOfTheSteppedEntryAreSkipped) {
     stepFirst();
     std::vector<Node*> dying = looseNodes("d");
     Node* last = node("last");
     manager->addAction(RepeatForever::create(easedLegSequence()), last, false);
     Node* twin = node("twin");
     changes.emplace_back(5, [&] {
-        // Their actions and, with the manager's reference, the nodes go; notes of them stay.
+        // Their actions and, with the manager's reference, the nodes go.
         for (Node* n : dying) manager->removeAllActionsFromTarget(n);
         manager->addAction(RepeatForever::create(easedLegSequence()), twin, false);
     });
     // The twin starts five frames late; both are compared at the same point of their legs.
     for (int f = 0; f < 30; ++f) frame();
-    for (int i = 0; i < kNotedNodes; ++i) EXPECT_TRUE(nodeDestroyed["d" + std::to_string(i)]) << i;
+    for (int i = 0; i < kChangedNodes; ++i) EXPECT_TRUE(nodeDestroyed["d" + std::to_string(i)]) << i;
     const Vec2 atThirty = last->getPosition();
     for (int f = 0; f < 5; ++f) frame();
     EXPECT_EQ(count(last), 1);
     EXPECT_EQ(twin->getPosition(), atThirty);
 }
 
-TEST_F(ActionChainNoteTest, ChainsReplacedWhilePausedAreSafe) {
+// Chains ahead of the entry stepping are destroyed and replaced in its step while their entries
+// stay: every node goes on as a twin given the same actions.
+TEST_F(ActionsChangedMidFrameTest, ChainsReplacedAheadDuringAFrameGoOnAsTheirTwins) {
+    std::vector<Node*> moved, twins;
+    for (auto [into, prefix] : {std::pair{&moved, "m"}, std::pair{&twins, "t"}}) {
+        for (int i = 0; i < kChangedNodes; ++i) {
+            into->push_back(node(prefix + std::to_string(i)));
+            manager->addAction(RepeatForever::create(easedLegSequence()), into->back(), false);
+        }
+    }
+    auto* trigger = interval("trigger", 100.0f);
+    trigger->onStep = [&] {
+        if (frames % 7 != 3) return;
+        for (int i = 1; i < kChangedNodes / 2; ++i) {
+            for (Node* n : {moved[i], twins[i]}) {
+                // The entry stays; its chain goes.
+                Action* old = manager->getActionByTag(Action::INVALID_TAG, n);
+                manager->addAction(RepeatForever::create(easedLegSequence()), n, false);
+                manager->removeAction(old);
+            }
+        }
+    };
+    run(trigger, moved[0]);
+    while (frames < 60) frame();
+    for (int i = 0; i < kChangedNodes; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(moved[i]->getPosition(), twins[i]->getPosition());
+    }
+}
+
+TEST_F(ActionsChangedMidFrameTest, ChainsReplacedWhilePausedAreSafe) {
     std::vector<Node*> paused = looseNodes("p"), twins = looseNodes("t");
     for (Node* n : paused) n->retain();
     for (Node* n : twins) n->retain();
@@ -143,16 +172,16 @@ TEST_F(ActionChainNoteTest, ChainsReplacedWhilePausedAreSafe) {
     };
     for (int f = 0; f < 6; ++f) frame();
     std::vector<Vec2> held;
-    for (int i = 0; i < kNotedNodes; i += 2) {
+    for (int i = 0; i < kChangedNodes; i += 2) {
         manager->pauseTarget(paused[i]);
         held.push_back(paused[i]->getPosition());
     }
     frame();
-    // The entries keep their notes while paused; the chains they name go.
-    for (int i = 0; i < kNotedNodes; i += 2) replace(paused[i]);
+    // The paused entries' actions are replaced.
+    for (int i = 0; i < kChangedNodes; i += 2) replace(paused[i]);
     frame();
     frame();
-    for (int i = 0; i < kNotedNodes; i += 2) {
+    for (int i = 0; i < kChangedNodes; i += 2) {
         EXPECT_EQ(paused[i]->getPosition(), held[i / 2]) << i;
         manager->resumeTarget(paused[i]);
         // The twin's fresh legs start from the point where the paused node's did.
@@ -161,7 +190,7 @@ TEST_F(ActionChainNoteTest, ChainsReplacedWhilePausedAreSafe) {
         manager->addAction(RepeatForever::create(easedLegSequence()), twins[i], false);
     }
     for (int f = 0; f < 20; ++f) frame();
-    for (int i = 0; i < kNotedNodes; ++i) EXPECT_EQ(paused[i]->getPosition(), twins[i]->getPosition()) << i;
+    for (int i = 0; i < kChangedNodes; ++i) EXPECT_EQ(paused[i]->getPosition(), twins[i]->getPosition()) << i;
     for (Node* n : paused) n->release();
     for (Node* n : twins) n->release();
 }
@@ -174,7 +203,7 @@ float easeOfLeg(int leg, float t) {
 // ends at its ease of 1 (the exponential one short of its move).
 Vec2 legsByHandAt(int frame) {
     const float cycle = 3 * kEasedLeg;
-    const float elapsed = float(frame - 1) * kNoteFrame;
+    const float elapsed = float(frame - 1) * kChangedFrame;
     float time = std::fmod(elapsed, cycle);
     Vec2 perCycle;
     for (int leg = 0; leg < 3; ++leg) perCycle += kEasedLegMoves[leg] * easeOfLeg(leg, 1);
@@ -187,7 +216,7 @@ Vec2 legsByHandAt(int frame) {
     return at;
 }
 
-TEST_F(ActionChainNoteTest, RepeatedEasedLegsReachTheirPointsAtChosenFrames) {
+TEST_F(ActionsChangedMidFrameTest, RepeatedEasedLegsReachTheirPointsAtChosenFrames) {
     Node* target = node("n");
     manager->addAction(RepeatForever::create(easedLegSequence()), target, false);
     pool.clear();
