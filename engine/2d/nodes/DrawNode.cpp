@@ -211,8 +211,11 @@ void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColo
                            const Color4F& borderColor) {
     if (!verts || count < 2) return;
     const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
-    const int total = 3 * (3 * count - 2);
-    Vertex* out = reserve(total);
+    // Fill and outline: 3 x (3 x count - 2) vertices, counted past int so that a huge count
+    // is dropped rather than wrapped.
+    const long long total = 3LL * (3LL * count - 2);
+    if (total > INT_MAX) return;
+    Vertex* out = reserve(static_cast<int>(total));
     if (!out) return;
 
     struct Extrude {
