@@ -21,6 +21,15 @@ inline constexpr float MATH_EPSILON = 0.000001f;
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kDegreesToRadians = kPi / 180.0f;
 
+// What a vector of this squared length is multiplied by to normalise it: 1 when the squared
+// length is exactly 1 or the length is below MATH_TOLERANCE (a zero vector stays zero), otherwise
+// 1 / length.
+inline float normalizingFactor(float lengthSquared) {
+    if (lengthSquared == 1.0f) return 1.0f;
+    const float length = std::sqrt(lengthSquared);
+    return length < MATH_TOLERANCE ? 1.0f : 1.0f / length;
+}
+
 // A length in whole units from a float that may come from outside: NaN and negatives give 0,
 // values past the unsigned range its largest (a bare cast of those is undefined).
 inline uint32_t saturatedUnsigned(float value) {

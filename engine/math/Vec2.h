@@ -53,7 +53,7 @@ public:
 
     // In place. Unchanged when the squared length is exactly 1 or the length is below
     // MATH_TOLERANCE (a zero vector stays zero); otherwise both components times 1/length.
-    void normalize();
+    void normalize() { scale(normalizingFactor(lengthSquared())); }
     // A copy normalised by the rule of normalize.
     Vec2 getNormalized() const {
         Vec2 v(*this);

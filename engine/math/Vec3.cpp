@@ -22,11 +22,7 @@ float Vec3::distance(const Vec3& v) const {
 }
 
 void Vec3::normalize() {
-    float n = x * x + y * y + z * z;
-    if (n == 1.0f) return;
-    n = std::sqrt(n);
-    if (n < MATH_TOLERANCE) return;
-    n = 1.0f / n;
+    const float n = normalizingFactor(x * x + y * y + z * z);
     x *= n;
     y *= n;
     z *= n;

@@ -183,36 +183,37 @@ void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const
     Vertex* out = reserve(18);
     if (!out) return;
     const Color4B c(color);
-    const Vec2& a = from;
-    const Vec2& b = to;
-    const Vec2 n = (b - a).getPerp().getNormalized();
+    const Vec2 n = (to - from).getPerp().getNormalized();
     const Vec2 t = n.getPerp();
     const Vec2 nw = n * radius;
     const Vec2 tw = t * radius;
-    const Vec2 v0 = b - (nw + tw);
-    const Vec2 v1 = b + (nw - tw);
-    const Vec2 v2 = b - nw;
-    const Vec2 v3 = b + nw;
-    const Vec2 v4 = a - nw;
-    const Vec2 v5 = a + nw;
-    const Vec2 v6 = a - (nw - tw);
-    const Vec2 v7 = a + (nw + tw);
-    const Vertex tris[18] = {
-        vertex(v0, c, -(n + t)), vertex(v1, c, n - t), vertex(v2, c, -n), vertex(v3, c, n),
-        vertex(v1, c, n - t),    vertex(v2, c, -n),    vertex(v3, c, n),  vertex(v4, c, -n),
-        vertex(v2, c, -n),       vertex(v3, c, n),     vertex(v4, c, -n), vertex(v5, c, n),
-        vertex(v6, c, t - n),    vertex(v4, c, -n),    vertex(v5, c, n),  vertex(v6, c, t - n),
-        vertex(v7, c, n + t),    vertex(v5, c, n),
-    };
-    std::copy(std::begin(tris), std::end(tris), out);
+    const Vertex v0 = vertex(to - (nw + tw), c, -(n + t));
+    const Vertex v1 = vertex(to + (nw - tw), c, n - t);
+    const Vertex v2 = vertex(to - nw, c, -n);
+    const Vertex v3 = vertex(to + nw, c, n);
+    const Vertex v4 = vertex(from - nw, c, -n);
+    const Vertex v5 = vertex(from + nw, c, n);
+    const Vertex v6 = vertex(from - (nw - tw), c, t - n);
+    const Vertex v7 = vertex(from + (nw + tw), c, n + t);
+    // The cap beyond `to`, the body and the cap beyond `from`, two triangles each, written
+    // straight into the buffer.
+    out[0] = v0, out[1] = v1, out[2] = v2;
+    out[3] = v3, out[4] = v1, out[5] = v2;
+    out[6] = v3, out[7] = v4, out[8] = v2;
+    out[9] = v3, out[10] = v4, out[11] = v5;
+    out[12] = v6, out[13] = v4, out[14] = v5;
+    out[15] = v6, out[16] = v7, out[17] = v5;
 }
 
 void DrawNode::drawPolygon(const Vec2* verts, int count, const Color4F& fillColor, float borderWidth,
                            const Color4F& borderColor) {
     if (!verts || count < 2) return;
     const bool outline = borderColor.a > 0.0f && borderWidth > 0.0f;
-    const int total = 3 * (3 * count - 2);
-    Vertex* out = reserve(total);
+    // Fill and outline: 3 x (3 x count - 2) vertices, counted past int so that a huge count
+    // is dropped rather than wrapped.
+    const long long total = 3LL * (3LL * count - 2);
+    if (total > INT_MAX) return;
+    Vertex* out = reserve(static_cast<int>(total));
     if (!out) return;
 
     struct Extrude {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <vector>
 
@@ -71,6 +72,24 @@ TEST_F(DrawNodeTest, PolygonFillAndBorderFollowTheMiters) {
     DrawNode* plain = node();
     plain->drawPolygon(square, 4, kRed, 1, kNoBorder);
     expectPositions(plain, 0, {{-0.5f, -0.5f}, {10.5f, -0.5f}, {10.5f, 10.5f}});
+}
+
+// A polygon of count vertices takes 3 x (3 x count - 2): counts whose vertices no buffer can hold,
+// whether or not that number still fits an int, draw nothing and leave the vertices alone. The
+// count used to wrap past INT_MAX into a negative reservation that wrote before the buffer.
+TEST_F(DrawNodeTest, PolygonTooLargeForTheBufferDrawsNothing) {
+    const Vec2 triangle[] = {{0, 0}, {10, 0}, {0, 10}};
+    const int largestCountingInAnInt = (INT_MAX / 3 + 2) / 3;
+    for (const int count : {largestCountingInAnInt, largestCountingInAnInt + 1, INT_MAX / 4, INT_MAX}) {
+        SCOPED_TRACE(testing::Message() << count << " vertices");
+        DrawNode* shapes = node();
+        shapes->drawTriangle(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), kRed);
+        // Not read: the count is refused before any vertex is.
+        shapes->drawPolygon(triangle, count, kRed, 1, kRed);
+        EXPECT_EQ(shapes->getBufferCount(), 3);
+        EXPECT_EQ(shapes->getBufferCapacity(), 512);
+        expectPositions(shapes, 0, {{0, 0}, {1, 0}, {0, 1}});
+    }
 }
 
 TEST_F(DrawNodeTest, VertexCountsAndGrowth) {
