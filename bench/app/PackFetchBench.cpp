@@ -180,6 +180,15 @@ void runPackFetch(benchmark::State& state, const std::string& path, const kite::
         move.push_back(phases.move);
         return floorSeconds.back();
     };
+    // The first step of a run opens the connection, starts the client's worker and, in its sync,
+    // flushes what the process wrote before (the packs among it); one untimed pair first, so that
+    // the app, which goes first, does not pay that alone.
+    {
+        std::string ignored;
+        FloorPhases phases;
+        appPackFetch(url, pack, &ignored);
+        floorPackFetch(url, pack, &phases);
+    }
     kite::bench::PairedRounds rounds(app, floor);
     rounds.run(state, 1);
 

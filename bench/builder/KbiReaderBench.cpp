@@ -3,13 +3,16 @@
 // floor, KbiHandWalk.h): header, string table and each record's integers and floats decoded with
 // only the bounds checks the format needs, the values fed to the same setters. The floor used to
 // call the setters with values it already held and never read the file, which any reader of it
-// must do; that figure is still printed (VsHeldValues), without a target. Both sides take the
+// must do; that figure is still printed (VsHeldValues), without a target. The floor also does the
+// bookkeeping every load owes: a manager per document on its root, the clean-up of the tree's user
+// objects, then each manager as its root's user object. Both sides take the
 // bytes of an embedded document from the same source; the floor's tree is checked against the
 // reader's once before the rounds.
 #include "2d/layers/Layer.h"
 #include "2d/sprites/Sprite.h"
 #include "base/AutoreleasePool.h"
 #include "base/Data.h"
+#include "builder/KBAnimationManager.h"
 #include "builder/KBReader.h"
 #include "builder/NodeLoaderLibrary.h"
 #include "core/Node.h"
@@ -125,7 +128,12 @@ kite::Node* byCode() {
     return root;
 }
 
-// The same values by node class, place and child count, down the two trees.
+bool holdsManager(kite::Node* node) {
+    return dynamic_cast<kite::builder::KBAnimationManager*>(node->getUserObject()) != nullptr;
+}
+
+// The same values by node class, place and child count, and the same document roots holding
+// their managers, down the two trees.
 bool sameTree(kite::Node* a, kite::Node* b) {
     auto same = [](float x, float y) { return std::fabs(x - y) <= 1e-6f * (1 + std::fabs(x)); };
     if (typeid(*a) != typeid(*b) || a->getChildrenCount() != b->getChildrenCount()) return false;
@@ -136,7 +144,7 @@ bool sameTree(kite::Node* a, kite::Node* b) {
         !same(a->getScaleX(), b->getScaleX()) || !same(a->getScaleY(), b->getScaleY()) ||
         !same(a->getRotation(), b->getRotation()) || a->getTag() != b->getTag() ||
         a->isVisible() != b->isVisible() || a->getColor() != b->getColor() ||
-        a->getOpacity() != b->getOpacity())
+        a->getOpacity() != b->getOpacity() || holdsManager(a) != holdsManager(b))
         return false;
     for (ssize_t i = 0; i < a->getChildrenCount(); ++i) {
         if (!sameTree(a->getChildren().at(i), b->getChildren().at(i))) return false;

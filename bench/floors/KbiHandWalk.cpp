@@ -3,6 +3,7 @@
 #include "2d/layers/Layer.h"
 #include "2d/sprites/Sprite.h"
 #include "base/Data.h"
+#include "builder/KBAnimationManager.h"
 #include "core/Node.h"
 
 #include <array>
@@ -152,15 +153,26 @@ struct Placement {
     int tag = Node::INVALID_TAG;
 };
 
+// Each document's root and its animation manager (held).
+using DocumentManagers = std::vector<std::pair<Node*, builder::KBAnimationManager*>>;
+
 class Walk {
 public:
-    Walk(const Data& document, const KbiDocumentBytes& embedded)
-        : _in{document.getBytes(), document.getBytes() + document.getSize()}, _embedded(embedded) {}
+    Walk(const Data& document, const KbiDocumentBytes& embedded, DocumentManagers& managers)
+        : _in{document.getBytes(), document.getBytes() + document.getSize()}, _embedded(embedded),
+          _managers(managers) {}
 
+    // A document has its manager, which plays on its root.
     Node* tree() {
         if (!header()) return nullptr;
+        auto* manager = new builder::KBAnimationManager();
+        _managers.emplace_back(nullptr, manager);
+        const size_t entry = _managers.size() - 1;
         Node* root = node();
-        return _in.bad ? nullptr : root;
+        if (_in.bad || root == nullptr) return nullptr;
+        manager->setRootNode(root);
+        _managers[entry].first = root;
+        return root;
     }
 
 private:
@@ -254,7 +266,7 @@ private:
         switch (value.name) {
         case Name::File: {
             std::shared_ptr<Data> bytes = _embedded(std::string(_strings[value.integer].text) + ".kbi");
-            placement.root = bytes ? Walk(*bytes, _embedded).tree() : nullptr;
+            placement.root = bytes ? Walk(*bytes, _embedded, _managers).tree() : nullptr;
             return placement.root != nullptr;
         }
         case Name::Position:
@@ -362,14 +374,28 @@ private:
 
     Bytes _in;
     const KbiDocumentBytes& _embedded;
+    DocumentManagers& _managers;
     std::vector<Entry> _strings;
 };
+
+// What the load leaves in user objects is cleared, a node before its children.
+void clearUserObjects(Node* node) {
+    if (node->getUserObject()) node->setUserObject(nullptr);
+    for (Node* child : node->getChildren()) clearUserObjects(child);
+}
 
 } // namespace
 
 Node* kbiTreeByHand(const Data& document, const KbiDocumentBytes& embedded) {
     if (document.getBytes() == nullptr) return nullptr;
-    return Walk(document, embedded).tree();
+    DocumentManagers managers;
+    Node* root = Walk(document, embedded, managers).tree();
+    if (root) clearUserObjects(root);
+    for (auto& [documentRoot, manager] : managers) {
+        if (root && documentRoot) documentRoot->setUserObject(manager);
+        manager->release();
+    }
+    return root;
 }
 
 } // namespace kite::bench

@@ -15,10 +15,14 @@ namespace kite::builder {
 
 namespace {
 
+// Most nodes have no animated property; one test serves all of a node's records.
+bool hasAnimatedProperties(KBReader* reader) {
+    const std::set<std::string>* animated = reader->getAnimatedProperties();
+    return animated && !animated->empty();
+}
+
 bool isAnimated(KBReader* reader, const char* propertyName) {
-    std::set<std::string>* animated = reader->getAnimatedProperties();
-    // Most nodes have no animated property.
-    return animated && !animated->empty() && animated->count(propertyName) != 0;
+    return hasAnimatedProperties(reader) && reader->getAnimatedProperties()->count(propertyName) != 0;
 }
 
 // The value is made only for animated properties.
@@ -48,15 +52,17 @@ TypedPair readTypedPair(KBCursor& in) {
     return pair;
 }
 
-// Positions and scales animate from [x, y, type].
-void setTypedPairBase(KBReader* reader, Node* node, const char* propertyName, const TypedPair& pair) {
+// Positions and scales animate from [x, y, type]; only a node with animated properties has one.
+void setTypedPairBase(KBReader* reader, Node* node, const char* propertyName, const TypedPair& pair,
+                      bool animated) {
+    if (!animated) return;
     setBaseValue(reader, node, propertyName, [&] {
         return Value(ValueVector{Value(pair.x), Value(pair.y), Value(pair.type)});
     });
 }
 
 Vec2 setTypedPosition(Node* node, Node* parent, KBReader* reader, const TypedPair& pair,
-                      const char* propertyName) {
+                      const char* propertyName, bool animated) {
     const Vec2 point(pair.x, pair.y);
     // The bottom-left corner is the common case, without the container.
     const Vec2 position =
@@ -64,13 +70,14 @@ Vec2 setTypedPosition(Node* node, Node* parent, KBReader* reader, const TypedPai
             ? point
             : getAbsolutePosition(point, pair.type, containerSize(reader, parent), propertyName);
     node->setPosition(position);
-    setTypedPairBase(reader, node, propertyName, pair);
+    setTypedPairBase(reader, node, propertyName, pair, animated);
     return position;
 }
 
-void setTypedScale(Node* node, KBReader* reader, const TypedPair& pair, const char* propertyName) {
+void setTypedScale(Node* node, KBReader* reader, const TypedPair& pair, const char* propertyName,
+                   bool animated) {
     setRelativeScale(node, pair.x, pair.y, pair.type, propertyName);
-    setTypedPairBase(reader, node, propertyName, pair);
+    setTypedPairBase(reader, node, propertyName, pair, animated);
 }
 
 // True when the embedded root lists the name among its own extra properties.
@@ -96,20 +103,21 @@ void recordExposed(Node* node, const std::string& propertyName) {
 }
 
 // Reads the value of a common node property and applies it as the base parse operation and
-// handler do, the latter only when `apply`.
+// handler do, the latter only when `apply`; base values are kept only when `animated` (the node
+// has animated properties).
 void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodeProperty property,
-                       const std::string& name, bool apply) {
+                       const std::string& name, bool apply, bool animated) {
     KBCursor& in = reader->getCursor();
     switch (property) {
     // The parse operations of position and scale set the node's; their handlers set the same again.
     case KBNodeProperty::POSITION: {
         const TypedPair pair = readTypedPair(in);
-        if (!in.failed()) setTypedPosition(node, parent, reader, pair, name.c_str());
+        if (!in.failed()) setTypedPosition(node, parent, reader, pair, name.c_str(), animated);
         return;
     }
     case KBNodeProperty::SCALE: {
         const TypedPair pair = readTypedPair(in);
-        if (!in.failed()) setTypedScale(node, reader, pair, name.c_str());
+        if (!in.failed()) setTypedScale(node, reader, pair, name.c_str(), animated);
         return;
     }
     case KBNodeProperty::CONTENT_SIZE: {
@@ -133,7 +141,7 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
     case KBNodeProperty::ROTATION: {
         const float degrees = in.readFloat();
         if (in.failed()) return;
-        setBaseValue(reader, node, name.c_str(), [&] { return Value(degrees); });
+        if (animated) setBaseValue(reader, node, name.c_str(), [&] { return Value(degrees); });
         if (apply) node->setRotation(degrees);
         return;
     }
@@ -145,7 +153,7 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
     case KBNodeProperty::VISIBLE: {
         const bool visible = in.readBool();
         if (in.failed()) return;
-        setBaseValue(reader, node, name.c_str(), [&] { return Value(visible); });
+        if (animated) setBaseValue(reader, node, name.c_str(), [&] { return Value(visible); });
         if (apply) node->setVisible(visible);
         return;
     }
@@ -154,16 +162,18 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
         const unsigned char g = in.readByte();
         const unsigned char b = in.readByte();
         if (in.failed()) return;
-        setBaseValue(reader, node, name.c_str(), [&] {
-            return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
-        });
+        if (animated) {
+            setBaseValue(reader, node, name.c_str(), [&] {
+                return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
+            });
+        }
         if (apply) node->setColor(Color3B(r, g, b));
         return;
     }
     case KBNodeProperty::OPACITY: {
         const unsigned char opacity = in.readByte();
         if (in.failed()) return;
-        setBaseValue(reader, node, name.c_str(), [&] { return Value(opacity); });
+        if (animated) setBaseValue(reader, node, name.c_str(), [&] { return Value(opacity); });
         if (apply) node->setOpacity(opacity);
         return;
     }
@@ -181,6 +191,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;
     if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
+    const bool animated = hasAnimatedProperties(reader);
     for (uint64_t i = 0; i < total; ++i) {
         int type = reader->readInt(false);
         int nameIndex = reader->readStringIndex();
@@ -190,7 +201,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
         const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
         const KBNodeProperty property = reader->nodePropertyAt(nameIndex);
         if (i < regular && appliesDirectly(property, type))
-            applyNodeProperty(node, parent, reader, property, name, apply);
+            applyNodeProperty(node, parent, reader, property, name, apply, animated);
         else
             parsePropertyValue(node, parent, reader, type, name, apply, i >= regular);
         if (reader->hasFailed()) return;
@@ -371,7 +382,7 @@ void NodeLoader::parsePropertyValue(Node*& node, Node* parent, KBReader* reader,
 Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, KBReader* reader, const char* propertyName) {
     const TypedPair pair = readTypedPair(reader->getCursor());
     if (reader->hasFailed()) return Vec2::ZERO;
-    return setTypedPosition(node, parent, reader, pair, propertyName);
+    return setTypedPosition(node, parent, reader, pair, propertyName, hasAnimatedProperties(reader));
 }
 
 Vec2 NodeLoader::parsePropTypePoint(Node*, Node*, KBReader* reader) {
@@ -398,7 +409,7 @@ std::array<float, 2> NodeLoader::parsePropTypeScaleLock(Node* node, Node*, KBRea
                                                         const char* propertyName) {
     const TypedPair pair = readTypedPair(reader->getCursor());
     if (reader->hasFailed()) return {0, 0};
-    setTypedScale(node, reader, pair, propertyName);
+    setTypedScale(node, reader, pair, propertyName, hasAnimatedProperties(reader));
     return {getAbsoluteScale(pair.x, pair.type), getAbsoluteScale(pair.y, pair.type)};
 }
 
