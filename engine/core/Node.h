@@ -360,10 +360,17 @@ protected:
     // What the node draws may have changed: its transform was marked, its visibility, global z
     // order or program state set. Subclasses that keep what they drew between frames override it.
     virtual void drawingChanged() {}
+    // Starts bringing into the cache what a drawing traversal reads and writes of this node, so
+    // that a parent can ask for it a few children ahead. Drawing subclasses add their draw state.
+    virtual void prefetchVisitState() const;
     // Sends a life-cycle notice to a script override; true when the script handled it.
     bool sendScriptNotice(int action);
     // Scale, position and rotation of the bodies of this node and its descendants.
     void updatePhysicsBodyTransform(Scene* scene);
+    // prefetchVisitState of the child kVisitAhead places after child i, and the first line of
+    // the one twice as far, which the virtual call there will read.
+    void prefetchChildrenAhead(size_t i) const;
+    static constexpr size_t kVisitAhead = 4;
 
     // Grouped by use: what a drawing traversal and the transform setters read of every node comes
     // first, so that they touch few cache lines; the rest follows.

@@ -2,6 +2,7 @@
 
 #include "base/Configuration.h"
 #include "base/Log.h"
+#include "base/PrefetchBytes.h"
 #include "platform/GLContextIdentity.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/CustomCommand.h"
@@ -32,13 +33,27 @@ bool supportsVAO() {
     return Configuration::getInstance()->supportsShareableVAO();
 }
 
-// The vertex with its position p replaced by the first three components of mv x (p, 1).
-QuadVertex transformed(const float* m, const QuadVertex& vertex) {
-    const Vec3& p = vertex.vertices;
-    return {Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
-                 m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]),
-            vertex.colors, vertex.texCoords};
-}
+// Writes the vertex with its position p replaced by the first three components of mv x (p, 1).
+// The twelve elements used are read out of the matrix once: as far as the compiler knows, the
+// stores of the vertices could change the matrix, and it would read them again for each one.
+class VertexTransform {
+public:
+    explicit VertexTransform(const Mat4& mv)
+        : _m0(mv.m[0]), _m1(mv.m[1]), _m2(mv.m[2]), _m4(mv.m[4]), _m5(mv.m[5]), _m6(mv.m[6]), _m8(mv.m[8]),
+          _m9(mv.m[9]), _m10(mv.m[10]), _m12(mv.m[12]), _m13(mv.m[13]), _m14(mv.m[14]) {}
+
+    void apply(const QuadVertex& in, QuadVertex& out) const {
+        const Vec3 p = in.vertices;
+        out.vertices =
+            Vec3(_m0 * p.x + _m4 * p.y + _m8 * p.z + _m12, _m1 * p.x + _m5 * p.y + _m9 * p.z + _m13,
+                 _m2 * p.x + _m6 * p.y + _m10 * p.z + _m14);
+        out.colors = in.colors;
+        out.texCoords = in.texCoords;
+    }
+
+private:
+    const float _m0, _m1, _m2, _m4, _m5, _m6, _m8, _m9, _m10, _m12, _m13, _m14;
+};
 
 } // namespace
 
@@ -204,11 +219,21 @@ void Renderer::flush() {
 }
 
 // The queue is looked up by index at every step: a command may create queues while it runs.
+// The commands and their quads lie wherever their nodes do; fetching them a few steps ahead
+// hides most of the wait for memory.
 void Renderer::visitRenderQueue(int queueIndex) {
     if (queueIndex < 0 || queueIndex >= static_cast<int>(_renderGroups.size())) return;
     const ssize_t size = _renderGroups[static_cast<size_t>(queueIndex)].size();
+    constexpr ssize_t kAhead = 4;
     for (ssize_t i = 0; i < size; ++i) {
-        RenderCommand* command = _renderGroups[static_cast<size_t>(queueIndex)][i];
+        const RenderQueue& queue = _renderGroups[static_cast<size_t>(queueIndex)];
+        if (const RenderCommand* later = queue[i + 2 * kAhead]) prefetchBytes(later, sizeof(QuadCommand));
+        if (const RenderCommand* next = queue[i + kAhead];
+            next && next->getType() == RenderCommand::Type::QUAD) {
+            if (const TexturedQuad* quads = static_cast<const QuadCommand*>(next)->getQuads())
+                prefetchBytes(quads, sizeof(TexturedQuad));
+        }
+        RenderCommand* command = queue[i];
         switch (command->getType()) {
         case RenderCommand::Type::QUAD:
             queueQuads(static_cast<QuadCommand*>(command));
@@ -271,11 +296,12 @@ void Renderer::batchQuads(QuadCommand* command, ssize_t quadCount) {
 void Renderer::copyQuads(QuadCommand* command, ssize_t first, ssize_t count) {
     TexturedQuad* target = &_quads[static_cast<size_t>(_numQuads)];
     const TexturedQuad* source = command->getQuads() + first;
-    const float* m = command->getModelView().m;
+    const VertexTransform toWorld(command->getModelView());
     for (ssize_t q = 0; q < count; ++q) {
-        const TexturedQuad& quad = source[q];
-        target[q] = {transformed(m, quad.tl), transformed(m, quad.bl), transformed(m, quad.tr),
-                     transformed(m, quad.br)};
+        toWorld.apply(source[q].tl, target[q].tl);
+        toWorld.apply(source[q].bl, target[q].bl);
+        toWorld.apply(source[q].tr, target[q].tr);
+        toWorld.apply(source[q].br, target[q].br);
     }
 }
 

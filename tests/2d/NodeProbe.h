@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
         drawFlags = flags;
         drawTransform = transform;
         stackTopAtDraw = Director::getInstance()->getMatrix(MatrixStackType::MODELVIEW);
+        if (onDraw) onDraw();
     }
     void update(float delta) override {
         record("update");
@@ -61,6 +63,8 @@ public:
     Mat4 drawTransform;
     Mat4 stackTopAtDraw;
     int colorUpdates = 0;
+    // Run at the end of each draw.
+    std::function<void()> onDraw;
 
 private:
     ProbeNode(std::string label, EventLog* log) : _label(std::move(label)), _log(log) {}

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace kite {
 namespace {
 
@@ -34,6 +37,46 @@ TEST_F(NodeVisit, NegativeZChildrenDrawBeforeTheParent) {
     parent->addChild(ProbeNode::create("minus", &log), -1);
     visitRoot(parent);
     EXPECT_EQ(log, (EventLog{"minus:draw", "parent:draw", "zero:draw", "plus:draw"}));
+}
+
+// The visit fetches children a few places ahead of the one it draws. A draw that removes
+// siblings after it, on either side of the parent, frees nodes fetched ahead; the others still
+// draw, in order.
+TEST_F(NodeVisit, DrawThatRemovesLaterSiblingsLeavesTheRestInOrder) {
+    struct Case {
+        int remover;
+        int firstRemoved;
+        int lastRemoved;
+        EventLog drawn;
+    };
+    const Case cases[] = {
+        {1,
+         2,
+         3,
+         {"c0:draw", "c1:draw", "parent:draw", "c4:draw", "c5:draw", "c6:draw", "c7:draw", "c8:draw",
+          "c9:draw", "c10:draw", "c11:draw", "c12:draw", "c13:draw"}},
+        {4, 5, 12, {"c0:draw", "c1:draw", "c2:draw", "parent:draw", "c3:draw", "c4:draw", "c13:draw"}},
+        {0, 1, 13, {"c0:draw", "parent:draw"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remover);
+        log.clear();
+        ProbeNode* parent = ProbeNode::create("parent", &log);
+        parent->retain();
+        std::vector<ProbeNode*> children;
+        for (int i = 0; i < 14; ++i) {
+            children.push_back(ProbeNode::create("c" + std::to_string(i), &log));
+            parent->addChild(children.back(), i < 3 ? -1 : 0);
+        }
+        children[static_cast<size_t>(c.remover)]->onDraw = [&] {
+            for (int i = c.firstRemoved; i <= c.lastRemoved; ++i)
+                parent->removeChild(children[static_cast<size_t>(i)], false);
+        };
+        pool.clear(); // the parent alone holds the children: a removed one is freed at once
+        visitRoot(parent);
+        EXPECT_EQ(log, c.drawn);
+        parent->release();
+    }
 }
 
 TEST_F(NodeVisit, UnchangedTreeHandsOnNoFlags) {

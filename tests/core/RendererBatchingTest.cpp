@@ -74,6 +74,38 @@ TEST_P(RendererBatchingTest, SameMaterialIsOneDrawCallInWorldCoordinates) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// The copied corners go through the model-view's scale, rotation and skew as well as its
+// translation: each case reads a pixel that only the full transform covers and one that only a
+// part of it would.
+TEST_P(RendererBatchingTest, CornersGoThroughTheWholeModelView) {
+    struct Case {
+        const char* name;
+        Mat4 mv;
+        int insideX, insideY;
+        int outsideX, outsideY;
+    };
+    auto matrix = [](float m0, float m1, float m4, float m5, float tx, float ty) {
+        Mat4 m = translation(tx, ty);
+        m.m[0] = m0, m.m[1] = m1, m.m[4] = m4, m.m[5] = m5;
+        return m;
+    };
+    const Case cases[] = {
+        {"scale 3 x 2", matrix(3, 0, 0, 2, 10, 10), 30, 22, 12, 28},
+        {"rotation by 90 degrees", matrix(0, 1, -1, 0, 40, 10), 34, 16, 44, 16},
+        {"skew, x grows with y", matrix(1, 0, 1, 1, 10, 40), 23, 47, 23, 41},
+    };
+    const TexturedQuad square = quad(0, 0, 8, 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClear(GL_COLOR_BUFFER_BIT);
+        QuadCommand command;
+        add(command, &square, 1, _red, c.mv);
+        renderer()->render();
+        EXPECT_EQ(pixel(c.insideX, c.insideY), kRed);
+        EXPECT_EQ(pixel(c.outsideX, c.outsideY), kClear);
+    }
+}
+
 TEST_P(RendererBatchingTest, UploadFollowsTheCapabilities) {
     const TexturedQuad square = quad(0, 0, 8, 8);
     QuadCommand command;
