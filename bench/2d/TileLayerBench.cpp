@@ -96,6 +96,8 @@ struct StaticBufferFrame {
         kite::TextureAtlas* atlas = source.layer->getTextureAtlas();
         count = atlas->getTotalQuads();
         texture = atlas->getTexture()->getName();
+        // The layer's own: its texture has premultiplied alpha.
+        blend = source.layer->getBlendFunc();
         // One chunk's indices; every chunk is drawn with them from its own first vertex.
         std::vector<GLushort> indices;
         indices.reserve(static_cast<size_t>(std::min(count, kChunk)) * 6);
@@ -123,7 +125,6 @@ struct StaticBufferFrame {
         const kite::Vec2 at = scroll(frame);
         kite::Mat4::createTranslation(at.x, at.y, 0, &modelView);
         kite::GL::bindTexture2D(texture);
-        const kite::BlendFunc& blend = kite::BlendFunc::ALPHA_NON_PREMULTIPLIED;
         kite::GL::blendFunc(blend.src, blend.dst);
         state->apply(modelView);
         kite::GL::enableVertexAttribs(kite::GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
@@ -141,6 +142,7 @@ struct StaticBufferFrame {
     LayerFrame source;
     ssize_t count = 0;
     GLuint texture = 0;
+    kite::BlendFunc blend = kite::BlendFunc::ALPHA_PREMULTIPLIED;
     kite::GLProgramState* state = nullptr;
     GLuint buffers[2] = {};
 };

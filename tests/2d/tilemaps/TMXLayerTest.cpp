@@ -8,10 +8,12 @@
 #include "renderer/TextureAtlas.h"
 
 #include "TMXMapFixture.h"
+#include "support/GLCallRecorder.h"
 
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -440,6 +442,50 @@ TEST_F(TMXLayerTest, FullLayersPastOneDrawCallShowEveryTile) {
     render(layer);
     EXPECT_EQ(pixel(4, 4), test::kRedPixel);
     EXPECT_EQ(pixel(12, 4), test::kBluePixel);
+}
+
+// A scrolled layer draws from the quads it uploaded once: every quad, the cells cut by the
+// frame's edges included, and no vertex upload.
+TEST_F(TMXLayerTest, ScrollingRedrawsEveryQuadWithoutUploading) {
+    // A checkerboard of 20,000 tiles, past one draw call's 16,384 quads.
+    constexpr int columns = 200;
+    constexpr int rows = 100;
+    MapText text;
+    text.width = columns;
+    text.height = rows;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) text.gids.push_back((x + y) % 2 ? kGreenTile : kRedTile);
+    TMXLayer* layer = makeLayer(text);
+    ASSERT_NE(layer, nullptr);
+    const ssize_t quads = layer->getTextureAtlas()->getTotalQuads();
+    ASSERT_EQ(quads, columns * rows);
+    render(layer); // the first frame uploads the quads
+
+    // Whole and half-tile offsets: at a half tile the frame's edges cut through cells.
+    const std::vector<Vec2> offsets = {
+        {-4, -4}, {-100 * 8 - 4, -50 * 8 + 4}, {-199 * 8 + 4, -99 * 8}, {0, 0}};
+    for (const Vec2& at : offsets) {
+        SCOPED_TRACE(testing::Message() << "layer at " << at.x << ", " << at.y);
+        layer->setPosition(at);
+        test::GLCallRecorder gl;
+        render(layer);
+        EXPECT_EQ(gl.count("glBufferData"), 0);
+        EXPECT_EQ(gl.count("glBufferSubData"), 0);
+        EXPECT_EQ(gl.count("glMapBufferOES"), 0);
+        int64_t indices = 0;
+        for (const test::GLCall& call : gl.callsNamed("glDrawElements")) indices += call.args[1];
+        EXPECT_EQ(indices, quads * 6);
+
+        // The frame's corner pixels and its centre show the cells under them.
+        for (const auto& [fx, fy] : std::vector<std::pair<int, int>>{
+                 {0, 0}, {kSize - 1, 0}, {0, kSize - 1}, {kSize - 1, kSize - 1}, {kSize / 2, kSize / 2}}) {
+            const int cx = static_cast<int>(std::floor((float(fx) + 0.5f - at.x) / 8));
+            const int cy = rows - 1 - static_cast<int>(std::floor((float(fy) + 0.5f - at.y) / 8));
+            const bool inside = cx >= 0 && cx < columns && cy >= 0 && cy < rows;
+            const Pixel expected = !inside ? kClearPixel : (cx + cy) % 2 ? kGreenPixel : kRedPixel;
+            EXPECT_EQ(pixel(fx, fy), expected) << "frame pixel " << fx << ", " << fy;
+        }
+    }
 }
 
 TEST_F(TMXLayerTest, DescriptionNamesTagAndMapTileSize) {
