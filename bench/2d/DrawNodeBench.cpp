@@ -20,7 +20,6 @@
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -169,13 +168,6 @@ private:
     GLuint _vbo = 0;
 };
 
-template <class Frame>
-double wallSeconds(Frame frame) {
-    const auto start = std::chrono::steady_clock::now();
-    frame();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_DrawNodeSegmentsVsHand(benchmark::State& state) {
     kite::DrawNode* node = retainedNode(state);
     if (!node) return;
@@ -189,8 +181,8 @@ void BM_DrawNodeSegmentsVsHand(benchmark::State& state) {
             hand.frame(frame++);
         }
         kite::bench::PairedRounds rounds(
-            [&] { return wallSeconds([&] { nodeFrame(node, renderer, frame++); }); },
-            [&] { return wallSeconds([&] { hand.frame(frame++); }); });
+            [&] { return kite::bench::wallSeconds([&] { nodeFrame(node, renderer, frame++); }); },
+            [&] { return kite::bench::wallSeconds([&] { hand.frame(frame++); }); });
         rounds.run(state, 1);
     } else {
         state.SkipWithError("no program or buffer for the hand-made frame");

@@ -2,7 +2,9 @@
 // frame, in a 1136 x 640 headless target: self-rendering sprites (one quad command each, merged by
 // the renderer) and the same sprites in one sprite batch node, each against the floor of the same
 // quads, moved and written into one buffer on the CPU and drawn by one glDrawElements per 16,384
-// quads (the most that 16-bit indices reach).
+// quads (the most that 16-bit indices reach). The targets take the frames and the floor in
+// paired rounds (PairedRounds.h) by wall time, since the rasteriser's threads share the work; the
+// unpaired frames are printed too.
 #include "2d/sprites/Sprite.h"
 #include "2d/sprites/SpriteBatchNode.h"
 #include "base/AutoreleasePool.h"
@@ -10,6 +12,7 @@
 #include "core/Director.h"
 #include "core/Node.h"
 #include "harness/HeadlessTarget.h"
+#include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 #include "math/Mat4.h"
 #include "platform/PlatformView.h"
@@ -209,13 +212,55 @@ void BM_SpritesInBatchNode(benchmark::State& state) {
 }
 BENCHMARK(BM_SpritesInBatchNode)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+constexpr int kFramesPerStep = 4;
+
+// The scene's frames and the floor's in the same rounds, each on its own sprites.
+void pairedAgainstFloor(benchmark::State& state, bool batched) {
+    if (!Target::get().use()) return state.SkipWithError("no headless GL context");
+    const int count = static_cast<int>(state.range(0));
+    SpriteScene scene(count, batched);
+    OneDrawFrame floor(count);
+    int64_t sceneFrame = 0, floorFrame = 0;
+    const auto frames = [](auto& frame, int64_t& n) {
+        return kite::bench::wallSeconds([&] {
+            for (int k = 0; k < kFramesPerStep; ++k) {
+                glClear(GL_COLOR_BUFFER_BIT);
+                frame.draw(++n);
+                glFinish();
+            }
+        });
+    };
+    kite::bench::PairedRounds rounds([&] { return frames(scene, sceneFrame); },
+                                     [&] { return frames(floor, floorFrame); });
+    // One round outside the timing: first uses of the programs and buffers.
+    rounds.run(state, double(count) * kFramesPerStep, 1);
+}
+
+void BM_SpritesSelfRenderingVsFloor(benchmark::State& state) {
+    pairedAgainstFloor(state, false);
+}
+BENCHMARK(BM_SpritesSelfRenderingVsFloor)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SpritesInBatchNodeVsFloor(benchmark::State& state) {
+    pairedAgainstFloor(state, true);
+}
+BENCHMARK(BM_SpritesInBatchNodeVsFloor)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(9)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
 // Self-rendering sprites within 1.1 of the floor at both counts; the batch node within 1.5.
 bool addSpriteTargets(const char* count) {
-    const std::string floor = std::string("BM_SpriteFloorOneDraw/") + count + "/real_time";
-    return kite::bench::addRatioTarget(
-               {std::string("BM_SpritesSelfRendering/") + count + "/real_time", floor, 1.1}) &&
-           kite::bench::addRatioTarget(
-               {std::string("BM_SpritesInBatchNode/") + count + "/real_time", floor, 1.5});
+    const std::string suffix = std::string("/") + count + "/iterations:9/manual_time";
+    return kite::bench::addRatioTarget({"BM_SpritesSelfRenderingVsFloor" + suffix, "", 1.1, 0, true}) &&
+           kite::bench::addRatioTarget({"BM_SpritesInBatchNodeVsFloor" + suffix, "", 1.5, 0, true});
 }
 
 const bool kSpriteTargets = addSpriteTargets("10000") && addSpriteTargets("50000");

@@ -5,6 +5,7 @@
 #include "base/AutoreleasePool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -24,6 +25,14 @@ inline double threadCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// Wall seconds of f(): for frames whose work the software rasteriser's threads share.
+template <typename F>
+double wallSeconds(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Thread CPU seconds of f(); what it autoreleased goes into a pool of its own, freed after the timing.
