@@ -3,6 +3,7 @@
 #include <chipmunk/chipmunk_structs.h>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace kite::chipmunk {
 
@@ -27,14 +28,21 @@ const char* insanity(const cpBody& b) {
     return nullptr;
 }
 
-void firstInsaneBody(cpBody* body, void* data) {
-    auto* message = static_cast<const char**>(data);
-    if (!*message) *message = insanity(*body);
+const cpBody* bodyAt(const cpArray* bodies, int i) {
+    return static_cast<const cpBody*>(bodies->arr[i]);
 }
 
-void firstUnsolvable(cpConstraint* constraint, void* data) {
-    auto* message = static_cast<const char**>(data);
-    if (!*message) *message = constraintRefusal(constraint);
+// The bodies cpSpaceEachBody gives, in its order, read without locking the space (its unlock
+// would run post-step callbacks before the step).
+const char* firstInsaneBody(const cpSpace* space) {
+    for (const cpArray* bodies : {space->dynamicBodies, space->staticBodies})
+        for (int i = 0; i < bodies->num; ++i)
+            if (const char* message = insanity(*bodyAt(bodies, i))) return message;
+    const cpArray* components = space->sleepingComponents;
+    for (int i = 0; i < components->num; ++i)
+        for (const cpBody* body = bodyAt(components, i); body; body = body->sleeping.next)
+            if (const char* message = insanity(*body)) return message;
+    return nullptr;
 }
 
 } // namespace
@@ -134,10 +142,12 @@ const char* constraintRefusal(const cpConstraint* constraint) {
 const char* spaceStepRefusal(cpSpace* space, cpFloat dt) {
     if (!std::isfinite(dt)) return "The time step must be finite.";
     if (!finite(cpSpaceGetGravity(space))) return "Gravity must be finite.";
-    const char* message = nullptr;
-    cpSpaceEachBody(space, firstInsaneBody, &message);
-    if (!message) cpSpaceEachConstraint(space, firstUnsolvable, &message);
-    return message;
+    if (const char* message = firstInsaneBody(space)) return message;
+    const cpArray* constraints = space->constraints;
+    for (int i = 0; i < constraints->num; ++i)
+        if (const char* message = constraintRefusal(static_cast<const cpConstraint*>(constraints->arr[i])))
+            return message;
+    return nullptr;
 }
 
 const cpBody* bodySleepGroup(const cpBody* body) {
