@@ -83,8 +83,15 @@ public:
     // returns true; one look-up. `change` must not add or erase entries.
     template <class Change>
     void changeOrErase(JSObject* object, Change&& change) {
-        Entry* entry = findEntry(object);
-        if (entry && change(entry->value)) eraseEntry(entry);
+        if (object && !js::MovableCellHasher<JSObject*>::hasHash(object)) return;
+        changeOrErase(object, hashOf(object), change);
+    }
+
+    // The same by the key's hash as an entry reported it.
+    template <class Change>
+    void changeOrErase(JSObject* object, Hash hash, Change&& change) {
+        auto found = _index.lookup(Key{object, hash});
+        if (found && change((*found)->value)) eraseAt(found);
     }
 
     // Moves every entry out (the table is empty afterwards), in insertion order.

@@ -96,22 +96,19 @@ public:
         if (wrapper->_callbackIndex == JSScheduleWrapper::kNoIndex) return;
         const JS::Value callback = wrapper->getJSCallbackFunc();
         JSObject* key = callback.isObject() ? &callback.toObject() : nullptr;
-        Table& table = byCallback();
-        Table::Entry* entry = table.findEntry(key, key ? wrapper->_callbackHash : 0);
-        if (!entry) return;
-        JSScheduleWrapper::List& list = entry->value;
-        const size_t index = wrapper->_callbackIndex;
-        if (index >= list.size() || list.at(index) != wrapper) return;
-        const size_t last = list.size() - 1;
-        if (index != last) {
-            list.swap(index, last);
-            list.at(index)->_callbackIndex = index;
-        }
-        wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
-        if (last == 0)
-            table.eraseEntry(entry);
-        else
+        const auto leave = [wrapper](JSScheduleWrapper::List& list) {
+            const size_t index = wrapper->_callbackIndex;
+            if (index >= list.size() || list.at(index) != wrapper) return false;
+            const size_t last = list.size() - 1;
+            if (index != last) {
+                list.swap(index, last);
+                list.at(index)->_callbackIndex = index;
+            }
+            wrapper->_callbackIndex = JSScheduleWrapper::kNoIndex;
             list.popBack();
+            return list.empty();
+        };
+        byCallback().changeOrErase(key, key ? wrapper->_callbackHash : 0, leave);
     }
 
     // After wrappers left the list otherwise.
