@@ -34,26 +34,14 @@ bool supportsVAO() {
 }
 
 // Writes the vertex with its position p replaced by the first three components of mv x (p, 1).
-// The twelve elements used are read out of the matrix once: as far as the compiler knows, the
-// stores of the vertices could change the matrix, and it would read them again for each one.
-class VertexTransform {
-public:
-    explicit VertexTransform(const Mat4& mv)
-        : _m0(mv.m[0]), _m1(mv.m[1]), _m2(mv.m[2]), _m4(mv.m[4]), _m5(mv.m[5]), _m6(mv.m[6]), _m8(mv.m[8]),
-          _m9(mv.m[9]), _m10(mv.m[10]), _m12(mv.m[12]), _m13(mv.m[13]), _m14(mv.m[14]) {}
-
-    void apply(const QuadVertex& in, QuadVertex& out) const {
-        const Vec3 p = in.vertices;
-        out.vertices =
-            Vec3(_m0 * p.x + _m4 * p.y + _m8 * p.z + _m12, _m1 * p.x + _m5 * p.y + _m9 * p.z + _m13,
-                 _m2 * p.x + _m6 * p.y + _m10 * p.z + _m14);
-        out.colors = in.colors;
-        out.texCoords = in.texCoords;
-    }
-
-private:
-    const float _m0, _m1, _m2, _m4, _m5, _m6, _m8, _m9, _m10, _m12, _m13, _m14;
-};
+void transformInto(const float* m, const QuadVertex& in, QuadVertex& out) {
+    const Vec3 p = in.vertices;
+    out.vertices =
+        Vec3(m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+             m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]);
+    out.colors = in.colors;
+    out.texCoords = in.texCoords;
+}
 
 } // namespace
 
@@ -296,12 +284,13 @@ void Renderer::batchQuads(QuadCommand* command, ssize_t quadCount) {
 void Renderer::copyQuads(QuadCommand* command, ssize_t first, ssize_t count) {
     TexturedQuad* target = &_quads[static_cast<size_t>(_numQuads)];
     const TexturedQuad* source = command->getQuads() + first;
-    const VertexTransform toWorld(command->getModelView());
+    // A copy of the matrix: the stores into the quads cannot change it, so it is read once.
+    const Mat4 mv = command->getModelView();
     for (ssize_t q = 0; q < count; ++q) {
-        toWorld.apply(source[q].tl, target[q].tl);
-        toWorld.apply(source[q].bl, target[q].bl);
-        toWorld.apply(source[q].tr, target[q].tr);
-        toWorld.apply(source[q].br, target[q].br);
+        transformInto(mv.m, source[q].tl, target[q].tl);
+        transformInto(mv.m, source[q].bl, target[q].bl);
+        transformInto(mv.m, source[q].tr, target[q].tr);
+        transformInto(mv.m, source[q].br, target[q].br);
     }
 }
 
