@@ -81,6 +81,7 @@ void BM_ScriptUniform4fVsBareNative(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptUniform4fVsBareNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// One round runs untimed first: the driver's first upload into the buffer faults its storage in.
 void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
     if (!target().use()) return state.SkipWithError("no headless GL context");
     ScriptingCore* core = host();
@@ -99,7 +100,7 @@ void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
                 glBufferData(GL_ARRAY_BUFFER, kBufferBytes, bytes.data(), GL_DYNAMIC_DRAW);
             return kite::bench::threadCpuSeconds() - start;
         });
-    rounds.run(state, kUploads);
+    rounds.run(state, kUploads, 1);
     GLint size = 0;
     glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
