@@ -1,6 +1,6 @@
 // The script gl functions against the GL calls they stand for, in paired rounds by thread CPU time
 // (PairedRounds.h): gl.uniform4f 10^6 times from a script loop against a bare native calling
-// glUniform4f from the same loop, and gl.bufferData of 16 MiB against glBufferData of as many
+// glUniform4f from the same loop, and gl.bufferData of 16 MiB against glBufferData of the same
 // bytes from C++. Targets: at most 1.2 and 1.1 times.
 #include "floors/ScriptLoops.h"
 #include "harness/HeadlessTarget.h"
@@ -13,6 +13,8 @@
 #include "renderer/GLStateCache.h"
 
 #include <GLES2/gl2.h>
+#include <js/ArrayBuffer.h>
+#include <js/experimental/TypedData.h>
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +29,6 @@ constexpr int kUploads = 4;
 const char* const kScript = R"JS(
 var glBench = { floor: { uniform4f: __glBench.uniform4f } };
 function glBenchUniforms(g, n) { var l = glBench.location, i = 0; for (; i < n; ++i) g.uniform4f(l, 0.5, 0.25, i, 1); return i; }
-glBench.bytes = new Uint8Array(16 << 20);
-glBench.bytes.fill(7);
 function glBenchUploads(g, n) { var i = 0; for (; i < n; ++i) g.bufferData(0x8892, glBench.bytes, 0x88E8); return i; }
 )JS";
 
@@ -81,6 +81,42 @@ void BM_ScriptUniform4fVsBareNative(benchmark::State& state) {
 }
 BENCHMARK(BM_ScriptUniform4fVsBareNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// glBench.bytes as a Uint8Array over bytes the caller owns, detached again before they go.
+class ScriptViewOfBytes {
+public:
+    ScriptViewOfBytes(JSContext* cx, std::vector<unsigned char>& bytes) : _cx(cx), _buffer(cx) {
+        JS::RootedObject global(cx, ScriptingCore::getInstance()->getGlobalObject());
+        JSAutoRealm realm(cx, global);
+        _buffer = JS::NewArrayBufferWithUserOwnedContents(cx, bytes.size(), bytes.data());
+        JS::RootedObject view(cx, _buffer ? JS_NewUint8ArrayWithBuffer(cx, _buffer, 0, -1) : nullptr);
+        JS::RootedValue bench(cx);
+        _made = view && JS_GetProperty(cx, global, "glBench", &bench) && bench.isObject();
+        if (_made) {
+            JS::RootedObject benchObject(cx, &bench.toObject());
+            _made = JS_DefineProperty(cx, benchObject, "bytes", view, JSPROP_ENUMERATE);
+        }
+        if (!_made) JS_ClearPendingException(cx);
+    }
+    ScriptViewOfBytes(const ScriptViewOfBytes&) = delete;
+    ScriptViewOfBytes& operator=(const ScriptViewOfBytes&) = delete;
+    ~ScriptViewOfBytes() {
+        if (!_buffer) return;
+        JS::RootedObject global(_cx, ScriptingCore::getInstance()->getGlobalObject());
+        JSAutoRealm realm(_cx, global);
+        if (!JS::DetachArrayBuffer(_cx, _buffer)) JS_ClearPendingException(_cx);
+    }
+    bool made() const { return _made; }
+
+private:
+    JSContext* _cx;
+    JS::RootedObject _buffer;
+    bool _made = false;
+};
+
+// Both sides upload the same bytes: the script's array views the floor's vector. The copy into the
+// driver's storage runs some 10 % slower from a source at its address modulo 32 MiB, or a little
+// below (the loads then match recent stores in the low 25 bits); an array made at start-up lay
+// exactly 32 MiB below the storage, the vector 16 MiB.
 // One round runs untimed first: the driver's first upload into the buffer faults its storage in.
 void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
     if (!target().use()) return state.SkipWithError("no headless GL context");
@@ -88,7 +124,9 @@ void BM_ScriptBufferData16MiBVsCpp(benchmark::State& state) {
     JSContext* cx = core->getGlobalContext();
     JS::RootedValue gl(cx, kite::bench::scriptValue("gl"));
     if (!gl.isObject()) return state.SkipWithError("no gl object");
-    const std::vector<unsigned char> bytes(kBufferBytes, 7);
+    std::vector<unsigned char> bytes(kBufferBytes, 7);
+    const ScriptViewOfBytes view(cx, bytes);
+    if (!view.made()) return state.SkipWithError("no script view of the bytes");
     GLuint buffer = 0;
     glGenBuffers(1, &buffer);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
