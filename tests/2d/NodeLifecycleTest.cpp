@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,28 @@ TEST_F(NodeLifecycle, CallbacksRunFirst) {
                              "exitStart callback", "n:exit", "exit callback"}));
     EXPECT_TRUE(node->getOnEnterCallback());
     EXPECT_TRUE(node->getonExitTransitionDidStartCallback());
+}
+
+TEST_F(NodeLifecycle, NodeWithoutCallbacksRunsItsLifeCycle) {
+    ProbeNode* node = ProbeNode::create("n", &log);
+    EXPECT_FALSE(node->getOnEnterCallback());
+    EXPECT_FALSE(node->getOnExitCallback());
+    EXPECT_FALSE(node->getonEnterTransitionDidFinishCallback());
+    EXPECT_FALSE(node->getonExitTransitionDidStartCallback());
+    node->onEnter();
+    node->onExit();
+    EXPECT_EQ(log, (EventLog{"n:enter", "n:exit"}));
+}
+
+// The callbacks' captures go with the node.
+TEST_F(NodeLifecycle, CallbacksAreReleasedWithTheNode) {
+    auto held = std::make_shared<int>(0);
+    {
+        AutoreleasePool inner("callbacks");
+        Node::create()->setOnExitCallback([held] { ++*held; });
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 // Schedules and actions made before a node runs wait for it, and stop again when it exits.
