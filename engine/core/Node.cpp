@@ -471,7 +471,9 @@ bool Node::isRunning() const {
 
 void Node::runCallback(std::function<void()> Rare::*callback, int action) {
     if (!_rare || !((*_rare).*callback) || NoticeOut::isOut(this, action)) return;
-    ((*_rare).*callback)();
+    // A copy runs: the callback may set another in its place.
+    const std::function<void()> running = (*_rare).*callback;
+    running();
 }
 
 bool Node::sendScriptNotice(int action) {

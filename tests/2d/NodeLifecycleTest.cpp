@@ -122,6 +122,21 @@ TEST_F(NodeLifecycle, NodeWithoutCallbacksRunsItsLifeCycle) {
     EXPECT_EQ(log, (EventLog{"n:enter", "n:exit"}));
 }
 
+// A callback that sets another in its place goes on with its own captures, and the new one runs
+// the next time.
+TEST_F(NodeLifecycle, CallbackThatReplacesItselfFinishesItsRun) {
+    ProbeNode* node = ProbeNode::create("n", &log);
+    const std::string first(40, 'a'), second(40, 'b');
+    node->setOnEnterCallback([this, node, first, second] {
+        node->setOnEnterCallback([this, second] { log.push_back(second); });
+        log.push_back(first);
+    });
+    node->onEnter();
+    node->onExit();
+    node->onEnter();
+    EXPECT_EQ(log, (EventLog{"n:enter", first, "n:exit", "n:enter", second}));
+}
+
 // The callbacks' captures go with the node.
 TEST_F(NodeLifecycle, CallbacksAreReleasedWithTheNode) {
     auto held = std::make_shared<int>(0);
