@@ -24,6 +24,9 @@ int Node::s_globalOrderOfArrival = 1;
 
 namespace {
 
+// What a callback getter returns for a node that has none.
+const std::function<void()> kNoCallback;
+
 // A life-cycle operation whose script notice is out: the script's own operation calls back
 // into the native one, which must not run the node's callback a second time.
 class NoticeOut {
@@ -441,8 +444,36 @@ Scene* Node::getScene() const {
 
 // Life cycle
 
+Node::Rare& Node::rare() const {
+    if (!_rare) _rare = std::make_unique<Rare>();
+    return *_rare;
+}
+
+const std::function<void()>& Node::getOnEnterCallback() const {
+    return _rare ? _rare->onEnter : kNoCallback;
+}
+
+const std::function<void()>& Node::getOnExitCallback() const {
+    return _rare ? _rare->onExit : kNoCallback;
+}
+
+const std::function<void()>& Node::getonEnterTransitionDidFinishCallback() const {
+    return _rare ? _rare->onEnterTransitionDidFinish : kNoCallback;
+}
+
+const std::function<void()>& Node::getonExitTransitionDidStartCallback() const {
+    return _rare ? _rare->onExitTransitionDidStart : kNoCallback;
+}
+
 bool Node::isRunning() const {
     return _running;
+}
+
+void Node::runCallback(std::function<void()> Rare::*callback, int action) {
+    if (!_rare || !((*_rare).*callback) || NoticeOut::isOut(this, action)) return;
+    // A copy runs: the callback may set another in its place.
+    const std::function<void()> running = (*_rare).*callback;
+    running();
 }
 
 bool Node::sendScriptNotice(int action) {
@@ -451,7 +482,7 @@ bool Node::sendScriptNotice(int action) {
 }
 
 void Node::onEnter() {
-    if (_onEnterCallback && !NoticeOut::isOut(this, kNodeOnEnter)) _onEnterCallback();
+    runCallback(&Rare::onEnter, kNodeOnEnter);
     {
         const NoticeOut out(this, kNodeOnEnter);
         if (sendScriptNotice(kNodeOnEnter)) return;
@@ -463,8 +494,7 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
-    if (_onEnterTransitionDidFinishCallback && !NoticeOut::isOut(this, kNodeOnEnterTransitionDidFinish))
-        _onEnterTransitionDidFinishCallback();
+    runCallback(&Rare::onEnterTransitionDidFinish, kNodeOnEnterTransitionDidFinish);
     {
         const NoticeOut out(this, kNodeOnEnterTransitionDidFinish);
         if (sendScriptNotice(kNodeOnEnterTransitionDidFinish)) return;
@@ -474,8 +504,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-    if (_onExitTransitionDidStartCallback && !NoticeOut::isOut(this, kNodeOnExitTransitionDidStart))
-        _onExitTransitionDidStartCallback();
+    runCallback(&Rare::onExitTransitionDidStart, kNodeOnExitTransitionDidStart);
     {
         const NoticeOut out(this, kNodeOnExitTransitionDidStart);
         if (sendScriptNotice(kNodeOnExitTransitionDidStart)) return;
@@ -484,7 +513,7 @@ void Node::onExitTransitionDidStart() {
 }
 
 void Node::onExit() {
-    if (_onExitCallback && !NoticeOut::isOut(this, kNodeOnExit)) _onExitCallback();
+    runCallback(&Rare::onExit, kNodeOnExit);
     {
         const NoticeOut out(this, kNodeOnExit);
         if (sendScriptNotice(kNodeOnExit)) return;

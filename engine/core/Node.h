@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace kite {
@@ -305,22 +306,18 @@ public:
     Component* getComponent(const std::string& name) const;
 
     // Run first in the matching life-cycle operation, even when a script override handles it.
-    void setOnEnterCallback(const std::function<void()>& callback) { _onEnterCallback = callback; }
-    const std::function<void()>& getOnEnterCallback() const { return _onEnterCallback; }
-    void setOnExitCallback(const std::function<void()>& callback) { _onExitCallback = callback; }
-    const std::function<void()>& getOnExitCallback() const { return _onExitCallback; }
+    void setOnEnterCallback(const std::function<void()>& callback) { rare().onEnter = callback; }
+    const std::function<void()>& getOnEnterCallback() const;
+    void setOnExitCallback(const std::function<void()>& callback) { rare().onExit = callback; }
+    const std::function<void()>& getOnExitCallback() const;
     void setonEnterTransitionDidFinishCallback(const std::function<void()>& callback) {
-        _onEnterTransitionDidFinishCallback = callback;
+        rare().onEnterTransitionDidFinish = callback;
     }
-    const std::function<void()>& getonEnterTransitionDidFinishCallback() const {
-        return _onEnterTransitionDidFinishCallback;
-    }
+    const std::function<void()>& getonEnterTransitionDidFinishCallback() const;
     void setonExitTransitionDidStartCallback(const std::function<void()>& callback) {
-        _onExitTransitionDidStartCallback = callback;
+        rare().onExitTransitionDidStart = callback;
     }
-    const std::function<void()>& getonExitTransitionDidStartCallback() const {
-        return _onExitTransitionDidStartCallback;
-    }
+    const std::function<void()>& getonExitTransitionDidStartCallback() const;
 
     // Applied after the node's own transform; the affine form fills m[0], m[1], m[4], m[5],
     // m[12], m[13]; null stops using it.
@@ -363,6 +360,18 @@ protected:
     // Starts bringing into the cache what a drawing traversal reads and writes of this node, so
     // that a parent can ask for it a few children ahead. Drawing subclasses add their draw state.
     virtual void prefetchVisitState() const;
+    // What few nodes set, made on first use, so that the nodes a frame walks stay small.
+    struct Rare {
+        Mat4 inverse;
+        Mat4 additionalTransform;
+        std::function<void()> onEnter;
+        std::function<void()> onExit;
+        std::function<void()> onEnterTransitionDidFinish;
+        std::function<void()> onExitTransitionDidStart;
+    };
+    Rare& rare() const;
+    // The node's callback for a life-cycle operation, unless the operation runs from its script.
+    void runCallback(std::function<void()> Rare::*callback, int action);
     // Sends a life-cycle notice to a script override; true when the script handled it.
     bool sendScriptNotice(int action);
     // Scale, position and rotation of the bodies of this node and its descendants.
@@ -411,8 +420,8 @@ protected:
     Mat4 _modelViewTransform;
     mutable Mat4 _transform;
 
-    mutable Mat4 _inverse;
-    Mat4 _additionalTransform;
+    // The inverse cache, the additional transform and the life-cycle callbacks.
+    mutable std::unique_ptr<Rare> _rare;
     int _tag = INVALID_TAG;
     std::string _name;
     size_t _hashOfName = 0;
@@ -435,10 +444,6 @@ protected:
     Color3B _realColor = Color3B::WHITE;
     bool _cascadeColorEnabled = false;
     bool _cascadeOpacityEnabled = false;
-    std::function<void()> _onEnterCallback;
-    std::function<void()> _onExitCallback;
-    std::function<void()> _onEnterTransitionDidFinishCallback;
-    std::function<void()> _onExitTransitionDidStartCallback;
 
     // The next order-of-arrival number; the first one handed out is 1.
     static int s_globalOrderOfArrival;

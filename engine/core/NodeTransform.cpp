@@ -356,7 +356,7 @@ const Mat4& Node::getNodeToParentTransform() const {
         }
     }
 
-    if (_useAdditionalTransform) _transform.multiply(_additionalTransform);
+    if (_useAdditionalTransform) _transform.multiply(_rare->additionalTransform);
     _transformDirty = false;
     return _transform;
 }
@@ -380,11 +380,12 @@ AffineTransform Node::nodeToParentTransform() const {
 }
 
 const Mat4& Node::getParentToNodeTransform() const {
+    Mat4& inverse = rare().inverse;
     if (_inverseDirty) {
-        _inverse = getNodeToParentTransform().getInversed();
+        inverse = getNodeToParentTransform().getInversed();
         _inverseDirty = false;
     }
-    return _inverse;
+    return inverse;
 }
 
 AffineTransform Node::getParentToNodeAffineTransform() const {
@@ -428,7 +429,7 @@ AffineTransform Node::worldToNodeTransform() const {
 }
 
 void Node::setAdditionalTransform(const AffineTransform& additionalTransform) {
-    AffineTransformToGL(additionalTransform, _additionalTransform.m);
+    AffineTransformToGL(additionalTransform, rare().additionalTransform.m);
     _useAdditionalTransform = true;
     markTransformDirty();
 }
@@ -437,7 +438,7 @@ void Node::setAdditionalTransform(const Mat4* additionalTransform) {
     if (additionalTransform == nullptr) {
         _useAdditionalTransform = false;
     } else {
-        _additionalTransform = *additionalTransform;
+        rare().additionalTransform = *additionalTransform;
         _useAdditionalTransform = true;
     }
     markTransformDirty();
@@ -478,10 +479,10 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     return flags;
 }
 
-// The fields before the inverse: what the traversal reads and the two matrices it writes.
+// The fields up to the two matrices that the traversal writes.
 void Node::prefetchVisitState() const {
     const auto* first = reinterpret_cast<const char*>(this);
-    prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&_inverse) - first));
+    prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&_transform + 1) - first));
 }
 
 void Node::prefetchChildrenAhead(size_t i) const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,43 @@ TEST_F(NodeLifecycle, CallbacksRunFirst) {
                              "exitStart callback", "n:exit", "exit callback"}));
     EXPECT_TRUE(node->getOnEnterCallback());
     EXPECT_TRUE(node->getonExitTransitionDidStartCallback());
+}
+
+TEST_F(NodeLifecycle, NodeWithoutCallbacksRunsItsLifeCycle) {
+    ProbeNode* node = ProbeNode::create("n", &log);
+    EXPECT_FALSE(node->getOnEnterCallback());
+    EXPECT_FALSE(node->getOnExitCallback());
+    EXPECT_FALSE(node->getonEnterTransitionDidFinishCallback());
+    EXPECT_FALSE(node->getonExitTransitionDidStartCallback());
+    node->onEnter();
+    node->onExit();
+    EXPECT_EQ(log, (EventLog{"n:enter", "n:exit"}));
+}
+
+// A callback that sets another in its place goes on with its own captures, and the new one runs
+// the next time.
+TEST_F(NodeLifecycle, CallbackThatReplacesItselfFinishesItsRun) {
+    ProbeNode* node = ProbeNode::create("n", &log);
+    const std::string first(40, 'a'), second(40, 'b');
+    node->setOnEnterCallback([this, node, first, second] {
+        node->setOnEnterCallback([this, second] { log.push_back(second); });
+        log.push_back(first);
+    });
+    node->onEnter();
+    node->onExit();
+    node->onEnter();
+    EXPECT_EQ(log, (EventLog{"n:enter", first, "n:exit", "n:enter", second}));
+}
+
+// The callbacks' captures go with the node.
+TEST_F(NodeLifecycle, CallbacksAreReleasedWithTheNode) {
+    auto held = std::make_shared<int>(0);
+    {
+        AutoreleasePool inner("callbacks");
+        Node::create()->setOnExitCallback([held] { ++*held; });
+        EXPECT_EQ(held.use_count(), 2);
+    }
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 // Schedules and actions made before a node runs wait for it, and stop again when it exits.
