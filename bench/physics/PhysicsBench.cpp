@@ -41,8 +41,7 @@ public:
         auto* node = new BodyNode();
         node->init();
         node->autorelease();
-        kite::physics::attachBody(body, node);
-        node->_physicsBody = body;
+        node->setPhysicsBody(body);
         return node;
     }
 };

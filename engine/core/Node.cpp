@@ -21,6 +21,7 @@
 namespace kite {
 
 int Node::s_globalOrderOfArrival = 1;
+int Node::s_nodesWithBodies = 0;
 
 namespace {
 
@@ -123,7 +124,10 @@ Node::~Node() {
     delete _componentContainer;
     _componentContainer = nullptr;
 
-    if (_physicsBody) physics::detachBody(_physicsBody);
+    if (_physicsBody) {
+        physics::detachBody(_physicsBody);
+        --s_nodesWithBodies;
+    }
     _physicsBody = nullptr;
 
     if (_actionManager) _actionManager->release();

@@ -374,6 +374,8 @@ protected:
     void runCallback(std::function<void()> Rare::*callback, int action);
     // Sends a life-cycle notice to a script override; true when the script handled it.
     bool sendScriptNotice(int action);
+    // The scene whose world the bodies under this node follow; null while no node holds a body.
+    Scene* physicsScene() const;
     // Scale, position and rotation of the bodies of this node and its descendants.
     void updatePhysicsBodyTransform(Scene* scene);
     // prefetchVisitState of the child kVisitAhead places after child i, and the first line of
@@ -435,7 +437,6 @@ protected:
     bool _isTransitionFinished = false;
     int _scriptType = 0;
     ComponentContainer* _componentContainer = nullptr;
-    PhysicsBody* _physicsBody = nullptr;
     float _physicsScaleStartX = 1;
     float _physicsScaleStartY = 1;
     uint8_t _displayedOpacity = 255;
@@ -447,6 +448,13 @@ protected:
 
     // The next order-of-arrival number; the first one handed out is 1.
     static int s_globalOrderOfArrival;
+
+private:
+    // Set through setPhysicsBody only, which keeps the count below.
+    PhysicsBody* _physicsBody = nullptr;
+    // How many nodes hold a physics body: while none does, the transform setters skip the walk
+    // that keeps bodies with their nodes.
+    static int s_nodesWithBodies;
 };
 
 // The legacy colour interface.

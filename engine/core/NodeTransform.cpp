@@ -19,12 +19,12 @@ inline float radians(float degrees) {
     return degrees * kDegreesToRadians;
 }
 
-// The scene a moved node's bodies follow; without any body the walk up to it is skipped.
-Scene* physicsScene(const Node* node) {
-    return physics::anyBodies() ? node->getScene() : nullptr;
-}
-
 } // namespace
+
+// The scene a moved node's bodies follow; while no node holds a body the walk up to it is skipped.
+Scene* Node::physicsScene() const {
+    return s_nodesWithBodies > 0 ? getScene() : nullptr;
+}
 
 // Scale
 
@@ -32,7 +32,7 @@ void Node::setScaleX(float scaleX) {
     if (_scaleX == scaleX) return;
     _scaleX = scaleX;
     markTransformDirty();
-    updatePhysicsBodyTransform(physicsScene(this));
+    updatePhysicsBodyTransform(physicsScene());
 }
 
 float Node::getScaleX() const {
@@ -43,7 +43,7 @@ void Node::setScaleY(float scaleY) {
     if (_scaleY == scaleY) return;
     _scaleY = scaleY;
     markTransformDirty();
-    updatePhysicsBodyTransform(physicsScene(this));
+    updatePhysicsBodyTransform(physicsScene());
 }
 
 float Node::getScaleY() const {
@@ -64,7 +64,7 @@ void Node::setScale(float scale) {
     if (_scaleX == scale && _scaleY == scale && _scaleZ == scale) return;
     _scaleX = _scaleY = _scaleZ = scale;
     markTransformDirty();
-    updatePhysicsBodyTransform(physicsScene(this));
+    updatePhysicsBodyTransform(physicsScene());
 }
 
 float Node::getScale() const {
@@ -76,7 +76,7 @@ void Node::setScale(float scaleX, float scaleY) {
     _scaleX = scaleX;
     _scaleY = scaleY;
     markTransformDirty();
-    updatePhysicsBodyTransform(physicsScene(this));
+    updatePhysicsBodyTransform(physicsScene());
 }
 
 // Position
@@ -85,7 +85,7 @@ void Node::setPosition(const Vec2& position) {
     _position = position;
     markTransformDirty();
     _usingNormalizedPosition = false;
-    updatePhysicsBodyPosition(physicsScene(this));
+    updatePhysicsBodyPosition(physicsScene());
 }
 
 void Node::setNormalizedPosition(const Vec2& position) {
@@ -228,7 +228,7 @@ void Node::setRotation(float rotation) {
     if (_rotationZ_X == rotation) return;
     _rotationZ_X = _rotationZ_Y = rotation;
     markTransformDirty();
-    updatePhysicsBodyRotation(physicsScene(this));
+    updatePhysicsBodyRotation(physicsScene());
 }
 
 float Node::getRotation() const {
@@ -576,6 +576,7 @@ void Node::setPhysicsBody(PhysicsBody* body) {
         physics::detachBody(_physicsBody);
         if (body && oldWorld) physics::addBodyToWorld(oldWorld, body);
     }
+    s_nodesWithBodies += int(body != nullptr) - int(_physicsBody != nullptr);
     _physicsBody = body;
     _physicsScaleStartX = _scaleX;
     _physicsScaleStartY = _scaleY;
@@ -602,7 +603,7 @@ void Node::updatePhysicsBodyTransform(Scene* scene) {
 }
 
 void Node::updatePhysicsBodyPosition(Scene* scene) {
-    if (!physics::anyBodies()) return;
+    if (s_nodesWithBodies == 0) return;
     if (_physicsBody) {
         const bool inWorld = scene && scene->getPhysicsWorld();
         if (inWorld && _parent && _parent != scene)
@@ -615,7 +616,7 @@ void Node::updatePhysicsBodyPosition(Scene* scene) {
 }
 
 void Node::updatePhysicsBodyRotation(Scene* scene) {
-    if (!physics::anyBodies()) return;
+    if (s_nodesWithBodies == 0) return;
     if (_physicsBody) {
         float rotation = _rotationZ_X;
         if (scene && scene->getPhysicsWorld())
@@ -631,7 +632,7 @@ void Node::updatePhysicsBodyRotation(Scene* scene) {
 }
 
 void Node::updatePhysicsBodyScale(Scene* scene) {
-    if (!physics::anyBodies()) return;
+    if (s_nodesWithBodies == 0) return;
     if (_physicsBody) {
         float scaleX = _scaleX / _physicsScaleStartX;
         float scaleY = _scaleY / _physicsScaleStartY;

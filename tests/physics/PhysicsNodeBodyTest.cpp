@@ -51,5 +51,41 @@ TEST_F(PhysicsNodeBodyTest, BodyMovesToItsNewNode) {
     EXPECT_EQ(body->getWorld(), nullptr);
 }
 
+// The setters skip the body walk only while no node holds a body: handing a body on, and a node
+// with a body dying, leave the others' bodies followed.
+TEST_F(PhysicsNodeBodyTest, BodiesFollowTheirNodesWhateverOtherNodesDo) {
+    Node* first = keep(Node::create());
+    Node* second = keep(Node::create());
+    scene->addChild(first);
+    scene->addChild(second);
+    PhysicsBody* handed = PhysicsBody::createCircle(5);
+    first->setPhysicsBody(handed);
+    second->setPhysicsBody(handed);
+    first->setPhysicsBody(nullptr);
+    second->setPosition({10, 20});
+    EXPECT_EQ(handed->getPosition(), Vec2(10, 20));
+
+    {
+        AutoreleasePool pool("dying");
+        Node* dying = Node::create();
+        dying->setPhysicsBody(PhysicsBody::createCircle(3));
+        scene->addChild(dying);
+        dying->removeFromParent();
+    }
+    second->setPosition({30, 40});
+    EXPECT_EQ(handed->getPosition(), Vec2(30, 40));
+
+    // A parent's move reaches its child's body through the walk.
+    Node* parent = keep(Node::create());
+    scene->addChild(parent);
+    second->removeFromParent();
+    parent->addChild(second);
+    parent->setPosition({5, 5});
+    EXPECT_EQ(handed->getPosition(), Vec2(35, 45));
+
+    second->setPhysicsBody(nullptr);
+    EXPECT_EQ(handed->getNode(), nullptr);
+}
+
 } // namespace
 } // namespace kite::test

@@ -24,8 +24,7 @@ public:
         auto* node = new BodyNode();
         node->init();
         node->autorelease();
-        physics::attachBody(body, node);
-        node->_physicsBody = body;
+        node->setPhysicsBody(body);
         return node;
     }
 };
