@@ -167,12 +167,15 @@ const bool kBatchTarget = kite::bench::addRatioTarget(
 
 // ---- main-thread time per progress report ----
 
-// Times the manager's own handling of every progress report.
+// Times the manager's own handling of every progress report of an asset. The manifest's report,
+// one per update, is left out: it would weigh ten times more on the smaller update.
 class TimedManager : public AssetsManager {
 public:
     TimedManager(const std::string& manifest, const std::string& storage)
         : AssetsManager(manifest, storage) {}
     void onProgress(double total, double downloaded, const std::string& url, const std::string& id) override {
+        if (id == kVersionId || id == kManifestId)
+            return AssetsManager::onProgress(total, downloaded, url, id);
         const double start = kite::bench::threadCpuSeconds();
         AssetsManager::onProgress(total, downloaded, url, id);
         spent += kite::bench::threadCpuSeconds() - start;
@@ -221,8 +224,8 @@ double progressCost(ProgressFixture& fixture, int count) {
         frame();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    // An update that did not finish, or reported no progress, timed nothing.
-    const bool updated = manager->getState() == AssetsManager::State::UP_TO_DATE && manager->reports > 0;
+    // An update that did not finish, or in which an asset did not report, timed less than its work.
+    const bool updated = manager->getState() == AssetsManager::State::UP_TO_DATE && manager->reports >= count;
     const double perReport = updated ? manager->spent / manager->reports : -1;
     manager->release();
     return perReport;

@@ -280,11 +280,10 @@ void AssetsManager::onProgress(double total, double downloaded, const std::strin
         dispatchUpdateEvent(EventAssetsManager::EventCode::UPDATE_PROGRESSION, customId);
         return;
     }
-    auto known = _downloadedSizes.find(customId);
-    if (known == _downloadedSizes.end()) {
+    auto [known, first] = _downloadedSizes.try_emplace(customId, downloaded);
+    if (first) {
         if (_tempManifest)
             _tempManifest->setAssetDownloadState(customId, Manifest::DownloadState::DOWNLOADING);
-        _downloadedSizes.emplace(customId, downloaded);
         _totalSize += total;
         if (++_sizesCollected == _totalToDownload) _totalSizeKnown = true;
     } else {

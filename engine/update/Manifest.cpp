@@ -59,6 +59,7 @@ void Manifest::clear() {
 }
 
 void Manifest::parse(const std::string& manifestUrl) {
+    _unsavedStates.clear();
     clear();
     _assetObjects.clear();
     _json.SetNull();
@@ -199,19 +200,29 @@ void Manifest::setAssetDownloadState(const std::string& assetId, DownloadState s
     auto asset = _assets.find(assetId);
     if (asset == _assets.end()) return;
     asset->second.downloadState = state;
-    auto objects = _assetObjects.find(assetId);
-    if (objects == _assetObjects.end()) return;
-    // Adding a member moves only that asset object's members, never the asset objects themselves.
-    for (rapidjson::Value* object : objects->second) {
-        auto member = object->FindMember("downloadState");
-        if (member != object->MemberEnd() && member->value.IsInt())
-            member->value.SetInt(static_cast<int>(state));
-        else
-            object->AddMember("downloadState", static_cast<int>(state), _json.GetAllocator());
+    _unsavedStates.emplace_back(&asset->first, state);
+}
+
+void Manifest::writeUnsavedStates() {
+    // In the order they were set: an object whose "downloadState" is not an integer gets one
+    // member per state, as if each had been written at once.
+    for (const auto& [assetId, state] : _unsavedStates) {
+        auto objects = _assetObjects.find(*assetId);
+        if (objects == _assetObjects.end()) continue;
+        // Adding a member moves only that asset object's members, never the asset objects themselves.
+        for (rapidjson::Value* object : objects->second) {
+            auto member = object->FindMember("downloadState");
+            if (member != object->MemberEnd() && member->value.IsInt())
+                member->value.SetInt(static_cast<int>(state));
+            else
+                object->AddMember("downloadState", static_cast<int>(state), _json.GetAllocator());
+        }
     }
+    _unsavedStates.clear();
 }
 
 void Manifest::saveToFile(const std::string& path) {
+    writeUnsavedStates();
     rapidjson::StringBuffer buffer;
     rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
     writer.SetIndent(' ', 4);

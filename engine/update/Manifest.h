@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kite::extension {
@@ -69,6 +70,7 @@ private:
     void loadVersion(const rapidjson::Document& json);
     void loadManifest(const rapidjson::Document& json);
     Asset parseAsset(const std::string& id, const rapidjson::Value& json) const;
+    void writeUnsavedStates();
 
     bool _versionLoaded = false;
     bool _loaded = false;
@@ -83,8 +85,11 @@ private:
     std::unordered_map<std::string, Asset> _assets;
     std::vector<std::string> _searchPaths;
     rapidjson::Document _json;
-    // The asset objects of the document by asset id, so that a state is written in constant time.
+    // The asset objects of the document by asset id, so that a saved state finds them in constant time.
     std::unordered_map<std::string, std::vector<rapidjson::Value*>> _assetObjects;
+    // The states set since the document was last written, by their key in _assets, in order: the
+    // document takes them when it is saved, so that setting a state leaves it untouched.
+    std::vector<std::pair<const std::string*, DownloadState>> _unsavedStates;
 };
 
 } // namespace kite::extension

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using kite::extension::Manifest;
 
@@ -34,6 +36,11 @@ protected:
         auto* manifest = new Manifest(write("project.manifest", text));
         manifest->autorelease();
         return manifest;
+    }
+    std::string saveAndRead(Manifest* manifest, const std::string& name) {
+        manifest->saveToFile(folder + name);
+        std::ifstream file(folder + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), {});
     }
 
     std::string folder;
@@ -180,6 +187,109 @@ TEST_F(ManifestTest, SavedStatesKeepEveryOtherKey) {
     EXPECT_NE(text.find("\"extra\": 5"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
     manifest->saveToFile(folder + "no/such/folder/x.manifest");
+}
+
+TEST_F(ManifestTest, SavedDocumentCarriesEveryStateSetInItsOrder) {
+    using State = Manifest::DownloadState;
+    struct Case {
+        const char* what;
+        const char* document;
+        std::vector<std::pair<const char*, State>> states;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"an integer state is overwritten, an absent one added last, an unknown id ignored",
+         R"({"assets": {"a": {"md5": "1"}, "b": {"downloadState": 0, "md5": "2"}, "c": {}}})",
+         {{"a", State::DOWNLOADING}, {"b", State::SUCCEEDED}, {"x", State::SUCCEEDED}},
+         R"({
+    "assets": {
+        "a": {
+            "md5": "1",
+            "downloadState": 1
+        },
+        "b": {
+            "downloadState": 2,
+            "md5": "2"
+        },
+        "c": {}
+    }
+}
+)"},
+        {"the last of an asset's states is the one saved",
+         R"({"assets": {"a": {}}})",
+         {{"a", State::DOWNLOADING}, {"a", State::SUCCEEDED}},
+         R"({
+    "assets": {
+        "a": {
+            "downloadState": 2
+        }
+    }
+}
+)"},
+        {"an asset listed twice gets the state in both objects",
+         R"({"assets": {"a": {"md5": "1"}, "a": {"md5": "2"}}})",
+         {{"a", State::DOWNLOADING}},
+         R"({
+    "assets": {
+        "a": {
+            "md5": "1",
+            "downloadState": 1
+        },
+        "a": {
+            "md5": "2",
+            "downloadState": 1
+        }
+    }
+}
+)"},
+        {"a state that is not an integer stays, and each state set is added after it",
+         R"({"assets": {"a": {"downloadState": "2"}}})",
+         {{"a", State::DOWNLOADING}, {"a", State::SUCCEEDED}},
+         R"({
+    "assets": {
+        "a": {
+            "downloadState": "2",
+            "downloadState": 1,
+            "downloadState": 2
+        }
+    }
+}
+)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Manifest* manifest = load(c.document);
+        for (const auto& [id, state] : c.states) manifest->setAssetDownloadState(id, state);
+        EXPECT_EQ(saveAndRead(manifest, "saved.manifest"), c.saved);
+    }
+}
+
+TEST_F(ManifestTest, StatesSetAfterASaveReachOnlyTheNextSave) {
+    Manifest* manifest = load(R"({"assets": {"a": {}, "b": {}}})");
+    manifest->setAssetDownloadState("a", Manifest::DownloadState::DOWNLOADING);
+    const std::string first = saveAndRead(manifest, "first.manifest");
+    manifest->setAssetDownloadState("b", Manifest::DownloadState::SUCCEEDED);
+    manifest->setAssetDownloadState("a", Manifest::DownloadState::SUCCEEDED);
+    const std::string second = saveAndRead(manifest, "second.manifest");
+    EXPECT_NE(first.find("\"a\": {\n            \"downloadState\": 1\n        }"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\"b\": {}"), std::string::npos) << first;
+    EXPECT_NE(second.find("\"a\": {\n            \"downloadState\": 2\n        }"), std::string::npos)
+        << second;
+    EXPECT_NE(second.find("\"b\": {\n            \"downloadState\": 2\n        }"), std::string::npos)
+        << second;
+    EXPECT_EQ(saveAndRead(manifest, "third.manifest"), second);
+}
+
+// The states set on the document read before die with it: none reaches the new one.
+TEST_F(ManifestTest, ParsingAgainDropsTheStatesSetOnTheOldDocument) {
+    Manifest* manifest = load(R"({"assets": {"a": {"md5": "1"}}})");
+    manifest->setAssetDownloadState("a", Manifest::DownloadState::SUCCEEDED);
+    manifest->parse(write("other.manifest", R"({"assets": {"a": {"md5": "2"}}})"));
+    EXPECT_EQ(manifest->getAssets().at("a").downloadState, Manifest::DownloadState::NOT_STARTED);
+    const std::string saved = saveAndRead(manifest, "saved.manifest");
+    EXPECT_EQ(saved.find("downloadState"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"md5\": \"2\""), std::string::npos) << saved;
 }
 
 } // namespace
