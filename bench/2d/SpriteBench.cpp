@@ -177,6 +177,48 @@ struct OneDrawFrame {
     GLuint buffers[2] = {};
 };
 
+// Main-thread time of the scene's own passes, printed without a target: every sprite moved and
+// visited (commands queued, nothing drawn), then the queue dropped outside the timing.
+void BM_SpritesMovedAndVisited(benchmark::State& state) {
+    if (!Target::get().use()) return state.SkipWithError("no headless GL context");
+    SpriteScene scene(static_cast<int>(state.range(0)), false);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (int i = 0; i < scene.count; ++i)
+            scene.sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
+        scene.root->visit(&scene.renderer, kite::Mat4::IDENTITY, 0);
+        state.PauseTiming();
+        scene.renderer.clean();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = scene.count;
+}
+BENCHMARK(BM_SpritesMovedAndVisited)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Main-thread time of the render of the queued frame (its copy, upload and draw calls), the move
+// and visit outside the timing; printed without a target.
+void BM_SpritesRenderedAfterVisit(benchmark::State& state) {
+    if (!Target::get().use()) return state.SkipWithError("no headless GL context");
+    SpriteScene scene(static_cast<int>(state.range(0)), false);
+    int64_t frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++frame;
+        for (int i = 0; i < scene.count; ++i)
+            scene.sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
+        scene.root->visit(&scene.renderer, kite::Mat4::IDENTITY, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        state.ResumeTiming();
+        scene.renderer.render();
+        state.PauseTiming();
+        glFinish();
+        state.ResumeTiming();
+    }
+    state.counters["items"] = scene.count;
+}
+BENCHMARK(BM_SpritesRenderedAfterVisit)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
 // The sprite count is the benchmark's argument.
 template <typename Frame, typename... Args>
 void runFrames(benchmark::State& state, Args... args) {
