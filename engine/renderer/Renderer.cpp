@@ -2,7 +2,6 @@
 
 #include "base/Configuration.h"
 #include "base/Log.h"
-#include "base/PrefetchBytes.h"
 #include "platform/GLContextIdentity.h"
 #include "renderer/BatchCommand.h"
 #include "renderer/CustomCommand.h"
@@ -207,21 +206,11 @@ void Renderer::flush() {
 }
 
 // The queue is looked up by index at every step: a command may create queues while it runs.
-// The commands and their quads lie wherever their nodes do; fetching them a few steps ahead
-// hides most of the wait for memory.
 void Renderer::visitRenderQueue(int queueIndex) {
     if (queueIndex < 0 || queueIndex >= static_cast<int>(_renderGroups.size())) return;
     const ssize_t size = _renderGroups[static_cast<size_t>(queueIndex)].size();
-    constexpr ssize_t kAhead = 4;
     for (ssize_t i = 0; i < size; ++i) {
-        const RenderQueue& queue = _renderGroups[static_cast<size_t>(queueIndex)];
-        if (const RenderCommand* later = queue[i + 2 * kAhead]) prefetchBytes(later, sizeof(QuadCommand));
-        if (const RenderCommand* next = queue[i + kAhead];
-            next && next->getType() == RenderCommand::Type::QUAD) {
-            if (const TexturedQuad* quads = static_cast<const QuadCommand*>(next)->getQuads())
-                prefetchBytes(quads, sizeof(TexturedQuad));
-        }
-        RenderCommand* command = queue[i];
+        RenderCommand* command = _renderGroups[static_cast<size_t>(queueIndex)][i];
         switch (command->getType()) {
         case RenderCommand::Type::QUAD:
             queueQuads(static_cast<QuadCommand*>(command));
