@@ -15,14 +15,10 @@ namespace kite::builder {
 
 namespace {
 
-// Most nodes have no animated property; one test serves all of a node's records.
-bool hasAnimatedProperties(KBReader* reader) {
-    const std::set<std::string>* animated = reader->getAnimatedProperties();
-    return animated && !animated->empty();
-}
-
 bool isAnimated(KBReader* reader, const char* propertyName) {
-    return hasAnimatedProperties(reader) && reader->getAnimatedProperties()->count(propertyName) != 0;
+    const std::set<std::string>* animated = reader->getAnimatedProperties();
+    // Most nodes have no animated property: the look-up is skipped for them.
+    return animated && !animated->empty() && animated->count(propertyName) != 0;
 }
 
 // The value is made only for animated properties.
@@ -52,17 +48,15 @@ TypedPair readTypedPair(KBCursor& in) {
     return pair;
 }
 
-// Positions and scales animate from [x, y, type]; only a node with animated properties has one.
-void setTypedPairBase(KBReader* reader, Node* node, const char* propertyName, const TypedPair& pair,
-                      bool animated) {
-    if (!animated) return;
+// Positions and scales animate from [x, y, type].
+void setTypedPairBase(KBReader* reader, Node* node, const char* propertyName, const TypedPair& pair) {
     setBaseValue(reader, node, propertyName, [&] {
         return Value(ValueVector{Value(pair.x), Value(pair.y), Value(pair.type)});
     });
 }
 
 Vec2 setTypedPosition(Node* node, Node* parent, KBReader* reader, const TypedPair& pair,
-                      const char* propertyName, bool animated) {
+                      const char* propertyName) {
     const Vec2 point(pair.x, pair.y);
     // The bottom-left corner is the common case, without the container.
     const Vec2 position =
@@ -70,14 +64,13 @@ Vec2 setTypedPosition(Node* node, Node* parent, KBReader* reader, const TypedPai
             ? point
             : getAbsolutePosition(point, pair.type, containerSize(reader, parent), propertyName);
     node->setPosition(position);
-    setTypedPairBase(reader, node, propertyName, pair, animated);
+    setTypedPairBase(reader, node, propertyName, pair);
     return position;
 }
 
-void setTypedScale(Node* node, KBReader* reader, const TypedPair& pair, const char* propertyName,
-                   bool animated) {
+void setTypedScale(Node* node, KBReader* reader, const TypedPair& pair, const char* propertyName) {
     setRelativeScale(node, pair.x, pair.y, pair.type, propertyName);
-    setTypedPairBase(reader, node, propertyName, pair, animated);
+    setTypedPairBase(reader, node, propertyName, pair);
 }
 
 // True when the embedded root lists the name among its own extra properties.
@@ -103,21 +96,20 @@ void recordExposed(Node* node, const std::string& propertyName) {
 }
 
 // Reads the value of a common node property and applies it as the base parse operation and
-// handler do, the latter only when `apply`; base values are kept only when `animated` (the node
-// has animated properties).
+// handler do, the latter only when `apply`.
 void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodeProperty property,
-                       const std::string& name, bool apply, bool animated) {
+                       const std::string& name, bool apply) {
     KBCursor& in = reader->getCursor();
     switch (property) {
     // The parse operations of position and scale set the node's; their handlers set the same again.
     case KBNodeProperty::POSITION: {
         const TypedPair pair = readTypedPair(in);
-        if (!in.failed()) setTypedPosition(node, parent, reader, pair, name.c_str(), animated);
+        if (!in.failed()) setTypedPosition(node, parent, reader, pair, name.c_str());
         return;
     }
     case KBNodeProperty::SCALE: {
         const TypedPair pair = readTypedPair(in);
-        if (!in.failed()) setTypedScale(node, reader, pair, name.c_str(), animated);
+        if (!in.failed()) setTypedScale(node, reader, pair, name.c_str());
         return;
     }
     case KBNodeProperty::CONTENT_SIZE: {
@@ -141,7 +133,7 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
     case KBNodeProperty::ROTATION: {
         const float degrees = in.readFloat();
         if (in.failed()) return;
-        if (animated) setBaseValue(reader, node, name.c_str(), [&] { return Value(degrees); });
+        setBaseValue(reader, node, name.c_str(), [&] { return Value(degrees); });
         if (apply) node->setRotation(degrees);
         return;
     }
@@ -153,7 +145,7 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
     case KBNodeProperty::VISIBLE: {
         const bool visible = in.readBool();
         if (in.failed()) return;
-        if (animated) setBaseValue(reader, node, name.c_str(), [&] { return Value(visible); });
+        setBaseValue(reader, node, name.c_str(), [&] { return Value(visible); });
         if (apply) node->setVisible(visible);
         return;
     }
@@ -162,18 +154,16 @@ void applyNodeProperty(Node* node, Node* parent, KBReader* reader, KBNodePropert
         const unsigned char g = in.readByte();
         const unsigned char b = in.readByte();
         if (in.failed()) return;
-        if (animated) {
-            setBaseValue(reader, node, name.c_str(), [&] {
-                return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
-            });
-        }
+        setBaseValue(reader, node, name.c_str(), [&] {
+            return Value(ValueMap{{"r", Value(r)}, {"g", Value(g)}, {"b", Value(b)}});
+        });
         if (apply) node->setColor(Color3B(r, g, b));
         return;
     }
     case KBNodeProperty::OPACITY: {
         const unsigned char opacity = in.readByte();
         if (in.failed()) return;
-        if (animated) setBaseValue(reader, node, name.c_str(), [&] { return Value(opacity); });
+        setBaseValue(reader, node, name.c_str(), [&] { return Value(opacity); });
         if (apply) node->setOpacity(opacity);
         return;
     }
@@ -191,7 +181,6 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
     // Each record has at least its type, name and platform bytes.
     if (!reader->getCursor().checkCount(static_cast<int64_t>(total), 3)) return;
     if (_direct == KBDirectProperties::UNKNOWN) _direct = directProperties();
-    const bool animated = hasAnimatedProperties(reader);
     for (uint64_t i = 0; i < total; ++i) {
         int type = reader->readInt(false);
         int nameIndex = reader->readStringIndex();
@@ -201,7 +190,7 @@ void NodeLoader::parseProperties(Node* node, Node* parent, KBReader* reader) {
         const std::string& name = reader->getStringCache()[static_cast<size_t>(nameIndex)];
         const KBNodeProperty property = reader->nodePropertyAt(nameIndex);
         if (i < regular && appliesDirectly(property, type))
-            applyNodeProperty(node, parent, reader, property, name, apply, animated);
+            applyNodeProperty(node, parent, reader, property, name, apply);
         else
             parsePropertyValue(node, parent, reader, type, name, apply, i >= regular);
         if (reader->hasFailed()) return;
@@ -382,7 +371,7 @@ void NodeLoader::parsePropertyValue(Node*& node, Node* parent, KBReader* reader,
 Vec2 NodeLoader::parsePropTypePosition(Node* node, Node* parent, KBReader* reader, const char* propertyName) {
     const TypedPair pair = readTypedPair(reader->getCursor());
     if (reader->hasFailed()) return Vec2::ZERO;
-    return setTypedPosition(node, parent, reader, pair, propertyName, hasAnimatedProperties(reader));
+    return setTypedPosition(node, parent, reader, pair, propertyName);
 }
 
 Vec2 NodeLoader::parsePropTypePoint(Node*, Node*, KBReader* reader) {
@@ -409,7 +398,7 @@ std::array<float, 2> NodeLoader::parsePropTypeScaleLock(Node* node, Node*, KBRea
                                                         const char* propertyName) {
     const TypedPair pair = readTypedPair(reader->getCursor());
     if (reader->hasFailed()) return {0, 0};
-    setTypedScale(node, reader, pair, propertyName, hasAnimatedProperties(reader));
+    setTypedScale(node, reader, pair, propertyName);
     return {getAbsoluteScale(pair.x, pair.type), getAbsoluteScale(pair.y, pair.type)};
 }
 
