@@ -4,7 +4,8 @@
 // quads, moved and written into one buffer on the CPU and drawn by one glDrawElements per 16,384
 // quads (the most that 16-bit indices reach). The targets take the frames and the floor in
 // paired rounds (PairedRounds.h) by wall time, since the rasteriser's threads share the work; the
-// unpaired frames are printed too.
+// unpaired frames are printed too. Beside them, without targets: the same scene written by hand
+// (one array of sprite records), against the engine and against the floor.
 #include "2d/sprites/Sprite.h"
 #include "2d/sprites/SpriteBatchNode.h"
 #include "base/AutoreleasePool.h"
@@ -29,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -152,13 +154,18 @@ struct OneDrawFrame {
             q.tr.vertices = kite::Vec3(x2, y2, 0);
             q.br.vertices = kite::Vec3(x2, y1, 0);
         }
+        drawQuads(count);
+    }
+
+    // The first `count` quads uploaded and drawn.
+    void drawQuads(int count) {
         kite::GL::bindTexture2D(Target::get().texture->getName());
         const kite::BlendFunc& blend = kite::BlendFunc::ALPHA_NON_PREMULTIPLIED;
         kite::GL::blendFunc(blend.src, blend.dst);
         state->apply(kite::Mat4::IDENTITY);
         kite::GL::enableVertexAttribs(kite::GL::VERTEX_ATTRIB_FLAG_POS_COLOR_TEX);
         glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(quads.size() * sizeof(kite::TexturedQuad)), quads.data(),
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(count) * sizeof(kite::TexturedQuad)), quads.data(),
                      GL_DYNAMIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
         for (int first = 0; first < count; first += kFloorQuadsPerDraw) {
@@ -175,6 +182,96 @@ struct OneDrawFrame {
     std::vector<kite::TexturedQuad> quads;
     kite::GLProgramState* state = nullptr;
     GLuint buffers[2] = {};
+};
+
+// The scene's own work written by hand, as a floor without a target: what a sprite needs kept
+// from frame to frame in one record (position, scale, anchor, size, the node-to-parent and
+// model-view matrices, the quad in local space), the records in one array. A frame moves them,
+// makes each matrix under an identity parent, tests it against the window as the renderer does,
+// queues the ones inside, writes their quads through their matrices into one buffer, and draws it
+// as the floor does. What the engine measures above this is what its nodes, commands and renderer
+// add to the same work; what this measures above the floor is the work itself.
+struct HandSceneFrame {
+    struct Record {
+        kite::Vec2 position;
+        float scaleX = 1, scaleY = 1;
+        kite::Vec2 anchorInPoints{kSide / 2, kSide / 2};
+        kite::Size size{kSide, kSide};
+        bool dirty = true;
+        bool inside = true;
+        kite::Mat4 toParent;
+        kite::Mat4 modelView;
+        kite::TexturedQuad quad;
+    };
+
+    explicit HandSceneFrame(int count) : records(static_cast<size_t>(count)), floor(count) {
+        const kite::Color4B white(255, 255, 255, 255);
+        for (Record& r : records) {
+            r.quad.bl = {kite::Vec3(0, 0, 0), white, {0, 1}};
+            r.quad.br = {kite::Vec3(kSide, 0, 0), white, {1, 1}};
+            r.quad.tl = {kite::Vec3(0, kSide, 0), white, {0, 0}};
+            r.quad.tr = {kite::Vec3(kSide, kSide, 0), white, {1, 0}};
+        }
+        queue.reserve(records.size());
+    }
+
+    static bool insideWindow(const kite::Mat4& transform, const kite::Size& size) {
+        const float W = kite::bench::kFrameWidth / 2.0f, H = kite::bench::kFrameHeight / 2.0f;
+        const float w = size.width / 2, h = size.height / 2;
+        const float* m = transform.m;
+        const float dx = m[0] * w + m[4] * h + m[12] - W, dy = m[1] * w + m[5] * h + m[13] - H;
+        const float ex = std::max(std::fabs(w * m[0] + h * m[4]), std::fabs(w * m[0] - h * m[4]));
+        const float ey = std::max(std::fabs(w * m[1] + h * m[5]), std::fabs(w * m[1] - h * m[5]));
+        return std::fabs(dx) - ex < W && std::fabs(dy) - ey < H;
+    }
+
+    static kite::QuadVertex corner(const float* m, const kite::QuadVertex& v) {
+        const kite::Vec3& p = v.vertices;
+        return {kite::Vec3(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
+                           p.x * m[1] + p.y * m[5] + p.z * m[9] + m[13],
+                           p.x * m[2] + p.y * m[6] + p.z * m[10] + m[14]),
+                v.colors, v.texCoords};
+    }
+
+    void draw(int64_t frame) {
+        const int count = static_cast<int>(records.size());
+        for (int i = 0; i < count; ++i) {
+            Record& r = records[static_cast<size_t>(i)];
+            r.position = centre(i, frame);
+            r.dirty = true;
+        }
+        queue.clear();
+        for (Record& r : records) {
+            if (r.dirty) {
+                kite::Mat4& t = r.toParent;
+                t = kite::Mat4::IDENTITY;
+                t.m[0] = r.scaleX;
+                t.m[5] = r.scaleY;
+                t.m[12] = r.position.x - r.anchorInPoints.x * r.scaleX;
+                t.m[13] = r.position.y - r.anchorInPoints.y * r.scaleY;
+                kite::Mat4::multiply(kite::Mat4::IDENTITY, r.toParent, &r.modelView);
+                r.inside = insideWindow(r.modelView, r.size);
+                r.dirty = false;
+            }
+            if (r.inside) queue.push_back(&r);
+        }
+        for (size_t q = 0; q < queue.size(); ++q) {
+            const float* m = queue[q]->modelView.m;
+            const kite::TexturedQuad& source = queue[q]->quad;
+            kite::TexturedQuad& target = floor.quads[q];
+            target.tl = corner(m, source.tl);
+            target.bl = corner(m, source.bl);
+            target.tr = corner(m, source.tr);
+            target.br = corner(m, source.br);
+        }
+        floor.drawQuads(static_cast<int>(queue.size()));
+    }
+
+    ssize_t batches() const { return 0; }
+
+    std::vector<Record> records;
+    std::vector<const Record*> queue;
+    OneDrawFrame floor; // its buffers, program and draws
 };
 
 // Main-thread time of the scene's own passes, printed without a target: every sprite moved and
@@ -256,13 +353,15 @@ BENCHMARK(BM_SpritesInBatchNode)->Arg(10000)->Arg(50000)->UseRealTime()->Unit(be
 
 constexpr int kFramesPerStep = 4;
 
-// The scene's frames and the floor's in the same rounds, each on its own sprites.
-void pairedAgainstFloor(benchmark::State& state, bool batched) {
+// A candidate's frames and its floor's in the same rounds, each on its own sprites; the sprite
+// count is the benchmark's argument, and the candidate's own arguments follow it.
+template <typename Candidate, typename Floor, typename... Args>
+void pairedFrames(benchmark::State& state, Args... candidateArgs) {
     if (!Target::get().use()) return state.SkipWithError("no headless GL context");
     const int count = static_cast<int>(state.range(0));
-    SpriteScene scene(count, batched);
-    OneDrawFrame floor(count);
-    int64_t sceneFrame = 0, floorFrame = 0;
+    Candidate candidate(count, candidateArgs...);
+    Floor floor(count);
+    int64_t candidateFrame = 0, floorFrame = 0;
     const auto frames = [](auto& frame, int64_t& n) {
         return kite::bench::wallSeconds([&] {
             for (int k = 0; k < kFramesPerStep; ++k) {
@@ -272,31 +371,38 @@ void pairedAgainstFloor(benchmark::State& state, bool batched) {
             }
         });
     };
-    kite::bench::PairedRounds rounds([&] { return frames(scene, sceneFrame); },
+    kite::bench::PairedRounds rounds([&] { return frames(candidate, candidateFrame); },
                                      [&] { return frames(floor, floorFrame); });
     // One round outside the timing: first uses of the programs and buffers.
     rounds.run(state, double(count) * kFramesPerStep, 1);
 }
 
-void BM_SpritesSelfRenderingVsFloor(benchmark::State& state) {
-    pairedAgainstFloor(state, false);
+// Both sprite counts, nine paired rounds each.
+void pairedCounts(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(50000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
-BENCHMARK(BM_SpritesSelfRenderingVsFloor)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(9)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+void BM_SpritesSelfRenderingVsFloor(benchmark::State& state) {
+    pairedFrames<SpriteScene, OneDrawFrame>(state, false);
+}
+BENCHMARK(BM_SpritesSelfRenderingVsFloor)->Apply(pairedCounts);
 
 void BM_SpritesInBatchNodeVsFloor(benchmark::State& state) {
-    pairedAgainstFloor(state, true);
+    pairedFrames<SpriteScene, OneDrawFrame>(state, true);
 }
-BENCHMARK(BM_SpritesInBatchNodeVsFloor)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(9)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpritesInBatchNodeVsFloor)->Apply(pairedCounts);
+
+// Printed without targets: the self-rendering sprites against the same work written by hand, and
+// that against the floor, so that what the engine adds shows apart from what the work costs.
+void BM_SpritesSelfRenderingVsHandScene(benchmark::State& state) {
+    pairedFrames<SpriteScene, HandSceneFrame>(state, false);
+}
+BENCHMARK(BM_SpritesSelfRenderingVsHandScene)->Apply(pairedCounts);
+
+void BM_HandSceneVsFloor(benchmark::State& state) {
+    pairedFrames<HandSceneFrame, OneDrawFrame>(state);
+}
+BENCHMARK(BM_HandSceneVsFloor)->Apply(pairedCounts);
 
 // Self-rendering sprites within 1.1 of the floor at both counts; the batch node within 1.5.
 bool addSpriteTargets(const char* count) {
