@@ -174,7 +174,9 @@ void DisplayManager::changeDisplayWithIndex(int index, bool force) {
     _forceChangeDisplay = force;
     if (index == _displayIndex) return;
     if (index >= 0 && static_cast<size_t>(index) >= _decoDisplayList.size()) {
-        kite::log("armature: bone %s has no display %d", _bone ? _bone->getName().c_str() : "", index);
+        if (index != _reportedMissingIndex)
+            kite::log("armature: bone %s has no display %d", _bone ? _bone->getName().c_str() : "", index);
+        _reportedMissingIndex = index;
         return;
     }
     _displayIndex = index < 0 ? -1 : index;

@@ -88,6 +88,8 @@ private:
     DecorativeDisplay* _currentDecoDisplay = nullptr;
     int _displayIndex = -1;
     bool _forceChangeDisplay = false;
+    // The missing display last reported: frame data that keeps naming it is reported once.
+    int _reportedMissingIndex = -1;
     bool _visible = true;
     Bone* _bone = nullptr;
 };

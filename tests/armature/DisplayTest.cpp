@@ -73,10 +73,18 @@ TEST_F(DisplayTest, DisplaysSwitchAndRemovalRenumbers) {
     render(armature);
     EXPECT_EQ(pixel(20, 20), kGreenPixel);
 
-    kite::test::LogCapture log;
-    under->changeDisplayWithIndex(5, true);
-    EXPECT_EQ(log.logLines().size(), 1u);
-    EXPECT_EQ(under->getDisplayManager()->getCurrentDisplayIndex(), 1);
+    {
+        // Reported once however often it is asked for (key frames ask at every change), again
+        // for another missing index.
+        kite::test::LogCapture log;
+        under->changeDisplayWithIndex(5, true);
+        under->changeDisplayWithIndex(5, false);
+        under->changeDisplayWithIndex(6, false);
+        under->changeDisplayWithIndex(6, false);
+        EXPECT_EQ(log.logLines(), (std::vector<std::string>{"armature: bone under has no display 5",
+                                                            "armature: bone under has no display 6"}));
+        EXPECT_EQ(under->getDisplayManager()->getCurrentDisplayIndex(), 1);
+    }
 
     under->removeDisplay(0);
     EXPECT_EQ(under->getDisplayManager()->getCurrentDisplayIndex(), 0);
