@@ -357,9 +357,6 @@ protected:
     // What the node draws may have changed: its transform was marked, its visibility, global z
     // order or program state set. Subclasses that keep what they drew between frames override it.
     virtual void drawingChanged() {}
-    // Starts bringing into the cache what a drawing traversal reads and writes of this node, so
-    // that a parent can ask for it a few children ahead. Drawing subclasses add their draw state.
-    virtual void prefetchVisitState() const;
     // What few nodes set, made on first use, so that the nodes a frame walks stay small.
     struct Rare {
         Mat4 inverse;
@@ -378,10 +375,6 @@ protected:
     Scene* physicsScene() const;
     // Scale, position and rotation of the bodies of this node and its descendants.
     void updatePhysicsBodyTransform(Scene* scene);
-    // prefetchVisitState of the child kVisitAhead places after child i, and the first line of
-    // the one twice as far, which the virtual call there will read.
-    void prefetchChildrenAhead(size_t i) const;
-    static constexpr size_t kVisitAhead = 4;
 
     // Grouped by use: what a drawing traversal and the transform setters read of every node comes
     // first, so that they touch few cache lines; the rest follows.

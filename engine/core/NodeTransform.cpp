@@ -2,7 +2,6 @@
 // space conversions and the physics-body hooks.
 #include "core/Node.h"
 
-#include "base/PrefetchBytes.h"
 #include "base/Touch.h"
 #include "core/Director.h"
 #include "core/PhysicsHooks.h"
@@ -479,20 +478,6 @@ uint32_t Node::processParentFlags(const Mat4& parentTransform, uint32_t parentFl
     return flags;
 }
 
-// The fields up to the two matrices that the traversal writes.
-void Node::prefetchVisitState() const {
-    const auto* first = reinterpret_cast<const char*>(this);
-    prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&_transform + 1) - first));
-}
-
-void Node::prefetchChildrenAhead(size_t i) const {
-    const size_t count = _children.size();
-    if (i + 2 * kVisitAhead < count) __builtin_prefetch(childAt(i + 2 * kVisitAhead));
-    if (i + kVisitAhead < count) {
-        if (const Node* child = childAt(i + kVisitAhead)) child->prefetchVisitState();
-    }
-}
-
 void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t parentFlags) {
     if (!_visible) return;
 
@@ -510,12 +495,10 @@ void Node::visit(Renderer* renderer, const Mat4& parentTransform, uint32_t paren
         for (; i < _children.size(); ++i) {
             Node* child = childAt(i);
             if (child == nullptr || child->_localZOrder >= 0) break;
-            prefetchChildrenAhead(i);
             child->visit(renderer, _modelViewTransform, flags);
         }
         draw(renderer, _modelViewTransform, flags);
         for (; i < _children.size(); ++i) {
-            prefetchChildrenAhead(i);
             Node* child = childAt(i);
             if (child) child->visit(renderer, _modelViewTransform, flags);
         }

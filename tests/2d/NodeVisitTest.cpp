@@ -39,9 +39,8 @@ TEST_F(NodeVisit, NegativeZChildrenDrawBeforeTheParent) {
     EXPECT_EQ(log, (EventLog{"minus:draw", "parent:draw", "zero:draw", "plus:draw"}));
 }
 
-// The visit fetches children a few places ahead of the one it draws. A draw that removes
-// siblings after it, on either side of the parent, frees nodes fetched ahead; the others still
-// draw, in order.
+// A draw that removes siblings after it, on either side of the parent, frees nodes the visit has
+// not reached yet; the others still draw, in order.
 TEST_F(NodeVisit, DrawThatRemovesLaterSiblingsLeavesTheRestInOrder) {
     struct Case {
         int remover;

@@ -166,8 +166,6 @@ protected:
     void setSelfRenderingVertices();
     // Runs after each of the transform setters.
     void markTransformChanged();
-    // The node's part and the draw state up to the quad command's end.
-    void prefetchVisitState() const override;
 
     // What a self-rendering sprite's move and draw read, first; the batched state after.
     bool _dirty = false;

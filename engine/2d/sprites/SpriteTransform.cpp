@@ -4,7 +4,6 @@
 
 #include "2d/sprites/SpriteBatchNode.h"
 #include "2d/sprites/SpriteOrder.h"
-#include "base/PrefetchBytes.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
@@ -202,12 +201,6 @@ void Sprite::updateTransform() {
 }
 
 // Self-rendering
-
-void Sprite::prefetchVisitState() const {
-    Node::prefetchVisitState();
-    const auto* first = reinterpret_cast<const char*>(&_dirty);
-    prefetchBytes(first, static_cast<size_t>(reinterpret_cast<const char*>(&_quad) - first));
-}
 
 void Sprite::draw(Renderer* renderer, const Mat4& transform, uint32_t flags) {
     if (flags & FLAGS_TRANSFORM_DIRTY) _insideBounds = renderer->checkVisibility(transform, _contentSize);
