@@ -30,7 +30,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -187,7 +186,7 @@ struct OneDrawFrame {
 // The scene's own work written by hand, as a floor without a target: what a sprite needs kept
 // from frame to frame in one record (position, scale, anchor, size, the node-to-parent and
 // model-view matrices, the quad in local space), the records in one array. A frame moves them,
-// makes each matrix under an identity parent, tests it against the window as the renderer does,
+// makes each matrix under an identity parent, tests it against the window by the renderer's test,
 // queues the ones inside, writes their quads through their matrices into one buffer, and draws it
 // as the floor does. What the engine measures above this is what its nodes, commands and renderer
 // add to the same work; what this measures above the floor is the work itself.
@@ -215,16 +214,6 @@ struct HandSceneFrame {
         queue.reserve(records.size());
     }
 
-    static bool insideWindow(const kite::Mat4& transform, const kite::Size& size) {
-        const float W = kite::bench::kFrameWidth / 2.0f, H = kite::bench::kFrameHeight / 2.0f;
-        const float w = size.width / 2, h = size.height / 2;
-        const float* m = transform.m;
-        const float dx = m[0] * w + m[4] * h + m[12] - W, dy = m[1] * w + m[5] * h + m[13] - H;
-        const float ex = std::max(std::fabs(w * m[0] + h * m[4]), std::fabs(w * m[0] - h * m[4]));
-        const float ey = std::max(std::fabs(w * m[1] + h * m[5]), std::fabs(w * m[1] - h * m[5]));
-        return std::fabs(dx) - ex < W && std::fabs(dy) - ey < H;
-    }
-
     static kite::QuadVertex corner(const float* m, const kite::QuadVertex& v) {
         const kite::Vec3& p = v.vertices;
         return {kite::Vec3(p.x * m[0] + p.y * m[4] + p.z * m[8] + m[12],
@@ -250,7 +239,7 @@ struct HandSceneFrame {
                 t.m[12] = r.position.x - r.anchorInPoints.x * r.scaleX;
                 t.m[13] = r.position.y - r.anchorInPoints.y * r.scaleY;
                 kite::Mat4::multiply(kite::Mat4::IDENTITY, r.toParent, &r.modelView);
-                r.inside = insideWindow(r.modelView, r.size);
+                r.inside = renderer->checkVisibility(r.modelView, r.size);
                 r.dirty = false;
             }
             if (r.inside) queue.push_back(&r);
@@ -271,7 +260,8 @@ struct HandSceneFrame {
 
     std::vector<Record> records;
     std::vector<const Record*> queue;
-    OneDrawFrame floor; // its buffers, program and draws
+    OneDrawFrame floor;                                                      // its buffers, program and draws
+    kite::Renderer* renderer = kite::Director::getInstance()->getRenderer(); // its window test
 };
 
 // Main-thread time of the scene's own passes, printed without a target: every sprite moved and
