@@ -105,9 +105,14 @@ struct SpriteScene {
     }
     ~SpriteScene() { root->release(); }
 
-    void draw(int64_t frame) {
+    // Every sprite moved to its place in the frame and the tree visited: the commands queued.
+    void moveAndVisit(int64_t frame) {
         for (int i = 0; i < count; ++i) sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
         root->visit(&renderer, kite::Mat4::IDENTITY, 0);
+    }
+
+    void draw(int64_t frame) {
+        moveAndVisit(frame);
         renderer.render();
     }
 
@@ -271,10 +276,7 @@ void BM_SpritesMovedAndVisited(benchmark::State& state) {
     SpriteScene scene(static_cast<int>(state.range(0)), false);
     int64_t frame = 0;
     for (auto _ : state) {
-        ++frame;
-        for (int i = 0; i < scene.count; ++i)
-            scene.sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
-        scene.root->visit(&scene.renderer, kite::Mat4::IDENTITY, 0);
+        scene.moveAndVisit(++frame);
         state.PauseTiming();
         scene.renderer.clean();
         state.ResumeTiming();
@@ -291,10 +293,7 @@ void BM_SpritesRenderedAfterVisit(benchmark::State& state) {
     int64_t frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ++frame;
-        for (int i = 0; i < scene.count; ++i)
-            scene.sprites[static_cast<size_t>(i)]->setPosition(centre(i, frame));
-        scene.root->visit(&scene.renderer, kite::Mat4::IDENTITY, 0);
+        scene.moveAndVisit(++frame);
         glClear(GL_COLOR_BUFFER_BIT);
         state.ResumeTiming();
         scene.renderer.render();
