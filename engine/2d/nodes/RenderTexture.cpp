@@ -8,6 +8,8 @@
 #include "renderer/BlendFunc.h"
 #include "renderer/Renderer.h"
 
+#include <GLES2/gl2ext.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -134,12 +136,11 @@ bool RenderTexture::initWithWidthAndHeight(int width, int height, Texture2D::Pix
         glBindRenderbuffer(GL_RENDERBUFFER, _depthRenderBuffer);
         glRenderbufferStorage(GL_RENDERBUFFER, depthStencilFormat, textureWide, textureHigh);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depthRenderBuffer);
-#ifdef GL_DEPTH24_STENCIL8_OES
+        // The packed format (GL_DEPTH24_STENCIL8) is the stencil buffer too.
         if (depthStencilFormat == GL_DEPTH24_STENCIL8_OES) {
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
                                       _depthRenderBuffer);
         }
-#endif
     }
 
     _texture->setAliasTexParameters();

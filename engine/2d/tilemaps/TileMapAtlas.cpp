@@ -6,7 +6,9 @@
 #include "renderer/Texture2D.h"
 #include "renderer/TextureAtlas.h"
 
+#include <charconv>
 #include <string>
+#include <system_error>
 
 namespace kite {
 
@@ -14,8 +16,19 @@ namespace {
 
 constexpr int kBytesPerPixel = 3;
 
-std::string cellKey(int x, int y) {
-    return std::to_string(x) + "," + std::to_string(y);
+// The shortest decimal text that reads back as the value, never in exponent form: whole numbers
+// have no fraction ("1").
+std::string decimalText(float value) {
+    char buffer[64]; // Any float fits: FLT_MAX has 39 digits, the smallest 47 characters.
+    // Adding zero turns -0 into 0.
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value + 0.0f, std::chars_format::fixed);
+    if (result.ec != std::errc()) return std::string();
+    return std::string(buffer, result.ptr);
+}
+
+// "x,y": a cell's key, for a whole position; a fractional one names no cell.
+std::string positionKey(const Vec2& position) {
+    return decimalText(position.x) + "," + decimalText(position.y);
 }
 
 } // namespace
@@ -95,10 +108,10 @@ void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     pixel[1] = tile.g;
     pixel[2] = tile.b;
 
-    auto found =
-        _positionToAtlasIndex.find(cellKey(static_cast<int>(position.x), static_cast<int>(position.y)));
-    if (found == _positionToAtlasIndex.end()) return;
-    updateAtlasValueAt(position, tile, found->second.asInt());
+    // A position no cell's key matches rewrites quad 0.
+    auto found = _positionToAtlasIndex.find(positionKey(position));
+    const int index = found == _positionToAtlasIndex.end() ? 0 : found->second.asInt();
+    updateAtlasValueAt(position, tile, index);
 }
 
 void TileMapAtlas::releaseMap() {
@@ -152,8 +165,9 @@ void TileMapAtlas::updateAtlasValues() {
                 _TGAInfo->imageData + (x + static_cast<ssize_t>(y) * _TGAInfo->width) * kBytesPerPixel;
             if (pixel[0] == 0) continue;
             const Color3B value(pixel[0], pixel[1], pixel[2]);
-            updateAtlasValueAt(Vec2(static_cast<float>(x), static_cast<float>(y)), value, total);
-            _positionToAtlasIndex[cellKey(x, y)] = Value(total);
+            const Vec2 position(static_cast<float>(x), static_cast<float>(y));
+            updateAtlasValueAt(position, value, total);
+            _positionToAtlasIndex[positionKey(position)] = Value(total);
             ++total;
         }
     }

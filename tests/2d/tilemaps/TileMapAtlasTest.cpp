@@ -5,6 +5,7 @@
 
 #include "2d/SpriteDrawingFixture.h"
 
+#include <cstring>
 #include <string>
 
 namespace kite {
@@ -74,6 +75,48 @@ TEST_F(TileMapAtlasTest, SetTileChangesOnlyOccupiedCells) {
     EXPECT_EQ(cellPixel(1, 0), kRedPixel);
     EXPECT_EQ(cellPixel(0, 2), kYellowPixel);
     EXPECT_EQ(cellPixel(0, 0), kClearPixel);
+}
+
+// setTile finds the quad by the position as given: a whole position names its cell's quad, any
+// other (1.5 lies in the cell (1, 0)) names none and rewrites quad 0, placed at the cut position.
+TEST_F(TileMapAtlasTest, SetTileFindsTheQuadByThePositionAsGiven) {
+    struct Case {
+        const char* what;
+        Vec2 position;
+        int rewritten; // quad index
+        Vec2 corner;   // its bottom-left corner afterwards
+        test::Pixel atOneZero;
+        test::Pixel atZeroTwo;
+    };
+    const Case cases[] = {
+        {"whole", Vec2(1, 0), 1, Vec2(8, 0), kRedPixel, kYellowPixel},
+        // Quad 0 (the cell (0, 2)) moves under quad 1, which still draws over it.
+        {"fractional x", Vec2(1.5f, 0), 0, Vec2(8, 0), kBluePixel, kClearPixel},
+        {"fractional x in quad 0's cell", Vec2(0.25f, 2), 0, Vec2(0, 16), kBluePixel, kRedPixel},
+        {"negative zero", Vec2(-0.0f, 2), 0, Vec2(0, 16), kBluePixel, kRedPixel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TileMapAtlas* atlas = load();
+        ASSERT_NE(atlas, nullptr);
+        const TexturedQuad before[] = {atlas->getTextureAtlas()->getQuads()[0],
+                                       atlas->getTextureAtlas()->getQuads()[1]};
+
+        atlas->setTile(Color3B(1, 0, 0), c.position);
+        EXPECT_EQ(atlas->getTileAt(c.position).r, 1);
+        const TexturedQuad* quads = atlas->getTextureAtlas()->getQuads();
+        EXPECT_EQ(quads[c.rewritten].bl.vertices, Vec3(c.corner.x, c.corner.y, 0));
+        // Item 1 is column 1 of the 32-pixel-wide tile image.
+        EXPECT_FLOAT_EQ(quads[c.rewritten].bl.texCoords.u, 0.25f);
+        const int other = 1 - c.rewritten;
+        EXPECT_EQ(std::memcmp(&quads[other], &before[other], sizeof(TexturedQuad)), 0);
+        EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 2);
+        EXPECT_EQ(atlas->getPositionToAtlasIndex().size(), 2u);
+
+        render(atlas);
+        EXPECT_EQ(cellPixel(1, 0), c.atOneZero);
+        EXPECT_EQ(cellPixel(0, 2), c.atZeroTwo);
+    }
 }
 
 TEST_F(TileMapAtlasTest, RefusesCellsOutsideTheImage) {

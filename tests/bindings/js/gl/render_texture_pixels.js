@@ -1,5 +1,6 @@
 // A render texture drawn into by script and shown in the 64 x 64 view; its saves, read back with
 // libpng, hold what the view shows (gl.readPixels) and the alpha each saveToFile form asks for.
+require("lib/view_pixels.js");
 var t = __t, m = __n, sb = __sb, rb = __rb;
 
 // 32 x 32 at the bottom left of the view: blue, with a red 8 x 8 square at (4, 4) ... (12, 12).
@@ -31,17 +32,7 @@ t.after(2, function () {
   var saved = rb.png("shown.png");
   t.ok(saved !== null, "shown.png written");
   t.eq([saved.width, saved.height], [32, 32], "of the texture's size");
-  var view = new Uint8Array(32 * 32 * 4);
-  gl.readPixels(0, 0, 32, 32, 0x1908, 0x1401, view);
-  // The view's rows come bottom first, the file's top first.
-  var differ = [];
-  for (var y = 0; y < 32; ++y)
-    for (var x = 0; x < 32; ++x)
-      for (var c = 0; c < 4; ++c) {
-        var fromFile = saved.pixels[((31 - y) * 32 + x) * 4 + c], fromView = view[(y * 32 + x) * 4 + c];
-        if (fromFile !== fromView && differ.length < 5) differ.push([x, y, c, fromFile, fromView]);
-      }
-  t.eq(differ, [], "the saved file equals the view's pixels");
+  t.eq(viewPixels.differences(saved, viewPixels.read(32, 32)), [], "the saved file equals the view's pixels");
   t.eq(saved.pixels.slice(((31 - 8) * 32 + 8) * 4, ((31 - 8) * 32 + 8) * 4 + 4), [255, 0, 0, 255], "the square in the file");
 
   // (name, false): the false is format 0, alpha stays on; (name, undefined): alpha off.
