@@ -1,8 +1,8 @@
-// Keychain/ holds the platform's secret store: no read entry of cc.FileUtils gives a script its
-// files, whether the path names them directly, escapes to them with "..", repeats "/", follows
-// a link (to the folder, to the item, or to a folder beside it and back with ".."), or finds
-// them through a search path. Each refusal logs one line, as a refused write does. Files of the
-// same names elsewhere read as before.
+// Keychain/ holds the platform's secret store: no script entry that opens a file (the read
+// entries of cc.FileUtils, require and executeScript) gives a script its files, whether the path
+// names them directly, escapes to them with "..", repeats "/", follows a link (to the folder, to
+// the item, or to a folder beside it and back with ".."), or finds them through a search path.
+// Each refusal logs one line. Files of the same names elsewhere read as before.
 var t = __t, files = __files;
 var fu = cc.FileUtils.getInstance();
 var wp = fu.getWritablePath(); // <scratch>/data/Documents/
@@ -28,8 +28,21 @@ fu.addSearchPath(wp);
   t.ok(files.symlink(l[0], l[1]), "link " + l[1]);
 });
 
+// "ran", or the message of what the script entry threw.
+function running(run) {
+  return function (p) {
+    try { run(p); return "ran"; } catch (e) { return String(e.message); }
+  };
+}
+// The item is a property list: a script entry that reads it fails on its first token.
+var parsed = "expected expression, got '<'";
+var refusedRun = "can't open PATH: refused";
+
 // How each entry answers a readable file and a refused one.
 var entries = [
+  ["require", "svc", running(function (p) { require(p); }), parsed, refusedRun],
+  ["executeScript", "svc", running(function (p) { executeScript(p); }), parsed, refusedRun],
+  ["__jsc__.executeScript", "svc", running(function (p) { __jsc__.executeScript(p); }), parsed, refusedRun],
   ["getStringFromFile", "svc", function (p) { return fu.getStringFromFile(p); }, items.svc, ""],
   ["getByteArrayFromFile", "svc", function (p) {
     try { return fu.getByteArrayFromFile(p).length; } catch (e) { return String(e.message || e); }
@@ -57,7 +70,7 @@ var refused = [
   wp + "key/../Keychain/NAME",
 ];
 function refusals() {
-  return t.logs().filter(function (l) { return /: refused, '.*' is outside the writable folders/.test(l); });
+  return t.logs().filter(function (l) { return /: refused, '.*' is in the keychain$/.test(l); });
 }
 t.logs();
 entries.forEach(function (e) {
@@ -77,6 +90,14 @@ entries.forEach(function (e) {
 // The link to the item itself, and relative names found through a search path.
 t.eq(fu.getStringFromFile(wp + "item"), "", "a link to the item");
 t.eq(refusals().length, 1, "logged");
+["require", "executeScript"].forEach(function (name) {
+  t.eq(running(this[name])(wp + "item"), "can't open " + wp + "item: refused", name + " of the link");
+  t.eq(refusals(), [name + ": refused, '" + wp + "item' is in the keychain"], name + ": the refused-read line");
+}, this);
+// Whether an item is there or not, a script entry that runs it answers the same.
+t.eq(running(function (p) { require(p); })(data + "Keychain/none"), "can't open " + data + "Keychain/none: refused",
+     "require of a keychain path where nothing is");
+t.eq(refusals().length, 1, "logged");
 var paths = fu.getSearchPaths();
 fu.addSearchPath(data + "Keychain/", true);
 var found = fu.fullPathForFilename("svc");
@@ -84,5 +105,7 @@ t.eq(found, data + "Keychain/svc", "the search finds the item's path");
 t.eq([fu.getStringFromFile(found), fu.getStringFromFile("svc"), fu.isFileExist("svc"),
       fu.getValueMapFromFile("svc")], ["", "", false, {}], "but nothing of it is read");
 t.eq(refusals().length, 4, "each logged");
+t.eq(running(require)("svc"), "can't open " + found + ": refused", "nor run");
+t.eq(refusals().length, 1, "logged");
 fu.setSearchPaths(paths);
 t.eq(files.read(data + "Keychain/svc"), items.svc, "the item is untouched");
