@@ -1,9 +1,12 @@
 #include "audio/SimpleAudioEngine.h"
 
+#include "audio/AudioUtilities.h"
 #include "audio/PlatformAudioEngine.h"
 #include "base/FileUtils.h"
+#include "base/WritableArea.h"
 
 #include <cmath>
+#include <optional>
 
 namespace kite::sound {
 
@@ -13,6 +16,14 @@ SimpleAudioEngine* g_installed = nullptr;
 
 std::string fullPath(const char* filePath) {
     return FileUtils::getInstance()->fullPathForFilename(filePath ? filePath : "");
+}
+
+// fullPath, or nothing when the file the sound engine would open is in the keychain.
+std::optional<std::string> readablePath(const char* filePath, const char* operation) {
+    std::string path = fullPath(filePath);
+    if (!platform::checkReadablePath(SXUtilities::fullPathFromRelativePath(path), operation))
+        return std::nullopt;
+    return path;
 }
 
 PlatformAudioEngine* platform() {
@@ -43,11 +54,14 @@ void SimpleAudioEngine::end() {
 
 SimpleAudioEngine::~SimpleAudioEngine() = default;
 
+// A refused file leaves the music as it was.
 void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
-    platform()->preloadBackgroundMusic(fullPath(filePath));
+    if (auto path = readablePath(filePath, "preloadBackgroundMusic"))
+        platform()->preloadBackgroundMusic(*path);
 }
 void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop) {
-    platform()->playBackgroundMusic(fullPath(filePath), loop);
+    if (auto path = readablePath(filePath, "playBackgroundMusic"))
+        platform()->playBackgroundMusic(*path, loop);
 }
 void SimpleAudioEngine::stopBackgroundMusic(bool) {
     platform()->stopBackgroundMusic();
@@ -81,7 +95,9 @@ void SimpleAudioEngine::setEffectsVolume(float volume) {
 }
 unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, float pitch, float pan,
                                            float gain) {
-    return platform()->playEffect(fullPath(filePath), loop, pitch, pan, gain);
+    auto path = readablePath(filePath, "playEffect");
+    if (!path) return kSoundMuted;
+    return platform()->playEffect(*path, loop, pitch, pan, gain);
 }
 void SimpleAudioEngine::pauseEffect(unsigned int soundId) {
     platform()->pauseEffect(soundId);
@@ -102,7 +118,7 @@ void SimpleAudioEngine::stopAllEffects() {
     platform()->stopAllEffects();
 }
 void SimpleAudioEngine::preloadEffect(const char* filePath) {
-    platform()->preloadEffect(fullPath(filePath));
+    if (auto path = readablePath(filePath, "preloadEffect")) platform()->preloadEffect(*path);
 }
 void SimpleAudioEngine::unloadEffect(const char* filePath) {
     platform()->unloadEffect(fullPath(filePath));

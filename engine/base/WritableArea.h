@@ -23,8 +23,10 @@ bool checkWritablePath(const std::string& path, const char* operation, bool orAr
 // (links, "..", repeated "/"); a path that does not exist is judged on resolvedPath.
 bool isInKeychain(const std::string& path);
 
-// False, with the log line of a refused write naming `operation`, when `path` is in the
-// keychain: scripts never read the platform's secret store as a file.
+// False, with the line "<operation>: refused, '<path>' is in the keychain", when `path` is in
+// the keychain: scripts never read the platform's secret store as a file. Every open a script
+// can cause (file utilities, scripts run, sounds played) goes through here first; an item
+// refused is refused whether it exists or not.
 bool checkReadablePath(const std::string& path, const char* operation);
 
 } // namespace kite::platform

@@ -108,7 +108,7 @@ void registerDefaultClasses(JSContext* cx, JS::HandleObject global) {
         JS_FN("executeScript", ScriptingCore::executeScript, 1, kFunctionAttributes),
         JS_FS_END};
     static const JSFunctionSpec globalFunctions[] = {
-        JS_FN("require", ScriptingCore::executeScript, 1, kGlobalAttributes),
+        JS_FN("require", ScriptingCore::require, 1, kGlobalAttributes),
         JS_FN("log", ScriptingCore::log, 0, kGlobalAttributes),
         JS_FN("executeScript", ScriptingCore::executeScript, 1, kGlobalAttributes),
         JS_FN("forceGC", ScriptingCore::forceGC, 0, kGlobalAttributes),
@@ -170,6 +170,14 @@ bool ScriptingCore::removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* 
 }
 
 bool ScriptingCore::executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return runScriptArgument(cx, argc, vp, "executeScript");
+}
+
+bool ScriptingCore::require(JSContext* cx, unsigned argc, JS::Value* vp) {
+    return runScriptArgument(cx, argc, vp, "require");
+}
+
+bool ScriptingCore::runScriptArgument(JSContext* cx, unsigned argc, JS::Value* vp, const char* operation) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
     args.rval().setUndefined();
     if (argc == 0) return true;
@@ -184,10 +192,10 @@ bool ScriptingCore::executeScript(JSContext* cx, unsigned argc, JS::Value* vp) {
             return false;
         }
         JS::RootedObject debugGlobal(cx, core->_debugGlobal);
-        return core->runScriptFromHost(path.get(), debugGlobal, cx);
+        return core->runScriptFromHost(path.get(), debugGlobal, cx, operation);
     }
     JS::RootedObject global(cx, JS::CurrentGlobalOrNull(cx));
-    return core->runScriptFromHost(path.get(), global, cx);
+    return core->runScriptFromHost(path.get(), global, cx, operation);
 }
 
 bool ScriptingCore::log(JSContext* cx, unsigned argc, JS::Value* vp) {

@@ -5,6 +5,7 @@
 #include "base/FileUtils.h"
 #include "base/Folders.h"
 #include "base/Log.h"
+#include "base/WritableArea.h"
 
 namespace {
 
@@ -46,16 +47,22 @@ void ScriptingCore::setBytecodeAdmission(BytecodeAdmission hook) {
     admission() = std::move(hook);
 }
 
-void ScriptingCore::compileScript(const char* path, JSObject* globalObject, JSContext* cx) {
+void ScriptingCore::compileScript(const char* path, JSObject* globalObject, JSContext* cx,
+                                  const char* operation) {
     if (!path) return;
     if (!cx) cx = _cx;
     if (!cx) return;
     JS::RootedObject global(cx, globalObject ? globalObject : getGlobalObject());
     JSAutoRealm realm(cx, global);
+    const std::string full = kite::FileUtils::getInstance()->fullPathForFilename(path);
+    if (!kite::platform::checkReadablePath(full, operation)) {
+        // Worded as a file that cannot be opened; a native caller has the line.
+        if (isScriptRunning()) JS_ReportErrorUTF8(cx, "can't open %s: refused", full.c_str());
+        return;
+    }
     JS::RootedScript script(cx, loadBytecode(cx, path));
     if (!script) {
         kite::script::reportPendingException(cx);
-        const std::string full = kite::FileUtils::getInstance()->fullPathForFilename(path);
         JS::CompileOptions options(cx);
         options.setFileAndLine(full.c_str(), 1);
         script = JS::CompileUtf8Path(cx, options, full.c_str());
@@ -65,11 +72,12 @@ void ScriptingCore::compileScript(const char* path, JSObject* globalObject, JSCo
     if (!isScriptRunning()) kite::script::reportPendingException(cx);
 }
 
-bool ScriptingCore::runScriptFromHost(const char* path, JS::HandleObject global, JSContext* cx) {
+bool ScriptingCore::runScriptFromHost(const char* path, JS::HandleObject global, JSContext* cx,
+                                      const char* operation) {
     if (!path) return false;
     auto cached = _scripts.find(path);
     if (cached == _scripts.end()) {
-        compileScript(path, global, cx);
+        compileScript(path, global, cx, operation);
         cached = _scripts.find(path);
         if (cached == _scripts.end()) return false;
     }

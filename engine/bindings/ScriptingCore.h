@@ -58,7 +58,10 @@ public:
     JSContext* getGlobalContext() const { return _cx; }
     JSObject* getGlobalObject() const { return _global.unbarrieredGet(); }
 
-    void compileScript(const char* path, JSObject* global = nullptr, JSContext* cx = nullptr);
+    // Compiles and caches the script of `path`; a path in the keychain is refused with a line
+    // naming `operation` (and an error for a calling script) before anything opens it.
+    void compileScript(const char* path, JSObject* global = nullptr, JSContext* cx = nullptr,
+                       const char* operation = "runScript");
     bool runScript(const char* path, JSObject* global = nullptr, JSContext* cx = nullptr);
     void cleanScript(const char* path);
     bool isScriptCached(const std::string& path) const { return _scripts.count(path) != 0; }
@@ -119,6 +122,7 @@ public:
     static bool addGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp);
     static bool removeGCRootObject(JSContext* cx, unsigned argc, JS::Value* vp);
     static bool executeScript(JSContext* cx, unsigned argc, JS::Value* vp);
+    static bool require(JSContext* cx, unsigned argc, JS::Value* vp);
     static bool log(JSContext* cx, unsigned argc, JS::Value* vp);
 
     // Counts native code running scripts; nonzero while a script is on the stack.
@@ -147,8 +151,11 @@ private:
     void dropWorld();
     void dropScriptState();
     // Runs the script of `path` (compiling it when needed); a compile error stays pending
-    // when a script called.
-    bool runScriptFromHost(const char* path, JS::HandleObject global, JSContext* cx);
+    // when a script called. `operation` names the caller in a refusal.
+    bool runScriptFromHost(const char* path, JS::HandleObject global, JSContext* cx,
+                           const char* operation = "runScript");
+    // executeScript and require: the script their first argument names, as `operation`.
+    static bool runScriptArgument(JSContext* cx, unsigned argc, JS::Value* vp, const char* operation);
 
     JSContext* _cx = nullptr;
     JS::Heap<JSObject*> _global;

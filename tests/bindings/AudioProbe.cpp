@@ -2,6 +2,10 @@
 
 #include "ScriptHarness.h"
 
+#include "audio/AudioManager.h"
+#include "audio/BufferManager.h"
+#include "audio/LongAudioSource.h"
+#include "audio/PlatformAudioEngine.h"
 #include "bindings/Conversions.h"
 #include "bindings/modules/core/AudioEngineObject.h"
 
@@ -84,12 +88,36 @@ bool audioProbeLooping(JSContext* cx, unsigned argc, JS::Value* vp) {
     return true;
 }
 
+// loaded(path): whether the effects cache holds a buffer for `path` (as the facade looked it up).
+bool audioProbeLoaded(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    std::string path;
+    if (!jsval_to_std_string(cx, args.get(0), &path)) return false;
+    args.rval().setBoolean(
+        sound::PlatformAudioEngine::sharedEngine()->bufferManager()->bufferForFile(path, false) != -1);
+    return true;
+}
+
+// music(): the file the music channel last loaded, or null when it holds no player.
+bool audioProbeMusic(JSContext* cx, unsigned argc, JS::Value* vp) {
+    JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+    const sound::SXLongAudioSource* music =
+        sound::PlatformAudioEngine::sharedEngine()->audioManager()->backgroundMusic();
+    if (music->audioSourcePlayer() == nullptr) {
+        args.rval().setNull();
+        return true;
+    }
+    args.rval().set(std_string_to_jsval(cx, music->audioSourceFilePath()));
+    return true;
+}
+
 } // namespace
 
 void registerAudioProbe(JSContext* cx, JS::HandleObject global) {
-    static const JSFunctionSpec functions[] = {JS_FN("tone", audioProbeTone, 2, 0),
-                                               JS_FN("state", audioProbeState, 1, 0),
-                                               JS_FN("looping", audioProbeLooping, 1, 0), JS_FS_END};
+    static const JSFunctionSpec functions[] = {
+        JS_FN("tone", audioProbeTone, 2, 0),       JS_FN("state", audioProbeState, 1, 0),
+        JS_FN("looping", audioProbeLooping, 1, 0), JS_FN("loaded", audioProbeLoaded, 1, 0),
+        JS_FN("music", audioProbeMusic, 0, 0),     JS_FS_END};
     defineTestObject(cx, global, "__au", functions);
 }
 

@@ -4,8 +4,8 @@
 
 namespace kite::test {
 
-// __au: sound fixtures written for scripts and the OpenAL state of an effect id. OpenAL opens
-// its null driver in these tests.
+// __au: sound fixtures written for scripts, the OpenAL state of an effect id, the effects cache
+// and the music channel's file. OpenAL opens its null driver in these tests.
 void registerAudioProbe(JSContext* cx, JS::HandleObject global);
 // Ends the audio facade and its script stand-in.
 void releaseAudioProbe();

@@ -186,6 +186,28 @@ TEST_F(ScriptLoading, ACompileErrorUnderRequireReachesTheCaller) {
     EXPECT_EQ(text("caught"), "SyntaxError");
 }
 
+// A host's own run of a script in the keychain opens nothing: the refused-read line is all it
+// leaves, whether the path names the item, escapes to it or finds it through a search path.
+TEST_F(ScriptLoading, AScriptInTheKeychainIsNotRun) {
+    writeFile(dataRoot + "Keychain/item.js", "var where = 'keychain';\n");
+    writeFile(dataRoot + "Keychain/item.jsc", "");
+    fu->addSearchPath(dataRoot + "Keychain/", true);
+    const std::pair<std::string, std::string> cases[] = {
+        {dataRoot + "Keychain/item.js", dataRoot + "Keychain/item.js"},
+        {dataRoot + "Documents/../Keychain/item.js", dataRoot + "Documents/../Keychain/item.js"},
+        {"item.js", dataRoot + "Keychain/item.js"}};
+    for (const auto& [path, judged] : cases) {
+        harness->takeLogLines();
+        EXPECT_FALSE(host()->runScript(path.c_str())) << path;
+        EXPECT_EQ(harness->takeLogLines(),
+                  std::vector<std::string>{"runScript: refused, '" + judged + "' is in the keychain"})
+            << path;
+        EXPECT_FALSE(JS_IsExceptionPending(cx())) << path;
+        EXPECT_FALSE(host()->isScriptCached(path)) << path;
+        EXPECT_EQ(text("typeof where"), "undefined") << path;
+    }
+}
+
 TEST_F(ScriptLoading, ThrowingScriptUnderRequireStopsTheCaller) {
     writeFile(bundleRoot + "throws.js", "throw new Error('inner');\n");
     writeFile(bundleRoot + "main.js", "var after = 'no';\nrequire('throws.js');\nafter = 'yes';\n");

@@ -49,8 +49,12 @@ std::string kernelPath(const std::string& path) {
     return out;
 }
 
-void logRefused(const char* operation, const std::string& path) {
+void logRefusedWrite(const char* operation, const std::string& path) {
     kite::log("%s: refused, '%s' is outside the writable folders", operation, path.c_str());
+}
+
+void logRefusedRead(const char* operation, const std::string& path) {
+    kite::log("%s: refused, '%s' is in the keychain", operation, path.c_str());
 }
 
 } // namespace
@@ -107,7 +111,7 @@ bool isInWritableArea(const std::string& path, bool orAreaItself) {
 
 bool checkWritablePath(const std::string& path, const char* operation, bool orAreaItself) {
     if (isInWritableArea(path, orAreaItself)) return true;
-    logRefused(operation, path);
+    logRefusedWrite(operation, path);
     return false;
 }
 
@@ -120,7 +124,7 @@ bool isInKeychain(const std::string& path) {
 
 bool checkReadablePath(const std::string& path, const char* operation) {
     if (!isInKeychain(path)) return true;
-    logRefused(operation, path);
+    logRefusedRead(operation, path);
     return false;
 }
 

@@ -1,8 +1,9 @@
-// Keychain/ holds the platform's secret store: no read entry of cc.FileUtils gives a script its
-// files, whether the path names them directly, escapes to them with "..", repeats "/", follows
-// a link (to the folder, to the item, or to a folder beside it and back with ".."), or finds
-// them through a search path. Each refusal logs one line, as a refused write does. Files of the
-// same names elsewhere read as before.
+// Keychain/ holds the platform's secret store: no script entry that opens a file (the read
+// entries of cc.FileUtils, require and executeScript, the audio engine's effects and music) gives
+// a script its files, whether the path names them directly, escapes to them with "..", repeats
+// "/", follows a link (to the folder, to the item, or to a folder beside it and back with ".."),
+// or finds them through a search path. Each refusal logs one line. Files of the same names
+// elsewhere read as before.
 var t = __t, files = __files;
 var fu = cc.FileUtils.getInstance();
 var wp = fu.getWritablePath(); // <scratch>/data/Documents/
@@ -21,6 +22,11 @@ Object.keys(items).forEach(function (name) {
   t.ok(files.write(data + "Keychain/" + name, items[name]), "keychain item " + name);
   t.ok(files.write(wp + "Keychain/" + name, items[name]), "a look-alike in Documents/ " + name);
 });
+// A sound for the audio entries, and another one for the music they must leave alone.
+[data + "Keychain/tone.wav", wp + "Keychain/tone.wav", wp + "other.wav"].forEach(function (p) {
+  t.ok(__au.tone(p, 1), "sound " + p);
+});
+var other = wp + "other.wav";
 // The lookup dictionary's target, found through Documents/ as a search path.
 t.ok(files.write(wp + "guest-0001.png", "png"), "the lookup's target");
 fu.addSearchPath(wp);
@@ -28,8 +34,52 @@ fu.addSearchPath(wp);
   t.ok(files.symlink(l[0], l[1]), "link " + l[1]);
 });
 
+var audio = cc.AudioEngine.getInstance();
+var SOUND_MUTED = 0xFEEDBAB;
+// "ran", or the message of what the script entry threw.
+function running(run) {
+  return function (p) {
+    try { run(p); return "ran"; } catch (e) { return String(e.message); }
+  };
+}
+// "loaded" when the music channel took `p`, "kept" when it still holds `other`.
+function musicTook(p) {
+  var music = __au.music();
+  return music === p ? "loaded" : music === other ? "kept" : music;
+}
+// The item is a property list: a script entry that reads it fails on its first token.
+var parsed = "expected expression, got '<'";
+var refusedRun = "can't open PATH: refused";
+
 // How each entry answers a readable file and a refused one.
 var entries = [
+  ["require", "svc", running(function (p) { require(p); }), parsed, refusedRun],
+  ["executeScript", "svc", running(function (p) { executeScript(p); }), parsed, refusedRun],
+  ["__jsc__.executeScript", "svc", running(function (p) { __jsc__.executeScript(p); }), parsed, refusedRun],
+  ["preloadEffect", "tone.wav", function (p) {
+    audio.preloadEffect(p);
+    var held = __au.loaded(p);
+    audio.unloadEffect(p);
+    return held;
+  }, true, false],
+  ["playEffect", "tone.wav", function (p) {
+    var id = audio.playEffect(p);
+    var state = id === SOUND_MUTED ? "muted" : __au.state(id);
+    audio.stopAllEffects();
+    return state;
+  }, "playing", "muted"],
+  ["preloadMusic", "tone.wav", function (p) {
+    audio.preloadMusic(other);
+    audio.preloadMusic(p);
+    return musicTook(p);
+  }, "loaded", "kept"],
+  ["playMusic", "tone.wav", function (p) {
+    audio.playMusic(other);
+    audio.playMusic(p);
+    var heard = [musicTook(p), audio.isMusicPlaying()];
+    audio.stopMusic();
+    return heard;
+  }, ["loaded", true], ["kept", true]],
   ["getStringFromFile", "svc", function (p) { return fu.getStringFromFile(p); }, items.svc, ""],
   ["getByteArrayFromFile", "svc", function (p) {
     try { return fu.getByteArrayFromFile(p).length; } catch (e) { return String(e.message || e); }
@@ -57,7 +107,7 @@ var refused = [
   wp + "key/../Keychain/NAME",
 ];
 function refusals() {
-  return t.logs().filter(function (l) { return /: refused, '.*' is outside the writable folders/.test(l); });
+  return t.logs().filter(function (l) { return /: refused, '.*' is in the keychain$/.test(l); });
 }
 t.logs();
 entries.forEach(function (e) {
@@ -77,6 +127,14 @@ entries.forEach(function (e) {
 // The link to the item itself, and relative names found through a search path.
 t.eq(fu.getStringFromFile(wp + "item"), "", "a link to the item");
 t.eq(refusals().length, 1, "logged");
+["require", "executeScript"].forEach(function (name) {
+  t.eq(running(this[name])(wp + "item"), "can't open " + wp + "item: refused", name + " of the link");
+  t.eq(refusals(), [name + ": refused, '" + wp + "item' is in the keychain"], name + ": the refused-read line");
+}, this);
+// Whether an item is there or not, a script entry that runs it answers the same.
+t.eq(running(function (p) { require(p); })(data + "Keychain/none"), "can't open " + data + "Keychain/none: refused",
+     "require of a keychain path where nothing is");
+t.eq(refusals().length, 1, "logged");
 var paths = fu.getSearchPaths();
 fu.addSearchPath(data + "Keychain/", true);
 var found = fu.fullPathForFilename("svc");
@@ -84,5 +142,8 @@ t.eq(found, data + "Keychain/svc", "the search finds the item's path");
 t.eq([fu.getStringFromFile(found), fu.getStringFromFile("svc"), fu.isFileExist("svc"),
       fu.getValueMapFromFile("svc")], ["", "", false, {}], "but nothing of it is read");
 t.eq(refusals().length, 4, "each logged");
+t.eq([running(require)("svc"), audio.playEffect("tone.wav")], ["can't open " + found + ": refused", SOUND_MUTED],
+     "nor run or played");
+t.eq(refusals().length, 2, "each logged");
 fu.setSearchPaths(paths);
 t.eq(files.read(data + "Keychain/svc"), items.svc, "the item is untouched");
