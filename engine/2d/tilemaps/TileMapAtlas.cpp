@@ -1,6 +1,7 @@
 #include "2d/tilemaps/TileMapAtlas.h"
 
 #include "base/FileUtils.h"
+#include "base/Log.h"
 #include "core/Director.h"
 #include "renderer/Image.h"
 #include "renderer/Texture2D.h"
@@ -104,14 +105,18 @@ void TileMapAtlas::setTile(const Color3B& tile, const Vec2& position) {
     unsigned char* pixel = _TGAInfo->imageData + cell * kBytesPerPixel;
     // A cell that was empty when the map was loaded has no quad to show a tile.
     if (pixel[0] == 0) return;
+    // Only a cell's own whole coordinates name its quad; any other position would rewrite the
+    // quad of another cell, so it changes nothing.
+    const std::string key = positionKey(position);
+    auto found = _positionToAtlasIndex.find(key);
+    if (found == _positionToAtlasIndex.end()) {
+        log("TileMapAtlas: setTile: (%s) is not a cell's position; nothing changed", key.c_str());
+        return;
+    }
     pixel[0] = tile.r;
     pixel[1] = tile.g;
     pixel[2] = tile.b;
-
-    // A position no cell's key matches rewrites quad 0.
-    auto found = _positionToAtlasIndex.find(positionKey(position));
-    const int index = found == _positionToAtlasIndex.end() ? 0 : found->second.asInt();
-    updateAtlasValueAt(position, tile, index);
+    updateAtlasValueAt(position, tile, found->second.asInt());
 }
 
 void TileMapAtlas::releaseMap() {

@@ -30,8 +30,8 @@ public:
     // The cell's red, green and blue bytes; black outside the image or after releaseMap.
     Color3B getTileAt(const Vec2& position) const;
     // Changes the picture of a non-empty cell; empty cells and cells outside the image are left.
-    // The quad is the one keyed by the position's decimal text ("1,0"); a fractional position
-    // ("1.5,0") names none and rewrites quad 0 at the cut position.
+    // The quad is the one keyed by the position's decimal text ("1,0"); a position between cells
+    // ("1.5,0") names none and changes nothing, with a log line.
     void setTile(const Color3B& tile, const Vec2& position);
     // Frees the map image; the quads stay.
     void releaseMap();

@@ -4,9 +4,11 @@
 #include "renderer/TextureAtlas.h"
 
 #include "2d/SpriteDrawingFixture.h"
+#include "support/LogCapture.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace kite {
 namespace {
@@ -79,37 +81,51 @@ TEST_F(TileMapAtlasTest, SetTileChangesOnlyOccupiedCells) {
 
 // setTile finds the quad by the position as given: a whole position names its cell's quad, any
 // other (1.5 lies in the cell (1, 0)) names none and rewrites quad 0, placed at the cut position.
-TEST_F(TileMapAtlasTest, SetTileFindsTheQuadByThePositionAsGiven) {
+// Whole coordinates (also -0) name a cell's quad; a position between cells names none and changes
+// nothing, where quad 0 (another cell's) used to be rewritten.
+TEST_F(TileMapAtlasTest, SetTileChangesOnlyTheQuadOfTheCellItNames) {
     struct Case {
         const char* what;
         Vec2 position;
-        int rewritten; // quad index
+        int rewritten; // quad index, -1 for none
         Vec2 corner;   // its bottom-left corner afterwards
         test::Pixel atOneZero;
         test::Pixel atZeroTwo;
     };
     const Case cases[] = {
         {"whole", Vec2(1, 0), 1, Vec2(8, 0), kRedPixel, kYellowPixel},
-        // Quad 0 (the cell (0, 2)) moves under quad 1, which still draws over it.
-        {"fractional x", Vec2(1.5f, 0), 0, Vec2(8, 0), kBluePixel, kClearPixel},
-        {"fractional x in quad 0's cell", Vec2(0.25f, 2), 0, Vec2(0, 16), kBluePixel, kRedPixel},
         {"negative zero", Vec2(-0.0f, 2), 0, Vec2(0, 16), kBluePixel, kRedPixel},
+        {"fractional x", Vec2(1.5f, 0), -1, Vec2(), kBluePixel, kYellowPixel},
+        {"fractional x in quad 0's cell", Vec2(0.25f, 2), -1, Vec2(), kBluePixel, kYellowPixel},
+        {"fractional y, in the cell (1, 0)", Vec2(0, 0.25f), -1, Vec2(), kBluePixel, kYellowPixel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TileMapAtlas* atlas = load();
         ASSERT_NE(atlas, nullptr);
+        const Color3B tileBefore = atlas->getTileAt(c.position);
         const TexturedQuad before[] = {atlas->getTextureAtlas()->getQuads()[0],
                                        atlas->getTextureAtlas()->getQuads()[1]};
 
+        test::LogCapture capture;
         atlas->setTile(Color3B(1, 0, 0), c.position);
-        EXPECT_EQ(atlas->getTileAt(c.position).r, 1);
+        const std::vector<std::string> lines = capture.logLines();
         const TexturedQuad* quads = atlas->getTextureAtlas()->getQuads();
-        EXPECT_EQ(quads[c.rewritten].bl.vertices, Vec3(c.corner.x, c.corner.y, 0));
-        // Item 1 is column 1 of the 32-pixel-wide tile image.
-        EXPECT_FLOAT_EQ(quads[c.rewritten].bl.texCoords.u, 0.25f);
-        const int other = 1 - c.rewritten;
-        EXPECT_EQ(std::memcmp(&quads[other], &before[other], sizeof(TexturedQuad)), 0);
+        if (c.rewritten < 0) {
+            EXPECT_EQ(atlas->getTileAt(c.position), tileBefore);
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("is not a cell's position"), std::string::npos) << lines[0];
+        } else {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(atlas->getTileAt(c.position).r, 1);
+            EXPECT_EQ(quads[c.rewritten].bl.vertices, Vec3(c.corner.x, c.corner.y, 0));
+            // Item 1 is column 1 of the 32-pixel-wide tile image.
+            EXPECT_FLOAT_EQ(quads[c.rewritten].bl.texCoords.u, 0.25f);
+        }
+        for (int other = 0; other < 2; ++other) {
+            if (other == c.rewritten) continue;
+            EXPECT_EQ(std::memcmp(&quads[other], &before[other], sizeof(TexturedQuad)), 0) << other;
+        }
         EXPECT_EQ(atlas->getTextureAtlas()->getTotalQuads(), 2);
         EXPECT_EQ(atlas->getPositionToAtlasIndex().size(), 2u);
 
