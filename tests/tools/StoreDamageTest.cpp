@@ -414,6 +414,36 @@ INSTANTIATE_TEST_SUITE_P(ThreeWays, DamagedPaymentLog,
                              return std::string(logDamageName(info.param));
                          });
 
+// A keychain item whose guest id is not a text: kept aside whole as a damaged one is, and logged,
+// never written over with a new identity.
+class GuestIdOfAnotherType : public StoreDamage, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GuestIdOfAnotherType, IsKeptAsideWholeBeforeANewIdIsStored) {
+    for (const Store& store : stores()) writeFileBytes(data / store.path, store.healthy);
+    const fs::path item = data / "Keychain/kite.hall";
+    const std::string old = plistOf(std::string("<key>guest-id</key>") + GetParam() + "\n");
+    writeFileBytes(item, old);
+    const AppRun run = runChecked();
+    const std::vector<std::string> kept = linesWith(run.output, kKeptAside);
+    ASSERT_EQ(kept.size(), 1u) << run.output;
+    EXPECT_NE(kept[0].find("Unarchive of kite.hall failed: the guest id is not a text: " + item.string() +
+                           kKeptAside + item.string() + ".damaged"),
+              std::string::npos)
+        << kept[0];
+    EXPECT_EQ(readFileBytes(item.string() + ".damaged"), old);
+    EXPECT_EQ(linesWith(run.output, "Keychain not has uuid=<36 bytes>").size(), 1u) << run.output;
+    const std::string now = readFileBytes(item);
+    EXPECT_NE(now.find("<key>guest-id</key>"), std::string::npos) << now;
+    EXPECT_EQ(now.find(GetParam()), std::string::npos) << now;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GuestIdOfAnotherType,
+                         ::testing::Values("<integer>7</integer>",
+                                           "<dict><key>id</key><string>OLD-GUEST-ID-0001</string></dict>"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Integer" : "Dictionary");
+                         });
+
 // A stray file where the app keeps a folder.
 class StrayFile : public StoreDamage, public ::testing::WithParamInterface<const char*> {};
 
