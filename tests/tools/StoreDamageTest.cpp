@@ -444,6 +444,36 @@ INSTANTIATE_TEST_SUITE_P(Types, GuestIdOfAnotherType,
                              return std::string(info.index == 0 ? "Integer" : "Dictionary");
                          });
 
+// What a kill during a store's save leaves, its temporary file, goes at the next start; one of
+// a write that may be under way (its process runs) stays.
+TEST_F(StoreDamage, TemporaryFilesOfCutSavesAreRemovedAtStart) {
+    for (const Store& store : stores()) writeFileBytes(data / store.path, store.healthy);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string killed = ".tmp-" + std::to_string(child) + "-0";
+    const std::vector<fs::path> left = {data / ("Library/Preferences/UserDefaults.plist" + killed),
+                                        data / ("Keychain/kite.hall" + killed),
+                                        data / ("Library/LocalNotifications.plist" + killed),
+                                        data / ("Library/StoreTransactions.plist" + killed)};
+    for (const fs::path& file : left) writeFileBytes(file, "<?xml version=\"1.0\"");
+    const fs::path running =
+        data / ("Library/Preferences/UserDefaults.plist.tmp-" + std::to_string(getpid()) + "-0");
+    writeFileBytes(running, "<?xml version=\"1.0\"");
+
+    const AppRun run = runChecked();
+    for (const fs::path& file : left) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_EQ(linesWith(run.output, "removed " + file.string() + ", left by a write that did not finish")
+                      .size(),
+                  1u)
+            << run.output;
+    }
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(linesWith(run.output, kKeptAside).empty()) << run.output;
+}
+
 // A stray file where the app keeps a folder.
 class StrayFile : public StoreDamage, public ::testing::WithParamInterface<const char*> {};
 
