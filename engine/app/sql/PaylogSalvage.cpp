@@ -62,8 +62,10 @@ bool copyRows(sqlite3_stmt* select, sqlite3_stmt* insert, std::optional<int64_t>
         sqlite3_bind_int64(select, 1, next);
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            skipped = 0;
             const int64_t id = sqlite3_column_int64(select, 0);
+            // A damaged page may hand back an id out of order: never one read or passed before.
+            if (id < next) continue;
+            skipped = 0;
             for (int column = 0; column < kColumnCount; ++column)
                 sqlite3_bind_value(insert, column + 1, sqlite3_column_value(select, column));
             if (sqlite3_step(insert) == SQLITE_DONE) {
