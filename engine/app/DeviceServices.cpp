@@ -224,17 +224,22 @@ std::string iosGetMyUUID() {
     const platform::DeviceProfile& profile = platform::deviceProfile();
     // As "%@" formats it: no value gives "(null)".
     std::string stored = "(null)";
+    // An item that could not be kept aside is never written over.
+    bool writable = true;
     if (const std::optional<ValueMap> data = CHKeychain::load(profile.keychainService)) {
         const auto found = data->find(profile.keychainAccount);
         if (found != data->end() && found->second.getType() == Value::Type::STRING)
             stored = found->second.asString();
+        else if (found != data->end())
+            writable = CHKeychain::keepAside(profile.keychainService, "the guest id is not a text");
     }
     if (stored == "(null)" || characterCount(stored) < 5) {
         const std::string id = kSystemVersion < 7.0f ? iosGetMacAddress() : iosGetIdentifierForVendor();
         log("Keychain not has uuid=%s", byteCountText(id).c_str());
         ValueMap data;
         data[profile.keychainAccount] = Value(id);
-        if (!CHKeychain::save(profile.keychainService, data)) log("Keychain: cannot store the guest id");
+        if (!writable || !CHKeychain::save(profile.keychainService, data))
+            log("Keychain: cannot store the guest id");
         return id;
     }
     log("Keychain has uuid=%s", byteCountText(stored).c_str());

@@ -17,7 +17,8 @@ namespace kite::app {
 
 namespace {
 
-// Packs may take long: the whole transfer has half an hour; other requests keep the client's.
+// Packs may take long: the whole transfer has half an hour, but no long silence (the profile's
+// pack-stall-seconds); other requests keep the client's.
 constexpr int kPackReadTimeoutSeconds = 1800;
 
 bool writeWholeFile(const std::string& path, const std::vector<char>& bytes) {
@@ -83,6 +84,7 @@ void HttpDownload::startDownload(ResVersionInfo* pack) {
     request->setResponseCallback(this, httpresponse_selector(HttpDownload::onHttpRequestCompleted));
     request->setTag("GET RES");
     request->setTimeoutForRead(kPackReadTimeoutSeconds);
+    request->setStallTimeout(platform::deviceProfile().packStallSeconds);
     request->setFollowsRedirects(codeRedirectsAllowed(pack->url));
     request->setMaxBodyBytes(platform::deviceProfile().packMaxBytes);
     network::HttpClient* client = network::HttpClient::getInstance();
@@ -105,6 +107,8 @@ void HttpDownload::onHttpRequestCompleted(network::HttpClient*, network::HttpRes
     if (!response->isSucceeded()) {
         log("response failed");
         log("error buffer: %s", response->getErrorBuffer().c_str());
+        log("pack %d from %s failed: %s", pack->currVersion, pack->url.c_str(),
+            response->getErrorBuffer().c_str());
         pack->state = ResVersionInfo::kDownloadFailed;
         finishCurrent();
         return;

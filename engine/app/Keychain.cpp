@@ -47,8 +47,20 @@ std::string CHKeychain::itemPath(const std::string& service) {
     return platform::folders().keychain() + service;
 }
 
+namespace {
+
+std::string unarchiveFailed(const std::string& service) {
+    return "Unarchive of " + service + " failed";
+}
+
+} // namespace
+
 std::optional<ValueMap> CHKeychain::load(const std::string& service) {
-    return platform::readStoreDictionary(itemPath(service), "Unarchive of " + service + " failed");
+    return platform::readStoreDictionary(itemPath(service), unarchiveFailed(service));
+}
+
+bool CHKeychain::keepAside(const std::string& service, const std::string& why) {
+    return !platform::keepAside(itemPath(service), unarchiveFailed(service) + ": " + why).empty();
 }
 
 bool CHKeychain::save(const std::string& service, const ValueMap& data) {

@@ -19,6 +19,9 @@ public:
     // Replaces the item. False when it could not be written (the old item stays then).
     static bool save(const std::string& service, const ValueMap& data);
     static void remove(const std::string& service);
+    // Keeps an item the app cannot use aside as load does, `why` in the log line. False when it
+    // stays in place.
+    static bool keepAside(const std::string& service, const std::string& why);
     // The item's file.
     static std::string itemPath(const std::string& service);
 };

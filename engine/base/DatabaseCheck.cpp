@@ -48,7 +48,7 @@ std::string checkDatabase(const std::string& path, int flags, bool* passing, int
 
 } // namespace
 
-bool keepAsideDamagedDatabase(const std::string& path, const std::string& store) {
+bool keepAsideDamagedDatabase(const std::string& path, const std::string& store, std::string* keptAs) {
     if (!exists(path)) return false;
     bool passing = false;
     int code = SQLITE_OK;
@@ -76,7 +76,9 @@ bool keepAsideDamagedDatabase(const std::string& path, const std::string& store)
         log("%s: cannot check %s for now: %s", store.c_str(), path.c_str(), why.c_str());
         return false;
     }
-    if (platform::keepAside(path, store + ": damaged database (" + why + ")").empty()) return false;
+    const std::string aside = platform::keepAside(path, store + ": damaged database (" + why + ")");
+    if (aside.empty()) return false;
+    if (keptAs) *keptAs = aside;
     // A journal beside a new database would be played into it.
     for (const char* suffix : kJournals) {
         const std::string journal = path + suffix;

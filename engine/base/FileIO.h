@@ -16,4 +16,10 @@ bool readWholeFile(const std::string& path, std::string& bytes);
 // file is removed then). The file gets `mode` less the umask.
 int writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0666);
 
+// Removes from `folder` (not below it) the temporary files of such writes that a killed
+// process left: regular files named "<name>.tmp-<pid>-<n>" whose writer is gone, is this
+// process (no write of its own is under way between calls), or wrote them over ten minutes ago.
+// One log line each. The number removed.
+int removeStaleTemporaryFiles(const std::string& folder);
+
 } // namespace kite::platform

@@ -47,6 +47,10 @@ public:
     // Seconds the whole transfer may take; 0 leaves it to the client's setting.
     void setTimeoutForRead(int seconds) { _readTimeout = seconds; }
     int getTimeoutForRead() const { return _readTimeout; }
+    // Seconds a transfer may go on with less than a byte a second (headers or body) before it
+    // fails as stalled; 0 lets it wait until the whole transfer's time-out.
+    void setStallTimeout(int seconds) { _stallTimeout = seconds; }
+    int getStallTimeout() const { return _stallTimeout; }
     // The largest body accepted: a longer one fails the transfer with a message saying so. 0
     // accepts any length.
     void setMaxBodyBytes(uint64_t bytes) { _maxBodyBytes = bytes; }
@@ -65,6 +69,7 @@ private:
     Callback _callback;
     std::vector<std::string> _headers;
     int _readTimeout = 0;
+    int _stallTimeout = 0;
     uint64_t _maxBodyBytes = 0;
     bool _followsRedirects = true;
 };

@@ -74,6 +74,10 @@ public:
         const int readTimeout =
             request->getTimeoutForRead() > 0 ? request->getTimeoutForRead() : settings.readTimeout.load();
         if (!set(CURLOPT_TIMEOUT, static_cast<long>(readTimeout))) return false;
+        if (request->getStallTimeout() > 0 &&
+            (!set(CURLOPT_LOW_SPEED_LIMIT, 1L) ||
+             !set(CURLOPT_LOW_SPEED_TIME, static_cast<long>(request->getStallTimeout()))))
+            return false;
         // A declared length above the cap fails before the body comes; the sink checks the rest.
         if (body->maxBytes > 0 &&
             !set(CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<uint64_t>(

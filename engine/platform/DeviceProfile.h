@@ -36,6 +36,8 @@ enum class DeviceOrientation { PORTRAIT, PORTRAIT_UPSIDE_DOWN, LANDSCAPE_LEFT, L
 //   auto-answer     = ok | cancel | none   who taps the launcher's notices (empty: ok headless,
 //                                          none in a window)
 //   pack-max-bytes  = 536870912         bytes of the largest resource pack body accepted
+//   pack-stall-seconds = 60             seconds a pack transfer may go without a byte before it
+//                                       fails (its whole transfer has 1800 s)
 //   reply-max-bytes = 1048576           bytes of the largest reply the app reads whole (the
 //                                       version reply, the order service, the avatar upload)
 //   open-urls       = no                yes opens the addresses the app hands out (xdg-open)
@@ -94,6 +96,8 @@ struct DeviceProfile {
     std::string autoAnswer;
     static constexpr uint64_t kDefaultPackMaxBytes = 512ull << 20;
     uint64_t packMaxBytes = kDefaultPackMaxBytes;
+    static constexpr int kDefaultPackStallSeconds = 60;
+    int packStallSeconds = kDefaultPackStallSeconds;
     static constexpr uint64_t kDefaultReplyMaxBytes = 1ull << 20;
     uint64_t replyMaxBytes = kDefaultReplyMaxBytes;
     bool openUrls = false;

@@ -210,18 +210,26 @@ TEST_F(DeviceServicesFixture, UnusableStoredIdsAreReplacedAndStored) {
         std::string bytes;
         bool kept;
         const char* storedId;
-        // Not a dictionary at all: the item is kept aside, never written over.
-        bool damaged = false;
+        // Not a dictionary at all, or a guest id of another type: the item is kept aside for
+        // this reason, never written over.
+        const char* asideWhy = nullptr;
     } cases[] = {
         {"3 characters", plistOf("<key>guest-id</key><string>abc</string>"), false, nullptr},
         {"4 characters in 12 bytes", plistOf("<key>guest-id</key><string>一二三四</string>"), false, nullptr},
         {"5 characters", plistOf("<key>guest-id</key><string>abcde</string>"), true, "abcde"},
         {"the text (null)", plistOf("<key>guest-id</key><string>(null)</string>"), false, nullptr},
         {"no account key", plistOf("<key>other</key><string>ABCDEFGH</string>"), false, nullptr},
-        {"not a text", plistOf("<key>guest-id</key><integer>123456</integer>"), false, nullptr},
-        {"damaged", "<plist><dict><key>guest-id</key><string>ABCDEFGH", false, nullptr, true},
-        {"bare text of an older run", "0123456789ABCDEF", false, nullptr, true},
-        {"empty", "", false, nullptr, true},
+        {"an integer", plistOf("<key>guest-id</key><integer>123456</integer>"), false, nullptr,
+         "the guest id is not a text"},
+        {"a small integer", plistOf("<key>guest-id</key><integer>7</integer>"), false, nullptr,
+         "the guest id is not a text"},
+        {"a boolean", plistOf("<key>guest-id</key><true/>"), false, nullptr, "the guest id is not a text"},
+        {"a dictionary", plistOf("<key>guest-id</key><dict><key>id</key><string>ABCDEFGH</string></dict>"),
+         false, nullptr, "the guest id is not a text"},
+        {"damaged", "<plist><dict><key>guest-id</key><string>ABCDEFGH", false, nullptr,
+         "not a property list dictionary"},
+        {"bare text of an older run", "0123456789ABCDEF", false, nullptr, "not a property list dictionary"},
+        {"empty", "", false, nullptr, "not a property list dictionary"},
     };
     for (const auto& c : cases) {
         writeFile(item, c.bytes);
@@ -229,15 +237,15 @@ TEST_F(DeviceServicesFixture, UnusableStoredIdsAreReplacedAndStored) {
         std::filesystem::remove(item + ".damaged");
         clearLog();
         const std::string id = app::iosGetMyUUID();
-        if (c.damaged) {
-            EXPECT_TRUE(hasLine("Unarchive of kite.hall failed: not a property list dictionary: " + item +
+        if (c.asideWhy) {
+            EXPECT_TRUE(hasLine("Unarchive of kite.hall failed: " + std::string(c.asideWhy) + ": " + item +
                                 " kept aside as " + item + ".damaged"))
                 << c.name;
             std::string aside;
             EXPECT_TRUE(platform::readWholeFile(item + ".damaged", aside)) << c.name;
             EXPECT_EQ(aside, c.bytes) << c.name;
         }
-        EXPECT_EQ(std::filesystem::exists(item + ".damaged"), c.damaged) << c.name;
+        EXPECT_EQ(std::filesystem::exists(item + ".damaged"), c.asideWhy != nullptr) << c.name;
         if (c.kept) {
             EXPECT_EQ(id, c.storedId) << c.name;
             EXPECT_TRUE(hasLine("Keychain has uuid=<5 bytes>")) << c.name;

@@ -8,9 +8,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sstream>
 
 namespace kite::apptest {
 namespace {
@@ -184,11 +187,99 @@ TEST_F(PaylogTest, ADamagedLogIsKeptAsideAtStartAndANewOneMade) {
     std::ifstream aside(file() + ".damaged", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), garbage);
     EXPECT_EQ(SqliteManager::kCreateTable, query("SELECT sql FROM sqlite_master WHERE name = 'paylog'"));
+    // Nothing of it could be read: the first answer is a failure, not "no orders".
+    EXPECT_EQ(eval(kVerifyCall).rfind("thrown: ", 0), 0u);
     EXPECT_EQ(eval(kVerifyCall), "[]");
     // A log lost while the mark stays starts again with its table.
     std::filesystem::remove(file());
     startLog();
     EXPECT_EQ(eval(kVerifyCall), "[]");
+}
+
+// A log of many pages damaged in one place: the rows SQLite can still read go into the new log,
+// ids and order kept, with one line of how many were saved and lost; where none could be read,
+// the first answer is a failure.
+TEST_F(PaylogTest, TheReadableRowsOfADamagedLogAreSaved) {
+    constexpr int kRows = 60;
+    app::Global::getInstance()->mAgent = "union";
+    const struct {
+        const char* name;
+        // The bytes overwritten, from the page size and the file's size.
+        std::function<std::pair<size_t, size_t>(size_t page, size_t size)> damage;
+        bool someSaved;
+        bool lastSaved;
+    } cases[] = {
+        {"the last page", [](size_t page, size_t size) { return std::pair(size - page, page); }, true, false},
+        {"a page in the middle",
+         [](size_t page, size_t size) { return std::pair(size / page / 2 * page, page); }, true, true},
+        // Cut short: nothing is overwritten, the rest of the file goes.
+        {"cut short",
+         [](size_t page, size_t size) { return std::pair(size / page * 6 / 10 * page, size_t(0)); }, true,
+         false},
+        {"the header", [](size_t, size_t) { return std::pair(size_t(0), size_t(100)); }, false, false},
+        {"the whole file", [](size_t, size_t size) { return std::pair(size_t(0), size); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(file());
+        std::filesystem::remove(file() + ".damaged");
+        startLog();
+        for (int i = 1; i <= kRows; ++i)
+            ASSERT_TRUE(paylogs->insertPaylog(1, 7, std::string(300, 'p'), "o" + std::to_string(i), "m", 2));
+        const size_t page = std::stoul(query("PRAGMA page_size"));
+        const size_t size = std::filesystem::file_size(file());
+        ASSERT_GE(size / page, 6u);
+        const auto [from, length] = c.damage(page, size);
+        {
+            std::fstream out(file(), std::ios::binary | std::ios::in | std::ios::out);
+            out.seekp(static_cast<std::streamoff>(from));
+            out << std::string(length, 'Z');
+        }
+        if (length == 0) std::filesystem::resize_file(file(), from);
+        clearLog();
+        startLog();
+        const std::vector<std::string> lines = logLines();
+        const auto figures = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("payment log: ", 0) == 0 && l.find(" rows saved from ") != std::string::npos;
+        });
+        ASSERT_NE(figures, lines.end());
+        const int saved = std::stoi(figures->substr(13));
+        const std::string source = " rows saved from " + file() + ".damaged, ";
+        if (c.someSaved) {
+            EXPECT_GT(saved, 0);
+            EXPECT_LT(saved, kRows);
+            EXPECT_EQ(*figures, "payment log: " + std::to_string(saved) + source +
+                                    std::to_string(kRows - saved) +
+                                    " lost: database disk image is malformed");
+        } else {
+            EXPECT_EQ(*figures,
+                      "payment log: 0" + source + "how many were lost is unknown: file is not a database");
+        }
+        // The saved rows in their order, the last one among them when its page was whole.
+        const std::string now = query("SELECT id, orderno FROM paylog ORDER BY id");
+        std::string listed = "[";
+        size_t count = 0;
+        std::istringstream rowsNow(now);
+        for (std::string row; rowsNow >> row; ++count) {
+            const std::string id = row.substr(0, row.find(':'));
+            EXPECT_EQ(row, id + ":o" + id);
+            listed += "o" + id + "|";
+        }
+        EXPECT_EQ(count, static_cast<size_t>(saved));
+        EXPECT_EQ(now.find(std::to_string(kRows) + ":o" + std::to_string(kRows)) != std::string::npos,
+                  c.lastSaved);
+        if (c.someSaved) {
+            EXPECT_EQ(eval(kVerifyCall), listed + "]");
+        } else {
+            EXPECT_EQ(eval(kVerifyCall).rfind("thrown: ", 0), 0u);
+            EXPECT_TRUE(hasLine("payment log: nothing of the damaged log could be read"));
+            EXPECT_EQ(eval(kVerifyCall), "[]");
+        }
+        EXPECT_EQ(query("PRAGMA quick_check"), "ok");
+        // New rows come after the saved ones.
+        ASSERT_TRUE(paylogs->insertPaylog(1, 7, "", "new", "", 2));
+        EXPECT_EQ(query("SELECT orderno FROM paylog ORDER BY id DESC LIMIT 1"), "new");
+    }
 }
 
 } // namespace

@@ -25,13 +25,14 @@ struct LimitReply {
 class HttpRequestLimitsTest : public NetworkFixture {
 protected:
     std::shared_ptr<LimitReply> get(const std::string& path, int readTimeout, uint64_t maxBody,
-                                    bool immediate, double wait = 15) {
+                                    bool immediate, double wait = 15, int stallTimeout = 0) {
         auto reply = std::make_shared<LimitReply>();
         auto* request = new HttpRequest();
         request->setRequestType(HttpRequest::Type::GET);
         request->setUrl(server()->url("plain", path));
         request->setTimeoutForRead(readTimeout);
         request->setMaxBodyBytes(maxBody);
+        request->setStallTimeout(stallTimeout);
         request->setResponseCallback([reply](HttpClient*, HttpResponse* response) {
             reply->called = true;
             reply->succeeded = response->isSucceeded();
@@ -73,6 +74,35 @@ TEST_F(HttpRequestLimitsTest, RequestTimeoutReplacesTheClientsForThatTransferOnl
         EXPECT_FALSE(stalled->succeeded);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
     }
+}
+
+// A transfer that goes silent fails once the stall limit passes, long before its whole time-out;
+// one whose bytes keep coming, slowly, goes through.
+TEST_F(HttpRequestLimitsTest, AStallLimitEndsASilentTransferOnly) {
+    const struct {
+        const char* path;
+        bool succeeded;
+    } cases[] = {
+        {"/silent-body?size=1000", false},
+        {"/stall", false},
+        {"/delay/3000", false},
+        {"/chunked?parts=3", true},
+    };
+    for (bool immediate : {false, true}) {
+        for (const auto& c : cases) {
+            const auto start = std::chrono::steady_clock::now();
+            auto reply = get(c.path, 600, 0, immediate, 15, 1);
+            const auto took = std::chrono::steady_clock::now() - start;
+            EXPECT_EQ(reply->succeeded, c.succeeded) << c.path << " " << reply->error;
+            EXPECT_LT(took, std::chrono::seconds(6)) << c.path;
+            if (c.succeeded) continue;
+            EXPECT_NE(reply->error.find("too slow"), std::string::npos) << c.path << " " << reply->error;
+        }
+    }
+    // Without a stall limit the silent body waits for the whole time-out.
+    auto patient = get("/silent-body?size=1000", 2, 0, false);
+    EXPECT_FALSE(patient->succeeded);
+    EXPECT_NE(patient->error.find("imed out"), std::string::npos) << patient->error;
 }
 
 struct BodyCapCase {

@@ -202,6 +202,9 @@ TEST(DeviceProfileTest, BadLinesAreRefusedWithTheirLineAndChangeNothing) {
         {"unionpay-result =", "bad value '' for unionpay-result"},
         {"picker-max-side = 0", "bad value '0' for picker-max-side"},
         {"picker-max-side = 1000001", "bad value '1000001' for picker-max-side"},
+        {"pack-stall-seconds = 0", "bad value '0' for pack-stall-seconds"},
+        {"pack-stall-seconds = 1801", "bad value '1801' for pack-stall-seconds"},
+        {"pack-stall-seconds = 1m", "bad value '1m' for pack-stall-seconds"},
         {"colour = blue", "unknown key 'colour'"},
         {"screen 1136x640", "expected key = value"},
     };

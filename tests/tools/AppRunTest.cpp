@@ -64,6 +64,8 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
                                "wx1",
                                "--pack-max-bytes",
                                "1024",
+                               "--pack-stall-seconds",
+                               "5",
                                "--reply-max-bytes",
                                "2048",
                                "--open-urls",
@@ -91,6 +93,7 @@ TEST(AppRunOptions, AppTakesItsFoldersAddressesAndTheAppSettings) {
     EXPECT_TRUE(options.profile.networkCellular);
     EXPECT_EQ(options.profile.wechatAppId, "wx1");
     EXPECT_EQ(options.profile.packMaxBytes, 1024u);
+    EXPECT_EQ(options.profile.packStallSeconds, 5);
     EXPECT_EQ(options.profile.replyMaxBytes, 2048u);
     EXPECT_TRUE(options.profile.openUrls);
     EXPECT_EQ(options.profile.keychainService, "svc");

@@ -77,6 +77,9 @@ struct Store {
     std::vector<std::string> afterwards;
     // A text the store's new file holds by the end ("": it may be missing).
     const char* newFileHolds = "";
+    // What the run shows instead when nothing of the damaged store could be read (a folder,
+    // garbage, a file it may not read); empty: the same as afterwards.
+    std::vector<std::string> afterwardsUnread = {};
 };
 
 const std::vector<Store>& stores() {
@@ -101,7 +104,9 @@ const std::vector<Store>& stores() {
              rowsOf("INSERT INTO paylog (zoneid,uid,pid,orderno,msg,state) VALUES "
                     "(9, 9, '', hex(randomblob(8)), hex(randomblob(200)), 2);") +
              "INSERT INTO paylog (zoneid,uid,pid,orderno,msg,state) VALUES (1, 1, '', 'A', 'm', 2);"),
-         {"probe: orders []"}},
+         {"probe: orders []", "probe: orders again []"},
+         "",
+         {"probe: orders failed: ", "probe: orders again []"}},
         {"Keychain",
          "Keychain/kite.hall",
          plistOf("<key>guest-id</key><string>OLD-GUEST-ID-0001</string>\n"),
@@ -150,6 +155,8 @@ fs::path probeBundle(const fs::path& root) {
            "      dispatch.call(g, 14, '', '', '', '', '');\n"
            "      try { cc.log('probe: orders [' + g.getVerifyOrderNos(1, '1') + ']'); }\n"
            "      catch (e) { cc.log('probe: orders failed: ' + e); }\n"
+           "      try { cc.log('probe: orders again [' + g.getVerifyOrderNos(1, '1') + ']'); }\n"
+           "      catch (e) { cc.log('probe: orders again failed: ' + e); }\n"
            "      var before = sys.localStorage.getItem('probe');\n"
            "      sys.localStorage.setItem('probe', 'new');\n"
            "      cc.log('probe: local store [' + before + '] then [' + sys.localStorage.getItem('probe') + "
@@ -294,13 +301,17 @@ TEST_P(DamagedStore, IsKeptAsideWholeAndTheAppStartsWithAnEmptyOne) {
         EXPECT_EQ(now.find("OLD-GUEST-ID"), std::string::npos) << now;
         EXPECT_EQ(now.find("probe-key"), std::string::npos) << now;
     }
-    for (const std::string& text : store.afterwards)
+    const bool unread = damage != Damage::Truncated && !store.afterwardsUnread.empty();
+    const std::vector<std::string>& shown = unread ? store.afterwardsUnread : store.afterwards;
+    for (const std::string& text : shown)
         EXPECT_EQ(linesWith(run.output, text).size(), 1u) << text << "\n" << run.output;
     if (std::string(store.path).ends_with(".sqlite") || std::string(store.path).ends_with(".db")) {
         EXPECT_TRUE(quickCheckPasses(path));
     }
     // The other stores were left alone.
-    EXPECT_EQ(linesWith(run.output, "probe: orders failed").size(), 0u) << run.output;
+    if (!unread) {
+        EXPECT_EQ(linesWith(run.output, "probe: orders failed").size(), 0u) << run.output;
+    }
 }
 
 std::vector<DamageCase> damageCases() {
@@ -324,6 +335,143 @@ TEST_F(StoreDamage, HealthyStoresAreReadAsTheyAre) {
     EXPECT_EQ(linesWith(run.output, "probe: orders [A:m|]").size(), 1u) << run.output;
     EXPECT_EQ(linesWith(run.output, "probe: local store [old] then [new]").size(), 1u) << run.output;
     EXPECT_EQ(linesWith(run.output, "Keychain has uuid=<17 bytes>").size(), 1u) << run.output;
+}
+
+// The payment log damaged in its last page, its header or wholly: its paid, unconfirmed orders
+// are offered again as far as SQLite can still read them; where it can read none, the scripts'
+// first ask fails instead of answering that there are none.
+enum class LogDamage { LastPage, Header, Whole };
+
+class DamagedPaymentLog : public StoreDamage, public ::testing::WithParamInterface<LogDamage> {};
+
+TEST_P(DamagedPaymentLog, KeepsTheRowsThatCanBeReadAndNeverAnswersNoneForThoseThatCannot) {
+    constexpr int kRows = 60;
+    std::string sql = "CREATE TABLE paylog (id INTEGER PRIMARY KEY AUTOINCREMENT,zoneid int,uid bigint,"
+                      "pid varchar(60),orderno varchar(60) ,msg varchar(5000),state int);BEGIN;";
+    for (int i = 1; i <= kRows; ++i)
+        sql += "INSERT INTO paylog (zoneid,uid,pid,orderno,msg,state) VALUES (1, 1, hex(zeroblob(150)), 'o" +
+               std::to_string(i) + "', 'm', 2);";
+    const std::string healthy = databaseOf(sql + "COMMIT;");
+    const size_t page =
+        (static_cast<unsigned char>(healthy[16]) << 8) | static_cast<unsigned char>(healthy[17]);
+    ASSERT_GE(healthy.size() / page, 6u);
+    std::string damaged = healthy;
+    switch (GetParam()) {
+    case LogDamage::LastPage:
+        damaged.replace(damaged.size() - page, page, page, 'Z');
+        break;
+    case LogDamage::Header:
+        damaged.replace(0, 100, 100, 'Z');
+        break;
+    case LogDamage::Whole:
+        damaged.assign(damaged.size(), 'Z');
+        break;
+    }
+    for (const Store& store : stores()) writeFileBytes(data / store.path, store.healthy);
+    const fs::path path = data / "Documents/zkgame_wc.db";
+    writeFileBytes(path, damaged);
+
+    const AppRun run = runChecked();
+    EXPECT_EQ(readFileBytes(path.string() + ".damaged"), damaged);
+    EXPECT_TRUE(quickCheckPasses(path));
+    const std::vector<std::string> figures =
+        linesWith(run.output, " rows saved from " + path.string() + ".damaged");
+    ASSERT_EQ(figures.size(), 1u) << run.output;
+    const size_t at = figures[0].find("payment log: ");
+    ASSERT_NE(at, std::string::npos) << figures[0];
+    const int saved = std::stoi(figures[0].substr(at + 13));
+    if (GetParam() == LogDamage::LastPage) {
+        ASSERT_GT(saved, 0) << figures[0];
+        ASSERT_LT(saved, kRows) << figures[0];
+        EXPECT_NE(figures[0].find(", " + std::to_string(kRows - saved) + " lost: "), std::string::npos)
+            << figures[0];
+        std::string orders;
+        for (int i = 1; i <= saved; ++i) orders += "o" + std::to_string(i) + ":m|";
+        EXPECT_EQ(linesWith(run.output, "probe: orders [" + orders + "]").size(), 1u) << run.output;
+        EXPECT_EQ(linesWith(run.output, "probe: orders again [" + orders + "]").size(), 1u) << run.output;
+    } else {
+        EXPECT_EQ(saved, 0) << figures[0];
+        EXPECT_NE(figures[0].find("how many were lost is unknown"), std::string::npos) << figures[0];
+        const std::vector<std::string> failed = linesWith(run.output, "probe: orders failed: ");
+        ASSERT_EQ(failed.size(), 1u) << run.output;
+        EXPECT_NE(failed[0].find("js_kite_custom_GameJSB_getVerifyOrderNos"), std::string::npos) << failed[0];
+        EXPECT_EQ(linesWith(run.output, "probe: orders again []").size(), 1u) << run.output;
+    }
+}
+
+const char* logDamageName(LogDamage damage) {
+    constexpr const char* kNames[] = {"LastPage", "Header", "Whole"};
+    return kNames[static_cast<int>(damage)];
+}
+
+void PrintTo(LogDamage damage, std::ostream* out) {
+    *out << logDamageName(damage);
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreeWays, DamagedPaymentLog,
+                         ::testing::Values(LogDamage::LastPage, LogDamage::Header, LogDamage::Whole),
+                         [](const ::testing::TestParamInfo<LogDamage>& info) {
+                             return std::string(logDamageName(info.param));
+                         });
+
+// A keychain item whose guest id is not a text: kept aside whole as a damaged one is, and logged,
+// never written over with a new identity.
+class GuestIdOfAnotherType : public StoreDamage, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GuestIdOfAnotherType, IsKeptAsideWholeBeforeANewIdIsStored) {
+    for (const Store& store : stores()) writeFileBytes(data / store.path, store.healthy);
+    const fs::path item = data / "Keychain/kite.hall";
+    const std::string old = plistOf(std::string("<key>guest-id</key>") + GetParam() + "\n");
+    writeFileBytes(item, old);
+    const AppRun run = runChecked();
+    const std::vector<std::string> kept = linesWith(run.output, kKeptAside);
+    ASSERT_EQ(kept.size(), 1u) << run.output;
+    EXPECT_NE(kept[0].find("Unarchive of kite.hall failed: the guest id is not a text: " + item.string() +
+                           kKeptAside + item.string() + ".damaged"),
+              std::string::npos)
+        << kept[0];
+    EXPECT_EQ(readFileBytes(item.string() + ".damaged"), old);
+    EXPECT_EQ(linesWith(run.output, "Keychain not has uuid=<36 bytes>").size(), 1u) << run.output;
+    const std::string now = readFileBytes(item);
+    EXPECT_NE(now.find("<key>guest-id</key>"), std::string::npos) << now;
+    EXPECT_EQ(now.find(GetParam()), std::string::npos) << now;
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, GuestIdOfAnotherType,
+                         ::testing::Values("<integer>7</integer>",
+                                           "<dict><key>id</key><string>OLD-GUEST-ID-0001</string></dict>"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.index == 0 ? "Integer" : "Dictionary");
+                         });
+
+// What a kill during a store's save leaves, its temporary file, goes at the next start; one of
+// a write that may be under way (its process runs) stays.
+TEST_F(StoreDamage, TemporaryFilesOfCutSavesAreRemovedAtStart) {
+    for (const Store& store : stores()) writeFileBytes(data / store.path, store.healthy);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    const std::string killed = ".tmp-" + std::to_string(child) + "-0";
+    const std::vector<fs::path> left = {data / ("Library/Preferences/UserDefaults.plist" + killed),
+                                        data / ("Keychain/kite.hall" + killed),
+                                        data / ("Library/LocalNotifications.plist" + killed),
+                                        data / ("Library/StoreTransactions.plist" + killed)};
+    for (const fs::path& file : left) writeFileBytes(file, "<?xml version=\"1.0\"");
+    const fs::path running =
+        data / ("Library/Preferences/UserDefaults.plist.tmp-" + std::to_string(getpid()) + "-0");
+    writeFileBytes(running, "<?xml version=\"1.0\"");
+
+    const AppRun run = runChecked();
+    for (const fs::path& file : left) {
+        EXPECT_FALSE(fs::exists(file)) << file;
+        EXPECT_EQ(linesWith(run.output, "removed " + file.string() + ", left by a write that did not finish")
+                      .size(),
+                  1u)
+            << run.output;
+    }
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(linesWith(run.output, kKeptAside).empty()) << run.output;
 }
 
 // A stray file where the app keeps a folder.

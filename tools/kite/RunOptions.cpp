@@ -28,8 +28,8 @@ const char* const kPaymentProfileKeys[] = {"order-service", "alipay-status",    
                                            "store-result",  "store-receipt",    "unionpay-result"};
 // The avatar picker's, device-profile keys too.
 const char* const kPickerKeys[] = {"picker-image", "camera", "picker-max-side"};
-// The largest reply the app reads whole.
-const char* const kReplyKeys[] = {"reply-max-bytes"};
+// The largest reply the app reads whole, and how long a pack transfer may go silent.
+const char* const kReplyKeys[] = {"reply-max-bytes", "pack-stall-seconds"};
 
 // Flags of kite app alone: paths, an address and the stats interval.
 bool isAppKey(const std::string& name) {
@@ -94,7 +94,8 @@ const char* usageText() {
            "  --orientation landscape-right|landscape-left|portrait|portrait-upside-down\n"
            "  --battery 0..1|unknown  --network wifi|cellular|down\n"
            "  --url-host HOST  --wechat-app-id ID  --model NAME  --version-service URL\n"
-           "  --auto-answer ok|cancel|none  --pack-max-bytes N  --downloads-allow-http yes|no\n"
+           "  --auto-answer ok|cancel|none  --pack-max-bytes N  --pack-stall-seconds N\n"
+           "  --downloads-allow-http yes|no\n"
            "  --open-urls yes|no  --keychain-service NAME  --keychain-account KEY  --reply-max-bytes N\n"
            "  --order-service URL  --alipay-status S  --heepay-result CODE[|MSG]\n"
            "  --wechat-result CODE[|TEXT]  --alipay-installed yes|no  --wechat-installed yes|no\n"

@@ -9,6 +9,8 @@
 #include "app/shell/AppRegistrations.h"
 #include "app/shell/AppShell.h"
 #include "audio/SimpleAudioEngine.h"
+#include "base/FileIO.h"
+#include "base/Folders.h"
 #include "base/Log.h"
 #include "base/ScriptEngineManager.h"
 #include "bindings/ScriptingCore.h"
@@ -50,6 +52,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     log("mOpenUrlData=%s", global->mOpenUrlData.c_str());
     // The pack folders whole (old or new) before any script is looked up in them.
     cleanStaleStaging();
+    // A kill during a store's save leaves its temporary file beside the store.
+    const platform::Folders& folders = platform::folders();
+    for (const std::string& folder :
+         {folders.preferences(), folders.keychain(), folders.dataRoot + "Library/"})
+        platform::removeStaleTemporaryFiles(folder);
     if (!global->mGameLogic) {
         global->mGameLogic = new GameLogic();
         global->mGameLogic->addSearchPathFront(resPath);

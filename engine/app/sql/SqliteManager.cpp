@@ -1,6 +1,8 @@
 #include "app/sql/SqliteManager.h"
 
 #include "app/sql/Paylog.h"
+#include "app/sql/PaylogSalvage.h"
+#include "app/sql/Prepared.h"
 #include "base/DatabaseCheck.h"
 #include "base/FileUtils.h"
 #include "base/Log.h"
@@ -14,24 +16,6 @@
 namespace kite::app {
 
 namespace {
-
-// A statement for one operation, finalized when the operation ends.
-class Prepared {
-public:
-    Prepared(sqlite3* db, const char* sql) { _rc = sqlite3_prepare_v2(db, sql, -1, &_stmt, nullptr); }
-    ~Prepared() { sqlite3_finalize(_stmt); }
-    Prepared(const Prepared&) = delete;
-    Prepared& operator=(const Prepared&) = delete;
-    bool ok() const { return _rc == SQLITE_OK && _stmt; }
-    sqlite3_stmt* get() const { return _stmt; }
-    void text(int index, const std::string& value) {
-        sqlite3_bind_text(_stmt, index, value.data(), int(value.size()), SQLITE_TRANSIENT);
-    }
-
-private:
-    sqlite3_stmt* _stmt = nullptr;
-    int _rc = SQLITE_OK;
-};
 
 std::string columnText(sqlite3_stmt* row, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
@@ -64,9 +48,15 @@ SqliteManager* SqliteManager::create() {
 void SqliteManager::init() {
     log("SqliteManager---init");
     mDbPath = FileUtils::getInstance()->getWritablePath() + kFileName;
-    const bool keptAside = keepAsideDamagedDatabase(mDbPath, "payment log");
+    std::string damaged;
+    const bool keptAside = keepAsideDamagedDatabase(mDbPath, "payment log", &damaged);
     if (keptAside || !UserDefault::getInstance()->getBoolForKey(kCreatedKey, false)) {
         createDataBase();
+        if (keptAside) {
+            enter();
+            mDamagedUnread = salvagePaylogRows(damaged, mDb).nothingRead();
+            leave();
+        }
         return;
     }
     // A log lost since the mark was set starts again with its table.
@@ -142,8 +132,14 @@ bool SqliteManager::insertPaylog(int zoneId, int64_t uid, const std::string& pid
 
 bool SqliteManager::loadPayLogList(Vector<Ref*>& list, int zoneId, int64_t uid) {
     log("loadPayLogList------------\n");
-    enter();
     list.clear();
+    if (mDamagedUnread) {
+        // Orders paid and not yet confirmed may have been in it: no answer is "none".
+        mDamagedUnread = false;
+        log("payment log: nothing of the damaged log could be read");
+        return false;
+    }
+    enter();
     const bool read = loadVPayLogs(mDb, list, zoneId, uid);
     leave();
     return read;

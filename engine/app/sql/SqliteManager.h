@@ -25,14 +25,16 @@ public:
     ~SqliteManager() override;
     static SqliteManager* create();
 
-    // Sets the path; a damaged file is kept aside (keepAsideDamagedDatabase) and a new, empty
-    // log made; the table is made when it is missing.
+    // Sets the path; a damaged file is kept aside (keepAsideDamagedDatabase), a new log made and
+    // the rows of the damaged one that can still be read copied into it (salvagePaylogRows); the
+    // table is made when it is missing.
     void init();
     // True once the row is written.
     bool insertPaylog(int zoneId, int64_t uid, const std::string& pid, const std::string& orderNo,
                       const std::string& msg, int state);
     // Refills the list with the paid rows (state 2) of the zone and user, in ascending id. False
-    // when the log could not be opened or read (the rows read before stay in the list).
+    // when the log could not be opened or read (the rows read before stay in the list), and the
+    // first time after a damaged log of which nothing could be read was kept aside.
     bool loadPayLogList(Vector<Ref*>& list, int zoneId, int64_t uid);
     // State 1 or 3 sets the state; state 2 also sets msg unless the message is empty.
     void updatePaylog(const std::string& unused, const std::string& orderNo, const std::string& msg,
@@ -54,6 +56,8 @@ private:
     sqlite3* mDb = nullptr;
     int mOpenCount = 0;
     std::string mDbPath;
+    // A damaged log was kept aside and none of its rows could be read.
+    bool mDamagedUnread = false;
 };
 
 } // namespace kite::app

@@ -1,9 +1,16 @@
 #include "base/FileIO.h"
 
+#include "base/Log.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kite::platform {
@@ -15,7 +22,55 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
 }
 
+// A write takes far less; a temporary file this old is no write under way, whoever has its pid.
+constexpr time_t kStaleTemporarySeconds = 600;
+
+bool allDigits(const std::string& text) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The writer of a temporary file named "<name>.tmp-<pid>-<n>"; 0 for any other name.
+pid_t temporaryFileWriter(const std::string& name) {
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string::npos || mark == 0) return 0;
+    const size_t dash = name.find('-', mark + 5);
+    if (dash == std::string::npos) return 0;
+    const std::string pid = name.substr(mark + 5, dash - mark - 5);
+    if (!allDigits(pid) || !allDigits(name.substr(dash + 1))) return 0;
+    return static_cast<pid_t>(std::atoi(pid.c_str()));
+}
+
+bool writerGone(pid_t writer) {
+    return writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH);
+}
+
 } // namespace
+
+int removeStaleTemporaryFiles(const std::string& folder) {
+    const std::string base = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    DIR* dir = ::opendir(base.c_str());
+    if (!dir) return 0;
+    int removed = 0;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const pid_t writer = temporaryFileWriter(name);
+        if (writer <= 0) continue;
+        const std::string path = base + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (!writerGone(writer) && now - st.st_mtime < kStaleTemporarySeconds) continue;
+        if (::unlink(path.c_str()) == 0) {
+            kite::log("removed %s, left by a write that did not finish", path.c_str());
+            ++removed;
+        }
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 bool writeAll(int fd, std::string_view bytes) {
     size_t done = 0;

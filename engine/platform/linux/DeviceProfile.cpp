@@ -47,6 +47,14 @@ bool parseByteCount(const std::string& text, uint64_t* out) {
     return true;
 }
 
+// A whole number from 1 to `most`; *out unchanged otherwise.
+bool parseCountUpTo(const std::string& text, int most, int* out) {
+    uint64_t count = 0;
+    if (!parseByteCount(text, &count) || count > static_cast<uint64_t>(most)) return false;
+    *out = static_cast<int>(count);
+    return true;
+}
+
 bool parseFloat(const std::string& text, float* out) {
     if (text.empty()) return false;
     errno = 0;
@@ -268,11 +276,12 @@ bool DeviceProfile::set(const std::string& key, const std::string& value, std::s
     } else if (key == "camera") {
         if (value != "yes" && value != "no") return fail(error, bad + " (want yes or no)");
         camera = value == "yes";
+    } else if (key == "pack-stall-seconds") {
+        if (!parseCountUpTo(value, 1800, &packStallSeconds))
+            return fail(error, bad + " (want seconds from 1 to 1800)");
     } else if (key == "picker-max-side") {
-        uint64_t side = 0;
-        if (!parseByteCount(value, &side) || side > 1000000)
+        if (!parseCountUpTo(value, 1000000, &pickerMaxSide))
             return fail(error, bad + " (want pixels from 1 to 1000000)");
-        pickerMaxSide = static_cast<int>(side);
     } else if (key == "ca-bundle") {
         if (value.empty()) return fail(error, bad + " (want a file path)");
         caBundlePath = value;

@@ -74,6 +74,9 @@ struct LaunchCase {
     std::string servicePath = "/app/";
     std::vector<std::string> packMissing;
     std::vector<std::string> packDrop;
+    // Packs that send their headers, then nothing.
+    std::vector<std::string> packSilent;
+    int packStallSeconds = platform::DeviceProfile::kDefaultPackStallSeconds;
     std::vector<LaunchRun> runs;
     // Not runnable in this harness at all: the reason.
     const char* always = nullptr;
@@ -253,6 +256,14 @@ std::vector<LaunchCase> launchCases() {
     cases.push_back({.name = "PackCutShort",
                      .packDrop = {"cut-1.zip"},
                      .runs = {failedThenMended("@PACK(cut-1.zip,1)", "3")}});
+    // A pack that goes silent after its headers fails at the stall limit, naming the pack.
+    LaunchRun silent = failedThenMended("@PACK(silent-1.zip,1)", "3");
+    silent.expect.insert(silent.expect.begin() + 1,
+                         {"pack 1 from http://127.0.0.1:", "/pack/silent-1.zip failed: Operation too slow"});
+    cases.push_back({.name = "PackSilentAfterItsHeaders",
+                     .packSilent = {"silent-1.zip"},
+                     .packStallSeconds = 1,
+                     .runs = {silent}});
     cases.push_back({.name = "PackCorrupt", .runs = {failedThenMended("@PACK(corrupt-1.zip,1)", "")}});
     cases.push_back(
         {.name = "PackHostile",
@@ -374,6 +385,7 @@ protected:
         const std::string hall = hallSampleDir() + "/packs/hall-1.zip";
         std::filesystem::copy_file(hall, shelf + "hall-1.zip");
         std::filesystem::copy_file(hall, shelf + "cut-1.zip");
+        std::filesystem::copy_file(hall, shelf + "silent-1.zip");
         std::ofstream(shelf + "corrupt-1.zip") << "PK\x03\x04 this is no zip archive at all";
         ASSERT_TRUE(PackZipWriter::writeEntries(shelf + "news-2.zip",
                                                 {{"src/", ""}, {"src/hall_news.js", "var hallNews = 1;\n"}}));
@@ -432,6 +444,7 @@ protected:
         };
         s_launchServer->set("pack_missing", names(launchCase.packMissing));
         s_launchServer->set("pack_drop", names(launchCase.packDrop));
+        s_launchServer->set("pack_silent", names(launchCase.packSilent));
     }
 
     // Requests the server recorded whose path holds the text.
@@ -471,6 +484,7 @@ protected:
         app.profile().autoAnswer = launchCase.autoAnswer;
         app.profile().networkUp = launchCase.network != "down";
         app.profile().networkCellular = launchCase.network == "cellular";
+        app.profile().packStallSeconds = launchCase.packStallSeconds;
         app.profile().versionService = s_launchServer->url("plain", launchCase.servicePath);
         const bool strict = strictLaunchChecks();
         if (!app.launch()) {

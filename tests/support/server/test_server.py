@@ -374,6 +374,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             stopping.wait(STALL_SECONDS)
             self.close_connection = True
             return
+        if head == "silent-body":
+            return self.silent_body(int(query.get("size", 1000)))
         if head == "file":
             return self.serve_file(int(query.get("size", 1000)), query.get("mode", ""))
         if head == "bytes":
@@ -456,6 +458,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
         record.add(kind="streamed", path=self.path, sent=sent, whole=sent == len(head) + filler + len(tail))
 
+    def silent_body(self, size):
+        """The headers of a 200 of size bytes, then nothing until the client hangs up (or
+        STALL_SECONDS pass). Records {"kind": "silent", "hung_up": the client went first}."""
+        self.send_response(200)
+        self.send_header("Content-Length", str(size))
+        self.end_headers()
+        self.wfile.flush()
+        self.close_connection = True
+        deadline = time.monotonic() + STALL_SECONDS
+        hung_up = False
+        while not hung_up and not stopping.is_set() and time.monotonic() < deadline:
+            if select.select([self.connection], [], [], 0.05)[0]:
+                try:
+                    hung_up = self.connection.recv(1) == b""
+                except (OSError, ssl.SSLError):
+                    hung_up = True
+        record.add(kind="silent", path=self.path, hung_up=hung_up)
+
     def serve_file(self, size, mode):
         """A body of size bytes, byte i being i % 251. Ranges ("bytes=N-" and "bytes=N-M") give
         206 unless mode is "norange"; "nolength" sends it chunked; "drop" closes the connection
@@ -495,7 +515,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def serve_pack(self, name):
         """A file under the folder in the "pack_root" setting, with ranges. Names in the
         "pack_missing" setting answer 404; names in "pack_drop" send half of the body, then the
-        connection closes; names in "pack_slow" arrive in 16 parts, 50 ms apart."""
+        connection closes; names in "pack_slow" arrive in 16 parts, 50 ms apart; names in
+        "pack_silent" send their headers, then nothing."""
+        if name in record.setting("pack_silent", []):
+            return self.silent_body(1000)
         root = record.setting("pack_root")
         path = os.path.realpath(os.path.join(root or "/nonexistent", name))
         if (not root or name in record.setting("pack_missing", []) or
