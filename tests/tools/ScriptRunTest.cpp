@@ -153,6 +153,42 @@ TEST_F(ScriptRun, TheScriptsOwnSceneIsDrawn) {
     }
 }
 
+// An exception no script catches fails the run wherever it is thrown: in the script itself or in
+// a callback the engine calls frames later. One the script catches does not.
+TEST_F(ScriptRun, AnUncaughtScriptErrorFailsTheRun) {
+    struct Case {
+        const char* where;
+        const char* code; // after the scene s runs
+        int status;
+    };
+    const Case cases[] = {
+        {"the script", "seen('called'); throw new Error('on purpose');", 1},
+        {"a scheduled callback",
+         "s.scheduleOnce(function () { seen('called'); throw new Error('on purpose'); });", 1},
+        {"a listener",
+         "director.getEventDispatcher().addCustomListener('director_after_draw', function () {\n"
+         "  seen('called'); throw new Error('on purpose');\n});",
+         1},
+        {"an action's callback",
+         "s.runAction(cc.CallFunc.create(function () { seen('called'); throw new Error('on purpose'); }));",
+         1},
+        {"a callback that catches its error",
+         "s.scheduleOnce(function () { seen('called'); try { throw new Error('on purpose'); } catch (e) {} "
+         "});",
+         0},
+    };
+    for (const Case& c : cases) {
+        g_seen.clear();
+        const std::string script = std::string("var director = cc.Director.getInstance();\n"
+                                               "var s = colourScene(0, 0, 0);\n"
+                                               "director.runWithScene(s);\n") +
+                                   c.code + "\n";
+        Image shot;
+        EXPECT_EQ(run(script, &shot, 3), c.status) << c.where;
+        EXPECT_FALSE(g_seen.empty()) << c.where << ": never called";
+    }
+}
+
 // A view a script makes with a GLView factory goes with the frame's pool; only the Director's own
 // view ends the frames, so every frame asked for is still drawn.
 TEST_F(ScriptRun, AViewMadeByAFactoryLeavesTheFramesRunning) {
