@@ -189,6 +189,25 @@ TEST_F(ScriptRun, AnUncaughtScriptErrorFailsTheRun) {
     }
 }
 
+// A frame inside a scene transition (which disables the event dispatcher) is captured: the
+// incoming scene moves in from the left over the outgoing one.
+TEST_F(ScriptRun, AFrameInsideATransitionIsCaptured) {
+    const std::string script = "var director = cc.Director.getInstance();\n"
+                               "var from = colourScene(200, 40, 20);\n"
+                               "director.runWithScene(from);\n"
+                               "from.scheduleOnce(function () {\n"
+                               "  var to = colourScene(20, 40, 200);\n"
+                               "  director.replaceScene(cc.TransitionMoveInL.create(20, to));\n"
+                               "  seen('started');\n"
+                               "});\n";
+    Image shot;
+    ASSERT_EQ(run(script, &shot, 30), 0);
+    EXPECT_EQ(g_seen, std::vector<std::string>{"started"});
+    ASSERT_GT(shot.width, 1u);
+    EXPECT_EQ(shot.rgb(0, shot.height / 2), 0x1428C8u) << "the incoming scene on the left";
+    EXPECT_EQ(shot.rgb(shot.width - 1, shot.height / 2), 0xC82814u) << "the outgoing one on the right";
+}
+
 // A view a script makes with a GLView factory goes with the frame's pool; only the Director's own
 // view ends the frames, so every frame asked for is still drawn.
 TEST_F(ScriptRun, AViewMadeByAFactoryLeavesTheFramesRunning) {
