@@ -2,6 +2,7 @@
 
 #include "RunOptions.h"
 
+#include "audio/SimpleAudioEngine.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "core/Application.h"
@@ -73,6 +74,9 @@ void shutDownEngine() {
     }
     FrameDriver::destroy();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // Last, after every node that may play or stop a sound: closes the audio device, which
+    // finishes what its back end writes (a captured WAV gets its lengths).
+    sound::SimpleAudioEngine::end();
 }
 
 } // namespace kite::cli

@@ -47,7 +47,8 @@ struct RunOptions;
 int runApplicationFrames(Application& app, const FrameCapture& capture, const RunOptions& options,
                          const char* label);
 
-// Ends the Director, the frame driver and the current autorelease pool's objects.
+// Ends the Director, the frame driver, the current autorelease pool's objects and then the audio
+// engine (its device closed).
 void shutDownEngine();
 
 } // namespace kite::cli
