@@ -5,6 +5,7 @@
 #include "base/WritableArea.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,8 @@ FileUtils* FileUtils::s_sharedFileUtils = nullptr;
 
 namespace {
 
-bool s_popupNotify = true;
+// Read by findFile on the texture loader's thread too.
+std::atomic<bool> s_popupNotify{true};
 
 // Empty stays empty; anything else ends with "/".
 std::string normalisedEntry(std::string entry) {
@@ -64,8 +66,9 @@ void FileUtils::purgeCachedEntries() {
 Data FileUtils::getData(const std::string& filename, bool forString) {
     Data data;
     if (filename.empty()) return data;
-    std::string fullPath = getInstance()->fullPathForFilename(filename);
-    if (!platform::checkReadablePath(fullPath, forString ? "getStringFromFile" : "getDataFromFile"))
+    std::string fullPath = getInstance()->findFile(filename);
+    if (fullPath.empty() ||
+        !platform::checkReadablePath(fullPath, forString ? "getStringFromFile" : "getDataFromFile"))
         return data;
     FILE* fp = std::fopen(fullPath.c_str(), forString ? "rt" : "rb");
     if (fp == nullptr) return data;
@@ -110,8 +113,8 @@ Data FileUtils::getDataFromFile(const std::string& filename) {
 
 unsigned char* FileUtils::getFileData(const std::string& filename, const char* mode, ssize_t* size) {
     *size = 0;
-    std::string fullPath = fullPathForFilename(filename);
-    if (!platform::checkReadablePath(fullPath, "getFileData")) return nullptr;
+    std::string fullPath = findFile(filename);
+    if (fullPath.empty() || !platform::checkReadablePath(fullPath, "getFileData")) return nullptr;
     FILE* fp = std::fopen(fullPath.c_str(), mode);
     if (fp == nullptr) return nullptr;
     long length = -1;
@@ -178,6 +181,15 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) {
     // Moved out, not copied.
     if (found.empty()) return filename;
     return found;
+}
+
+std::string FileUtils::findFile(const std::string& filename) const {
+    if (filename.empty()) return std::string();
+    std::string fullPath = searchFullPathForFilename(filename);
+    // An absolute name is its own full path, found or not.
+    if (!fullPath.empty() && (!isAbsolutePath(filename) || isFileExistInternal(fullPath))) return fullPath;
+    if (s_popupNotify) kite::log("file not found: %s", filename.c_str());
+    return std::string();
 }
 
 std::string FileUtils::searchFullPathForFilename(const std::string& filename) const {

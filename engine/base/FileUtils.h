@@ -56,6 +56,12 @@ public:
     virtual bool renameFile(const std::string& path, const std::string& oldname, const std::string& name);
     virtual long getFileSize(const std::string& filepath) const;
 
+    // The lookup every reader uses: the full path of the existing file that the name gives (an
+    // absolute name as it is, a relative one through the lookup dictionary, the search paths
+    // and the resolution orders, never beside the working directory), else "" with one log
+    // line "file not found: <name>" while popup notify is on. Any thread for absolute names.
+    std::string findFile(const std::string& filename) const;
+
     void addSearchPath(const std::string& path, bool front = false);
     const std::unordered_map<std::string, std::string>& getFullPathCache() const { return _fullPathCache; }
 

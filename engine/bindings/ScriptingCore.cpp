@@ -17,6 +17,7 @@
 namespace {
 
 ScriptingCore* g_instance = nullptr;
+unsigned long g_reportedErrors = 0;
 
 // Appended to by addRegisterCallback, never emptied; registerDefaultClasses is always first.
 std::vector<ScriptingCore::RegisterCallback>& registerCallbacks() {
@@ -201,6 +202,11 @@ void ScriptingCore::reportError(JSContext*, const char* message, JSErrorReport* 
     const char* file = report && report->filename ? kite::script::reportedFileName(report->filename)
                                                   : "<no filename=\"filename\">";
     js_log("%s:%u:%s\n", file, report ? report->lineno : 0u, message);
+    ++g_reportedErrors;
+}
+
+unsigned long ScriptingCore::reportedErrorCount() {
+    return g_reportedErrors;
 }
 
 void ScriptingCore::removeAllRoots(JSContext*) {

@@ -69,6 +69,8 @@ public:
     void cleanup();
 
     static void reportError(JSContext* cx, const char* message, JSErrorReport* report);
+    // The errors reportError reported in this process, over every world (restarts too).
+    static unsigned long reportedErrorCount();
 
     // Engine events to script methods (ScriptEvents*.cpp). Result pointers may be null; given
     // one, the script's value goes there. Script exceptions are reported and cleared.

@@ -506,6 +506,11 @@ void Director::drawScene() {
     _renderer->render();
 
     dispatchDirectorEvent(_eventAfterDraw);
+    if (_frameRenderedHook) {
+        // A copy: the hook may replace or remove itself.
+        const FrameRenderedHook hook = _frameRenderedHook;
+        hook();
+    }
 
     popMatrix(MatrixStackType::MODELVIEW);
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -86,6 +87,13 @@ public:
     // Where the time step comes from; an empty clock restores the wall clock. The new clock's
     // present time becomes the last update.
     void setFrameClock(FrameClock clock);
+
+    // Runs in every drawn frame after the render, before the swap, while the frame is still in
+    // the buffer (a screenshot reads it here). It does not go through the event dispatcher, so
+    // it runs while a transition has the dispatcher disabled. An empty hook removes it; the hook
+    // may replace or remove itself.
+    using FrameRenderedHook = std::function<void()>;
+    void setFrameRenderedHook(FrameRenderedHook hook) { _frameRenderedHook = std::move(hook); }
 
     // Scenes.
     // For the first scene only: pushScene, then startAnimation.
@@ -251,6 +259,7 @@ protected:
     Console* _console = nullptr;
 
     FrameClock _clock;
+    FrameRenderedHook _frameRenderedHook;
 
     static Director* s_sharedDirector;
 };

@@ -53,9 +53,8 @@ TEST_F(LoadingTest, AFailedReadIsNotRecordedAndAnUnknownKindAddsNothing) {
     const std::string file = path("late.json");
     kite::test::LogCapture log;
     cache()->addArmatureFileInfo(file);
-    const std::vector<std::string> lines = log.logLines();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], "armature: cannot read " + file);
+    EXPECT_EQ(log.logLines(),
+              (std::vector<std::string>{"file not found: " + file, "armature: cannot read " + file}));
     EXPECT_FALSE(DataReaderHelper::getInstance()->isLoaded(file));
 
     // The file arrives later (a download, say): it loads.

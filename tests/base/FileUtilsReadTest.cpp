@@ -1,7 +1,11 @@
 #include "FileUtilsFixture.h"
 
+#include "support/LogCapture.h"
+
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <vector>
 
 namespace kite::filetest {
 namespace {
@@ -70,6 +74,63 @@ TEST_F(FileUtilsRead, KeychainItemsAreNotRead) {
         EXPECT_EQ(size, 0) << path;
     }
     EXPECT_EQ(contents(dataRoot + "Keychain/item"), "secret");
+}
+
+// Every reader finds a relative name through the search paths only: a file that lies beside the
+// working directory but not in the bundle is not read. Each read of a file found nowhere logs
+// one line, none while popup notify is off.
+TEST_F(FileUtilsRead, ReadersFindNamesThroughTheSearchPathsOnlyAndLogAMissingFile) {
+    const std::string plist = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+    struct Reader {
+        const char* name;
+        std::string contents;
+        std::function<bool(FileUtils*, const std::string&)> reads;
+    };
+    const Reader readers[] = {
+        {"getStringFromFile", "text",
+         [](FileUtils* f, const std::string& n) { return !f->getStringFromFile(n).empty(); }},
+        {"getDataFromFile", "data",
+         [](FileUtils* f, const std::string& n) { return !f->getDataFromFile(n).isNull(); }},
+        {"getFileData", "data",
+         [](FileUtils* f, const std::string& n) {
+             ssize_t size = 0;
+             unsigned char* bytes = f->getFileData(n, "rb", &size);
+             std::free(bytes);
+             return bytes != nullptr;
+         }},
+        {"getValueMapFromFile", plist + "<dict><key>k</key><true/></dict></plist>",
+         [](FileUtils* f, const std::string& n) { return !f->getValueMapFromFile(n).empty(); }},
+        {"getValueVectorFromFile", plist + "<array><true/></array></plist>",
+         [](FileUtils* f, const std::string& n) { return !f->getValueVectorFromFile(n).empty(); }},
+    };
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(outside);
+    for (const Reader& reader : readers) {
+        writeFile(bundleRoot + "bundled", reader.contents);
+        writeFile(outside + "beside", reader.contents);
+        struct Case {
+            std::string name;
+            bool read;
+            bool popupNotify;
+            std::vector<std::string> lines;
+        };
+        const Case cases[] = {
+            {"bundled", true, true, {}},
+            {bundleRoot + "bundled", true, true, {}},
+            {"beside", false, true, {"file not found: beside"}},
+            {"missing", false, true, {"file not found: missing"}},
+            {outside + "missing", false, true, {"file not found: " + outside + "missing"}},
+            {"missing", false, false, {}},
+        };
+        for (const Case& c : cases) {
+            fu->setPopupNotify(c.popupNotify);
+            test::LogCapture capture;
+            EXPECT_EQ(reader.reads(fu, c.name), c.read) << reader.name << " " << c.name;
+            EXPECT_EQ(capture.logLines(), c.lines) << reader.name << " " << c.name;
+        }
+        fu->setPopupNotify(true);
+    }
+    std::filesystem::current_path(saved);
 }
 
 } // namespace

@@ -414,7 +414,9 @@ TEST_F(KbiTest, FileNamesGetTheirEndingAndScenesTheirRoot) {
     Scene* empty = missingReader->createSceneWithNodeGraphFromFile((folder + "/missing").c_str());
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->getChildrenCount(), 0);
-    EXPECT_TRUE(log.logLines().empty());
+    // One line for each read of the missing document; the empty name reads nothing.
+    const std::string notFound = "file not found: " + folder + "/missing.kbi";
+    EXPECT_EQ(log.logLines(), (std::vector<std::string>{notFound, notFound}));
     missingReader->release();
     std::filesystem::remove_all(folder);
 }

@@ -245,6 +245,24 @@ TEST_F(DirectorFrameTest, EndingLetsGoOfAWaitingSceneWhoseNodesRunActions) {
         EXPECT_EQ(std::count(calls.begin(), calls.end(), gone), 1) << gone;
 }
 
+// The frame-rendered hook runs in every drawn frame after the render, whether the event
+// dispatcher is on or (as during a transition) off; a hook may remove itself.
+TEST_F(DirectorFrameTest, FrameRenderedHookRunsWithTheDispatcherOnOrOff) {
+    director->setFrameRenderedHook([this] { calls.push_back("rendered"); });
+    EXPECT_EQ(frame(), (Calls{"update", "director_after_update", "A.visit", "director_after_visit",
+                              "director_after_draw", "rendered"}));
+    director->getEventDispatcher()->setEnabled(false);
+    EXPECT_EQ(frame(), (Calls{"update", "A.visit", "rendered"}));
+    director->getEventDispatcher()->setEnabled(true);
+
+    director->setFrameRenderedHook([this] {
+        calls.push_back("once");
+        director->setFrameRenderedHook(nullptr);
+    });
+    EXPECT_EQ(frame().back(), "once");
+    EXPECT_EQ(frame(), kDrawnFrame);
+}
+
 TEST(DirectorFrameWithoutScene, DrawsTheFrameEventsExceptAfterVisit) {
     Calls calls;
     std::vector<float> steps;

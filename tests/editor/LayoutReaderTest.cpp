@@ -318,7 +318,10 @@ TEST_F(EditorTest, MalformedFilesGiveNullAndALogLineNamingThem) {
     }
     LogCapture capture;
     EXPECT_EQ(GUIReader::getInstance()->widgetFromJsonFile((folder + "missing.json").c_str()), nullptr);
-    EXPECT_EQ(capture.logLines().size(), 1u);
+    const std::vector<std::string> lines = capture.logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "file not found: " + folder + "missing.json");
+    EXPECT_NE(lines[1].find("missing.json"), std::string::npos) << lines[1];
 }
 
 TEST_P(BothFormsTest, DeepTreesStopAtTheDepthLimit) {

@@ -577,6 +577,8 @@ TEST_P(BothFormsTest, AnArmatureFileThatDoesNotParseLogsAndFails) {
         if (std::string(file) == "broken.json") {
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_EQ(lines[0], "read json file[" + full(file) + "] error!");
+        } else if (std::string(file) == "missing.csb") {
+            EXPECT_EQ(lines, std::vector<std::string>{"file not found: missing.csb"});
         } else {
             EXPECT_TRUE(lines.empty()) << lines[0];
         }

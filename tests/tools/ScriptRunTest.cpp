@@ -9,6 +9,7 @@
 #include "bindings/Proxy.h"
 #include "bindings/ScriptingCore.h"
 #include "core/Scene.h"
+#include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -151,6 +152,118 @@ TEST_F(ScriptRun, TheScriptsOwnSceneIsDrawn) {
             }
         }
     }
+}
+
+// An exception no script catches fails the run wherever it is thrown: in the script itself or in
+// a callback the engine calls frames later. One the script catches does not.
+TEST_F(ScriptRun, AnUncaughtScriptErrorFailsTheRun) {
+    struct Case {
+        const char* where;
+        const char* code; // after the scene s runs
+        int status;
+    };
+    const Case cases[] = {
+        {"the script", "seen('called'); throw new Error('on purpose');", 1},
+        {"a scheduled callback",
+         "s.scheduleOnce(function () { seen('called'); throw new Error('on purpose'); });", 1},
+        {"a listener",
+         "director.getEventDispatcher().addCustomListener('director_after_draw', function () {\n"
+         "  seen('called'); throw new Error('on purpose');\n});",
+         1},
+        {"an action's callback",
+         "s.runAction(cc.CallFunc.create(function () { seen('called'); throw new Error('on purpose'); }));",
+         1},
+        {"a callback that catches its error",
+         "s.scheduleOnce(function () { seen('called'); try { throw new Error('on purpose'); } catch (e) {} "
+         "});",
+         0},
+    };
+    for (const Case& c : cases) {
+        g_seen.clear();
+        const std::string script = std::string("var director = cc.Director.getInstance();\n"
+                                               "var s = colourScene(0, 0, 0);\n"
+                                               "director.runWithScene(s);\n") +
+                                   c.code + "\n";
+        Image shot;
+        EXPECT_EQ(run(script, &shot, 3), c.status) << c.where;
+        EXPECT_FALSE(g_seen.empty()) << c.where << ": never called";
+    }
+}
+
+// A frame inside a scene transition (which disables the event dispatcher) is captured: the
+// incoming scene moves in from the left over the outgoing one.
+TEST_F(ScriptRun, AFrameInsideATransitionIsCaptured) {
+    const std::string script = "var director = cc.Director.getInstance();\n"
+                               "var from = colourScene(200, 40, 20);\n"
+                               "director.runWithScene(from);\n"
+                               "from.scheduleOnce(function () {\n"
+                               "  var to = colourScene(20, 40, 200);\n"
+                               "  director.replaceScene(cc.TransitionMoveInL.create(20, to));\n"
+                               "  seen('started');\n"
+                               "});\n";
+    Image shot;
+    ASSERT_EQ(run(script, &shot, 30), 0);
+    EXPECT_EQ(g_seen, std::vector<std::string>{"started"});
+    ASSERT_GT(shot.width, 1u);
+    EXPECT_EQ(shot.rgb(0, shot.height / 2), 0x1428C8u) << "the incoming scene on the left";
+    EXPECT_EQ(shot.rgb(shot.width - 1, shot.height / 2), 0xC82814u) << "the outgoing one on the right";
+}
+
+// Every loader finds a file the same way, whatever folder kite runs in: through the bundle (the
+// script's folder), never beside the working directory. A file found nowhere gives null and one
+// log line.
+TEST_F(ScriptRun, EveryLoaderFindsItsFileInTheBundleOnly) {
+    struct Loader {
+        const char* name;
+        const char* file;
+        const char* load; // an expression of dir, null when the load failed
+    };
+    const Loader loaders[] = {
+        {"sprite", "blocks.png", "cc.Sprite.create(dir + 'blocks.png')"},
+        {"TrueType label", "font.ttf",
+         "cc.Label.prototype.createWithTTF({fontFilePath: dir + 'font.ttf', fontSize: 12}, 'A')"},
+        {"bitmap-font label", "blocks.fnt", "cc.Label.createWithBMFont(dir + 'blocks.fnt', 'A')"},
+        {"property list", "cache_sheet.plist",
+         "Object.keys(cc.FileUtils.getInstance().getValueMapFromFile(dir + 'cache_sheet.plist')).length ? 1 "
+         ": "
+         "null"},
+        {"tile map", "map_ortho.tmx", "cc.TMXTiledMap.create(dir + 'map_ortho.tmx')"},
+    };
+    const std::filesystem::path data = KITE_SCRIPT_DATA_DIR;
+    const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The same files in the bundle's res/ and in beside/ of the working directory.
+    for (const char* where : {"bundle/res", "beside"}) {
+        const std::filesystem::path dir = folder / where;
+        std::filesystem::create_directories(dir);
+        for (const char* name : {"blocks.png", "blocks.fnt", "cache_sheet.plist", "cache_sheet.png",
+                                 "map_ortho.tmx", "map_tiles.png"})
+            std::filesystem::copy_file(data / name, dir / name);
+        std::filesystem::copy_file(font, dir / "font.ttf");
+    }
+    std::string script;
+    std::vector<std::string> expected;
+    std::vector<std::string> notFound;
+    for (const Loader& loader : loaders) {
+        for (const char* dir : {"res/", "beside/"}) {
+            script += std::string("var dir = '") + dir + "';\nseen('" + loader.name + " " + dir + ": ' + ((" +
+                      loader.load + ") ? 'found' : 'null'));\n";
+            const bool inBundle = std::string(dir) == "res/";
+            expected.push_back(std::string(loader.name) + " " + dir + ": " + (inBundle ? "found" : "null"));
+            if (!inBundle) notFound.push_back(std::string("file not found: ") + dir + loader.file);
+        }
+    }
+    const std::filesystem::path saved = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    test::LogCapture capture;
+    Image shot;
+    const int status = run(script, &shot);
+    std::vector<std::string> lines;
+    for (const std::string& line : capture.logLines())
+        if (line.rfind("file not found: ", 0) == 0) lines.push_back(line);
+    std::filesystem::current_path(saved);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(g_seen, expected);
+    EXPECT_EQ(lines, notFound);
 }
 
 // A view a script makes with a GLView factory goes with the frame's pool; only the Director's own

@@ -2,11 +2,11 @@
 
 #include "RunOptions.h"
 
+#include "audio/SimpleAudioEngine.h"
 #include "base/AutoreleasePool.h"
 #include "base/Log.h"
 #include "core/Application.h"
 #include "core/Director.h"
-#include "core/EventDispatcher.h"
 #include "core/FrameDriver.h"
 #include "core/GLView.h"
 #include "platform/PlatformView.h"
@@ -18,13 +18,14 @@ namespace kite::cli {
 
 void FrameCapture::listen(Director* director) {
     if (_captureFrame == 0) return;
-    director->getEventDispatcher()->addCustomEventListener(Director::EVENT_AFTER_DRAW,
-                                                           [this](EventCustom*) { capture(); });
+    director->setFrameRenderedHook([self = std::weak_ptr<FrameCapture*>(_self)] {
+        if (const std::shared_ptr<FrameCapture*> capture = self.lock()) (*capture)->capture();
+    });
 }
 
 void FrameCapture::capture() {
     Director* director = Director::getInstance();
-    // The frame count grows after this event.
+    // The frame count grows after this hook.
     if (director->getTotalFrames() + 1 != _captureFrame) return;
     PlatformView* view = director->getOpenGLView()->getPlatformView();
     _width = view->getWidth();
@@ -73,6 +74,9 @@ void shutDownEngine() {
     }
     FrameDriver::destroy();
     PoolManager::getInstance()->getCurrentPool()->clear();
+    // Last, after every node that may play or stop a sound: closes the audio device, which
+    // finishes what its back end writes (a captured WAV gets its lengths).
+    sound::SimpleAudioEngine::end();
 }
 
 } // namespace kite::cli

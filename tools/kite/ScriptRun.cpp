@@ -29,6 +29,9 @@ int runScriptFile(const RunOptions& options) {
     script::configureScriptLogSink("stderr");
 
     bool scriptOk = false;
+    // Errors in callbacks (schedules, listeners, actions) are reported as they happen and fail
+    // the run as a failed script does.
+    const unsigned long errorsBefore = ScriptingCore::reportedErrorCount();
     const int status = runScene(
         options,
         [&](Director* director) {
@@ -47,8 +50,15 @@ int runScriptFile(const RunOptions& options) {
         "run");
     ScriptEngineManager::getInstance()->removeScriptEngine();
     if (status != 0) return status;
-    if (!scriptOk) std::fprintf(stderr, "kite: %s failed\n", options.script.c_str());
-    return scriptOk ? 0 : 1;
+    if (!scriptOk) {
+        std::fprintf(stderr, "kite: %s failed\n", options.script.c_str());
+        return 1;
+    }
+    const unsigned long errors = ScriptingCore::reportedErrorCount() - errorsBefore;
+    if (errors == 0) return 0;
+    std::fprintf(stderr, "kite: %s: %lu script error(s) reported during the run\n", options.script.c_str(),
+                 errors);
+    return 1;
 }
 
 int compileBytecode(const std::string& in, const std::string& out) {

@@ -55,7 +55,8 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             const Size& dimensions, TextHAlignment hAlignment, TextVAlignment vAlignment) {
     auto* label = new (std::nothrow) Label(nullptr, hAlignment, vAlignment);
     if (!label) return nullptr;
-    if (!FileUtils::getInstance()->isFileExist(fontFilePath)) return finish(label, false);
+    // Found as every reader finds a file, with its line when it is not.
+    if (FileUtils::getInstance()->findFile(fontFilePath).empty()) return finish(label, false);
     TTFConfig config(fontFilePath, static_cast<int>(fontSize), GlyphSet::DYNAMIC, nullptr, false, 0);
     if (!label->setTTFConfig(config)) return finish(label, false);
     label->setDimensions(saturatedUnsigned(dimensions.width), saturatedUnsigned(dimensions.height));
@@ -67,7 +68,7 @@ Label* Label::createWithTTF(const TTFConfig& ttfConfig, const std::string& text,
                             int maxLineWidth) {
     auto* label = new (std::nothrow) Label(nullptr, hAlignment);
     if (!label) return nullptr;
-    if (!FileUtils::getInstance()->isFileExist(ttfConfig.fontFilePath) || !label->setTTFConfig(ttfConfig))
+    if (FileUtils::getInstance()->findFile(ttfConfig.fontFilePath).empty() || !label->setTTFConfig(ttfConfig))
         return finish(label, false);
     label->setMaxLineWidth(static_cast<unsigned int>(maxLineWidth));
     label->setString(text);

@@ -24,7 +24,7 @@ bool existsAt(const std::string& path) {
 Value readPropertyList(const std::string& path, const char* operation) {
     Value root;
     std::string bytes;
-    if (platform::checkReadablePath(path, operation) && platform::readWholeFile(path, bytes))
+    if (!path.empty() && platform::checkReadablePath(path, operation) && platform::readWholeFile(path, bytes))
         plist::parse(bytes.data(), bytes.size(), root);
     return root;
 }
@@ -76,13 +76,13 @@ std::string FileUtilsLinux::getFullPathForDirectoryAndFilename(const std::string
 }
 
 ValueMap FileUtilsLinux::getValueMapFromFile(const std::string& filename) {
-    Value root = readPropertyList(fullPathForFilename(filename), "getValueMapFromFile");
+    Value root = readPropertyList(findFile(filename), "getValueMapFromFile");
     if (root.getType() != Value::Type::MAP) return ValueMap();
     return std::move(root.asValueMap());
 }
 
 ValueVector FileUtilsLinux::getValueVectorFromFile(const std::string& filename) {
-    Value root = readPropertyList(fullPathForFilename(filename), "getValueVectorFromFile");
+    Value root = readPropertyList(findFile(filename), "getValueVectorFromFile");
     if (root.getType() != Value::Type::VECTOR) return ValueVector();
     return std::move(root.asValueVector());
 }

@@ -101,8 +101,10 @@ t.ok(columns[1] === columns[2] && columns[0] !== columns[1], "one in the first c
 t.throws(function () { cc.Menu.prototype.alignItemsInColumns.call(node, 1); }, "Invalid Native Object", "on a node");
 
 // Labels from a configuration object; the file must exist.
+t.logs();
 t.eq(cc.Label.prototype.createWithTTF({ fontFilePath: "missing.ttf", fontSize: 12 }, "x"), null,
      "a missing font file gives null");
+t.eq(t.logs(), ["file not found: missing.ttf"], "and its line");
 t.throws(function () { cc.Label.prototype.createWithTTF({}); }, "js_kite_Label_createWithTTF : wrong number of arguments",
          "one argument");
 tableChecks.table([

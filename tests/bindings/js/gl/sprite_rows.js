@@ -90,7 +90,8 @@ t.ok(s.isFrameDisplayed(frameRed), "setSpriteFrame(name) through the cache");
 s.setSpriteFrame(null);
 t.ok(s.isFrameDisplayed(frameGreen), "setSpriteFrame(null) names the frame \"null\"");
 s.setSpriteFrame("red.png");
-// Names the caches lack, indices outside the animation: nothing changes, nothing is logged.
+// Names the caches lack, indices outside the animation: nothing changes, nothing is logged but
+// the line of a file that is not found.
 [["setSpriteFrame missing", function () { s.setSpriteFrame("missing.png"); }],
  ["setSpriteFrame undefined", function () { s.setSpriteFrame(undefined); }],
  ["setSpriteFrame number", function () { s.setSpriteFrame(7); }],
@@ -98,15 +99,15 @@ s.setSpriteFrame("red.png");
  ["animation index 2", function () { s.setDisplayFrameWithAnimationName("walk", 2); }],
  ["animation index -1", function () { s.setDisplayFrameWithAnimationName("walk", -1); }],
  ["animation index 2^40", function () { s.setDisplayFrameWithAnimationName("walk", 1099511627776); }],
- ["setTexture missing file", function () { s.setTexture("data/missing.png"); }],
- ["setTexture null", function () { s.setTexture(null); }],
+ ["setTexture missing file", function () { s.setTexture("data/missing.png"); }, ["file not found: data/missing.png"]],
+ ["setTexture null", function () { s.setTexture(null); }, ["file not found: null"]],
 ].forEach(function (row) {
   t.logs();
   t.eq(row[1](), undefined, row[0] + ": undefined");
   t.ok(s.isFrameDisplayed(frameRed), row[0] + ": the frame unchanged");
   t.eq([s.getTextureRect(), s.getContentSize()], [rect(0, 0, 8, 12), { width: 8, height: 12 }], row[0] + ": the rectangle unchanged");
   t.ok(s.getTexture() === texture, row[0] + ": the texture unchanged");
-  t.eq(t.logs(), [], row[0] + ": nothing logged");
+  t.eq(t.logs(), row[2] || [], row[0] + ": logged");
 });
 s.setDisplayFrameWithAnimationName("walk", 1);
 t.ok(s.isFrameDisplayed(frameGreen), "setDisplayFrameWithAnimationName: the frame at the index");
