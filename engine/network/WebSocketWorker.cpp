@@ -74,8 +74,7 @@ WebSocketWorker::~WebSocketWorker() {
 
 void WebSocketWorker::start(const std::string& bundle, uint64_t maxMessage) {
     caBundle = bundle;
-    maxMessageBytes = maxMessage;
-    receiveBuffer.reserve(4096);
+    received = WebSocketReceiveBuffer(maxMessage);
     thread = std::thread([this] { run(); });
 }
 
@@ -227,6 +226,7 @@ int WebSocketWorker::onWritable(lws* wsi) {
         queued = !queue.empty();
     }
     // Messages queued before close() still go out ahead of the close frame.
+    const bool oversized = received.refused();
     if (oversized || (closeRequested && !queued)) {
         lws_close_reason(wsi, oversized ? LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE : LWS_CLOSE_STATUS_NORMAL,
                          nullptr, 0);
@@ -275,29 +275,19 @@ bool WebSocketWorker::writeFragment(lws* wsi, OutgoingMessage& message) {
 
 int WebSocketWorker::onReceive(lws* wsi, const void* in, size_t length) {
     // The rest of a refused message is dropped until the close frame is out.
-    if (oversized) return 0;
+    if (received.refused()) return 0;
     if (in && length > 0) {
-        if (receiveBuffer.size() + length > maxMessageBytes) {
-            receiveBuffer = std::vector<char>();
-            oversized = true;
+        // The rest of an uncompressed frame is announced; with deflate it counts compressed bytes.
+        const size_t announced = deflating ? 0 : lws_remaining_packet_payload(wsi);
+        if (!received.append(static_cast<const char*>(in), length, announced)) {
             lws_callback_on_writable(wsi);
             return 0;
         }
-        // The rest of the frame is announced: room for it at once, within the cap.
-        const size_t announced = receiveBuffer.size() + length + lws_remaining_packet_payload(wsi);
-        if (announced > receiveBuffer.capacity() && announced <= maxMessageBytes)
-            receiveBuffer.reserve(announced);
-        const char* bytes = static_cast<const char*>(in);
-        receiveBuffer.insert(receiveBuffer.end(), bytes, bytes + length);
     }
     if (lws_remaining_packet_payload(wsi) != 0 || !lws_is_final_fragment(wsi)) return 0;
-    std::vector<char> message;
-    message.swap(receiveBuffer);
-    receiveBuffer.reserve(4096);
-    const ssize_t size = static_cast<ssize_t>(message.size());
     const bool binary = lws_frame_is_binary(wsi) != 0;
-    if (!binary) message.push_back('\0');
-    client->postMessage(std::move(message), size, binary);
+    const ssize_t size = static_cast<ssize_t>(received.size());
+    client->postMessage(received.take(!binary), size, binary);
     return 0;
 }
 

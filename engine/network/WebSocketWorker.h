@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/WebSocketReceiveBuffer.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -55,7 +57,6 @@ struct WebSocketWorker {
 
     WebSocket* client;
     std::string caBundle;
-    uint64_t maxMessageBytes = 0;
     std::thread thread;
     std::atomic<bool> stop{false};
     std::mutex queueLock;
@@ -63,8 +64,8 @@ struct WebSocketWorker {
     std::mutex contextLock;
     lws_context* context = nullptr;
     lws* connection = nullptr; // connection thread only
-    std::vector<char> receiveBuffer;
-    bool oversized = false; // connection thread only: closing with 1009
+    // Connection thread only; once it refused a message the connection closes with 1009.
+    WebSocketReceiveBuffer received{0};
     bool deflating = false; // connection thread only: permessage-deflate was negotiated
     // Connection thread only: the library's header room and the bytes of the last write. The
     // deflater reads what it could not take at once until the next writable callback.

@@ -292,6 +292,35 @@ TEST_F(WebSocketTest, ServerCloseAndOversizedMessagesEndTheConnection) {
     }
 }
 
+// A well-compressing message reaches the client in small pieces of the inflater.
+TEST_F(WebSocketTest, DeflatedZerosArriveWholeUpToTheCapAndPastItAreRefused) {
+    struct Case {
+        size_t size;
+        bool delivered;
+    } cases[] = {{16u << 20, true}, {64u << 20, false}};
+    platform::DeviceProfile profile = platform::deviceProfile();
+    profile.webSocketMaxMessageBytes = 16u << 20;
+    platform::setDeviceProfile(profile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        server()->resetRecord();
+        RecordingDelegate delegate;
+        auto client = open(delegate, wsUrl("plain", "/ws/deflate-zeros/" + std::to_string(c.size)));
+        ASSERT_TRUE(waitFor([&] { return !delegate.texts.empty() || delegate.has("close"); }));
+        if (c.delivered) {
+            ASSERT_EQ(delegate.texts.size(), 1u);
+            EXPECT_EQ(delegate.texts[0].size(), c.size);
+            EXPECT_EQ(delegate.texts[0].find_first_not_of('\0'), std::string::npos);
+            EXPECT_TRUE(delegate.binaries[0]);
+            client->close();
+        } else {
+            EXPECT_EQ(delegate.events, (std::vector<std::string>{"open", "close"}));
+            EXPECT_TRUE(waitFor([] { return countInRecord("\"code\": 1009") == 1; }, 5))
+                << server()->record();
+        }
+    }
+}
+
 TEST_F(WebSocketTest, CloseRunsOnCloseOnceAndFromInsideCallbacks) {
     {
         RecordingDelegate delegate;
