@@ -1,11 +1,10 @@
 // One 16 MiB message received by the engine's client in 1 KiB pieces against the same message in
 // 64 KiB pieces: joining many pieces costs no more than joining a few.
-#include "harness/LocalWebSocketServer.h"
-
 #include "base/AutoreleasePool.h"
 #include "base/Scheduler.h"
 #include "core/Director.h"
 #include "floors/NetworkFloors.h"
+#include "harness/LocalWebSocketServer.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
 #include "network/WebSocket.h"

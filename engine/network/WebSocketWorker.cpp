@@ -1,8 +1,10 @@
 #include "network/WebSocketWorker.h"
 
+#include "network/TrustStore.h"
 #include "network/WebSocket.h"
 
 #include <libwebsockets.h>
+#include <openssl/ssl.h>
 
 #include <bit>
 #include <chrono>
@@ -46,15 +48,16 @@ size_t writeEmptyFrame(lws_context* context, bool binary, unsigned char* out) {
     return 6;
 }
 
-// A client context whose default vhost speaks TLS verified against info's CA file alone. The
+// A client context; with `secure` its default vhost speaks TLS, verified against the trust store
+// the worker hands the TLS context in LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS. The
 // library's global TLS start-up is asked for the vhost only, never with the context: every context
 // made with it registers the library's OpenSSL data slots anew, and each context alive then loses
 // its own (its client SSL_CTX is never freed, a handshake it has in flight fails verification).
 // OpenSSL starts itself; the library keeps its data in slot 0 of the TLS objects it alone uses.
-lws_context* createClientContext(lws_context_creation_info& info) {
+lws_context* createClientContext(lws_context_creation_info& info, bool secure) {
     info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
     lws_context* created = lws_create_context(&info);
-    if (!created) return nullptr;
+    if (!created || !secure) return created;
     lws_context_creation_info tls = info;
     tls.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
     lws_vhost* vhost = lws_get_vhost_by_name(created, "default");
@@ -121,10 +124,13 @@ void WebSocketWorker::run() {
     info.extensions = kExtensions;
     info.gid = -1;
     info.uid = -1;
-    info.client_ssl_ca_filepath = caBundle.c_str();
     info.fd_limit_per_thread = kFdLimit;
     info.user = this;
-    lws_context* created = createClientContext(info);
+    // Plain connections make no TLS context; secure ones share the bundle read once.
+    if (url.secure) trustStore = sharedTrustStore(caBundle);
+    lws_context* created = url.secure && !trustStore ? nullptr : createClientContext(info, url.secure);
+    // The TLS context holds the store from here on.
+    trustStore.reset();
     {
         std::lock_guard<std::mutex> lock(contextLock);
         context = created;
@@ -175,8 +181,12 @@ void WebSocketWorker::run() {
     client->post(&WebSocket::notifyClosed);
 }
 
-int WebSocketWorker::onLibraryEvent(lws* wsi, int reason, void* in, size_t length) {
+int WebSocketWorker::onLibraryEvent(lws* wsi, int reason, void* user, void* in, size_t length) {
     switch (reason) {
+    case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS:
+        // Replaces the library's store: peers chain to the bundle's authorities alone.
+        SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(user), trustStore.get());
+        return 0;
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
         connection = wsi;
         // Refused when the extension is not active on the connection.

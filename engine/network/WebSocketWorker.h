@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 
 struct lws;
 struct lws_context;
+struct x509_store_st;
 
 namespace kite::network {
 
@@ -49,7 +51,8 @@ struct WebSocketWorker {
 
     // Connection thread.
     void run();
-    int onLibraryEvent(lws* connection, int reason, void* in, size_t length);
+    // `user` is the library's per-callback pointer (the TLS context when one is made).
+    int onLibraryEvent(lws* connection, int reason, void* user, void* in, size_t length);
     int onWritable(lws* connection);
     int onReceive(lws* connection, const void* in, size_t length);
     // Writes the next fragment of the message; false when the library failed.
@@ -57,6 +60,8 @@ struct WebSocketWorker {
 
     WebSocket* client;
     std::string caBundle;
+    // Connection thread only, while a wss:// connection makes its TLS context.
+    std::shared_ptr<x509_store_st> trustStore;
     std::thread thread;
     std::atomic<bool> stop{false};
     std::mutex queueLock;
