@@ -134,30 +134,7 @@ int echoCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, si
     return 0;
 }
 
-EchoServer::EchoServer() {
-    lws_set_log_level(0, nullptr);
-    _protocols[0] = {"default-protocol", echoCallback, sizeof(EchoSession), 65536, 0, nullptr, 0};
-    _protocols[1] = {nullptr, nullptr, 0, 0, 0, nullptr, 0};
-    lws_context_creation_info info;
-    std::memset(&info, 0, sizeof info);
-    info.port = 0;
-    info.iface = "127.0.0.1";
-    info.protocols = _protocols;
-    info.gid = -1;
-    info.uid = -1;
-    _context = lws_create_context(&info);
-    if (!_context) return;
-    _port = lws_get_vhost_listen_port(lws_get_vhost_by_name(_context, "default"));
-    _thread = std::thread([this] {
-        while (!_stop) lws_service(_context, 0);
-    });
-}
-EchoServer::~EchoServer() {
-    _stop = true;
-    if (_context) lws_cancel_service(_context);
-    if (_thread.joinable()) _thread.join();
-    if (_context) lws_context_destroy(_context);
-}
+EchoServer::EchoServer() : LocalWebSocketServer(echoCallback, sizeof(EchoSession), nullptr) {}
 
 Exchange bareExchange(const EchoServer& server, int count, size_t size) {
     BareClient bare;

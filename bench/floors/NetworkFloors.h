@@ -1,5 +1,7 @@
 #pragma once
 
+#include "harness/LocalWebSocketServer.h"
+
 #include <libwebsockets.h>
 
 #include <atomic>
@@ -25,21 +27,9 @@ inline double secondsSince(Clock::time_point start) {
 int echoCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in, size_t length);
 
 // Echoes every message back, in the library's server mode, on 127.0.0.1.
-class EchoServer {
+class EchoServer : public LocalWebSocketServer {
 public:
-    EchoServer(const EchoServer&) = delete;
-    EchoServer& operator=(const EchoServer&) = delete;
     EchoServer();
-    ~EchoServer();
-    bool running() const { return _context && _port > 0; }
-    int port() const { return _port; }
-
-private:
-    lws_protocols _protocols[2];
-    lws_context* _context = nullptr;
-    int _port = 0;
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
 };
 
 // One exchange of messages: its seconds and each round trip's.

@@ -19,11 +19,11 @@ constexpr size_t kReceiveBufferSize = 65536;
 
 void discardLibraryLog(int, const char*) {}
 
-int libraryCallback(lws* connection, lws_callback_reasons reason, void*, void* in, size_t length) {
+int libraryCallback(lws* connection, lws_callback_reasons reason, void* user, void* in, size_t length) {
     if (!connection) return 0;
     auto* worker = static_cast<WebSocketWorker*>(lws_context_user(lws_get_context(connection)));
     if (!worker) return 0;
-    return worker->onLibraryEvent(connection, reason, in, length);
+    return worker->onLibraryEvent(connection, reason, user, in, length);
 }
 
 } // namespace

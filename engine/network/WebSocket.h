@@ -60,7 +60,8 @@ public:
 
     // "ws://host:port/path" or "wss://…"; with no protocols the handshake offers
     // "default-protocol". Always true: failures reach the delegate. The device profile in force
-    // gives the CA bundle and the largest message accepted (a larger one closes with 1009).
+    // gives the CA bundle (read for wss:// alone, once for all connections) and the largest
+    // message accepted (a larger one closes with 1009).
     bool connect(Delegate& delegate, const std::string& url,
                  const std::vector<std::string>* protocols = nullptr);
     // Queue a text or binary message; ignored unless OPEN.

@@ -1,8 +1,10 @@
 #include "network/WebSocketWorker.h"
 
+#include "network/TrustStore.h"
 #include "network/WebSocket.h"
 
 #include <libwebsockets.h>
+#include <openssl/ssl.h>
 
 #include <bit>
 #include <chrono>
@@ -46,15 +48,16 @@ size_t writeEmptyFrame(lws_context* context, bool binary, unsigned char* out) {
     return 6;
 }
 
-// A client context whose default vhost speaks TLS verified against info's CA file alone. The
+// A client context; with `secure` its default vhost speaks TLS, verified against the trust store
+// the worker hands the TLS context in LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS. The
 // library's global TLS start-up is asked for the vhost only, never with the context: every context
 // made with it registers the library's OpenSSL data slots anew, and each context alive then loses
 // its own (its client SSL_CTX is never freed, a handshake it has in flight fails verification).
 // OpenSSL starts itself; the library keeps its data in slot 0 of the TLS objects it alone uses.
-lws_context* createClientContext(lws_context_creation_info& info) {
+lws_context* createClientContext(lws_context_creation_info& info, bool secure) {
     info.options = LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
     lws_context* created = lws_create_context(&info);
-    if (!created) return nullptr;
+    if (!created || !secure) return created;
     lws_context_creation_info tls = info;
     tls.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
     lws_vhost* vhost = lws_get_vhost_by_name(created, "default");
@@ -74,8 +77,7 @@ WebSocketWorker::~WebSocketWorker() {
 
 void WebSocketWorker::start(const std::string& bundle, uint64_t maxMessage) {
     caBundle = bundle;
-    maxMessageBytes = maxMessage;
-    receiveBuffer.reserve(4096);
+    received = WebSocketReceiveBuffer(maxMessage);
     thread = std::thread([this] { run(); });
 }
 
@@ -122,10 +124,13 @@ void WebSocketWorker::run() {
     info.extensions = kExtensions;
     info.gid = -1;
     info.uid = -1;
-    info.client_ssl_ca_filepath = caBundle.c_str();
     info.fd_limit_per_thread = kFdLimit;
     info.user = this;
-    lws_context* created = createClientContext(info);
+    // Plain connections make no TLS context; secure ones share the bundle read once.
+    if (url.secure) trustStore = sharedTrustStore(caBundle);
+    lws_context* created = url.secure && !trustStore ? nullptr : createClientContext(info, url.secure);
+    // The TLS context holds the store from here on.
+    trustStore.reset();
     {
         std::lock_guard<std::mutex> lock(contextLock);
         context = created;
@@ -176,8 +181,12 @@ void WebSocketWorker::run() {
     client->post(&WebSocket::notifyClosed);
 }
 
-int WebSocketWorker::onLibraryEvent(lws* wsi, int reason, void* in, size_t length) {
+int WebSocketWorker::onLibraryEvent(lws* wsi, int reason, void* user, void* in, size_t length) {
     switch (reason) {
+    case LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS:
+        // Replaces the library's store: peers chain to the bundle's authorities alone.
+        SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(user), trustStore.get());
+        return 0;
     case LWS_CALLBACK_CLIENT_ESTABLISHED:
         connection = wsi;
         // Refused when the extension is not active on the connection.
@@ -227,6 +236,7 @@ int WebSocketWorker::onWritable(lws* wsi) {
         queued = !queue.empty();
     }
     // Messages queued before close() still go out ahead of the close frame.
+    const bool oversized = received.refused();
     if (oversized || (closeRequested && !queued)) {
         lws_close_reason(wsi, oversized ? LWS_CLOSE_STATUS_MESSAGE_TOO_LARGE : LWS_CLOSE_STATUS_NORMAL,
                          nullptr, 0);
@@ -275,29 +285,19 @@ bool WebSocketWorker::writeFragment(lws* wsi, OutgoingMessage& message) {
 
 int WebSocketWorker::onReceive(lws* wsi, const void* in, size_t length) {
     // The rest of a refused message is dropped until the close frame is out.
-    if (oversized) return 0;
+    if (received.refused()) return 0;
     if (in && length > 0) {
-        if (receiveBuffer.size() + length > maxMessageBytes) {
-            receiveBuffer = std::vector<char>();
-            oversized = true;
+        // The rest of an uncompressed frame is announced; with deflate it counts compressed bytes.
+        const size_t announced = deflating ? 0 : lws_remaining_packet_payload(wsi);
+        if (!received.append(static_cast<const char*>(in), length, announced)) {
             lws_callback_on_writable(wsi);
             return 0;
         }
-        // The rest of the frame is announced: room for it at once, within the cap.
-        const size_t announced = receiveBuffer.size() + length + lws_remaining_packet_payload(wsi);
-        if (announced > receiveBuffer.capacity() && announced <= maxMessageBytes)
-            receiveBuffer.reserve(announced);
-        const char* bytes = static_cast<const char*>(in);
-        receiveBuffer.insert(receiveBuffer.end(), bytes, bytes + length);
     }
     if (lws_remaining_packet_payload(wsi) != 0 || !lws_is_final_fragment(wsi)) return 0;
-    std::vector<char> message;
-    message.swap(receiveBuffer);
-    receiveBuffer.reserve(4096);
-    const ssize_t size = static_cast<ssize_t>(message.size());
     const bool binary = lws_frame_is_binary(wsi) != 0;
-    if (!binary) message.push_back('\0');
-    client->postMessage(std::move(message), size, binary);
+    const ssize_t size = static_cast<ssize_t>(received.size());
+    client->postMessage(received.take(!binary), size, binary);
     return 0;
 }
 

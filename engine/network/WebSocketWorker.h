@@ -1,10 +1,13 @@
 #pragma once
 
+#include "network/WebSocketReceiveBuffer.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -12,6 +15,7 @@
 
 struct lws;
 struct lws_context;
+struct x509_store_st;
 
 namespace kite::network {
 
@@ -47,7 +51,8 @@ struct WebSocketWorker {
 
     // Connection thread.
     void run();
-    int onLibraryEvent(lws* connection, int reason, void* in, size_t length);
+    // `user` is the library's per-callback pointer (the TLS context when one is made).
+    int onLibraryEvent(lws* connection, int reason, void* user, void* in, size_t length);
     int onWritable(lws* connection);
     int onReceive(lws* connection, const void* in, size_t length);
     // Writes the next fragment of the message; false when the library failed.
@@ -55,7 +60,8 @@ struct WebSocketWorker {
 
     WebSocket* client;
     std::string caBundle;
-    uint64_t maxMessageBytes = 0;
+    // Connection thread only, while a wss:// connection makes its TLS context.
+    std::shared_ptr<x509_store_st> trustStore;
     std::thread thread;
     std::atomic<bool> stop{false};
     std::mutex queueLock;
@@ -63,8 +69,8 @@ struct WebSocketWorker {
     std::mutex contextLock;
     lws_context* context = nullptr;
     lws* connection = nullptr; // connection thread only
-    std::vector<char> receiveBuffer;
-    bool oversized = false; // connection thread only: closing with 1009
+    // Connection thread only; once it refused a message the connection closes with 1009.
+    WebSocketReceiveBuffer received{0};
     bool deflating = false; // connection thread only: permessage-deflate was negotiated
     // Connection thread only: the library's header room and the bytes of the last write. The
     // deflater reads what it could not take at once until the next writable callback.

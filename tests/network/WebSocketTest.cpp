@@ -1,8 +1,13 @@
 #include "network/WebSocket.h"
 
 #include "core/EventDispatcher.h"
+#include "support/FileBytes.h"
 #include "support/NetworkFixture.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -290,6 +295,133 @@ TEST_F(WebSocketTest, ServerCloseAndOversizedMessagesEndTheConnection) {
         EXPECT_TRUE(waitFor([&] { return countInRecord(c.serverSaw) >= 1; }, 5)) << server()->record();
         client.reset();
     }
+}
+
+// A well-compressing message reaches the client in small pieces of the inflater.
+TEST_F(WebSocketTest, DeflatedZerosArriveWholeUpToTheCapAndPastItAreRefused) {
+    struct Case {
+        size_t size;
+        bool delivered;
+    } cases[] = {{16u << 20, true}, {64u << 20, false}};
+    platform::DeviceProfile profile = platform::deviceProfile();
+    profile.webSocketMaxMessageBytes = 16u << 20;
+    platform::setDeviceProfile(profile);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        server()->resetRecord();
+        RecordingDelegate delegate;
+        auto client = open(delegate, wsUrl("plain", "/ws/deflate-zeros/" + std::to_string(c.size)));
+        ASSERT_TRUE(waitFor([&] { return !delegate.texts.empty() || delegate.has("close"); }));
+        if (c.delivered) {
+            ASSERT_EQ(delegate.texts.size(), 1u);
+            EXPECT_EQ(delegate.texts[0].size(), c.size);
+            EXPECT_EQ(delegate.texts[0].find_first_not_of('\0'), std::string::npos);
+            EXPECT_TRUE(delegate.binaries[0]);
+            client->close();
+        } else {
+            EXPECT_EQ(delegate.events, (std::vector<std::string>{"open", "close"}));
+            EXPECT_TRUE(waitFor([] { return countInRecord("\"code\": 1009") == 1; }, 5))
+                << server()->record();
+        }
+    }
+}
+
+// Secure connections against bundles in a folder of their own; the first is as large as the
+// system's (its certificates and the test CA).
+class WebSocketTrustTest : public WebSocketTest {
+protected:
+    void SetUp() override {
+        WebSocketTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "kite-trust-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        systemBundle = readFileBytes(platform::DeviceProfile::defaults().caBundlePath);
+        ASSERT_FALSE(systemBundle.empty());
+        bundle = folder / "bundle.pem";
+        writeFileBytes(bundle, systemBundle + readFileBytes(server()->caFile()));
+    }
+    void TearDown() override {
+        std::filesystem::remove_all(folder);
+        WebSocketTest::TearDown();
+    }
+    static void useBundle(const std::filesystem::path& path) {
+        platform::DeviceProfile profile = platform::deviceProfile();
+        profile.caBundlePath = path.string();
+        platform::setDeviceProfile(profile);
+    }
+    // Bytes this process has read through read(2) and its kin so far.
+    static uint64_t bytesRead() {
+        std::ifstream io("/proc/self/io");
+        std::string key;
+        uint64_t value = 0;
+        while (io >> key >> value)
+            if (key == "rchar:") return value;
+        return 0;
+    }
+    // Bytes read while ten connections to the port opened and closed one after another.
+    uint64_t bytesReadByTenConnections(const std::string& port) {
+        const uint64_t before = bytesRead();
+        for (int i = 0; i < 10; ++i) {
+            RecordingDelegate delegate;
+            auto client = open(delegate, wsUrl(port, "/ws/echo"));
+            client->close();
+        }
+        return bytesRead() - before;
+    }
+    // A connection to the TLS port fails: error, then close.
+    void expectRefused() {
+        RecordingDelegate delegate;
+        WebSocket client;
+        client.connect(delegate, wsUrl("good", "/ws/echo"));
+        ASSERT_TRUE(waitFor([&] { return delegate.has("close"); }));
+        EXPECT_EQ(delegate.events, (std::vector<std::string>{"error", "close"}));
+    }
+
+    std::filesystem::path folder;
+    std::filesystem::path bundle;
+    std::string systemBundle;
+};
+
+TEST_F(WebSocketTrustTest, PlainConnectionsReadNoBundle) {
+    useBundle(bundle);
+    EXPECT_LT(bytesReadByTenConnections("plain"), systemBundle.size());
+    // Nor do they need one.
+    useBundle(folder / "missing.pem");
+    RecordingDelegate delegate;
+    auto client = open(delegate, wsUrl("plain", "/ws/echo"));
+    client->send("clear");
+    ASSERT_TRUE(waitForMessages(delegate, 1));
+    EXPECT_EQ(delegate.texts, (std::vector<std::string>{"clear"}));
+    client->close();
+    expectRefused();
+}
+
+TEST_F(WebSocketTrustTest, SecureConnectionsReadTheBundleOnceUntilItIsReplaced) {
+    useBundle(bundle);
+    EXPECT_LT(bytesReadByTenConnections("good"), 2 * systemBundle.size());
+    // Another file in its place, without the test CA: read again, the server is not trusted.
+    writeFileBytes(folder / "next.pem", systemBundle);
+    std::filesystem::rename(folder / "next.pem", bundle);
+    expectRefused();
+}
+
+// The shared store leaves the cache, for the file put in its place, while a handshake that
+// verifies with it is held; that connection keeps the store it started with.
+TEST_F(WebSocketTrustTest, AHeldHandshakeKeepsItsStoreWhenAnotherBundleReplacesIt) {
+    useBundle(bundle);
+    server()->set("tls_hold", "1.0");
+    RecordingDelegate heldDelegate;
+    WebSocket held;
+    held.connect(heldDelegate, wsUrl("good", "/ws/echo"));
+    ASSERT_TRUE(waitFor([] { return countInRecord("\"kind\": \"tls-held\"") == 1; }));
+    std::filesystem::copy_file(bundle, folder / "copy.pem");
+    std::filesystem::rename(folder / "copy.pem", bundle);
+    RecordingDelegate delegate;
+    auto other = open(delegate, wsUrl("good", "/ws/echo"));
+    ASSERT_TRUE(waitFor([&] { return !heldDelegate.events.empty(); }));
+    EXPECT_EQ(heldDelegate.events, (std::vector<std::string>{"open"}));
+    held.close();
+    other->close();
 }
 
 TEST_F(WebSocketTest, CloseRunsOnCloseOnceAndFromInsideCallbacks) {

@@ -158,7 +158,7 @@ def close_frame(code):
 
 class WebSocketSession:
     """A hand-made server side: no extension is accepted but permessage-deflate on
-    /ws/deflate-count and /ws/deflate-mixed; the path picks the script."""
+    /ws/deflate-count, /ws/deflate-mixed and /ws/deflate-zeros; the path picks the script."""
 
     def __init__(self, handler, path):
         self.handler = handler
@@ -230,6 +230,8 @@ class WebSocketSession:
                 self.deflate_count()
             elif route[1:3] == ["ws", "deflate-mixed"]:
                 self.deflate_mixed()
+            elif route[1:3] == ["ws", "deflate-zeros"]:
+                self.deflate_zeros(int(route[3]))
             else:
                 self.echo()
         except (EOFError, OSError, ssl.SSLError):
@@ -267,6 +269,17 @@ class WebSocketSession:
         deflater = zlib.compressobj(wbits=-15)
         zipped = deflater.compress(b"zipped") + deflater.flush(zlib.Z_SYNC_FLUSH)
         self.send(frame(1, b"hello") + frame(1, b"world") + frame(1, zipped[:-4], rsv=4) + frame(1, b"plain"))
+        for _ in self.messages():
+            pass
+
+    def deflate_zeros(self, n):
+        """permessage-deflate (accepted at the upgrade): one binary message of n zero bytes,
+        compressed; then it waits."""
+        deflater = zlib.compressobj(wbits=-15)
+        chunk = bytes(1 << 20)
+        parts = [deflater.compress(chunk[:min(len(chunk), n - at)]) for at in range(0, n, len(chunk))]
+        zipped = b"".join(parts) + deflater.flush(zlib.Z_SYNC_FLUSH)
+        self.send(frame(2, zipped[:-4], rsv=4))
         for _ in self.messages():
             pass
 
@@ -564,7 +577,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_header("Connection", "Upgrade")
         self.send_header("Sec-WebSocket-Accept", accept)
         offered = self.headers.get("Sec-WebSocket-Extensions", "")
-        if path.startswith(("/ws/deflate-count", "/ws/deflate-mixed")) and "permessage-deflate" in offered:
+        if path.startswith(("/ws/deflate-count", "/ws/deflate-mixed", "/ws/deflate-zeros")) and \
+                "permessage-deflate" in offered:
             self.send_header("Sec-WebSocket-Extensions", "permessage-deflate")
         protocols = self.headers.get("Sec-WebSocket-Protocol")
         if protocols:
