@@ -15,14 +15,14 @@ var forged = new Uint32Array([0x7fff, 0x12345670]);
 ].forEach(function (row) { t.throws(row[1], row[2], row[0]); });
 var circle = cp.circleShapeNew(body, 1, { x: 0, y: 0 });
 var pin = cp.pinJointNew(body, cp.bodyNew(1, 1), { x: 0, y: 0 }, { x: 0, y: 0 });
-t.throws(function () { cp.polyShapeGetNumVerts(circle); }, "Shape is not a cpPolyShape", "another shape kind");
-t.throws(function () { cp.segmentShapeGetA(circle); }, "Shape is not a cpSegmentShape", "segment");
+t.throws(function () { cp.polyShapeGetNumVerts(circle); }, "Shape is not a poly shape.", "another shape kind");
+t.throws(function () { cp.segmentShapeGetA(circle); }, "shape is not a cpSegmentShape", "segment");
 t.throws(function () { cp.slideJointGetMax(pin); }, "Constraint is not a cpSlideJoint", "another joint kind");
 t.throws(function () { cp.gearJointGetRatio(pin); }, "Constraint is not a cpGearJoint", "gear");
 var setHandleOf = new cp.CircleShape(new cp.Body(1, 1), 2, { x: 0, y: 0 });
 t.throws(function () { setHandleOf.setHandle(pin); }, "Invalid handle", "setHandle of another kind");
 var seg = cp.segmentShapeNew(body, { x: 0, y: 0 }, { x: 1, y: 0 }, 1);
-t.throws(function () { setHandleOf.setHandle(seg); }, "Shape is not a cpCircleShape", "setHandle of another shape kind");
+t.throws(function () { setHandleOf.setHandle(seg); }, "shape is not a cpCircleShape", "setHandle of another shape kind");
 
 // The library's aborts as script errors.
 var b2 = cp.bodyNew(1, 1);
@@ -31,20 +31,25 @@ cp.spaceAddBody(space, b2);
   ["adding twice", function () { cp.spaceAddBody(space, b2); }, "You have already added this body to this space. You must not add it a second time."],
   ["removing what is not there", function () { cp.spaceRemoveBody(space, body); }, "Cannot remove a body that was not added to the space. (Removed twice maybe?)"],
   ["shape not there", function () { cp.spaceRemoveShape(space, circle); }, "Cannot remove a shape that was not added to the space. (Removed twice maybe?)"],
-  ["iterations 0", function () { cp.spaceSetIterations(space, 0); }, "Iterations must be positive and non-zero."],
-  ["negative damping", function () { cp.spaceSetDamping(space, -1); }, "Damping must be positive."],
-  ["negative friction", function () { cp.shapeSetFriction(circle, -1); }, "Friction must be positive."],
-  ["negative elasticity", function () { cp.shapeSetElasticity(circle, -0.5); }, "Elasticity must be positive."],
-  ["mass 0", function () { cp.bodyNew(0, 1); }, "Mass must be positive."],
-  ["mass NaN", function () { new cp.Body(NaN, 1); }, "Mass must be positive."],
-  ["moment -1", function () { cp.bodySetMoment(body, -1); }, "Moment of Inertia must be positive."],
+  ["mass 0", function () { cp.bodyNew(0, 1); }, "Mass must be positive and non-zero."],
+  ["mass NaN", function () { new cp.Body(NaN, 1); }, "Mass must be positive and non-zero."],
+  ["moment -1", function () { cp.bodySetMoment(body, -1); }, "Moment of Inertia must be positive and non-zero."],
   ["hash count 0", function () { cp.spaceUseSpatialHash(space, 10, 0); }, "The spatial hash count must be from 1 to 1048576."],
   ["hash count 2^20 + 1", function () { cp.spaceUseSpatialHash(space, 10, (1 << 20) + 1); }, "The spatial hash count must be from 1 to 1048576."],
-  ["sleep a rogue body", function () { cp.bodySleep(body); }, "Cannot put a rogue body to sleep."],
+  ["sleep a rogue body", function () { cp.bodySleep(body); }, "Rogue (and static) bodies cannot be put to sleep."],
   ["free a body in a space", function () { cp.bodyFree(b2); }, "Cannot free an object that is still in a space. Remove it first."],
   ["free a used body", function () { cp.bodyFree(body); }, "Cannot free a body that shapes or constraints still use."],
   ["free the static body", function () { cp.bodyFree(cp.spaceGetStaticBody(space)); }, "Cannot free the static body of a space."],
 ].forEach(function (row) { t.throws(row[1], row[2], row[0]); });
+// Plain setters store what they are given, as the library's do.
+[
+  ["iterations 0", function () { cp.spaceSetIterations(space, 0); return cp.spaceGetIterations(space); }, 0],
+  ["negative damping", function () { cp.spaceSetDamping(space, -1); return cp.spaceGetDamping(space); }, -1],
+  ["negative friction", function () { cp.shapeSetFriction(circle, -1); return cp.shapeGetFriction(circle); }, -1],
+  ["negative elasticity", function () { cp.shapeSetElasticity(circle, -0.5); return cp.shapeGetElasticity(circle); }, -0.5],
+].forEach(function (row) { t.eq(row[1](), row[2], row[0]); });
+cp.spaceSetIterations(space, 10);
+cp.spaceSetDamping(space, 1);
 cp.spaceUseSpatialHash(space, 10, 100);
 var inSpace = cp.circleShapeNew(b2, 1, { x: 0, y: 0 });
 cp.spaceAddShape(space, inSpace);
@@ -125,3 +130,4 @@ t.after(2, function () {
   (function () { var owner = new cp.Body(1, 1); cp.circleShapeNew(owner.getHandle(), 1, { x: 0, y: 0 }); })();
   t.gc();
 });
+
