@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace kite::chipmunk {
@@ -23,6 +24,21 @@ void collectConstraint(cpConstraint* constraint, void* list) {
 }
 void collectBody(cpBody* body, void* list) {
     static_cast<std::vector<cpBody*>*>(list)->push_back(body);
+}
+
+// The constraints of a sleeping component are off the space's list: they are found through
+// their bodies.
+void collectSleepingConstraints(cpSpace* space, std::vector<cpConstraint*>* constraints) {
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(space, collectBody, &bodies);
+    std::unordered_set<const cpConstraint*> listed(constraints->begin(), constraints->end());
+    for (cpBody* body : bodies) {
+        if (!cpBodyIsSleeping(body)) continue;
+        for (cpConstraint* constraint = body->constraintList; constraint;
+             constraint = constraint->a == body ? constraint->next_a : constraint->next_b)
+            if (constraint->space == space && listed.insert(constraint).second)
+                constraints->push_back(constraint);
+    }
 }
 
 // The older line kept the last shape its query met.
@@ -75,7 +91,10 @@ void spaceSetDamping(cpSpace* space, cpFloat damping) {
 void spaceMembers(cpSpace* space, std::vector<cpShape*>* shapes, std::vector<cpConstraint*>* constraints,
                   std::vector<cpBody*>* bodies) {
     if (shapes) cpSpaceEachShape(space, collectShape, shapes);
-    if (constraints) cpSpaceEachConstraint(space, collectConstraint, constraints);
+    if (constraints) {
+        cpSpaceEachConstraint(space, collectConstraint, constraints);
+        collectSleepingConstraints(space, constraints);
+    }
     if (bodies) cpSpaceEachBody(space, collectBody, bodies);
 }
 

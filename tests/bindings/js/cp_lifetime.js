@@ -131,3 +131,37 @@ t.after(2, function () {
   t.gc();
 });
 
+// A space freed while jointed bodies sleep (their joint is then off the space's own list) lets go
+// of the joint too: function style, and a collected Space object.
+function sleepingPair(s) {
+  cp.spaceSetGravity(s, { x: 0, y: -10 });
+  cp.spaceSetSleepTimeThreshold(s, 0.5);
+  cp.spaceAddShape(s, cp.segmentShapeNew(cp.spaceGetStaticBody(s), { x: -50, y: 0 }, { x: 50, y: 0 }, 0));
+  var bodies = [0, 3].map(function (x) {
+    var b = cp.bodyNew(1, cp.momentForBox(1, 2, 2));
+    cp.spaceAddBody(s, b);
+    cp.bodySetPos(b, { x: x, y: 1 });
+    cp.spaceAddShape(s, cp.boxShapeNew(b, 2, 2));
+    return b;
+  });
+  var joint = cp.pinJointNew(bodies[0], bodies[1], { x: 0, y: 0 }, { x: 0, y: 0 });
+  cp.spaceAddConstraint(s, joint);
+  for (var i = 0; i < 300; ++i) cp.spaceStep(s, 1 / 60);
+  t.eq(cp.bodyIsSleeping(bodies[0]) + cp.bodyIsSleeping(bodies[1]), 2, "the jointed pair sleeps");
+  return joint;
+}
+var sleepers = cp.spaceNew();
+var sleepingJoint = sleepingPair(sleepers);
+cp.spaceFree(sleepers);
+t.eq(Array.from(cp.constraintGetSpace(sleepingJoint)), [0, 0], "the joint left the freed space");
+cp.constraintFree(sleepingJoint);
+var collectedJoint;
+(function () {
+  var doomed = new cp.Space();
+  collectedJoint = sleepingPair(doomed.getHandle());
+})();
+t.gc();
+t.after(3, function () {
+  t.eq(Array.from(cp.constraintGetSpace(collectedJoint)), [0, 0], "the joint left the collected space");
+  cp.constraintFree(collectedJoint);
+});
