@@ -330,10 +330,4 @@ cpVect grooveJointGetGrooveB(const cpConstraint* constraint) {
     return cpConstraintIsGrooveJoint(constraint) ? cpGrooveJointGetGrooveB(constraint) : cpvzero;
 }
 
-// Arbiters
-
-void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b) {
-    cpArbiterGetShapes(arbiter, a, b);
-}
-
 } // namespace kite::chipmunk

@@ -17,6 +17,9 @@ namespace kite::chipmunk {
 inline cpVect toCp(const Vec2& v) {
     return cpv(v.x, v.y);
 }
+inline Vec2 toVec2(cpVect v) {
+    return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
+}
 
 // Shape kinds, numbered as the library numbers them.
 enum class ShapeKind : int { CIRCLE = 0, SEGMENT = 1, POLYGON = 2, OTHER = 3 };
@@ -118,11 +121,6 @@ cpVect constraintGetAnchr2(const cpConstraint* constraint);
 cpVect grooveJointGetGrooveA(const cpConstraint* constraint);
 cpVect grooveJointGetGrooveB(const cpConstraint* constraint);
 
-// Arbiters
-
-// The arbiter's shapes in its own order (swapped when the arbiter reports the pair swapped).
-void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b);
-
 // The older line's operations that the script bindings offer, over the installed library.
 // Checks that the installed library would end the process on are the caller's: these functions
 // assume valid arguments.
@@ -218,8 +216,8 @@ void shapeForget(cpShape* shape);
 // normal, the impulses and the surface velocity follow that order. The count stays the last one
 // in a separate caused by a removal.
 int arbiterGetCount(const cpArbiter* arbiter);
-void arbiterGetOldShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b);
-void arbiterGetOldBodies(const cpArbiter* arbiter, cpBody** a, cpBody** b);
+void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b);
+void arbiterGetBodies(const cpArbiter* arbiter, cpBody** a, cpBody** b);
 cpVect arbiterGetNormal(const cpArbiter* arbiter);
 // One point between the two surfaces, each surface's point weighted by the other shape's radius
 // (the middle when both radii are 0). Index checked by the caller.

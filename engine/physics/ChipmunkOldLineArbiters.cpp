@@ -58,15 +58,15 @@ int arbiterGetCount(const cpArbiter* arbiter) {
     return arbiter->state == CP_ARBITER_STATE_INVALIDATED ? arbiter->count : cpArbiterGetCount(arbiter);
 }
 
-void arbiterGetOldShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b) {
+void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b) {
     cpArbiterGetShapes(arbiter, a, b);
     if (flipped(arbiter)) std::swap(*a, *b);
 }
 
-void arbiterGetOldBodies(const cpArbiter* arbiter, cpBody** a, cpBody** b) {
+void arbiterGetBodies(const cpArbiter* arbiter, cpBody** a, cpBody** b) {
     cpShape* first = nullptr;
     cpShape* second = nullptr;
-    arbiterGetOldShapes(arbiter, &first, &second);
+    arbiterGetShapes(arbiter, &first, &second);
     *a = cpShapeGetBody(first);
     *b = cpShapeGetBody(second);
 }

@@ -139,12 +139,12 @@ bool arbiterPair(JSContext* cx, const JS::CallArgs& args, cpArbiter* arbiter, bo
     if (bodies) {
         cpBody* a = nullptr;
         cpBody* b = nullptr;
-        cp::arbiterGetOldBodies(arbiter, &a, &b);
+        cp::arbiterGetBodies(arbiter, &a, &b);
         return pairResult(cx, args, a, b, Kind::Body, objectStyle);
     }
     cpShape* a = nullptr;
     cpShape* b = nullptr;
-    cp::arbiterGetOldShapes(arbiter, &a, &b);
+    cp::arbiterGetShapes(arbiter, &a, &b);
     return pairResult(cx, args, a, b, Kind::Shape, objectStyle);
 }
 
