@@ -62,7 +62,7 @@ function counted(s, a, b, extra) {
 }
 
 // Forces and torques stay on a body until reset or set: they act at every step.
-section("Forces and torques stay on a body until reset or set", function () {
+section("forces", function () {
   var s = space();
   var b = bodyIn(s, 1, 1);
   cp.bodySetForce(b, { x: 0, y: 60 });
@@ -104,7 +104,7 @@ section("Forces and torques stay on a body until reset or set", function () {
 });
 
 // Velocity limits clamp the integration; setting one wakes the body.
-section("Velocity limits clamp the integration", function () {
+section("velocity limits", function () {
   var s = space({ x: 0, y: -100 });
   var b = bodyIn(s, 1, 1);
   cp.bodySetVelLimit(b, 5);
@@ -128,7 +128,7 @@ section("Velocity limits clamp the integration", function () {
 });
 
 // Force and impulse take an offset from the centre, in world orientation, not a point.
-section("Force and impulse take an offset from the centre, in world orientation, not a point", function () {
+section("offsets", function () {
   var f = { x: 0, y: 1 }, r = { x: 1, y: 0 };
   var b = cp.bodyNew(1, 1);
   cp.bodySetPos(b, { x: 10, y: 0 });
@@ -148,7 +148,7 @@ section("Force and impulse take an offset from the centre, in world orientation,
 });
 
 // Masses and moments: any value above zero, infinity included, on every kind of body.
-section("Masses and moments", function () {
+section("masses", function () {
   var s = space({ x: 0, y: -10 });
   var heavy = bodyIn(s, Infinity, Infinity);
   cp.bodySetForce(heavy, { x: 5, y: 0 });
@@ -174,7 +174,7 @@ section("Masses and moments", function () {
 });
 
 // The space's static body is attached to no space; static bodies are not added.
-section("The space's static body is attached to no space", function () {
+section("static bodies", function () {
   var s = space();
   var ground = cp.spaceGetStaticBody(s);
   t.eq(Array.from(cp.bodyGetSpace(ground)), [0, 0], "the static body's space");
@@ -194,7 +194,7 @@ section("The space's static body is attached to no space", function () {
 
 // Sleeping: a rogue body keeps what it touches awake; bodies sleep on request with sleeping off;
 // gravity changes wake nothing.
-section("Sleeping", function () {
+section("sleeping", function () {
   function resting() {
     var s = space({ x: 0, y: -10 });
     cp.spaceSetSleepTimeThreshold(s, 0.5);
@@ -262,7 +262,7 @@ section("Sleeping", function () {
 });
 
 // Plain setters store what they are given.
-section("Plain setters store what they are given", function () {
+section("plain setters", function () {
   var s = space({ x: 0, y: -100 });
   cp.spaceSetIterations(s, 0);
   t.eq(cp.spaceGetIterations(s), 0, "iterations 0");
@@ -289,7 +289,7 @@ section("Plain setters store what they are given", function () {
 });
 
 // Collision handlers: registration, pairs that never collide, ignore in preSolve.
-section("Collision handlers", function () {
+section("handlers", function () {
   var s = space({ x: 0, y: -100 });
   floor(s, 2);
   var ball = circleBody(s, 1, { x: 0, y: 0.95 }, 1);
@@ -349,7 +349,7 @@ section("Collision handlers", function () {
 });
 
 // Arbiters: one contact point between the surfaces, the normal per contact, the impulses.
-section("Arbiters", function () {
+section("arbiters", function () {
   // Read in the first begin, before anything moved: no gravity.
   function firstContact(build) {
     var s = space();
@@ -410,7 +410,7 @@ section("Arbiters", function () {
 });
 
 // Surface velocity: a body on a conveyor moves against the surface's velocity.
-section("Surface velocity", function () {
+section("surface velocity", function () {
   var s = space({ x: 0, y: -100 });
   var belt = add(s, cp.boxShapeNew2(cp.spaceGetStaticBody(s), { l: -50, b: -1, r: 50, t: 0 }), 2);
   cp.shapeSetFriction(belt, 1);
@@ -443,7 +443,7 @@ section("Surface velocity", function () {
 
 // Two shapes of one kind under a handler of equal types: one order for the arbiter's life, the
 // normal pointing from the first to the second.
-section("Two shapes of one kind under a handler of equal types", function () {
+section("arbiter order", function () {
   var s = space({ x: 0, y: -100 });
   floor(s);
   var lower = circleBody(s, 1, { x: 0, y: 1 }, 1);
@@ -467,7 +467,7 @@ section("Two shapes of one kind under a handler of equal types", function () {
 });
 
 // The count in a separate that a removal causes is the contact's last one.
-section("The count in a separate that a removal causes is the contact's last one", function () {
+section("removal count", function () {
   var s = space({ x: 0, y: -100 });
   floor(s, 2);
   var ball = circleBody(s, 1, { x: 0, y: 0.95 }, 1);
@@ -479,7 +479,7 @@ section("The count in a separate that a removal causes is the contact's last one
 });
 
 // Shapes: the segment's normal, queries, polygon vertices.
-section("Shapes", function () {
+section("shapes", function () {
   var b = cp.bodyNew(1, 1);
   var segment = cp.segmentShapeNew(b, { x: 0, y: 0 }, { x: 10, y: 0 }, 1);
   t.eq(cp.segmentShapeGetNormal(segment), { x: -0, y: 1 }, "segment (0, 0)-(10, 0): perp of its direction");
