@@ -91,11 +91,6 @@ void install(cpCollisionHandler* handler, cpSpace* space, BeginFunc begin, PreSo
     if (separate) handler->separateFunc = separateTrampoline;
 }
 
-// The library integrates velocity with the space's gravity; this one with none.
-void velocityWithoutGravity(cpBody* body, cpVect /*gravity*/, cpFloat damping, cpFloat dt) {
-    cpBodyUpdateVelocity(body, cpvzero, damping, dt);
-}
-
 template <typename T>
 void collect(void* object, void* list) {
     static_cast<std::vector<T*>*>(list)->push_back(static_cast<T*>(object));
@@ -203,10 +198,6 @@ cpFloat bodyGetMass(const cpBody* body) {
     return cpBodyGetMass(body);
 }
 
-bool bodyIsRogue(const cpBody* body) {
-    return cpBodyGetSpace(body) == nullptr;
-}
-
 bool bodyIsSleeping(const cpBody* body) {
     return cpBodyIsSleeping(body);
 }
@@ -221,10 +212,6 @@ cpFloat bodyGetIdleTime(const cpBody* body) {
 
 void bodyApplyForce(cpBody* body, cpVect force) {
     cpBodyApplyForceAtWorldPoint(body, force, cpBodyLocalToWorld(body, cpBodyGetCenterOfGravity(body)));
-}
-
-void bodySetGravityEnabled(cpBody* body, bool enabled) {
-    cpBodySetVelocityUpdateFunc(body, enabled ? cpBodyUpdateVelocity : velocityWithoutGravity);
 }
 
 cpVect bodyLocal2World(const cpBody* body, cpVect point) {
@@ -341,12 +328,6 @@ cpVect grooveJointGetGrooveA(const cpConstraint* constraint) {
 
 cpVect grooveJointGetGrooveB(const cpConstraint* constraint) {
     return cpConstraintIsGrooveJoint(constraint) ? cpGrooveJointGetGrooveB(constraint) : cpvzero;
-}
-
-// Arbiters
-
-void arbiterGetShapes(const cpArbiter* arbiter, cpShape** a, cpShape** b) {
-    cpArbiterGetShapes(arbiter, a, b);
 }
 
 } // namespace kite::chipmunk

@@ -2,55 +2,18 @@
 
 #include <chipmunk/chipmunk_structs.h>
 
-#include <algorithm>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace kite::chipmunk {
 
 namespace {
 
-struct BodySide {
-    cpFloat velLimit = INFINITY;
-    cpFloat angVelLimit = INFINITY;
-};
-
-std::unordered_map<const cpBody*, BodySide>& bodySides() {
-    static std::unordered_map<const cpBody*, BodySide> sides;
-    return sides;
-}
-
 std::unordered_map<const cpSpace*, int>& contactGraphFlags() {
     static std::unordered_map<const cpSpace*, int> flags;
     return flags;
-}
-
-std::unordered_map<const cpShape*, int>& sensorFlags() {
-    static std::unordered_map<const cpShape*, int> flags;
-    return flags;
-}
-
-// The older integration: v = v * damping + (g + f / m) * dt, then the limits. Kinematic bodies
-// (an infinite mass) integrate the same way, so they fall.
-void limitedVelocity(cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
-    const cpVect force = cpBodyGetForce(body);
-    const cpFloat mass = cpBodyGetMass(body);
-    const cpFloat moment = cpBodyGetMoment(body);
-    const cpFloat massInverse = std::isfinite(mass) && mass > 0 ? 1.0 / mass : 0.0;
-    const cpFloat momentInverse = std::isfinite(moment) && moment > 0 ? 1.0 / moment : 0.0;
-    cpVect v = cpvadd(cpvmult(cpBodyGetVelocity(body), damping),
-                      cpvmult(cpvadd(gravity, cpvmult(force, massInverse)), dt));
-    cpFloat w = cpBodyGetAngularVelocity(body) * damping + cpBodyGetTorque(body) * momentInverse * dt;
-    auto side = bodySides().find(body);
-    if (side != bodySides().end()) {
-        v = cpvclamp(v, side->second.velLimit);
-        w = cpfclamp(w, -side->second.angVelLimit, side->second.angVelLimit);
-    }
-    // Stored directly: the setters would wake the body every step.
-    body->v = v;
-    body->w = w;
-    body->f = cpvzero;
-    body->t = 0;
 }
 
 void collectShape(cpShape* shape, void* list) {
@@ -63,13 +26,24 @@ void collectBody(cpBody* body, void* list) {
     static_cast<std::vector<cpBody*>*>(list)->push_back(body);
 }
 
-struct FirstHit {
-    cpShape* shape = nullptr;
-};
+// The constraints of a sleeping component are off the space's list: they are found through
+// their bodies.
+void collectSleepingConstraints(cpSpace* space, std::vector<cpConstraint*>* constraints) {
+    std::vector<cpBody*> bodies;
+    cpSpaceEachBody(space, collectBody, &bodies);
+    std::unordered_set<const cpConstraint*> listed(constraints->begin(), constraints->end());
+    for (cpBody* body : bodies) {
+        if (!cpBodyIsSleeping(body)) continue;
+        for (cpConstraint* constraint = body->constraintList; constraint;
+             constraint = constraint->a == body ? constraint->next_a : constraint->next_b)
+            if (constraint->space == space && listed.insert(constraint).second)
+                constraints->push_back(constraint);
+    }
+}
 
+// The older line kept the last shape its query met.
 void pointHit(cpShape* shape, cpVect, cpFloat distance, cpVect, void* data) {
-    auto* hit = static_cast<FirstHit*>(data);
-    if (!hit->shape && distance <= 0 && !cpShapeGetSensor(shape)) hit->shape = shape;
+    if (distance < 0 && !cpShapeGetSensor(shape)) *static_cast<cpShape**>(data) = shape;
 }
 
 void activateTouching(cpShape* shape, cpContactPointSet*, void*) {
@@ -92,19 +66,35 @@ void spaceSetEnableContactGraph(cpSpace* space, int enabled) {
 }
 
 cpShape* spacePointQueryFirst(cpSpace* space, cpVect point, cpBitmask layers, cpGroup group) {
-    FirstHit hit;
-    cpSpacePointQuery(space, point, 0, cpShapeFilterNew(group, layers, layers), pointHit, &hit);
-    return hit.shape;
+    cpShape* hit = nullptr;
+    cpSpacePointQuery(space, point, 0, cpShapeFilterNew(group, CP_ALL_CATEGORIES, layers), pointHit, &hit);
+    return hit;
 }
 
 void spaceActivateShapesTouchingShape(cpSpace* space, cpShape* shape) {
-    cpSpaceShapeQuery(space, shape, activateTouching, nullptr);
+    if (cpSpaceGetSleepTimeThreshold(space) != INFINITY)
+        cpSpaceShapeQuery(space, shape, activateTouching, nullptr);
+}
+
+void spaceSetGravity(cpSpace* space, cpVect gravity) {
+    space->gravity = gravity;
+}
+
+void spaceSetIterations(cpSpace* space, int iterations) {
+    space->iterations = iterations;
+}
+
+void spaceSetDamping(cpSpace* space, cpFloat damping) {
+    space->damping = damping;
 }
 
 void spaceMembers(cpSpace* space, std::vector<cpShape*>* shapes, std::vector<cpConstraint*>* constraints,
                   std::vector<cpBody*>* bodies) {
     if (shapes) cpSpaceEachShape(space, collectShape, shapes);
-    if (constraints) cpSpaceEachConstraint(space, collectConstraint, constraints);
+    if (constraints) {
+        cpSpaceEachConstraint(space, collectConstraint, constraints);
+        collectSleepingConstraints(space, constraints);
+    }
     if (bodies) cpSpaceEachBody(space, collectBody, bodies);
 }
 
@@ -113,122 +103,24 @@ void spaceForget(cpSpace* space) {
     contactGraphFlags().erase(space);
 }
 
-cpBody* bodyNew(cpFloat mass, cpFloat moment) {
-    if (std::isinf(mass)) {
-        cpBody* body = cpBodyNewKinematic();
-        cpBodySetVelocityUpdateFunc(body, limitedVelocity);
-        return body;
-    }
-    return cpBodyNew(mass, moment);
-}
-
-void bodyInitLike(cpBody* body, cpFloat mass, cpFloat moment) {
-    if (std::isinf(mass)) {
-        cpBodyInit(body, 0, 0);
-        cpBodySetType(body, CP_BODY_TYPE_KINEMATIC);
-        cpBodySetVelocityUpdateFunc(body, limitedVelocity);
-        return;
-    }
-    cpBodyInit(body, mass, moment);
-}
-
-void bodyInitStatic(cpBody* body) {
-    cpBodyInit(body, 0, 0);
-    cpBodySetType(body, CP_BODY_TYPE_STATIC);
-}
-
-cpVect bodyGetForce(const cpBody* body) {
-    return cpBodyGetForce(body);
-}
-
-void bodyResetForces(cpBody* body) {
-    cpBodySetForce(body, cpvzero);
-    cpBodySetTorque(body, 0);
-}
-
-cpFloat bodyGetVelLimit(const cpBody* body) {
-    auto side = bodySides().find(body);
-    return side == bodySides().end() ? INFINITY : side->second.velLimit;
-}
-
-void bodySetVelLimit(cpBody* body, cpFloat limit) {
-    bodySides()[body].velLimit = limit;
-    if (cpBodyGetType(body) != CP_BODY_TYPE_STATIC) cpBodySetVelocityUpdateFunc(body, limitedVelocity);
-}
-
-cpFloat bodyGetAngVelLimit(const cpBody* body) {
-    auto side = bodySides().find(body);
-    return side == bodySides().end() ? INFINITY : side->second.angVelLimit;
-}
-
-void bodySetAngVelLimit(cpBody* body, cpFloat limit) {
-    bodySides()[body].angVelLimit = limit;
-    if (cpBodyGetType(body) != CP_BODY_TYPE_STATIC) cpBodySetVelocityUpdateFunc(body, limitedVelocity);
-}
-
-cpVect bodyWorld2Local(const cpBody* body, cpVect point) {
-    return cpBodyWorldToLocal(body, point);
-}
-
-cpVect bodyGetVelAtWorldPoint(const cpBody* body, cpVect point) {
-    return cpBodyGetVelocityAtWorldPoint(body, point);
-}
-
-cpVect bodyGetVelAtLocalPoint(const cpBody* body, cpVect point) {
-    return cpBodyGetVelocityAtLocalPoint(body, point);
-}
-
-void bodyForget(cpBody* body) {
-    bodySides().erase(body);
-}
-
-cpShape* boxShapeNew(cpBody* body, cpFloat width, cpFloat height) {
-    return cpBoxShapeNew(body, width, height, 0);
-}
-
-cpShape* boxShapeNew2(cpBody* body, cpBB box) {
-    return cpBoxShapeNew2(body, box, 0);
-}
-
-cpShape* polyShapeNew(cpBody* body, int count, const cpVect* verts, cpVect offset) {
-    return cpPolyShapeNew(body, count, verts, cpTransformTranslate(offset), 0);
-}
-
-int shapeGetSensor(const cpShape* shape) {
-    auto flag = sensorFlags().find(shape);
-    return flag == sensorFlags().end() ? int(cpShapeGetSensor(shape)) : flag->second;
-}
-
-void shapeSetSensor(cpShape* shape, int sensor) {
-    sensorFlags()[shape] = sensor;
-    cpShapeSetSensor(shape, sensor != 0);
-}
-
-cpBB shapeUpdate(cpShape* shape, cpVect position, cpVect rotation) {
-    return cpShapeUpdate(
-        shape, cpTransformNew(rotation.x, rotation.y, -rotation.y, rotation.x, position.x, position.y));
-}
-
-bool shapePointQuery(const cpShape* shape, cpVect point) {
-    return cpShapePointQuery(shape, point, nullptr) < 0;
-}
-
-void shapeForget(cpShape* shape) {
-    sensorFlags().erase(shape);
-}
-
-cpVect arbiterGetPoint(const cpArbiter* arbiter, int index) {
-    return cpvlerp(cpArbiterGetPointA(arbiter, index), cpArbiterGetPointB(arbiter, index), 0.5);
-}
-
-cpVect arbiterTotalImpulse(const cpArbiter* arbiter) {
-    const cpVect n = cpArbiterGetNormal(arbiter);
-    return cpvmult(n, cpvdot(n, cpArbiterTotalImpulse(arbiter)));
-}
-
 void constraintActivateBodies(cpConstraint* constraint) {
-    if (cpBody* a = cpConstraintGetBodyA(constraint)) cpBodyActivate(a);
-    if (cpBody* b = cpConstraintGetBodyB(constraint)) cpBodyActivate(b);
+    if (cpBody* a = cpConstraintGetBodyA(constraint)) bodyActivate(a);
+    if (cpBody* b = cpConstraintGetBodyB(constraint)) bodyActivate(b);
+}
+
+void constraintSetMaxForce(cpConstraint* constraint, cpFloat value) {
+    constraintActivateBodies(constraint);
+    constraint->maxForce = value;
+}
+
+void constraintSetErrorBias(cpConstraint* constraint, cpFloat value) {
+    constraintActivateBodies(constraint);
+    constraint->errorBias = value;
+}
+
+void constraintSetMaxBias(cpConstraint* constraint, cpFloat value) {
+    constraintActivateBodies(constraint);
+    constraint->maxBias = value;
 }
 
 cpFloat areaForPoly(int count, const cpVect* verts) {

@@ -94,14 +94,10 @@ const char* bodyApplyImpulseAt(cpBody* body, cpVect impulse, cpVect offset) {
     return refusal;
 }
 
-const char* bodyUpdateVelocityRefusal(const cpBody* body, cpVect gravity, cpFloat damping, cpFloat dt) {
-    if (cpBodyGetType(const_cast<cpBody*>(body)) == CP_BODY_TYPE_KINEMATIC) return nullptr;
-    if (!(body->m > 0 && body->i > 0)) return "Body's mass and moment must be positive to simulate.";
+const char* bodyVelocitiesRefusal(const cpBody* body, cpVect velocity, cpFloat angularVelocity) {
     cpBody after = *body;
-    after.v = cpvadd(cpvmult(body->v, damping), cpvmult(cpvadd(gravity, cpvmult(body->f, body->m_inv)), dt));
-    after.w = body->w * damping + body->t * body->i_inv * dt;
-    after.f = cpvzero;
-    after.t = 0;
+    after.v = velocity;
+    after.w = angularVelocity;
     return insanity(after);
 }
 

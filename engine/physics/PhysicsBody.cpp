@@ -88,7 +88,7 @@ int PhysicsBody::getLiveCount() {
 
 bool PhysicsBody::init(float mass, float moment, bool dynamic) {
     if (dynamic && !(mass > 0 && moment > 0)) return false;
-    cpBody* body = dynamic ? cpBodyNew(mass, moment) : cpBodyNewStatic();
+    cpBody* body = dynamic ? chipmunk::bodyNew(mass, moment) : cpBodyNewStatic();
     cpBodySetUserData(body, this);
     _info = std::make_unique<PhysicsBodyInfo>(body);
     _dynamic = dynamic;

@@ -96,7 +96,7 @@ public:
     // When the body has a world: that world's removeBody.
     void removeFromWorld();
 
-    // At the centre of gravity, for the next step only.
+    // At the centre of gravity; forces add up and act at every step from then on.
     virtual void applyForce(const Vec2& force);
     // In the coordinates of the scene that holds the world.
     virtual void setPosition(const Vec2& position);

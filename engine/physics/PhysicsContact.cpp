@@ -29,12 +29,11 @@ void PhysicsContact::generateContactData() {
     if (_contactInfo == nullptr) return;
     if (_contactData) _preContactData = std::move(_contactData);
     auto data = std::make_unique<PhysicsContactData>();
-    const cpContactPointSet set = cpArbiterGetContactPointSet(_contactInfo);
-    data->count = std::min(set.count, PhysicsContactData::POINT_MAX);
+    // One point per contact between the two surfaces.
+    data->count = std::min(chipmunk::arbiterGetCount(_contactInfo), int(PhysicsContactData::POINT_MAX));
     for (int i = 0; i < data->count; ++i)
-        data->points[i] =
-            Vec2(static_cast<float>(set.points[i].pointA.x), static_cast<float>(set.points[i].pointA.y));
-    data->normal = Vec2(static_cast<float>(set.normal.x), static_cast<float>(set.normal.y));
+        data->points[i] = chipmunk::toVec2(chipmunk::arbiterGetPoint(_contactInfo, i));
+    data->normal = chipmunk::toVec2(chipmunk::arbiterGetNormal(_contactInfo));
     _contactData = std::move(data);
 }
 

@@ -18,10 +18,6 @@ namespace {
 
 constexpr int kCircleSegments = 12;
 
-Vec2 toVec2(cpVect v) {
-    return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
-}
-
 } // namespace
 
 PhysicsDebugDraw::PhysicsDebugDraw(PhysicsWorld& world) : _drawNode(DrawNode::create()), _world(world) {
@@ -47,7 +43,8 @@ void PhysicsDebugDraw::drawShape(PhysicsShape& shape) {
         const cpBody* body = cpShapeGetBody(s);
         switch (chipmunk::shapeGetKind(s)) {
         case chipmunk::ShapeKind::CIRCLE: {
-            const Vec2 centre = toVec2(cpvadd(chipmunk::bodyGetPos(body), cpCircleShapeGetOffset(s)));
+            const Vec2 centre =
+                chipmunk::toVec2(cpvadd(chipmunk::bodyGetPos(body), cpCircleShapeGetOffset(s)));
             const auto radius = static_cast<float>(cpCircleShapeGetRadius(s));
             Vec2 points[kCircleSegments];
             for (int i = 0; i < kCircleSegments; ++i) {
@@ -58,8 +55,8 @@ void PhysicsDebugDraw::drawShape(PhysicsShape& shape) {
             break;
         }
         case chipmunk::ShapeKind::SEGMENT: {
-            const Vec2 a = toVec2(chipmunk::bodyLocal2World(body, cpSegmentShapeGetA(s)));
-            const Vec2 b = toVec2(chipmunk::bodyLocal2World(body, cpSegmentShapeGetB(s)));
+            const Vec2 a = chipmunk::toVec2(chipmunk::bodyLocal2World(body, cpSegmentShapeGetA(s)));
+            const Vec2 b = chipmunk::toVec2(chipmunk::bodyLocal2World(body, cpSegmentShapeGetB(s)));
             const auto radius = static_cast<float>(cpSegmentShapeGetRadius(s));
             _drawNode->drawSegment(a, b, radius == 0 ? 1 : radius, outline);
             break;
@@ -68,7 +65,7 @@ void PhysicsDebugDraw::drawShape(PhysicsShape& shape) {
             const int count = chipmunk::polyShapeGetNumVerts(s);
             std::vector<Vec2> points;
             for (int i = 0; i < count; ++i)
-                points.push_back(toVec2(chipmunk::bodyLocal2World(body, cpPolyShapeGetVert(s, i))));
+                points.push_back(chipmunk::toVec2(chipmunk::bodyLocal2World(body, cpPolyShapeGetVert(s, i))));
             _drawNode->drawPolygon(points.data(), count, fill, 1, outline);
             break;
         }
@@ -84,8 +81,8 @@ void PhysicsDebugDraw::drawJoint(PhysicsJoint& joint) {
     for (cpConstraint* c : joint.getInfo()->getConstraints()) {
         const cpBody* a = cpConstraintGetBodyA(c);
         const cpBody* b = cpConstraintGetBodyB(c);
-        const Vec2 anchorA = toVec2(chipmunk::bodyLocal2World(a, chipmunk::constraintGetAnchr1(c)));
-        const Vec2 anchorB = toVec2(chipmunk::bodyLocal2World(b, chipmunk::constraintGetAnchr2(c)));
+        const Vec2 anchorA = chipmunk::toVec2(chipmunk::bodyLocal2World(a, chipmunk::constraintGetAnchr1(c)));
+        const Vec2 anchorB = chipmunk::toVec2(chipmunk::bodyLocal2World(b, chipmunk::constraintGetAnchr2(c)));
         switch (chipmunk::constraintGetKind(c)) {
         case chipmunk::ConstraintKind::PIN:
         case chipmunk::ConstraintKind::SLIDE:
@@ -99,8 +96,10 @@ void PhysicsDebugDraw::drawJoint(PhysicsJoint& joint) {
             _drawNode->drawDot(anchorB, 2, point);
             break;
         case chipmunk::ConstraintKind::GROOVE: {
-            const Vec2 grooveA = toVec2(chipmunk::bodyLocal2World(a, chipmunk::grooveJointGetGrooveA(c)));
-            const Vec2 grooveB = toVec2(chipmunk::bodyLocal2World(a, chipmunk::grooveJointGetGrooveB(c)));
+            const Vec2 grooveA =
+                chipmunk::toVec2(chipmunk::bodyLocal2World(a, chipmunk::grooveJointGetGrooveA(c)));
+            const Vec2 grooveB =
+                chipmunk::toVec2(chipmunk::bodyLocal2World(a, chipmunk::grooveJointGetGrooveB(c)));
             _drawNode->drawSegment(grooveA, grooveB, 1, line);
             _drawNode->drawDot(anchorB, 2, point);
             break;

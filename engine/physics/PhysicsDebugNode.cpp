@@ -15,10 +15,6 @@ const Color4F PhysicsDebugNode::jointColor(0.0f, 1.0f, 0.0f, 0.5f);
 
 namespace {
 
-Vec2 toVec2(const cpVect& v) {
-    return Vec2(static_cast<float>(v.x), static_cast<float>(v.y));
-}
-
 // Grey for a body outside any space or asleep, dark grey for one idle past its space's sleep
 // threshold, red otherwise.
 Color4F bodyDebugColor(const cpBody* body) {
@@ -32,7 +28,7 @@ Color4F bodyDebugColor(const cpBody* body) {
 Vec2 placeOnBody(const cpBody* body, const cpVect& point) {
     const cpVect p = cp::bodyGetPos(body);
     const cpVect rot = cp::bodyGetRot(body);
-    return toVec2(cpv(p.x + point.x * rot.x - point.y * rot.y, p.y + point.x * rot.y + point.y * rot.x));
+    return cp::toVec2(cpv(p.x + point.x * rot.x - point.y * rot.y, p.y + point.x * rot.y + point.y * rot.x));
 }
 
 // World-space geometry as the library last computed it.
@@ -42,21 +38,22 @@ void drawShape(cpShape* shape, void* data) {
     const Color4F color = bodyDebugColor(body);
     switch (cp::shapeGetKind(shape)) {
     case cp::ShapeKind::CIRCLE: {
-        const Vec2 center = toVec2(cp::circleShapeGetWorldCenter(shape));
+        const Vec2 center = cp::toVec2(cp::circleShapeGetWorldCenter(shape));
         const float radius = static_cast<float>(cpCircleShapeGetRadius(shape));
         node->drawDot(center, std::max(radius, 1.0f), color);
-        node->drawSegment(center, center + toVec2(cp::bodyGetRot(body)) * radius, 1.0f, color);
+        node->drawSegment(center, center + cp::toVec2(cp::bodyGetRot(body)) * radius, 1.0f, color);
         break;
     }
     case cp::ShapeKind::SEGMENT:
-        node->drawSegment(toVec2(cp::segmentShapeGetWorldA(shape)), toVec2(cp::segmentShapeGetWorldB(shape)),
+        node->drawSegment(cp::toVec2(cp::segmentShapeGetWorldA(shape)),
+                          cp::toVec2(cp::segmentShapeGetWorldB(shape)),
                           std::max(static_cast<float>(cpSegmentShapeGetRadius(shape)), 2.0f), color);
         break;
     case cp::ShapeKind::POLYGON: {
         const int count = cp::polyShapeGetNumVerts(shape);
         std::vector<Vec2> vertices(static_cast<size_t>(std::max(count, 0)));
         for (int i = 0; i < count; ++i)
-            vertices[static_cast<size_t>(i)] = toVec2(cp::polyShapeGetWorldVert(shape, i));
+            vertices[static_cast<size_t>(i)] = cp::toVec2(cp::polyShapeGetWorldVert(shape, i));
         Color4F border = color;
         border.a = color.a * 0.5f + 0.5f;
         node->drawPolygon(vertices.data(), count, color, 1.0f, border);

@@ -23,6 +23,7 @@ std::unordered_map<const cpShape*, PhysicsShapeInfo*>& shapeLookup() {
 PhysicsBodyInfo::~PhysicsBodyInfo() {
     if (cpSpace* space = cpBodyGetSpace(_body); space && !cpSpaceIsLocked(space))
         cpSpaceRemoveBody(space, _body);
+    chipmunk::bodyForget(_body);
     cpBodyFree(_body);
 }
 

@@ -139,8 +139,8 @@ void PhysicsWorld::addBodyOrDelete(PhysicsBody* body) {
     }
 }
 
-// Gravity is left out by the body's own velocity function (PhysicsBody::setGravityEnable), not by
-// an opposing force: the library clears forces after every step.
+// Gravity is left out by the body's own velocity function (PhysicsBody::setGravityEnable) rather
+// than by an opposing force: the same velocities, and the body's force stays what was applied.
 void PhysicsWorld::doAddBody(PhysicsBody* body) {
     if (!body->isEnabled()) return;
     // The library wants a shape's body in the space before the shape, static bodies included.

@@ -26,6 +26,8 @@ PhysicsContact* contactOf(cpArbiter* arbiter) {
 } // namespace
 
 int physicsWorldBegin(cpArbiter* arbiter, cpSpace* /*space*/, void* data) {
+    // Two segments, or two infinite masses: no contact at all, as the older line had it.
+    if (chipmunk::arbiterOldLineSkips(arbiter)) return 0;
     cpShape* a = nullptr;
     cpShape* b = nullptr;
     chipmunk::arbiterGetShapes(arbiter, &a, &b);

@@ -14,11 +14,14 @@ protected:
         spaceRemoveAllAndFree(space);
         for (cpShape* shape : shapes) cpShapeFree(shape);
         for (cpConstraint* constraint : constraints) cpConstraintFree(constraint);
-        for (cpBody* body : bodies) cpBodyFree(body);
+        for (cpBody* body : bodies) {
+            bodyForget(body);
+            cpBodyFree(body);
+        }
     }
 
     cpBody* body(cpVect position) {
-        cpBody* made = cpSpaceAddBody(space, cpBodyNew(1, cpMomentForCircle(1, 0, 10, cpvzero)));
+        cpBody* made = cpSpaceAddBody(space, bodyNew(1, cpMomentForCircle(1, 0, 10, cpvzero)));
         bodySetPos(made, position);
         bodies.push_back(made);
         return made;
@@ -217,11 +220,61 @@ TEST_F(ChipmunkAdapterTest, BodyWithoutGravityKeepsItsVelocity) {
     bodySetGravityEnabled(floating, true);
     step();
     EXPECT_NEAR(bodyGetVel(floating).y, -100.0 / 60, 1e-9);
+}
 
-    // A force lasts one step.
-    bodyApplyForce(falling, cpv(60, 0));
+// A body initialised again in the same storage starts from the library's defaults, not from the
+// values kept for the body before it.
+TEST(ChipmunkBodyInit, StorageInitialisedAgainForgetsTheEarlierBody) {
+    cpSpace* space = spaceNew();
+    cpSpaceSetGravity(space, cpv(0, -60));
+    cpBody* body = cpBodyAlloc();
+    bodyInitLike(body, 1, 1);
+    bodySetGravityEnabled(body, false);
+    bodySetVelLimit(body, 0.5);
+    cpBodyDestroy(body);
+    bodyInitLike(body, 1, 1);
+    cpSpaceAddBody(space, body);
+    cpSpaceStep(space, 1.0 / 60);
+    EXPECT_NEAR(bodyGetVel(body).y, -1, 1e-9);
+    EXPECT_EQ(bodyGetVelLimit(body), INFINITY);
+    cpSpaceRemoveBody(space, body);
+    bodyForget(body);
+    cpBodyFree(body);
+    cpSpaceFree(space);
+}
+
+// Forces and torques add up and act at every step until reset.
+TEST_F(ChipmunkAdapterTest, ForceAndTorqueStayUntilReset) {
+    cpBody* pushed = body(cpv(0, 0));
+    bodyApplyForce(pushed, cpv(60, 0));
+    cpBodySetTorque(pushed, 60 * cpBodyGetMoment(pushed));
     step(2);
-    EXPECT_NEAR(bodyGetVel(falling).x, 1, 1e-9);
+    EXPECT_NEAR(bodyGetVel(pushed).x, 2, 1e-9);
+    EXPECT_NEAR(cpBodyGetAngularVelocity(pushed), 2, 1e-9);
+    EXPECT_EQ(bodyGetForce(pushed).x, 60);
+    bodyResetForces(pushed);
+    step();
+    EXPECT_NEAR(bodyGetVel(pushed).x, 2, 1e-9);
+    EXPECT_NEAR(cpBodyGetAngularVelocity(pushed), 2, 1e-9);
+    EXPECT_EQ(cpBodyGetTorque(pushed), 0);
+}
+
+// An infinite mass: gravity still accelerates it, a force does not, a finite moment turns it.
+TEST_F(ChipmunkAdapterTest, InfiniteMassFallsAndTurns) {
+    cpSpaceSetGravity(space, cpv(0, -10));
+    cpBody* heavy = cpSpaceAddBody(space, bodyNew(INFINITY, 1));
+    bodies.push_back(heavy);
+    bodyApplyForce(heavy, cpv(100, 0));
+    cpBodySetTorque(heavy, 60);
+    cpSpaceStep(space, 1);
+    EXPECT_NEAR(bodyGetVel(heavy).y, -10, 1e-9);
+    EXPECT_EQ(bodyGetVel(heavy).x, 0);
+    EXPECT_NEAR(cpBodyGetAngularVelocity(heavy), 60, 1e-9);
+    // A finite mass set later makes it an ordinary body again.
+    bodySetMass(heavy, 2);
+    EXPECT_FALSE(bodyIsStatic(heavy));
+    cpSpaceStep(space, 1);
+    EXPECT_NEAR(bodyGetVel(heavy).x, 50, 1e-9);
 }
 
 TEST_F(ChipmunkAdapterTest, ShapesReportKindAndWorldGeometry) {

@@ -158,6 +158,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ColorCase{"IdlePastThreshold", BodyState::IdlePastThreshold, kIdle}),
     [](const ::testing::TestParamInfo<ColorCase>& info) { return std::string(info.param.name); });
 
+// The space's own static body is in no space, as a body outside every space: grey.
+TEST_F(PhysicsDebugNodeTest, ShapeOnTheSpacesStaticBodyIsGrey) {
+    space.shape(cpBoxShapeNew2(cpSpaceGetStaticBody(space.get()), cpBBNew(22, 22, 42, 42), 0));
+    PhysicsDebugNode* debug = node(space.get());
+    const std::vector<uint8_t> pixels = draw(debug);
+    ASSERT_GT(debug->getBufferCount(), 0);
+    EXPECT_EQ(debug->getBuffer()[0].color, kAsleep);
+    EXPECT_NE(at(pixels, 32, 32), kClearPixel);
+}
+
 TEST_F(PhysicsDebugNodeTest, CirclesAndSegmentsKeepAMinimumRadius) {
     cpBody* turned = space.body(20, 20, kPi / 2);
     space.shape(cpCircleShapeNew(turned, 0.5, cpvzero));

@@ -2,6 +2,7 @@
 
 #include "physics/PhysicsJoint.h"
 
+#include <cmath>
 #include <memory>
 
 namespace kite::test {
@@ -121,18 +122,47 @@ TEST_F(PhysicsWorldContactTest, ContactDataCarriesThePointsOfTheStep) {
     overlapping();
     const PhysicsContactData* seen = nullptr;
     int points = 0;
-    Vec2 normal;
+    Vec2 normal, point, fromAToB;
     onContact = [&](PhysicsContact& contact) {
         if (contact.getEventCode() != Code::BEGIN) return;
         seen = contact.getContactData();
         points = seen ? seen->count : 0;
         if (seen) normal = seen->normal;
+        if (seen) point = seen->points[0];
+        fromAToB =
+            contact.getShapeB()->getBody()->getPosition() - contact.getShapeA()->getBody()->getPosition();
     };
     world->update(1.0f / 60);
     ASSERT_NE(seen, nullptr);
     EXPECT_EQ(points, 1);
     EXPECT_NEAR(std::abs(normal.x), 1, 1e-4f);
     EXPECT_NEAR(normal.y, 0, 1e-4f);
+    EXPECT_GT(normal.x * fromAToB.x, 0) << "the normal points from shape A to shape B";
+    // One point between the two surfaces (at x 10 and x 5), weighted by the radii: here halfway.
+    EXPECT_NEAR(point.x, 7.5f, 1e-4f);
+    EXPECT_NEAR(point.y, 0, 1e-4f);
+}
+
+// Two segments, and two bodies of infinite mass, never make a contact: no event, no push.
+TEST_F(PhysicsWorldContactTest, SegmentPairsAndInfiniteMassPairsMakeNoContact) {
+    PhysicsBody* rods[2];
+    PhysicsBody* heavy[2];
+    for (int i = 0; i < 2; ++i) {
+        rods[i] = keep(PhysicsBody::create(1, 1));
+        rods[i]->addShape(PhysicsShape::createSegment({-10, 0}, {10, 0}, 2));
+        rods[i]->setPosition({0, 100.0f + 2 * i});
+        heavy[i] = keep(PhysicsBody::create(INFINITY, INFINITY));
+        heavy[i]->addShape(PhysicsShape::createCircle(10));
+        heavy[i]->setPosition({200.0f + 15 * i, 0});
+        for (PhysicsBody* body : {rods[i], heavy[i]}) {
+            body->getShapes().at(0)->setContactTestBitmask(-1);
+            world->addBody(body);
+        }
+    }
+    world->update(1.0f / 60);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(rods[1]->getPosition().y - rods[0]->getPosition().y, 2);
+    EXPECT_EQ(heavy[1]->getPosition().x - heavy[0]->getPosition().x, 15);
 }
 
 // Listeners not hearing of a contact must not change whether the shapes collide.

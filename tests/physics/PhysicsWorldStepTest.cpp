@@ -2,6 +2,8 @@
 
 #include "physics/ChipmunkAdapter.h"
 
+#include <cmath>
+
 namespace kite::test {
 namespace {
 
@@ -81,6 +83,29 @@ TEST_F(PhysicsWorldStepTest, BodyWithoutGravityKeepsItsVelocityStepAfterStep) {
     other->getPhysicsWorld()->addBody(floating);
     other->getPhysicsWorld()->update(1.0f / 60);
     EXPECT_NEAR(floating->getVelocity().y, -98.0f / 60, 1e-4f);
+}
+
+// An applied force stays on the body: it acts at every step, not only at the next one.
+TEST_F(PhysicsWorldStepTest, AppliedForceActsAtEveryStep) {
+    world->setGravity({0, 0});
+    PhysicsBody* body = circleAt({0, 0});
+    body->applyForce({60, 0});
+    const float expected[] = {1, 2, 3};
+    for (float velocity : expected) {
+        world->update(1.0f / 60);
+        EXPECT_NEAR(body->getVelocity().x, velocity, 1e-4f);
+    }
+}
+
+// A body of infinite mass is made and stepped: gravity moves it, a force does not.
+TEST_F(PhysicsWorldStepTest, InfiniteMassBodyFallsAndForcesDoNotMoveIt) {
+    PhysicsBody* heavy = keep(PhysicsBody::create(INFINITY, 1));
+    ASSERT_NE(heavy, nullptr);
+    world->addBody(heavy);
+    heavy->applyForce({1000, 0});
+    world->update(1.0f / 60);
+    EXPECT_NEAR(heavy->getVelocity().y, -98.0f / 60, 1e-4f);
+    EXPECT_EQ(heavy->getVelocity().x, 0);
 }
 
 TEST_F(PhysicsWorldStepTest, StepMovesTheBodysNodeInItsParentsSpace) {

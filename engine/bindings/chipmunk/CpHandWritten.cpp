@@ -114,7 +114,7 @@ bool membership(JSContext* cx, unsigned argc, JS::Value* vp, const char* binding
     }
 KITE_CP_MEMBER(addBody, cpBody, cpbind::addBody, true)
 KITE_CP_MEMBER(addShape, cpShape, cpbind::addShape, true)
-KITE_CP_MEMBER(addStaticShape, cpShape, cpbind::addShape, true)
+KITE_CP_MEMBER(addStaticShape, cpShape, cpbind::addStaticShape, true)
 KITE_CP_MEMBER(addConstraint, cpConstraint, cpbind::addConstraint, true)
 KITE_CP_MEMBER(removeBody, cpBody, cpbind::removeBody, false)
 KITE_CP_MEMBER(removeShape, cpShape, cpbind::removeShape, false)
@@ -139,12 +139,12 @@ bool arbiterPair(JSContext* cx, const JS::CallArgs& args, cpArbiter* arbiter, bo
     if (bodies) {
         cpBody* a = nullptr;
         cpBody* b = nullptr;
-        cpArbiterGetBodies(arbiter, &a, &b);
+        cp::arbiterGetBodies(arbiter, &a, &b);
         return pairResult(cx, args, a, b, Kind::Body, objectStyle);
     }
     cpShape* a = nullptr;
     cpShape* b = nullptr;
-    cpArbiterGetShapes(arbiter, &a, &b);
+    cp::arbiterGetShapes(arbiter, &a, &b);
     return pairResult(cx, args, a, b, Kind::Shape, objectStyle);
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <utility>
 
 namespace kite::cpbind {
 
@@ -80,17 +81,41 @@ Handler& handlerOf(void* data) {
     return *static_cast<Handler*>(data);
 }
 
+// The arbiter whose script pre-solve runs, and whether the script asked to ignore it.
+struct PreSolveIgnore {
+    cpArbiter* arbiter = nullptr;
+    bool asked = false;
+};
+PreSolveIgnore g_preSolve;
+
+// The library gets all four functions of every registration: pairs the older line never let
+// collide reach no script, and a phase without a script function accepts or does nothing.
 int begin(cpArbiter* arbiter, cpSpace* space, void* data) {
-    return call(BEGIN, arbiter, space, handlerOf(data));
+    if (cp::arbiterOldLineSkips(arbiter)) return false;
+    Handler& handler = handlerOf(data);
+    return !handler.functions[BEGIN] || call(BEGIN, arbiter, space, handler);
 }
 int preSolve(cpArbiter* arbiter, cpSpace* space, void* data) {
-    return call(PRE, arbiter, space, handlerOf(data));
+    if (cp::arbiterOldLineSkips(arbiter)) return false;
+    Handler& handler = handlerOf(data);
+    if (!handler.functions[PRE]) return true;
+    const PreSolveIgnore outer = std::exchange(g_preSolve, PreSolveIgnore{arbiter, false});
+    const bool collide = call(PRE, arbiter, space, handler);
+    const bool ignore = g_preSolve.asked;
+    g_preSolve = outer;
+    // A contact its pre-solve keeps is solved in this step, ignored or not, and the next step
+    // forgets the ignore; one it drops stays ignored until the shapes part.
+    if (ignore && !collide) cpArbiterIgnore(arbiter);
+    return collide;
 }
 void postSolve(cpArbiter* arbiter, cpSpace* space, void* data) {
-    call(POST, arbiter, space, handlerOf(data));
+    Handler& handler = handlerOf(data);
+    if (handler.functions[POST] && !cp::arbiterOldLineSkips(arbiter)) call(POST, arbiter, space, handler);
 }
 void separate(cpArbiter* arbiter, cpSpace* space, void* data) {
-    call(SEPARATE, arbiter, space, handlerOf(data));
+    Handler& handler = handlerOf(data);
+    if (handler.functions[SEPARATE] && !cp::arbiterOldLineSkips(arbiter))
+        call(SEPARATE, arbiter, space, handler);
 }
 
 bool readTypes(JSContext* cx, const JS::CallArgs& args, unsigned first, cpCollisionType* a,
@@ -104,6 +129,12 @@ bool readTypes(JSContext* cx, const JS::CallArgs& args, unsigned first, cpCollis
 }
 
 } // namespace
+
+bool ignoreAfterPreSolve(cpArbiter* arbiter) {
+    if (arbiter != g_preSolve.arbiter) return false;
+    g_preSolve.asked = true;
+    return true;
+}
 
 bool addCollisionHandler(JSContext* cx, const JS::CallArgs& args, unsigned first, cpSpace* space,
                          bool objectStyle, const char* function) {
@@ -127,10 +158,7 @@ bool addCollisionHandler(JSContext* cx, const JS::CallArgs& args, unsigned first
     if (!ok) return JSB_CP_FAIL(cx, function, "Error parsing arguments");
     if (const char* locked = unlocked(space)) return JSB_CP_FAIL(cx, function, locked);
     Handler* record = handler.get();
-    cp::spaceAddCollisionHandler(space, record->a, record->b, record->functions[BEGIN] ? begin : nullptr,
-                                 record->functions[PRE] ? preSolve : nullptr,
-                                 record->functions[POST] ? postSolve : nullptr,
-                                 record->functions[SEPARATE] ? separate : nullptr, record);
+    cp::spaceAddCollisionHandler(space, record->a, record->b, begin, preSolve, postSolve, separate, record);
     g_handlers[keyOf(space, record->a, record->b)] = std::move(handler);
     args.rval().setUndefined();
     return true;

@@ -14,11 +14,34 @@ const char* const kLocked = "This operation cannot be done safely during a call 
 
 namespace {
 
-// Bodies that came into a space with their shapes: how many of those shapes are in it.
+// Bodies that came into a space with their shapes or constraints: how many of those are in it.
 std::unordered_map<cpBody*, int> g_brought;
 
 bool bodyUsable(cpBody* body) {
     return body && isLive(body, Kind::Body);
+}
+
+// A body in no space goes in, rogue, with the first shape or constraint that uses it (the
+// installed library integrates and sleeps only bodies in the space).
+void bring(cpSpace* space, cpBody* body) {
+    if (!cpBodyGetSpace(body)) {
+        cpSpaceAddBody(space, body);
+        cp::bodySetRogue(body, true);
+        rootLinkedMember(body);
+        g_brought[body] = 0;
+    }
+    auto brought = g_brought.find(body);
+    if (brought != g_brought.end()) ++brought->second;
+}
+
+// And leaves with the last one.
+void release(cpSpace* space, cpBody* body) {
+    auto brought = g_brought.find(body);
+    if (brought == g_brought.end() || --brought->second > 0) return;
+    g_brought.erase(brought);
+    cp::bodySetRogue(body, false);
+    if (cpBodyGetSpace(body) == space) cpSpaceRemoveBody(space, body);
+    unrootMember(body);
 }
 
 } // namespace
@@ -27,15 +50,34 @@ const char* unlocked(cpSpace* space) {
     return cpSpaceIsLocked(space) ? kLocked : nullptr;
 }
 
+cpSpace* memberSpace(cpBody* body) {
+    return cp::bodyIsRogue(body) ? nullptr : cpBodyGetSpace(body);
+}
+
 const char* addBody(cpSpace* space, cpBody* body) {
     if (const char* locked = unlocked(space)) return locked;
-    if (cpBodyGetSpace(body) == space)
+    if (cp::bodyIsStatic(body))
+        return "Do not add static bodies to a space. Static bodies do not move and should not be simulated.";
+    if (memberSpace(body) == space)
         return "You have already added this body to this space. You must not add it a second time.";
-    if (cpBodyGetSpace(body))
+    if (cpBodyGetSpace(body) && cpBodyGetSpace(body) != space)
         return "You have already added this body to another space. You cannot add it to a second.";
-    cpSpaceAddBody(space, body);
+    if (g_brought.erase(body)) {
+        // In with its shapes already: from now on a member of its own.
+        cp::bodySetRogue(body, false);
+    } else {
+        cpSpaceAddBody(space, body);
+    }
     rootLinkedMember(body);
     return nullptr;
+}
+
+const char* addStaticShape(cpSpace* space, cpShape* shape) {
+    cpBody* body = cpShapeGetBody(shape);
+    if (!cpShapeGetSpace(shape) && bodyUsable(body) && memberSpace(body))
+        return "You are adding a static shape to a dynamic body. Did you mean to attach it to a static or "
+               "rogue body? See the documentation for more information.";
+    return addShape(space, shape);
 }
 
 const char* addShape(cpSpace* space, cpShape* shape) {
@@ -48,13 +90,7 @@ const char* addShape(cpSpace* space, cpShape* shape) {
     if (!bodyUsable(body)) return "The shape has no body.";
     cpSpace* bodySpace = cpBodyGetSpace(body);
     if (bodySpace && bodySpace != space) return "The shape's body is in another space.";
-    if (!bodySpace) {
-        cpSpaceAddBody(space, body);
-        rootLinkedMember(body);
-        g_brought[body] = 0;
-    }
-    auto brought = g_brought.find(body);
-    if (brought != g_brought.end()) ++brought->second;
+    bring(space, body);
     cpSpaceAddShape(space, shape);
     rootLinkedMember(shape);
     return nullptr;
@@ -69,6 +105,10 @@ const char* addConstraint(cpSpace* space, cpConstraint* constraint) {
     if (!bodyUsable(cpConstraintGetBodyA(constraint)) || !bodyUsable(cpConstraintGetBodyB(constraint)))
         return "Constraint is attached to a NULL body.";
     if (const char* unsolvable = cp::constraintRefusal(constraint)) return unsolvable;
+    cpBody* a = cpConstraintGetBodyA(constraint);
+    cpBody* b = cpConstraintGetBodyB(constraint);
+    bring(space, a);
+    if (b != a) bring(space, b);
     cpSpaceAddConstraint(space, constraint);
     rootLinkedMember(constraint);
     return nullptr;
@@ -76,7 +116,7 @@ const char* addConstraint(cpSpace* space, cpConstraint* constraint) {
 
 const char* removeBody(cpSpace* space, cpBody* body) {
     if (const char* locked = unlocked(space)) return locked;
-    if (cpBodyGetSpace(body) != space || body == cpSpaceGetStaticBody(space))
+    if (memberSpace(body) != space)
         return "Cannot remove a body that was not added to the space. (Removed twice maybe?)";
     cpSpaceRemoveBody(space, body);
     g_brought.erase(body);
@@ -90,13 +130,7 @@ const char* removeShape(cpSpace* space, cpShape* shape) {
         return "Cannot remove a shape that was not added to the space. (Removed twice maybe?)";
     cpSpaceRemoveShape(space, shape);
     unrootMember(shape);
-    cpBody* body = cpShapeGetBody(shape);
-    auto brought = g_brought.find(body);
-    if (brought != g_brought.end() && --brought->second <= 0) {
-        g_brought.erase(brought);
-        if (cpBodyGetSpace(body) == space) cpSpaceRemoveBody(space, body);
-        unrootMember(body);
-    }
+    release(space, cpShapeGetBody(shape));
     return nullptr;
 }
 
@@ -106,6 +140,10 @@ const char* removeConstraint(cpSpace* space, cpConstraint* constraint) {
         return "Cannot remove a constraint that was not added to the space. (Removed twice maybe?)";
     cpSpaceRemoveConstraint(space, constraint);
     unrootMember(constraint);
+    cpBody* a = cpConstraintGetBodyA(constraint);
+    cpBody* b = cpConstraintGetBodyB(constraint);
+    release(space, a);
+    if (b != a) release(space, b);
     return nullptr;
 }
 

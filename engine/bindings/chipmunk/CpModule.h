@@ -40,19 +40,9 @@ struct Any {
     T* handle = nullptr;
 };
 
-// Values the library refuses, checked before it sees them.
-enum class Check {
-    Mass,
-    Moment,
-    Damping,
-    Friction,
-    Elasticity,
-    Iterations,
-    HashCount,
-    ErrorBias,
-    MaxBias,
-    MaxForce
-};
+// Values the library refuses, checked before it sees them (a spatial hash's count: what this
+// binding can allocate).
+enum class Check { Mass, Moment, HashCount };
 template <Check C>
 struct Checked {
     double value = 0;
@@ -203,7 +193,7 @@ template <Check C, bool Opaque>
 struct CpArg<Checked<C>, Opaque> {
     using Storage = Checked<C>;
     static bind::Read read(JSContext* cx, const JS::CallArgs&, JS::HandleValue v, Storage& s) {
-        if (C == Check::Iterations || C == Check::HashCount) {
+        if (C == Check::HashCount) {
             int32_t n = 0;
             if (!jsval_to_int32(cx, v, &n)) return bind::Read::Mismatch;
             s.value = n;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bindings/chipmunk/CpHandlers.h"
 #include "bindings/chipmunk/CpMembership.h"
 #include "bindings/chipmunk/CpModule.h"
 
@@ -34,20 +35,23 @@ inline constexpr auto nothing = [] {};
 
 // Arbiters.
 inline constexpr auto contactIndex = [](const cpArbiter* a, int i) -> const char* {
-    return i >= 0 && i < cpArbiterGetCount(a)
+    return i >= 0 && i < cp::arbiterGetCount(a)
                ? nullptr
                : "Index error: The specified contact index is invalid for this arbiter";
 };
 inline constexpr auto arbiterGetDepth = [](cpArbiter* a, int i) {
-    return Refusable<double>{contactIndex(a, i) ? 0 : cpArbiterGetDepth(a, i), contactIndex(a, i)};
+    return Refusable<double>{contactIndex(a, i) ? 0 : cp::arbiterGetDepth(a, i), contactIndex(a, i)};
 };
+// One normal for every contact: the index is only checked.
 inline constexpr auto arbiterGetNormal = [](cpArbiter* a, int i) {
-    return Refusable<cpVect>{cpArbiterGetNormal(a), contactIndex(a, i)};
+    return Refusable<cpVect>{cp::arbiterGetNormal(a), contactIndex(a, i)};
 };
 inline constexpr auto arbiterGetPoint = [](cpArbiter* a, int i) {
     return Refusable<cpVect>{contactIndex(a, i) ? cpvzero : cp::arbiterGetPoint(a, i), contactIndex(a, i)};
 };
-inline constexpr auto arbiterIgnore = [](cpArbiter* a) { cpArbiterIgnore(a); };
+inline constexpr auto arbiterIgnore = [](cpArbiter* a) {
+    if (!ignoreAfterPreSolve(a)) cpArbiterIgnore(a);
+};
 
 // Bodies.
 inline constexpr auto bodyActivateStatic = [](cpBody* body, cpShape* filter) {
@@ -98,64 +102,45 @@ inline constexpr auto bodyApplyImpulse = [](cpBody* body, cpVect impulse, cpVect
     return Status{cp::bodyApplyImpulseAt(body, impulse, offset)};
 };
 inline constexpr auto bodyUpdateVelocity = [](cpBody* body, cpVect gravity, double damping, double dt) {
-    if (const char* refusal = cp::bodyUpdateVelocityRefusal(body, gravity, damping, dt))
-        return Status{refusal};
-    cpBodyUpdateVelocity(body, gravity, damping, dt);
-    return Status{};
+    return Status{cp::bodyUpdateVelocity(body, gravity, damping, dt)};
 };
 inline constexpr auto bodyUpdatePosition = [](cpBody* body, double dt) {
     if (const char* refusal = cp::bodyUpdatePositionRefusal(body, dt)) return Status{refusal};
     cpBodyUpdatePosition(body, dt);
     return Status{};
 };
-inline constexpr auto bodyIsRogue = [](cpBody* body) { return cp::bodyIsRogue(body); };
+inline constexpr auto bodyIsRogue = [](cpBody* body) { return memberSpace(body) == nullptr; };
 inline constexpr auto bodyIsSleeping = [](cpBody* body) { return cp::bodyIsSleeping(body); };
 inline constexpr auto bodyIsStatic = [](cpBody* body) { return cp::bodyIsStatic(body); };
 inline constexpr auto bodyNew = [](Mass mass, Moment moment) {
     return adoptBody(cp::bodyNew(mass.value, moment.value));
 };
 inline constexpr auto bodyNewStatic = [] { return adoptBody(cpBodyNewStatic()); };
-inline constexpr auto bodySetMass = [](cpBody* body, Mass mass) {
-    if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
-        return Status{"You cannot set the mass of kinematic or static bodies."};
-    if (std::isinf(mass.value)) return Status{"Mass must be positive and finite."};
-    if (const char* insane = cp::bodyRefusal(body)) return Status{insane};
-    cpBodySetMass(body, mass.value);
-    return Status{};
-};
+inline constexpr auto bodySetMass = [](cpBody* body, Mass mass) { cp::bodySetMass(body, mass.value); };
 inline constexpr auto bodySetMoment = [](cpBody* body, Moment moment) {
-    if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC)
-        return Status{"You cannot set the moment of kinematic or static bodies."};
-    if (const char* insane = cp::bodyRefusal(body)) return Status{insane};
-    cpBodySetMoment(body, moment.value);
-    return Status{};
+    cp::bodySetMoment(body, moment.value);
 };
+// The older line's checks in its order; the last one is the installed library's alone (a body of
+// infinite mass in a space, kinematic there).
 inline constexpr auto sleepRefusal = [](cpBody* body, cpBody* group) -> const char* {
-    if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC) return "Non-dynamic bodies cannot be put to sleep.";
-    cpSpace* space = cpBodyGetSpace(body);
-    if (!space) return "Cannot put a rogue body to sleep.";
+    cpSpace* space = memberSpace(body);
+    if (!space) return "Rogue (and static) bodies cannot be put to sleep.";
     if (cpSpaceIsLocked(space))
         return "Bodies cannot be put to sleep during a query or a call to cpSpaceStep(). Put these calls "
-               "into a "
-               "post-step callback.";
-    if (!(cpSpaceGetSleepTimeThreshold(space) < INFINITY))
-        return "Sleeping is not enabled on the space. You cannot sleep a body without setting a sleep time "
-               "threshold on the space.";
+               "into a post-step callback.";
     if (group && !cpBodyIsSleeping(group)) return "Cannot use a non-sleeping body as a group identifier.";
     if (cpBodyIsSleeping(body) && cp::bodySleepGroup(body) != cp::bodySleepGroup(group))
         return "The body is already sleeping and it's group cannot be reassigned.";
+    if (cpBodyGetType(body) != CP_BODY_TYPE_DYNAMIC) return "Non-dynamic bodies cannot be put to sleep.";
     return nullptr;
-};
-inline constexpr auto bodySleep = [](cpBody* body) {
-    if (const char* refusal = sleepRefusal(body, nullptr)) return Status{refusal};
-    cpBodySleep(body);
-    return Status{};
 };
 inline constexpr auto bodySleepWithGroup = [](cpBody* body, cpBody* group) {
     if (const char* refusal = sleepRefusal(body, group)) return Status{refusal};
-    cpBodySleepWithGroup(body, group);
+    // Asleep already, in the same group: nothing to do.
+    if (!cpBodyIsSleeping(body)) cp::bodySleepWithGroup(body, group);
     return Status{};
 };
+inline constexpr auto bodySleep = [](cpBody* body) { return bodySleepWithGroup(body, nullptr); };
 
 // Shapes.
 inline constexpr auto boxShapeNew = [](cpBody* body, double w, double h) {
@@ -172,6 +157,9 @@ inline constexpr auto segmentShapeNew = [](cpBody* body, cpVect a, cpVect b, dou
 };
 inline constexpr auto polyShapeNew = [](cpBody* body, const Vertices& verts, cpVect offset) {
     if (verts.points.empty()) return Refusable<cpShape*>{nullptr, "A polygon needs at least one vertex."};
+    if (!cp::polyValidate(int(verts.points.size()), verts.points.data()))
+        return Refusable<cpShape*>{nullptr, "Polygon is concave or has a reversed winding. Consider using "
+                                            "cpConvexHull() or CP_CONVEX_HULL()."};
     return Refusable<cpShape*>{
         adoptShape(cp::polyShapeNew(body, int(verts.points.size()), verts.points.data(), offset)), nullptr};
 };
@@ -179,7 +167,7 @@ inline constexpr auto circleShapeGetOffset = [](Circle s) { return cpCircleShape
 inline constexpr auto circleShapeGetRadius = [](Circle s) { return cpCircleShapeGetRadius(s.shape); };
 inline constexpr auto segmentShapeGetA = [](Segment s) { return cpSegmentShapeGetA(s.shape); };
 inline constexpr auto segmentShapeGetB = [](Segment s) { return cpSegmentShapeGetB(s.shape); };
-inline constexpr auto segmentShapeGetNormal = [](Segment s) { return cpSegmentShapeGetNormal(s.shape); };
+inline constexpr auto segmentShapeGetNormal = [](Segment s) { return cp::segmentShapeGetNormal(s.shape); };
 inline constexpr auto segmentShapeGetRadius = [](Segment s) { return cpSegmentShapeGetRadius(s.shape); };
 inline constexpr auto segmentShapeSetNeighbors = [](Segment s, cpVect prev, cpVect next) {
     cpSegmentShapeSetNeighbors(s.shape, prev, next);
@@ -187,7 +175,7 @@ inline constexpr auto segmentShapeSetNeighbors = [](Segment s, cpVect prev, cpVe
 inline constexpr auto polyShapeGetNumVerts = [](Poly s) { return cpPolyShapeGetCount(s.shape); };
 inline constexpr auto polyShapeGetVert = [](Poly s, int i) {
     if (i < 0 || i >= cpPolyShapeGetCount(s.shape)) return Refusable<cpVect>{cpvzero, "Index out of range."};
-    return Refusable<cpVect>{cpPolyShapeGetVert(s.shape, i), nullptr};
+    return Refusable<cpVect>{cp::polyShapeGetVert(s.shape, i), nullptr};
 };
 inline constexpr auto shapeDestroy = [](Any<cpShape> shape) { return Status{destroyNow(shape.handle)}; };
 inline constexpr auto shapeFree = [](Any<cpShape> shape) { return Status{freeNow(shape.handle, true)}; };
@@ -203,12 +191,8 @@ inline constexpr auto shapeSetBody = [](cpShape* s, cpBody* body) {
     changeShapeBody(s, body);
     return Status{};
 };
-inline constexpr auto shapeSetElasticity = [](cpShape* s, Checked<Check::Elasticity> e) {
-    cpShapeSetElasticity(s, e.value);
-};
-inline constexpr auto shapeSetFriction = [](cpShape* s, Checked<Check::Friction> f) {
-    cpShapeSetFriction(s, f.value);
-};
+inline constexpr auto shapeSetElasticity = [](cpShape* s, double e) { cp::shapeSetElasticity(s, e); };
+inline constexpr auto shapeSetFriction = [](cpShape* s, double f) { cp::shapeSetFriction(s, f); };
 inline constexpr auto shapeSetGroup = [](cpShape* s, unsigned long group) { cp::shapeSetGroup(s, group); };
 inline constexpr auto shapeSetLayers = [](cpShape* s, unsigned layers) { cp::shapeSetLayers(s, layers); };
 inline constexpr auto shapeSetSensor = [](cpShape* s, int sensor) { cp::shapeSetSensor(s, sensor); };
@@ -219,14 +203,14 @@ inline constexpr auto shapeUpdate = [](cpShape* s, cpVect pos, cpVect rot) {
 // Constraints.
 inline constexpr auto constraintDestroy = [](Any<cpConstraint> c) { return Status{destroyNow(c.handle)}; };
 inline constexpr auto constraintFree = [](Any<cpConstraint> c) { return Status{freeNow(c.handle, true)}; };
-inline constexpr auto constraintSetErrorBias = [](cpConstraint* c, Checked<Check::ErrorBias> v) {
-    cpConstraintSetErrorBias(c, v.value);
+inline constexpr auto constraintSetErrorBias = [](cpConstraint* c, double v) {
+    cp::constraintSetErrorBias(c, v);
 };
-inline constexpr auto constraintSetMaxBias = [](cpConstraint* c, Checked<Check::MaxBias> v) {
-    cpConstraintSetMaxBias(c, v.value);
+inline constexpr auto constraintSetMaxBias = [](cpConstraint* c, double v) {
+    cp::constraintSetMaxBias(c, v);
 };
-inline constexpr auto constraintSetMaxForce = [](cpConstraint* c, Checked<Check::MaxForce> v) {
-    cpConstraintSetMaxForce(c, v.value);
+inline constexpr auto constraintSetMaxForce = [](cpConstraint* c, double v) {
+    cp::constraintSetMaxForce(c, v);
 };
 
 // A kind's accessors over the library's, by name.
@@ -361,6 +345,7 @@ inline constexpr auto spaceGetEnableContactGraph = [](cpSpace* s) {
 inline constexpr auto spaceSetEnableContactGraph = [](cpSpace* s, int enabled) {
     cp::spaceSetEnableContactGraph(s, enabled);
 };
+inline constexpr auto spaceContainsBody = [](cpSpace* s, cpBody* body) { return memberSpace(body) == s; };
 inline constexpr auto spaceInit = [](Any<cpSpace> space) {
     return Refusable<cpSpace*>{space.handle, initSpace(space.handle)};
 };
@@ -389,12 +374,8 @@ inline constexpr auto spaceReindexStatic = [](cpSpace* s) {
     cpSpaceReindexStatic(s);
     return Status{};
 };
-inline constexpr auto spaceSetDamping = [](cpSpace* s, Checked<Check::Damping> d) {
-    cpSpaceSetDamping(s, d.value);
-};
-inline constexpr auto spaceSetIterations = [](cpSpace* s, Checked<Check::Iterations> n) {
-    cpSpaceSetIterations(s, int(n.value));
-};
+inline constexpr auto spaceSetDamping = [](cpSpace* s, double damping) { cp::spaceSetDamping(s, damping); };
+inline constexpr auto spaceSetIterations = [](cpSpace* s, int n) { cp::spaceSetIterations(s, n); };
 inline constexpr auto spaceStep = [](cpSpace* s, double dt) {
     if (cpSpaceIsLocked(s)) return Status{kLocked};
     if (const char* refusal = cp::spaceStepRefusal(s, dt)) return Status{refusal};

@@ -98,7 +98,7 @@ const char* freeBody(cpBody* body, Entry& entry, bool explicitFree) {
         if (explicitFree) return kSpaceBody;
         return nullptr;
     }
-    cpSpace* space = entry.destroyed ? nullptr : cpBodyGetSpace(body);
+    cpSpace* space = entry.destroyed ? nullptr : memberSpace(body);
     if (space) {
         if (explicitFree) return kInSpace;
         removeBody(space, body);
@@ -177,6 +177,7 @@ bool isLive(const void* handle, Kind kind) {
 
 cpSpace* adoptSpace(cpSpace* space) {
     if (!space) return nullptr;
+    cp::spaceUseOldLinePairs(space);
     track(space, Kind::Space);
     track(cpSpaceGetStaticBody(space), Kind::Body);
     find(cpSpaceGetStaticBody(space))->ownedBySpace = true;

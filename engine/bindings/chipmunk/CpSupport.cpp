@@ -26,8 +26,8 @@ const bind::ModulePolicy kClassesPolicy = {"cp",
 
 namespace {
 
-const char* const kShapeKindMessages[] = {"Shape is not a cpCircleShape", "Shape is not a cpSegmentShape",
-                                          "Shape is not a cpPolyShape"};
+const char* const kShapeKindMessages[] = {"shape is not a cpCircleShape", "shape is not a cpSegmentShape",
+                                          "Shape is not a poly shape."};
 const char* const kConstraintKindMessages[] = {
     "Constraint is not a cpPinJoint",         "Constraint is not a cpSlideJoint",
     "Constraint is not a cpPivotJoint",       "Constraint is not a cpGrooveJoint",
@@ -57,25 +57,11 @@ bool refuse(JSContext* cx, const char* message) {
 const char* checkValue(Check check, double v) {
     switch (check) {
     case Check::Mass:
-        return v > 0 ? nullptr : "Mass must be positive.";
+        return v > 0 ? nullptr : "Mass must be positive and non-zero.";
     case Check::Moment:
-        return v > 0 ? nullptr : "Moment of Inertia must be positive.";
-    case Check::Damping:
-        return v >= 0 ? nullptr : "Damping must be positive.";
-    case Check::Friction:
-        return v >= 0 ? nullptr : "Friction must be positive.";
-    case Check::Elasticity:
-        return v >= 0 ? nullptr : "Elasticity must be positive.";
-    case Check::Iterations:
-        return v > 0 ? nullptr : "Iterations must be positive and non-zero.";
+        return v > 0 ? nullptr : "Moment of Inertia must be positive and non-zero.";
     case Check::HashCount:
         return v >= 1 && v <= double(1 << 20) ? nullptr : "The spatial hash count must be from 1 to 1048576.";
-    case Check::ErrorBias:
-        return v >= 0 ? nullptr : "errorBias must be positive.";
-    case Check::MaxBias:
-        return v >= 0 ? nullptr : "maxBias must be positive.";
-    case Check::MaxForce:
-        return v >= 0 ? nullptr : "maxForce must be positive.";
     }
     return nullptr;
 }

@@ -36,7 +36,9 @@ t.throws(function () { new cp.PinJoint(a, {}, v0, v1); }, "Error converting jsva
 var pin = new cp.PinJoint(a, b, v0, v1);
 pin.setDist(5);
 t.eq(pin.getDist(), 5, "setDist");
-t.throws(function () { pin.setMaxForce(-1); }, "maxForce must be positive.", "negative max force");
+pin.setMaxForce(-1);
+t.eq(pin.getMaxForce(), -1, "a negative max force is stored");
+pin.setMaxForce(Infinity);
 t.throws(function () { cp.SlideJoint.prototype.getMax.call(pin); }, "Invalid private object", "another kind's row");
 var space = new cp.Space();
 space.addBody(a);

@@ -14,7 +14,7 @@ function bodyIn(s) {
 }
 function staticBody() { return cp.bodyNewStatic(); }
 // Two bodies that cannot move (static and kinematic), or that cannot turn.
-function fixedPair() { return [staticBody(), new cp.Body(Infinity, 1).getHandle()]; }
+function fixedPair() { return [staticBody(), cp.bodyNew(Infinity, Infinity)]; }
 function unturnablePair() { return [cp.bodyNew(1, Infinity), cp.bodyNew(1, Infinity)]; }
 function joined(pair, make) {
   var s = space();
@@ -28,9 +28,6 @@ var inf = { x: 0, y: Infinity };
 
 [
   // Bodies: the library's sanity checks after a change.
-  ["mass on a static body", function () { cp.bodySetMass(staticBody(), 2); }, "You cannot set the mass of kinematic or static bodies."],
-  ["moment on a static body", function () { new cp.Body(Infinity, Infinity).setMoment(2); }, "You cannot set the moment of kinematic or static bodies."],
-  ["infinite mass", function () { cp.bodySetMass(cp.bodyNew(1, 1), Infinity); }, "Mass must be positive and finite."],
   ["position NaN", function () { cp.bodySetPos(cp.bodyNew(1, 1), nan); }, "Body's position is invalid."],
   ["position infinite", function () { new cp.Body(1, 1).setPos(inf); }, "Body's position is invalid."],
   ["velocity infinite", function () { cp.bodySetVel(cp.bodyNew(1, 1), inf); }, "Body's velocity is invalid."],
@@ -105,10 +102,20 @@ var inf = { x: 0, y: Infinity };
     var a = bodyIn(s), b = bodyIn(s);
     cp.spaceAddConstraint(s, cp.pinJointNew(a, b, nan, { x: 0, y: 1 }));
     cp.spaceStep(s, 1 / 60);
-    t.throws(function () { cp.bodySetMoment(a, 2); }, "Body's velocity is invalid.", "moment");
+    cp.bodySetMoment(a, 2);
     cp.bodySetMass(a, 2);
+    t.eq([cp.bodyGetMass(a), cp.bodyGetMoment(a)], [2, 2], "stored, as the library stores them");
+    cp.spaceStep(s, 1 / 60);
   }, "Body's velocity is invalid."],
 ].forEach(function (row) { t.throws(row[1], row[2], row[0]); });
+
+// Mass and moment setters store any positive value, on bodies of every kind.
+[
+  ["mass on a static body", function () { var b = staticBody(); cp.bodySetMass(b, 2); return cp.bodyGetMass(b); }, 2],
+  ["moment on a static body", function () { var b = new cp.Body(Infinity, Infinity); b.setMoment(2); return b.getMoment(); }, 2],
+  ["moment on an infinite-mass body", function () { var b = cp.bodyNew(Infinity, Infinity); cp.bodySetMoment(b, 2); return cp.bodyGetMoment(b); }, 2],
+  ["infinite mass", function () { var b = cp.bodyNew(1, 1); cp.bodySetMass(b, Infinity); return cp.bodyGetMass(b); }, Infinity],
+].forEach(function (row) { t.eq(row[1](), row[2], row[0]); });
 
 // The other joints of zero length and a zero time step are no fault: made, added and stepped
 // (the library only warns of a pin joint of zero length, on standard error).

@@ -38,7 +38,7 @@ function alive(made, what) {
   t.eq(cp.bodyGetMass(made.a), 1, what + ": body");
   t.eq(cp.bodyGetMass(made.b), 2, what + ": second body");
   t.eq(cp.bodyGetMass(made.brought), 3, what + ": the body a shape brought");
-  t.eq(cp.spaceContainsBody(h, made.brought), 1, what + ": it is in the space");
+  t.eq(cp.bodyIsRogue(made.brought), 1, what + ": it stays rogue");
   t.eq(cp.circleShapeGetRadius(made.shape), 1, what + ": shape");
   t.eq(cp.spaceContainsShape(h, made.carrier), 1, what + ": the bringing shape");
   t.eq(cp.pinJointGetDist(made.joint), 10, what + ": constraint");

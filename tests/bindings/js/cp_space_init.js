@@ -10,7 +10,8 @@ function works(space, what) {
   t.ok(body.getPos().y < 0, what + ": the body falls");
   var ground = space.getStaticBody();
   t.eq(ground.isStatic(), 1, what + ": the static body");
-  t.ok(ground.getSpace() === space, what + ": in the space");
+  t.eq(ground.getSpace(), null, what + ": attached to no space");
+  t.eq(space.containsBody(ground), 0, what + ": not a member");
   space.removeBody(body);
 }
 

@@ -98,13 +98,13 @@ cp.bodySetAngVel(lim, 10);
 cp.spaceStep(s3, 1 / 60);
 near(cp.bodyGetAngVel(lim), 1, "angular clamp");
 
-// A single infinite mass: a kinematic body that still falls and cannot turn.
+// A single infinite mass: gravity still moves it, and a finite moment lets a torque turn it.
 var kin = cp.bodyNew(Infinity, 1);
 cp.spaceAddBody(s3, kin);
 cp.bodySetTorque(kin, 100);
 for (var j = 0; j < 10; ++j) cp.spaceStep(s3, 1 / 60);
 t.ok(cp.bodyGetPos(kin).y < 0, "falls with gravity");
-t.eq(cp.bodyGetAngle(kin), 0, "does not turn");
+near(cp.bodyGetAngle(kin), 1.25, "turns: the sum of w dt over the ten steps");
 
 // Object style: the same library objects as objects.
 var world = new cp.Space();
@@ -132,9 +132,10 @@ t.throws(function () { found.getBB(); }, "Invalid private object", "its object i
 var ground = new cp.Body(Infinity, Infinity);
 t.eq(ground.isStatic(), 1, "both infinite: static");
 t.eq(new cp.Body(Infinity, 5).isStatic(), 0, "one infinite: not static");
-// Shapes on a rogue body take it into the space and out with the last one.
+// A static body is rogue: its shapes go into the space, the body itself never does.
 var floor = world.addStaticShape(new cp.SegmentShape(ground, { x: -100, y: 0 }, { x: 100, y: 0 }, 1));
-t.eq(ground.isRogue(), 0, "brought in with its shape");
+t.ok(floor.getSpace() === world, "the shape is in the space");
+t.eq(ground.isRogue(), 1, "the body stays rogue with its shape in the space");
 world.removeStaticShape(floor);
 t.eq(ground.isRogue(), 1, "out with its last shape");
 var poly = new cp.PolyShape(ball, [-1, -1, -1, 1, 1, 1, 1, -1], { x: 0, y: 0 });

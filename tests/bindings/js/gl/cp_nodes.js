@@ -21,9 +21,11 @@ t.throws(function () { cc.PhysicsDebugNode._create(new Uint32Array([1, 2])); }, 
 
 function reddish(p) { return p[0] > 60 && p[1] < 40 && p[2] < 40; }
 function greenish(p) { return p[1] > 60 && p[0] < 40; }
+// Half-transparent grey over black: a body in no space (the space's static body) or asleep.
+function grey(p) { return p[0] > 50 && p[0] < 80 && p[0] === p[1] && p[1] === p[2]; }
 t.after(2, function () {
   t.ok(reddish(m.pixel(16, 36)), "the circle " + m.pixel(16, 36));
-  t.ok(reddish(m.pixel(30, 6)), "the segment " + m.pixel(30, 6));
+  t.ok(grey(m.pixel(30, 6)), "the segment on the static body " + m.pixel(30, 6));
   t.ok(reddish(m.pixel(46, 36)), "the polygon " + m.pixel(46, 36));
   t.ok(greenish(m.pixel(31, 52)), "the joint " + m.pixel(31, 52));
   t.eq(m.pixel(31, 24), black, "nothing between");
