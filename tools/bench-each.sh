@@ -52,6 +52,7 @@ awk -F'\t' '
     for (i = 1; i <= rows; ++i) {
       split(row[i], f, "\t")
       if (f[2] == "FAILED") { printf "%-44s FAILED: %s\n", f[3], f[8]; ++missed; continue }
+      if (f[2] == "printed") { printf "%-44s %12s %12s %8s %s\n", f[3], f[4], f[5], f[6], "printed, no target"; continue }
       printf "%-44s %12s %12s %8s %7s%s %s%s\n", f[3], f[4], f[5], f[6], "<=", f[7], f[2], (f[8] == "" ? "" : ": " f[8])
       if (f[2] == "met") ++met; else if (f[2] == "SUSPECT") ++suspect; else ++missed
     }

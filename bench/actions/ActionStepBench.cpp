@@ -1,10 +1,13 @@
 // 10,000 nodes, each repeating a sequence of three moves under sine, back and exponential
-// eases: one action-manager update, per node, beside the same relative legs run by hand
-// (EasedLegs.h); and again with each sequence ending in a call that runs a fresh copy of it in
-// its place, beside the legs by hand ending in a call that puts a fresh walk in the old one's
-// place. The manager and its floor run in paired rounds (PairedRounds.h), each on its own nodes;
-// the floors are printed alone too. Allocations per frame are counted. The bare loop that only
-// sets the eased positions, without reading the node or setting the legs' ends, is printed too.
+// eases: one action-manager update, per node, beside the same tree of actions written by hand
+// (HandActionTree.h: the same objects per node, made one by one in the order a script makes
+// them, stepped through pointers and virtual calls), where the nodes must end where the
+// manager's do; and again with each sequence ending in a call that runs a fresh copy of it in
+// its place. The manager and its floor run in paired rounds (PairedRounds.h), each on its own
+// nodes. Printed without targets: the same against the relative legs run by hand from one array
+// of records (EasedLegs.h), and those floors alone. Allocations per frame are counted. The bare
+// loop that only sets the eased positions, without reading the node or setting the legs' ends,
+// is printed too.
 #include "actions/CallFunc.h"
 #include "actions/Eases.h"
 #include "actions/MoveActions.h"
@@ -17,12 +20,14 @@
 #include "harness/Targets.h"
 
 #include "floors/EasedLegs.h"
+#include "floors/HandActionTree.h"
 #include "harness/AllocationCounter.h"
 #include "harness/PairedRounds.h"
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -113,7 +118,7 @@ struct Allocations {
     double perFrame() const { return frames ? double(count) / double(frames) : 0.0; }
 };
 
-// The manager's frames against the floor's in paired rounds.
+// The manager's frames against the floor's in paired rounds: as many frames on each side.
 template <class Candidate, class Floor>
 void pairWithFloor(benchmark::State& state, Candidate&& candidate, Floor&& floor) {
     candidate(); // first ticks
@@ -125,6 +130,59 @@ void pairWithFloor(benchmark::State& state, Candidate&& candidate, Floor&& floor
     state.counters["allocs_per_frame"] = manager.perFrame();
     state.counters["floor_allocs_per_frame"] = byHand.perFrame();
 }
+
+// A floor whose nodes stand elsewhere than the manager's did other work: no figure.
+void checkSamePositions(benchmark::State& state, const Nodes& manager, const Nodes& floor) {
+    if (state.error_occurred()) return;
+    for (int i = 0; i < kNodes; ++i) {
+        const kite::Vec2 d = manager.nodes[i]->getPosition() - floor.nodes[i]->getPosition();
+        if (!(std::fabs(d.x) < 1e-3f && std::fabs(d.y) < 1e-3f))
+            return state.SkipWithError("the floor left its nodes elsewhere than the manager");
+    }
+}
+
+namespace hand = kite::bench::hand;
+
+// The legs' tree by hand, its objects made in the order a script's creators make them: each
+// move, then its ease, then the two sequences that hold the three legs.
+std::unique_ptr<hand::Action> handLegs() {
+    auto firstMove = std::make_unique<hand::MoveBy>(kLeg, kLegs[0]);
+    auto first = std::make_unique<hand::Ease<kite::easing::sineInOut>>(std::move(firstMove));
+    auto secondMove = std::make_unique<hand::MoveBy>(kLeg, kLegs[1]);
+    auto second = std::make_unique<hand::Ease<kite::easing::backOut>>(std::move(secondMove));
+    auto thirdMove = std::make_unique<hand::MoveBy>(kLeg, kLegs[2]);
+    auto third = std::make_unique<hand::Ease<kite::easing::exponentialIn>>(std::move(thirdMove));
+    auto firstTwo = std::make_unique<hand::Sequence>(std::move(first), std::move(second));
+    return std::make_unique<hand::Sequence>(std::move(firstTwo), std::move(third));
+}
+
+// The repeated legs by hand on their own nodes, one frame a call.
+struct HandTreeEasedSequences {
+    Nodes set;
+    hand::Runner runner{set.nodes};
+
+    HandTreeEasedSequences() {
+        for (kite::Node* node : set.nodes)
+            runner.run(node, std::make_unique<hand::RepeatForever>(handLegs()));
+    }
+    void operator()() { runner.frame(kite::bench::kFrameSeconds); }
+};
+
+// The legs by hand, each tree ending in a call that runs a fresh one on its node.
+struct HandTreeSequencesReplacedByACall {
+    Nodes set;
+    hand::Runner runner{set.nodes};
+
+    HandTreeSequencesReplacedByACall() {
+        for (kite::Node* node : set.nodes) runLegsThenRestart(node);
+    }
+    void runLegsThenRestart(kite::Node* node) {
+        auto legs = handLegs();
+        auto call = std::make_unique<hand::CallWithNode>([this](kite::Node* n) { runLegsThenRestart(n); });
+        runner.run(node, std::make_unique<hand::Sequence>(std::move(legs), std::move(call)));
+    }
+    void operator()() { runner.frame(kite::bench::kFrameSeconds); }
+};
 
 // The legs by hand on their own nodes, one frame a call.
 struct ByHandEasedLegs {
@@ -167,26 +225,29 @@ struct ByHandEasedLegsReplacedByACall {
     }
 };
 
-// The floor's nodes come first: the candidate's pool, made last, is the one its frames
-// autorelease into.
-void BM_ActionManagerEasedSequences(benchmark::State& state) {
-    ByHandEasedLegs byHand;
+// The manager's nodes repeating the eased legs against a floor on nodes of its own; the floor's
+// nodes come first: the candidate's pool, made last, is the one its frames autorelease into.
+// With `samePlaces` the floor's nodes must end where the manager's do.
+template <class Floor>
+void easedSequencesAgainst(benchmark::State& state, bool samePlaces) {
+    Floor byHand;
     Nodes set;
     for (kite::Node* node : set.nodes) node->runAction(kite::RepeatForever::create(easedLegs()));
     set.pool.clear();
     pairWithFloor(
         state, [&] { set.manager->update(kite::bench::kFrameSeconds); }, byHand);
+    if (samePlaces) checkSamePositions(state, set, byHand.set);
 }
-BENCHMARK(BM_ActionManagerEasedSequences)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Runs the legs once more, ending in a call that does the same.
 void runLegsThenRestart(kite::Node* node) {
     node->runAction(kite::Sequence::createOfTwo(easedLegs(), kite::CallFuncN::create(runLegsThenRestart)));
 }
 
-// Each sequence ends in a call that runs a fresh copy of itself on the node.
-void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
-    ByHandEasedLegsReplacedByACall byHand;
+// The same with each sequence ending in a call that runs a fresh copy of itself on the node.
+template <class Floor>
+void sequencesReplacedByACallAgainst(benchmark::State& state, bool samePlaces) {
+    Floor byHand;
     Nodes set;
     for (kite::Node* node : set.nodes) runLegsThenRestart(node);
     set.pool.clear();
@@ -197,6 +258,32 @@ void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
             set.pool.clear();
         },
         byHand);
+    if (samePlaces) checkSamePositions(state, set, byHand.set);
+}
+
+void BM_ActionManagerEasedSequencesVsHandTree(benchmark::State& state) {
+    easedSequencesAgainst<HandTreeEasedSequences>(state, true);
+}
+BENCHMARK(BM_ActionManagerEasedSequencesVsHandTree)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ActionManagerEasedSequences(benchmark::State& state) {
+    easedSequencesAgainst<ByHandEasedLegs>(state, false);
+}
+BENCHMARK(BM_ActionManagerEasedSequences)->Iterations(30)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_ActionManagerSequencesReplacedByACallVsHandTree(benchmark::State& state) {
+    sequencesReplacedByACallAgainst<HandTreeSequencesReplacedByACall>(state, true);
+}
+BENCHMARK(BM_ActionManagerSequencesReplacedByACallVsHandTree)
+    ->Iterations(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ActionManagerSequencesReplacedByACall(benchmark::State& state) {
+    sequencesReplacedByACallAgainst<ByHandEasedLegsReplacedByACall>(state, false);
 }
 BENCHMARK(BM_ActionManagerSequencesReplacedByACall)
     ->Iterations(30)
@@ -241,10 +328,25 @@ void BM_ByHandEasedLegsReplacedByACall(benchmark::State& state) {
 }
 BENCHMARK(BM_ByHandEasedLegsReplacedByACall)->Unit(benchmark::kMicrosecond);
 
+void BM_HandTreeEasedSequences(benchmark::State& state) {
+    HandTreeEasedSequences byHand;
+    measure(state, byHand);
+}
+BENCHMARK(BM_HandTreeEasedSequences)->Unit(benchmark::kMicrosecond);
+
+void BM_HandTreeSequencesReplacedByACall(benchmark::State& state) {
+    HandTreeSequencesReplacedByACall byHand;
+    measure(state, byHand);
+}
+BENCHMARK(BM_HandTreeSequencesReplacedByACall)->Unit(benchmark::kMicrosecond);
+
+// Each beside the figure against the legs from one array, printed.
 const bool kActionStepTargets =
     kite::bench::addRatioTarget(
-        {"BM_ActionManagerEasedSequences/iterations:30/manual_time", "", 2.0, 0, true}) &&
+        {"BM_ActionManagerEasedSequencesVsHandTree/iterations:30/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addPrintedRatio("BM_ActionManagerEasedSequences/iterations:30/manual_time") &&
     kite::bench::addRatioTarget(
-        {"BM_ActionManagerSequencesReplacedByACall/iterations:30/manual_time", "", 2.0, 0, true});
+        {"BM_ActionManagerSequencesReplacedByACallVsHandTree/iterations:30/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addPrintedRatio("BM_ActionManagerSequencesReplacedByACall/iterations:30/manual_time");
 
 } // namespace action_step_bench

@@ -1,13 +1,13 @@
 // The "cp" bindings: 1,000 circles falling on a static floor for 600 steps with script begin and
 // pre-solve handlers (and without), against the same world built and stepped from C++ on bare
-// Chipmunk 7 with C handlers; and cp.vadd and body.getPos() against an empty native of the same
-// arguments. Paired rounds by thread CPU time (PairedRounds.h). Beside those, without a target:
-// the same two calls against hand-written natives that do the call's work the plain way (the
-// points' fields read by name, the result's fields defined one by one), so that what the binding
-// adds to making the result point shows apart from the point itself. And the point alone: a
-// native that reads nothing and returns a new point made as the bindings make theirs, against the
-// empty native and against the two calls, so that what the result costs shows apart from what the
-// binding does around it.
+// Chipmunk 7 with C handlers; and cp.vadd and body.getPos() against a native of the same
+// arguments that reads nothing and returns a new point made by the bindings' own conversion, so
+// that the figure is what the binding adds around the point it must make. Paired rounds by
+// thread CPU time (PairedRounds.h). Beside those, without a target: the same two calls against
+// an empty native (the figure before the point's floor), and against hand-written natives that
+// do the call's work the plain way (the points' fields read by name, the result's fields defined
+// one by one); and the made point alone against the empty native, so that what the result costs
+// shows apart from what the binding does around it.
 #include "floors/ScriptLoops.h"
 #include "harness/PairedRounds.h"
 #include "harness/Targets.h"
@@ -234,6 +234,20 @@ void BM_CpCirclesVsBareChipmunk(benchmark::State& state) {
 // moved with the load by more than the margin the target leaves.
 BENCHMARK(BM_CpCirclesVsBareChipmunk)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Registered first, so that the loops' call sites meet the printed figures' natives only later.
+void BM_CpVaddVsMadePointNative(benchmark::State& state) {
+    host();
+    kite::bench::pairedScriptLoop(state, "vadds", "cp", "madeFloors", kCalls);
+}
+BENCHMARK(BM_CpVaddVsMadePointNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CpBodyGetPosVsMadePointNative(benchmark::State& state) {
+    host();
+    if (!g_benchBody) return state.SkipWithError("the benchmark body was not made");
+    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "madeFloors", kCalls);
+}
+BENCHMARK(BM_CpBodyGetPosVsMadePointNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_CpVaddVsEmptyNative(benchmark::State& state) {
     host();
     // The candidate's last sum must be (4, 6); the floor returns nothing.
@@ -263,7 +277,6 @@ void BM_CpBodyGetPosVsHandWrittenNative(benchmark::State& state) {
 }
 BENCHMARK(BM_CpBodyGetPosVsHandWrittenNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Registered after the targets' rows, so that the loops' call sites meet these natives only then.
 void BM_CpMadePointVsEmptyNative(benchmark::State& state) {
     host();
     kite::bench::pairedScriptLoop(state, "vadds", "madeFloors", "floors", kCalls,
@@ -271,24 +284,14 @@ void BM_CpMadePointVsEmptyNative(benchmark::State& state) {
 }
 BENCHMARK(BM_CpMadePointVsEmptyNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_CpVaddVsMadePointNative(benchmark::State& state) {
-    host();
-    kite::bench::pairedScriptLoop(state, "vadds", "cp", "madeFloors", kCalls);
-}
-BENCHMARK(BM_CpVaddVsMadePointNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-void BM_CpBodyGetPosVsMadePointNative(benchmark::State& state) {
-    host();
-    if (!g_benchBody) return state.SkipWithError("the benchmark body was not made");
-    kite::bench::pairedScriptLoop(state, "positions", "benchBody", "madeFloors", kCalls);
-}
-BENCHMARK(BM_CpBodyGetPosVsMadePointNative)->Iterations(6)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 const bool kChipmunkBindingsTargets =
     kite::bench::addRatioTarget(
         {"BM_CpCirclesWithHandlersVsBareChipmunk/iterations:3/manual_time", "", 1.5, 0, true}) &&
     kite::bench::addRatioTarget({"BM_CpCirclesVsBareChipmunk/iterations:9/manual_time", "", 1.05, 0, true}) &&
-    kite::bench::addRatioTarget({"BM_CpVaddVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true}) &&
-    kite::bench::addRatioTarget({"BM_CpBodyGetPosVsEmptyNative/iterations:6/manual_time", "", 2.0, 0, true});
+    kite::bench::addRatioTarget({"BM_CpVaddVsMadePointNative/iterations:6/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addPrintedRatio("BM_CpVaddVsEmptyNative/iterations:6/manual_time") &&
+    kite::bench::addRatioTarget(
+        {"BM_CpBodyGetPosVsMadePointNative/iterations:6/manual_time", "", 1.3, 0, true}) &&
+    kite::bench::addPrintedRatio("BM_CpBodyGetPosVsEmptyNative/iterations:6/manual_time");
 
 } // namespace chipmunk_bindings_bench

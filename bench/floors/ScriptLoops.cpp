@@ -66,21 +66,42 @@ void defineNatives(const char* name, const JSFunctionSpec* functions) {
         JS_ClearPendingException(cx);
 }
 
+namespace {
+
+// The pinned ids of "x" and "y"; the benchmarks' host world lives as long as the process.
+struct PointIds {
+    JS::PersistentRootedId x, y;
+
+    static const PointIds& of(JSContext* cx) {
+        static const PointIds* const ids = new PointIds{
+            JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "x"))),
+            JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "y")))};
+        return *ids;
+    }
+};
+
+} // namespace
+
 bool handMadePoint(JSContext* cx, double x, double y, JS::MutableHandleValue result) {
-    // The benchmarks' host world lives as long as the process.
-    static JS::PersistentRootedId* const xId =
-        new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "x")));
-    static JS::PersistentRootedId* const yId =
-        new JS::PersistentRootedId(cx, JS::PropertyKey::NonIntAtom(JS_AtomizeAndPinString(cx, "y")));
+    const PointIds& ids = PointIds::of(cx);
     JS::RootedObject object(cx, JS_NewPlainObject(cx));
     if (!object) return false;
     constexpr unsigned kFields = JSPROP_ENUMERATE | JSPROP_PERMANENT;
     JS::RootedValue field(cx, JS::DoubleValue(x));
-    if (!JS_DefinePropertyById(cx, object, *xId, field, kFields)) return false;
+    if (!JS_DefinePropertyById(cx, object, ids.x, field, kFields)) return false;
     field.setDouble(y);
-    if (!JS_DefinePropertyById(cx, object, *yId, field, kFields)) return false;
+    if (!JS_DefinePropertyById(cx, object, ids.y, field, kFields)) return false;
     result.setObject(*object);
     return true;
+}
+
+bool handReadPoint(JSContext* cx, JS::HandleValue value, double* x, double* y) {
+    if (!value.isObject()) return false;
+    const PointIds& ids = PointIds::of(cx);
+    JS::RootedObject object(cx, &value.toObject());
+    JS::RootedValue fx(cx), fy(cx);
+    return JS_GetPropertyById(cx, object, ids.x, &fx) && JS_GetPropertyById(cx, object, ids.y, &fy) &&
+           JS::ToNumber(cx, fx, x) && JS::ToNumber(cx, fy, y);
 }
 
 bool emptyNative(JSContext*, unsigned argc, JS::Value* vp) {

@@ -27,6 +27,10 @@ bool emptyNative(JSContext* cx, unsigned argc, JS::Value* vp);
 // (pinned) id, enumerable and permanent. The floor of a binding call that returns a point.
 bool handMadePoint(JSContext* cx, double x, double y, JS::MutableHandleValue result);
 
+// x and y of an object read the way a hand-written native reads them: each field fetched by
+// (pinned) id, then converted to a number. False for a non-object or a failed read.
+bool handReadPoint(JSContext* cx, JS::HandleValue value, double* x, double* y);
+
 // The value of a script expression evaluated in the host's global object.
 JS::Value scriptValue(const char* expression);
 

@@ -1,6 +1,7 @@
 // Benchmarks built to fail, run only by `kite_bench --kite_harness_check`: a script loop that
 // throws and one that stops early must end as failures, a candidate that skips its work must be
-// flagged as suspect, and one that does its floor's work must meet its target. The expected
+// flagged as suspect, and one that does its floor's work must meet its target; a figure printed
+// without a target is shown and counted nowhere, even one far below its floor. The expected
 // table line is "1 met, 2 missed, 1 suspect".
 #include "floors/ScriptLoops.h"
 #include "harness/PairedRounds.h"
@@ -77,6 +78,10 @@ void registerHarnessChecks() {
         benchmark::RegisterBenchmark(check.name, check.run)->Iterations(5)->UseManualTime();
         addRatioTarget({std::string(check.name) + "/iterations:5/manual_time", "", 3.0, 0, true});
     }
+    benchmark::RegisterBenchmark("HarnessCheckPrintedFigure", HarnessCheckSkippedWork)
+        ->Iterations(5)
+        ->UseManualTime();
+    addPrintedRatio("HarnessCheckPrintedFigure/iterations:5/manual_time");
 }
 
 } // namespace kite::bench

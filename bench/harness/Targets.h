@@ -11,6 +11,8 @@ namespace kite::bench {
 // (PairedRounds.h): its counters give both times and the median ratio; `baseline` is unused.
 // A ratio under `suspectBelow` is flagged: a candidate that beats its floor by that much most
 // likely skipped its work. Targets that ask the candidate to beat its floor set their own bound.
+// A printed figure (`printed`) is a ratio shown in the table with no target: neither met nor
+// missed, nor suspect; only a failure of its runs counts.
 struct RatioTarget {
     std::string candidate;
     std::string baseline;
@@ -18,6 +20,7 @@ struct RatioTarget {
     double budgetNs = 0;
     bool paired = false;
     double suspectBelow = 0.5;
+    bool printed = false;
 };
 
 // One frame at 60 frames per second.
@@ -26,6 +29,11 @@ inline constexpr float kFrameSeconds = 1.0f / 60.0f;
 
 // Registers a target; call from a static initialiser in the benchmark's file.
 bool addRatioTarget(RatioTarget target);
+
+// Registers a figure printed in the table without a target, in the place of its registration
+// (beside the target it explains): the ratio of a paired run, or with a baseline named, of the
+// candidate's time to the baseline's.
+bool addPrintedRatio(const std::string& candidate, const std::string& baseline = {});
 
 // Registers the benchmarks that check the harness itself (HarnessCheckBench.cpp): each must end
 // as a failure or a suspect figure. Only `kite_bench --kite_harness_check` runs them.

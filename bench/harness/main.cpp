@@ -46,7 +46,7 @@ struct Figure {
     double ratio = 0;
 };
 
-enum class Outcome { NotRun, Met, Missed, Suspect, Failed };
+enum class Outcome { NotRun, Met, Missed, Suspect, Failed, Printed };
 
 struct Verdict {
     Outcome outcome = Outcome::NotRun;
@@ -78,6 +78,10 @@ Verdict judge(const RatioTarget& t, const RecordingReporter& reporter) {
         }
         v.figure = {c->second, baseline, baseline > 0 ? c->second / baseline : 0};
     }
+    if (t.printed) {
+        v.outcome = Outcome::Printed;
+        return v;
+    }
     // A frame budget is a ceiling, not a floor: beating it by far is no sign of skipped work.
     const bool hasFloor = t.paired || !t.baseline.empty();
     if (hasFloor && !(v.figure.ratio >= t.suspectBelow)) {
@@ -101,6 +105,8 @@ const char* word(Outcome outcome) {
         return "SUSPECT";
     case Outcome::Failed:
         return "FAILED";
+    case Outcome::Printed:
+        return "printed";
     case Outcome::NotRun:
         break;
     }
@@ -160,6 +166,14 @@ bool printTable(const RecordingReporter& reporter, const std::string& file) {
                 std::fprintf(out, "target\tFAILED\t%s\t\t\t\t\t%s\n", t.candidate.c_str(), v.note.c_str());
             continue;
         }
+        if (v.outcome == Outcome::Printed) {
+            std::printf("%-44s %12.2f %12.2f %8.2f %s\n", t.candidate.c_str(), f.ns, f.baseline, f.ratio,
+                        "printed, no target");
+            if (out)
+                std::fprintf(out, "target\tprinted\t%s\t%.2f\t%.2f\t%.2f\t\t\n", t.candidate.c_str(), f.ns,
+                             f.baseline, f.ratio);
+            continue;
+        }
         std::printf("%-44s %12.2f %12.2f %8.2f %7s%.2f %s%s%s\n", t.candidate.c_str(), f.ns, f.baseline,
                     f.ratio, "<=", t.maxRatio, word(v.outcome), v.note.empty() ? "" : ": ", v.note.c_str());
         if (out)
@@ -185,6 +199,13 @@ bool printTable(const RecordingReporter& reporter, const std::string& file) {
 bool addRatioTarget(RatioTarget target) {
     targets().push_back(std::move(target));
     return true;
+}
+
+bool addPrintedRatio(const std::string& candidate, const std::string& baseline) {
+    RatioTarget figure{candidate, baseline, 0};
+    figure.paired = baseline.empty();
+    figure.printed = true;
+    return addRatioTarget(std::move(figure));
 }
 
 } // namespace kite::bench

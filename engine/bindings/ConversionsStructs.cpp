@@ -11,7 +11,8 @@
 // The point conversions' fast path: the ids of "x" and "y" kept per world, and the two layouts a
 // point {x, y} most often has (an object literal in a script, and the points made here), read
 // straight from their slots; points are made by copying the made layout's shape and slots.
-// Dropped with the world, made again in the next one.
+// Dropped with the world, made again in the next one. PointConversionBench.cpp times it against
+// reads and definitions by cached id, which it must beat by a tenth to stay.
 namespace kite::script {
 namespace {
 
