@@ -1,6 +1,5 @@
 #include "audio/SimpleAudioEngine.h"
 
-#include "audio/AudioUtilities.h"
 #include "audio/PlatformAudioEngine.h"
 #include "base/FileUtils.h"
 #include "base/WritableArea.h"
@@ -18,11 +17,11 @@ std::string fullPath(const char* filePath) {
     return FileUtils::getInstance()->fullPathForFilename(filePath ? filePath : "");
 }
 
-// fullPath, or nothing when the file the sound engine would open is in the keychain.
+// The file an entry opens, found as every reader finds it, or nothing: found nowhere (with the
+// lookup's line) or in the keychain (with the refused-read line).
 std::optional<std::string> readablePath(const char* filePath, const char* operation) {
-    std::string path = fullPath(filePath);
-    if (!platform::checkReadablePath(SXUtilities::fullPathFromRelativePath(path), operation))
-        return std::nullopt;
+    std::string path = FileUtils::getInstance()->findFile(filePath ? filePath : "");
+    if (path.empty() || !platform::checkReadablePath(path, operation)) return std::nullopt;
     return path;
 }
 
@@ -54,7 +53,7 @@ void SimpleAudioEngine::end() {
 
 SimpleAudioEngine::~SimpleAudioEngine() = default;
 
-// A refused file leaves the music as it was.
+// A file not found or refused leaves the music as it was.
 void SimpleAudioEngine::preloadBackgroundMusic(const char* filePath) {
     if (auto path = readablePath(filePath, "preloadBackgroundMusic"))
         platform()->preloadBackgroundMusic(*path);

@@ -7,7 +7,8 @@ inline constexpr unsigned int kSoundMuted = 0xFEEDBAB;
 inline constexpr unsigned int kSoundNoSource = 0xFEEDFAC;
 
 // The engine's audio interface: one background-music track and any number of short effects.
-// File names are resolved through FileUtils; the work is done by the PlatformAudioEngine.
+// Entries that open a file find it with FileUtils::findFile (a file found nowhere or in the
+// keychain opens nothing); the work is done by the PlatformAudioEngine.
 class SimpleAudioEngine {
 public:
     // The installed engine, else the facade (made on first use).

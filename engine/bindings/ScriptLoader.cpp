@@ -54,15 +54,24 @@ void ScriptingCore::compileScript(const char* path, JSObject* globalObject, JSCo
     if (!cx) return;
     JS::RootedObject global(cx, globalObject ? globalObject : getGlobalObject());
     JSAutoRealm realm(cx, global);
-    const std::string full = kite::FileUtils::getInstance()->fullPathForFilename(path);
-    if (!kite::platform::checkReadablePath(full, operation)) {
+    kite::FileUtils* files = kite::FileUtils::getInstance();
+    // Judged before anything opens it, found or not, so that a refused item looks the same
+    // whether it exists or not.
+    const std::string judged = files->fullPathForFilename(path);
+    if (!kite::platform::checkReadablePath(judged, operation)) {
         // Worded as a file that cannot be opened; a native caller has the line.
-        if (isScriptRunning()) JS_ReportErrorUTF8(cx, "can't open %s: refused", full.c_str());
+        if (isScriptRunning()) JS_ReportErrorUTF8(cx, "can't open %s: refused", judged.c_str());
         return;
     }
     JS::RootedScript script(cx, loadBytecode(cx, path));
     if (!script) {
         kite::script::reportPendingException(cx);
+        // The source is found as every reader finds its file; the lookup logs one found nowhere.
+        const std::string full = files->findFile(path);
+        if (full.empty()) {
+            if (isScriptRunning()) JS_ReportErrorUTF8(cx, "can't open %s: No such file or directory", path);
+            return;
+        }
         JS::CompileOptions options(cx);
         options.setFileAndLine(full.c_str(), 1);
         script = JS::CompileUtf8Path(cx, options, full.c_str());

@@ -59,7 +59,8 @@ public:
     JSObject* getGlobalObject() const { return _global.unbarrieredGet(); }
 
     // Compiles and caches the script of `path`; a path in the keychain is refused with a line
-    // naming `operation` (and an error for a calling script) before anything opens it.
+    // naming `operation` (and an error for a calling script) before anything opens it. The
+    // source is found with FileUtils::findFile: one found nowhere compiles nothing.
     void compileScript(const char* path, JSObject* global = nullptr, JSContext* cx = nullptr,
                        const char* operation = "runScript");
     bool runScript(const char* path, JSObject* global = nullptr, JSContext* cx = nullptr);

@@ -29,6 +29,9 @@ namespace {
 // What the script reported through seen().
 std::vector<std::string> g_seen;
 
+// Before anything opens OpenAL: scripts that play sounds reach no sound card.
+const bool g_nullAudioDriver = [] { return setenv("ALSOFT_DRIVERS", "null", 1) == 0; }();
+
 // colourScene(r, g, b): a new scene holding one opaque colour layer.
 bool colourScene(JSContext* cx, unsigned argc, JS::Value* vp) {
     JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
@@ -210,8 +213,8 @@ TEST_F(ScriptRun, AFrameInsideATransitionIsCaptured) {
 }
 
 // Every loader finds a file the same way, whatever folder kite runs in: through the bundle (the
-// script's folder), never beside the working directory. A file found nowhere gives null and one
-// log line.
+// script's folder), never beside the working directory. A file found nowhere gives null (a
+// script required throws, a sound is muted, the music stays silent) and one log line.
 TEST_F(ScriptRun, EveryLoaderFindsItsFileInTheBundleOnly) {
     struct Loader {
         const char* name;
@@ -228,7 +231,15 @@ TEST_F(ScriptRun, EveryLoaderFindsItsFileInTheBundleOnly) {
          ": "
          "null"},
         {"tile map", "map_ortho.tmx", "cc.TMXTiledMap.create(dir + 'map_ortho.tmx')"},
+        {"script", "lib.js",
+         "(function () { try { require(dir + 'lib.js'); return 1; } catch (e) { return null; } })()"},
+        {"sound effect", "tone.wav",
+         "cc.AudioEngine.getInstance().playEffect(dir + 'tone.wav') !== 0xFEEDBAB"},
+        {"music", "tone.wav",
+         "(function () { var a = cc.AudioEngine.getInstance(); a.playMusic(dir + 'tone.wav', true); "
+         "var on = a.isMusicPlaying(); a.stopMusic(); return on; })()"},
     };
+    ASSERT_TRUE(g_nullAudioDriver);
     const std::filesystem::path data = KITE_SCRIPT_DATA_DIR;
     const std::filesystem::path font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     // The same files in the bundle's res/ and in beside/ of the working directory.
@@ -236,9 +247,10 @@ TEST_F(ScriptRun, EveryLoaderFindsItsFileInTheBundleOnly) {
         const std::filesystem::path dir = folder / where;
         std::filesystem::create_directories(dir);
         for (const char* name : {"blocks.png", "blocks.fnt", "cache_sheet.plist", "cache_sheet.png",
-                                 "map_ortho.tmx", "map_tiles.png"})
+                                 "map_ortho.tmx", "map_tiles.png", "tone.wav"})
             std::filesystem::copy_file(data / name, dir / name);
         std::filesystem::copy_file(font, dir / "font.ttf");
+        std::ofstream(dir / "lib.js") << "var fromLib = 1;\n";
     }
     std::string script;
     std::vector<std::string> expected;

@@ -3,7 +3,7 @@
 // a script its files, whether the path names them directly, escapes to them with "..", repeats
 // "/", follows a link (to the folder, to the item, or to a folder beside it and back with ".."),
 // or finds them through a search path. Each refusal logs one line. Files of the same names
-// elsewhere read as before.
+// elsewhere read as before; a file found nowhere fails as the entry fails, with one line.
 var t = __t, files = __files;
 var fu = cc.FileUtils.getInstance();
 var wp = fu.getWritablePath(); // <scratch>/data/Documents/
@@ -51,35 +51,39 @@ function musicTook(p) {
 var parsed = "expected expression, got '<'";
 var refusedRun = "can't open PATH: refused";
 
-// How each entry answers a readable file and a refused one.
+var missingRun = "can't open PATH: No such file or directory";
+
+// How each entry answers a readable file and a refused one; those that run or play a file, one
+// found nowhere too.
 var entries = [
-  ["require", "svc", running(function (p) { require(p); }), parsed, refusedRun],
-  ["executeScript", "svc", running(function (p) { executeScript(p); }), parsed, refusedRun],
-  ["__jsc__.executeScript", "svc", running(function (p) { __jsc__.executeScript(p); }), parsed, refusedRun],
+  ["require", "svc", running(function (p) { require(p); }), parsed, refusedRun, missingRun],
+  ["executeScript", "svc", running(function (p) { executeScript(p); }), parsed, refusedRun, missingRun],
+  ["__jsc__.executeScript", "svc", running(function (p) { __jsc__.executeScript(p); }), parsed, refusedRun,
+   missingRun],
   ["preloadEffect", "tone.wav", function (p) {
     audio.preloadEffect(p);
     var held = __au.loaded(p);
     audio.unloadEffect(p);
     return held;
-  }, true, false],
+  }, true, false, false],
   ["playEffect", "tone.wav", function (p) {
     var id = audio.playEffect(p);
     var state = id === SOUND_MUTED ? "muted" : __au.state(id);
     audio.stopAllEffects();
     return state;
-  }, "playing", "muted"],
+  }, "playing", "muted", "muted"],
   ["preloadMusic", "tone.wav", function (p) {
     audio.preloadMusic(other);
     audio.preloadMusic(p);
     return musicTook(p);
-  }, "loaded", "kept"],
+  }, "loaded", "kept", "kept"],
   ["playMusic", "tone.wav", function (p) {
     audio.playMusic(other);
     audio.playMusic(p);
     var heard = [musicTook(p), audio.isMusicPlaying()];
     audio.stopMusic();
     return heard;
-  }, ["loaded", true], ["kept", true]],
+  }, ["loaded", true], ["kept", true], ["kept", true]],
   ["getStringFromFile", "svc", function (p) { return fu.getStringFromFile(p); }, items.svc, ""],
   ["getByteArrayFromFile", "svc", function (p) {
     try { return fu.getByteArrayFromFile(p).length; } catch (e) { return String(e.message || e); }
@@ -122,6 +126,19 @@ entries.forEach(function (e) {
   t.eq(call(wp + "Keychain/" + item), readable, name + " reads Documents/Keychain/" + item);
   t.eq(call(wp + "lib/../Documents/Keychain/" + item), readable, name + " through a link that stays out");
   t.eq(refusals().length, 0, name + ": no refusal outside the keychain");
+});
+
+// A file found nowhere, by a relative name or an absolute one: the entry's own failure and the
+// one line that says so, no refusal.
+entries.forEach(function (e) {
+  var name = e[0], call = e[2], missing = e[5];
+  if (missing === undefined) return;
+  ["missing-" + e[1], wp + "missing-" + e[1]].forEach(function (path) {
+    var expected = typeof missing === "string" ? missing.replace("PATH", path) : missing;
+    t.logs();
+    t.eq(call(path), expected, name + "(" + path + ") of a file found nowhere");
+    t.eq(t.logs(), ["file not found: " + path], name + "(" + path + ") logs that line alone");
+  });
 });
 
 // The link to the item itself, and relative names found through a search path.
